@@ -1,0 +1,205 @@
+// KERNEL: memory, settings (WIN.INI), files and DOS services, modules,
+// tasks, atoms and strings, with the Windows 3.0 names and meanings.
+#pragma once
+
+#include "wintypes.h"
+
+// --- Global memory ---------------------------------------------------------
+
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_NOCOMPACT 0x0010
+#define GMEM_NODISCARD 0x0020
+#define GMEM_ZEROINIT 0x0040
+#define GMEM_MODIFY 0x0080
+#define GMEM_DISCARDABLE 0x0100
+#define GMEM_NOT_BANKED 0x1000
+#define GMEM_LOWER GMEM_NOT_BANKED
+#define GMEM_SHARE 0x2000
+#define GMEM_DDESHARE 0x2000
+#define GMEM_NOTIFY 0x4000
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
+// GlobalFlags results (the low byte is the lock count).
+#define GMEM_DISCARDED 0x4000
+#define GMEM_LOCKCOUNT 0x00FF
+
+HANDLE GlobalAlloc(WORD wFlags, DWORD dwBytes);
+HANDLE GlobalReAlloc(HANDLE hMem, DWORD dwBytes, WORD wFlags);
+LPSTR GlobalLock(HANDLE hMem);
+BOOL GlobalUnlock(HANDLE hMem);  // TRUE while still locked
+HANDLE GlobalFree(HANDLE hMem);  // NULL on success
+DWORD GlobalSize(HANDLE hMem);   // 0 for a discarded or bad handle
+WORD GlobalFlags(HANDLE hMem);
+DWORD GlobalHandle(WORD wMem);   // low word: the handle, or 0
+DWORD GlobalCompact(DWORD dwMinFree);
+#define GlobalDiscard(h) GlobalReAlloc((h), 0L, GMEM_MOVEABLE)
+// The calling task's discard notification: called before a GMEM_NOTIFY block
+// of the task is discarded; answering 0 keeps the block.
+void GlobalNotify(BOOL (*lpNotifyProc)(HANDLE));
+
+// --- Local memory (one heap per task) --------------------------------------
+
+#define LMEM_FIXED 0x0000
+#define LMEM_MOVEABLE 0x0002
+#define LMEM_NOCOMPACT 0x0010
+#define LMEM_NODISCARD 0x0020
+#define LMEM_ZEROINIT 0x0040
+#define LMEM_MODIFY 0x0080
+#define LMEM_DISCARDABLE 0x0F00
+#define LHND (LMEM_MOVEABLE | LMEM_ZEROINIT)
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+#define LMEM_DISCARDED 0x4000
+#define LMEM_LOCKCOUNT 0x00FF
+
+HANDLE LocalAlloc(WORD wFlags, WORD wBytes);
+HANDLE LocalReAlloc(HANDLE hMem, WORD wBytes, WORD wFlags);
+char* LocalLock(HANDLE hMem);
+BOOL LocalUnlock(HANDLE hMem);
+HANDLE LocalFree(HANDLE hMem);
+WORD LocalSize(HANDLE hMem);
+WORD LocalFlags(HANDLE hMem);
+WORD LocalCompact(WORD wMinFree);
+
+// Segments have no meaning here; these succeed.
+HANDLE LockSegment(WORD wSegment);
+void UnlockSegment(WORD wSegment);
+
+// --- WIN.INI and private profiles -------------------------------------------
+
+int GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
+                     int nSize);
+WORD GetProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault);
+BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString);
+int GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
+                            LPSTR lpReturnedString, int nSize, LPCSTR lpFileName);
+WORD GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault, LPCSTR lpFileName);
+BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString,
+                               LPCSTR lpFileName);
+
+// --- Files ------------------------------------------------------------------
+
+// Buffers for DOS paths hold real host paths, which may be long.
+#define MAX_DOS_PATH 4096
+
+typedef struct tagOFSTRUCT {
+  BYTE cBytes;
+  BYTE fFixedDisk;
+  WORD nErrCode;
+  BYTE reserved[4];
+  char szPathName[MAX_DOS_PATH];
+} OFSTRUCT, *LPOFSTRUCT;
+
+#define OF_READ 0x0000
+#define OF_WRITE 0x0001
+#define OF_READWRITE 0x0002
+#define OF_SHARE_COMPAT 0x0000
+#define OF_SHARE_EXCLUSIVE 0x0010
+#define OF_SHARE_DENY_WRITE 0x0020
+#define OF_SHARE_DENY_READ 0x0030
+#define OF_SHARE_DENY_NONE 0x0040
+#define OF_PARSE 0x0100
+#define OF_DELETE 0x0200
+#define OF_VERIFY 0x0400
+#define OF_CANCEL 0x0800
+#define OF_CREATE 0x1000
+#define OF_PROMPT 0x2000
+#define OF_EXIST 0x4000
+#define OF_REOPEN 0x8000
+
+int OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wStyle);
+
+#define READ 0
+#define WRITE 1
+#define READ_WRITE 2
+
+HFILE _lopen(LPCSTR lpPathName, int iReadWrite);
+HFILE _lcreat(LPCSTR lpPathName, int iAttribute);
+WORD _lread(HFILE hFile, LPVOID lpBuffer, WORD wBytes);
+WORD _lwrite(HFILE hFile, const void* lpBuffer, WORD wBytes);
+// 32-bit counts for blocks of 64 KB or more (the 16-bit ones cannot say it).
+DWORD _hread(HFILE hFile, LPVOID lpBuffer, DWORD dwBytes);
+DWORD _hwrite(HFILE hFile, const void* lpBuffer, DWORD dwBytes);
+LONG _llseek(HFILE hFile, LONG lOffset, int iOrigin);
+HFILE _lclose(HFILE hFile);
+
+#define TF_FORCEDRIVE 0x80
+int GetTempFileName(BYTE cDriveLetter, LPCSTR lpPrefixString, WORD wUnique, LPSTR lpTempFileName);
+BYTE GetTempDrive(BYTE cDriveLetter);
+
+// --- DOS services -----------------------------------------------------------
+
+// Function 36h: free space of a drive (0 = current, 1 = A: ...).
+typedef struct tagDOSDISKFREE {
+  WORD sectorsPerCluster;  // 0xFFFF for an invalid drive
+  WORD availableClusters;
+  WORD bytesPerSector;
+  WORD totalClusters;
+} DOSDISKFREE;
+BOOL DosGetDiskFree(int drive, DOSDISKFREE* info);
+// Free bytes of a drive without the 16-bit cluster counts' limits.
+DWORD DosGetDiskFreeBytes(int drive);
+
+int DosGetDrive();            // 1 = A:, 3 = C: ...
+BOOL DosSetDrive(int drive);  // 1 = A: ...
+// The current directory as a DOS path with drive ("C:\HOME\ANN"), at most
+// size bytes with the terminating zero; null when it does not fit.
+char* DosGetCwd(char* buffer, int size);
+// The current directory of a drive, without drive and leading backslash.
+BOOL DosGetCurDir(int drive, char* buffer, int size);
+BOOL DosChDir(LPCSTR path);  // may name a drive too
+BOOL DosMkDir(LPCSTR path);
+BOOL DosDelete(LPCSTR path);
+BOOL DosRename(LPCSTR from, LPCSTR to);  // replaces an existing target
+
+// --- System information -----------------------------------------------------
+
+DWORD GetVersion();  // low byte 3, next byte 0
+
+#define WF_PMODE 0x0001
+#define WF_CPU286 0x0002
+#define WF_CPU386 0x0004
+#define WF_CPU486 0x0008
+#define WF_STANDARD 0x0010
+#define WF_ENHANCED 0x0020
+#define WF_LARGEFRAME 0x0100
+#define WF_SMALLFRAME 0x0200
+DWORD GetWinFlags();
+
+// The beep is recorded; tests read the record (see platform/kernel_debug.h).
+void MessageBeep(WORD wType);
+
+DWORD GetTickCount();
+DWORD GetCurrentTime();
+
+// --- Modules, libraries, tasks ----------------------------------------------
+
+HANDLE LoadLibrary(LPCSTR lpLibFileName);  // >= 32 on success, else an error code
+void FreeLibrary(HANDLE hLibModule);
+FARPROC GetProcAddress(HANDLE hModule, LPCSTR lpProcName);
+int GetModuleFileName(HANDLE hModule, LPSTR lpFilename, int nSize);
+HANDLE GetModuleHandle(LPCSTR lpModuleName);
+
+HTASK GetCurrentTask();
+BOOL Yield();
+int GetInstanceData(HANDLE hInstance, BYTE* pData, int nCount);
+
+// --- Atoms ------------------------------------------------------------------
+
+ATOM GlobalAddAtom(LPCSTR lpString);
+ATOM GlobalFindAtom(LPCSTR lpString);
+ATOM GlobalDeleteAtom(ATOM nAtom);  // 0 on success
+WORD GlobalGetAtomName(ATOM nAtom, LPSTR lpBuffer, int nSize);
+
+// --- Strings (Windows-1252) -------------------------------------------------
+
+LPSTR lstrcpy(LPSTR lpString1, LPCSTR lpString2);
+LPSTR lstrcat(LPSTR lpString1, LPCSTR lpString2);
+int lstrlen(LPCSTR lpString);
+int lstrcmp(LPCSTR lpString1, LPCSTR lpString2);
+int lstrcmpi(LPCSTR lpString1, LPCSTR lpString2);
+LPSTR AnsiUpper(LPSTR lpString);
+LPSTR AnsiLower(LPSTR lpString);
+char AnsiUpperChar(char c);
+char AnsiLowerChar(char c);

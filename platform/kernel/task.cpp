@@ -1,0 +1,183 @@
+#include "platform/task.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/handles.h"
+
+namespace platform {
+namespace {
+
+std::mutex batonMutex;
+std::condition_variable batonCv;
+thread_local bool batonHeld = false;
+
+struct TaskRecord {
+  std::unique_ptr<Task> task;
+  std::thread thread;
+  bool ownThread = false;  // started by TaskStart (a program), not adopted
+};
+
+std::vector<std::unique_ptr<TaskRecord>>& records() {
+  static std::vector<std::unique_ptr<TaskRecord>> r;
+  return r;
+}
+
+std::vector<void (*)(Task*)>& exitHooks() {
+  static std::vector<void (*)(Task*)> hooks;
+  return hooks;
+}
+
+thread_local Task* currentTask = nullptr;
+
+TaskRecord* NewRecord(const std::string& modulePath, const std::string& commandLine, int nCmdShow) {
+  auto rec = std::make_unique<TaskRecord>();
+  rec->task = std::make_unique<Task>();
+  Task* t = rec->task.get();
+  t->hTask = HTASK(HandleAlloc(Kind::Task, t));
+  t->hInstance = HINSTANCE(HandleAlloc(Kind::Task, t));
+  t->modulePath = modulePath;
+  t->commandLine = commandLine;
+  t->nCmdShow = nCmdShow;
+  records().push_back(std::move(rec));
+  return records().back().get();
+}
+
+TaskRecord* RecordOf(Task* task) {
+  for (auto& r : records())
+    if (r->task.get() == task) return r.get();
+  return nullptr;
+}
+
+void RunExitHooks(Task* t) {
+  for (auto hook : exitHooks()) hook(t);
+}
+
+}  // namespace
+
+void BatonAcquire() {
+  batonMutex.lock();
+  batonHeld = true;
+}
+
+void BatonRelease() {
+  batonHeld = false;
+  batonMutex.unlock();
+}
+
+bool BatonHeld() { return batonHeld; }
+
+static bool WaitImpl(const std::function<bool()>& ready, const int* timeoutMs) {
+  if (ready()) return true;
+  Task* self = currentTask;
+  if (self) {
+    self->waiting = true;
+    self->ready = &ready;
+  }
+  // Whoever waits for the system to become idle must look again now.
+  batonCv.notify_all();
+  std::unique_lock<std::mutex> lock(batonMutex, std::adopt_lock);
+  batonHeld = false;
+  bool ok;
+  if (timeoutMs)
+    ok = batonCv.wait_for(lock, std::chrono::milliseconds(*timeoutMs), [&] {
+      batonHeld = true;
+      bool r = ready();
+      batonHeld = false;
+      return r;
+    });
+  else {
+    batonCv.wait(lock, [&] {
+      batonHeld = true;
+      bool r = ready();
+      batonHeld = false;
+      return r;
+    });
+    ok = true;
+  }
+  batonHeld = true;
+  lock.release();
+  if (self) {
+    self->waiting = false;
+    self->ready = nullptr;
+  }
+  return ok;
+}
+
+void BatonWait(const std::function<bool()>& ready) { WaitImpl(ready, nullptr); }
+
+bool BatonWaitFor(const std::function<bool()>& ready, int milliseconds) {
+  return WaitImpl(ready, &milliseconds);
+}
+
+void BatonNotify() { batonCv.notify_all(); }
+
+Task* CurrentTask() {
+  if (!currentTask) currentTask = NewRecord("", "", 1)->task.get();
+  return currentTask;
+}
+
+Task* TaskFromHandle(HTASK hTask) { return HandleGetAs<Task>(hTask, Kind::Task); }
+
+Task* TaskFromInstance(HINSTANCE hInstance) { return HandleGetAs<Task>(hInstance, Kind::Task); }
+
+std::vector<Task*> AllTasks() {
+  std::vector<Task*> out;
+  for (auto& r : records())
+    if (!r->task->finished) out.push_back(r->task.get());
+  return out;
+}
+
+Task* TaskStart(const std::string& modulePath, const std::string& commandLine, int nCmdShow,
+                std::function<int(Task*)> entry) {
+  TaskRecord* rec = NewRecord(modulePath, commandLine, nCmdShow);
+  rec->ownThread = true;
+  Task* t = rec->task.get();
+  rec->thread = std::thread([t, entry = std::move(entry)] {
+    currentTask = t;
+    BatonAcquire();
+    t->exitCode = entry(t);
+    RunExitHooks(t);
+    t->finished = true;
+    BatonNotify();
+    BatonRelease();
+  });
+  return t;
+}
+
+int TaskJoin(Task* task) {
+  BatonWait([task] { return task->finished; });
+  TaskRecord* rec = RecordOf(task);
+  if (rec && rec->thread.joinable()) rec->thread.join();
+  int code = task->exitCode;
+  if (rec) {
+    HandleFree(task->hTask);
+    HandleFree(task->hInstance);
+    auto& all = records();
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [rec](const std::unique_ptr<TaskRecord>& r) { return r.get() == rec; }),
+              all.end());
+  }
+  return code;
+}
+
+bool AllTasksIdle() {
+  for (auto& r : records()) {
+    if (!r->ownThread || r->task->finished) continue;
+    Task* t = r->task.get();
+    if (!t->waiting || !t->ready) return false;
+    if ((*t->ready)()) return false;
+  }
+  return true;
+}
+
+void AddTaskExitHook(void (*hook)(Task*)) {
+  auto& hooks = exitHooks();
+  if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
+}  // namespace platform

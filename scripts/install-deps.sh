@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building (and, with "test", testing)
+# needs, through sudo when not root. Does nothing when all are present.
+set -euo pipefail
+
+build_pkgs=(g++ cmake ninja-build pkg-config make
+  libsdl2-dev libfreetype-dev libfontconfig-dev libcairo2-dev libcups2-dev libsane-dev
+  fonts-dejavu-core xfonts-75dpi
+  libgtest-dev libgmock-dev libbenchmark-dev)
+test_pkgs=(libtiff-tools imagemagick python3-pil xvfb xdotool sane-utils clang libclang-rt-dev)
+
+pkgs=("${build_pkgs[@]}")
+[ "${1:-build}" = test ] && pkgs+=("${test_pkgs[@]}")
+
+missing=()
+for p in "${pkgs[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
