@@ -30,7 +30,7 @@ void FreeMemoryOf(Entry& e) {
 void FreeBlock(int index) {
   Library& L = lib();
   Entry& e = E(index);
-  L.availSpace += e.size;
+  AdjustAvailSpace(e.size);
   if (e.flags & VF_STAGED) CancelStagedCopy(index);
   if (e.flags & VF_ONDISK) ReleaseSwapPlace(index);
   e.flags &= ~VF_INUSE;
@@ -50,11 +50,12 @@ VHANDLE KLVVIRTUALALLOC(short client, WORD flags, DWORD size) {
     L.recalcPending = true;
   }
   RunPendingRecalc();
-  if (size > L.availSpace) return 0;
+  // Without a table there is no space either; the beep says why.
   if (!L.table) {
     MessageBeep(0);
     return 0;
   }
+  if (size > L.availSpace) return 0;
   // Blocks belong to registered clients only; a number outside 0-14 would
   // also collide with the swap-file heads' marker.
   if (!ValidClient(client)) return 0;
@@ -72,7 +73,7 @@ VHANDLE KLVVIRTUALALLOC(short client, WORD flags, DWORD size) {
   e.memory = 0;
   e.flags = VF_INUSE | (client & VF_CLIENTMASK) | ((flags & VA_WRITEONLOCK) ? VF_WRITEONLOCK : 0);
   ++L.inUse;
-  L.availSpace -= size;
+  AdjustAvailSpace(-int64_t(size));
   return VHANDLE(index);
 }
 

@@ -75,6 +75,6 @@ VHANDLE KLVVIRTUALREALLOC(short client, VHANDLE handle, DWORD size, WORD flags) 
     r.flags |= VF_DIRTY;
   }
   r.size = size;
-  L.availSpace = L.availSpace + old - size;
+  AdjustAvailSpace(int64_t(old) - int64_t(size));
   return handle;
 }

@@ -69,6 +69,10 @@ struct Library {
 
 Library& lib();
 
+// Changes availSpace by delta, held within 0 and the largest 32-bit count:
+// a disk with more free bytes than that must not wrap the figure.
+void AdjustAvailSpace(int64_t delta);
+
 // --- Handle table (table.cpp) ----------------------------------------------
 
 inline Entry& E(int index) { return lib().table[index]; }

@@ -12,6 +12,11 @@ Library& lib() {
   return library;
 }
 
+void AdjustAvailSpace(int64_t delta) {
+  Library& L = lib();
+  L.availSpace = DWORD(std::clamp<int64_t>(int64_t(L.availSpace) + delta, 0, 0xFFFFFFFF));
+}
+
 namespace {
 
 Entry* AddressOf(HGLOBAL h) {
