@@ -83,7 +83,12 @@ std::string NewHostName(const std::string& ansi) {
   return kernel::AnsiToUtf8(name);
 }
 
-std::optional<std::string> Resolve(std::string_view dosPath, bool forCreate, int* dosError) {
+struct Resolved {
+  std::string host;
+  std::string dos;  // the full DOS path with the names as the disk spells them
+};
+
+std::optional<Resolved> Resolve(std::string_view dosPath, bool forCreate, int* dosError) {
   int ignored;
   int& err = dosError ? *dosError : ignored;
   auto full = DosFullPath(dosPath);
@@ -97,14 +102,15 @@ std::optional<std::string> Resolve(std::string_view dosPath, bool forCreate, int
     return std::nullopt;
   }
   std::vector<std::string> parts = SplitComponents(std::string_view(*full).substr(3));
-  std::string host = *root;
+  Resolved r{*root, full->substr(0, 3)};
   for (size_t i = 0; i < parts.size(); ++i) {
     bool last = i + 1 == parts.size();
-    if (!IsDirectory(host)) {
+    if (!IsDirectory(r.host)) {
       err = kDosPathNotFound;
       return std::nullopt;
     }
-    auto found = FindEntry(host, parts[i]);
+    if (i) r.dos += '\\';
+    auto found = FindEntry(r.host, parts[i]);
     if (!found) {
       if (!last) {
         err = kDosPathNotFound;
@@ -114,15 +120,19 @@ std::optional<std::string> Resolve(std::string_view dosPath, bool forCreate, int
         err = kDosFileNotFound;
         return std::nullopt;
       }
-      return HostJoin(host, NewHostName(parts[i]));
+      std::string name = NewHostName(parts[i]);
+      r.host = HostJoin(r.host, name);
+      r.dos += AnsiName(name);
+      return r;
     }
-    host = HostJoin(host, *found);
+    r.host = HostJoin(r.host, *found);
+    r.dos += AnsiName(*found);
   }
-  if (parts.empty() && !IsDirectory(host)) {
+  if (parts.empty() && !IsDirectory(r.host)) {
     err = kDosPathNotFound;
     return std::nullopt;
   }
-  return host;
+  return r;
 }
 
 }  // namespace
@@ -159,11 +169,18 @@ std::optional<std::string> DosFullPath(std::string_view p) {
 }
 
 std::optional<std::string> DosToHost(std::string_view dosPath, int* dosError) {
-  return Resolve(dosPath, false, dosError);
+  auto r = Resolve(dosPath, false, dosError);
+  return r ? std::optional<std::string>(std::move(r->host)) : std::nullopt;
 }
 
 std::optional<std::string> DosToHostForCreate(std::string_view dosPath, int* dosError) {
-  return Resolve(dosPath, true, dosError);
+  auto r = Resolve(dosPath, true, dosError);
+  return r ? std::optional<std::string>(std::move(r->host)) : std::nullopt;
+}
+
+std::optional<std::string> DosDiskPath(std::string_view dosPath, int* dosError) {
+  auto r = Resolve(dosPath, false, dosError);
+  return r ? std::optional<std::string>(std::move(r->dos)) : std::nullopt;
 }
 
 std::optional<std::string> HostToDos(std::string_view hostPath) {

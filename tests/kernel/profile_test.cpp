@@ -53,6 +53,8 @@ struct ListCase {
   int result;
 };
 
+void PrintTo(const ListCase& c, std::ostream* os) { *os << "buffer of " << c.size; }
+
 class KeyListing : public Profile, public ::testing::WithParamInterface<ListCase> {};
 
 TEST_P(KeyListing, TruncatesToTwoZeros) {

@@ -37,6 +37,10 @@ std::optional<std::string> DosToHost(std::string_view dosPath, int* dosError = n
 // must exist (else kDosPathNotFound); an existing entry of the name in any
 // case is taken as it is, a new all-upper-case name becomes lower case.
 std::optional<std::string> DosToHostForCreate(std::string_view dosPath, int* dosError = nullptr);
+// The full DOS path of an existing file or directory, on the drive it was
+// named by, with every name spelt as on the disk ("c:\PICS\cat.LMR" gives
+// "C:\pics\cat.lmr" when so stored). Errors as for DosToHost.
+std::optional<std::string> DosDiskPath(std::string_view dosPath, int* dosError = nullptr);
 // The DOS path of a host path (absolute or relative to the process), through
 // the drive whose root holds it most closely. Null when no drive does.
 std::optional<std::string> HostToDos(std::string_view hostPath);
