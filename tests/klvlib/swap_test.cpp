@@ -16,10 +16,10 @@ constexpr int kDriveC = 3, kDriveD = 4;
 
 class Swap : public KlvTest {
  protected:
-  // The drive reports this many free bytes; gives the figure the library
-  // will compute from it.
+  // The drive reports this many free bytes (a small disk, so that its
+  // clusters are small); gives the figure the library computes from it.
   static DWORD FakeFree(int drive, uint64_t bytes) {
-    platform::debug::SetFakeDiskFree(drive, bytes, uint64_t(1) << 32);
+    platform::debug::SetFakeDiskFree(drive, bytes, std::max<uint64_t>(2 * bytes, 1 << 20));
     DOSDISKFREE f{};
     EXPECT_TRUE(DosGetDiskFree(drive, &f));
     return DWORD(f.availableClusters) * f.sectorsPerCluster * f.bytesPerSector;
