@@ -187,6 +187,9 @@ int GetInstanceData(HANDLE hInstance, BYTE* pData, int nCount);
 
 // --- Atoms ------------------------------------------------------------------
 
+// An integer atom passed where a string is expected.
+#define MAKEINTATOM(i) ((LPCSTR)(uintptr_t)(WORD)(i))
+
 ATOM GlobalAddAtom(LPCSTR lpString);
 ATOM GlobalFindAtom(LPCSTR lpString);
 ATOM GlobalDeleteAtom(ATOM nAtom);  // 0 on success
