@@ -97,9 +97,11 @@ static void InitPrinter(HWND hwnd) {
 // first item is the face the text starts with.
 static void InitFonts(HMENU hMenu) {
   numFaces = 0;
-  CheckMenuItem(hMenu, 3000, MF_CHECKED);
+  // No face is known before the enumeration: the one item is blank and grayed.
+  ChangeMenu(hMenu, IDM_FONTFIRST, " ", IDM_FONTFIRST, MF_CHANGE | MF_GRAYED);
+  CheckMenuItem(hMenu, IDM_FONTFIRST, MF_CHECKED);
   char face[LF_FACESIZE];
-  if (GetMenuString(hMenu, 3000, face, sizeof face, MF_BYCOMMAND) <= 0) face[0] = 0;
+  if (GetMenuString(hMenu, IDM_FONTFIRST, face, sizeof face, MF_BYCOMMAND) <= 0) face[0] = 0;
   lstrcpy(theFont.lfFaceName, face);
 }
 
@@ -171,8 +173,8 @@ int CmdLineName(LPCSTR lpCmdLine) {
 }
 
 int WndInitGlob(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {
-  LoadString(hInstance, 1041, noFile, sizeof noFile);
-  LoadString(hInstance, 1000, NotEnoughMem, sizeof NotEnoughMem);
+  LoadString(hInstance, IDS_UNTITLED, noFile, sizeof noFile);
+  LoadString(hInstance, IDS_NOTENOUGHMEM, NotEnoughMem, sizeof NotEnoughMem);
   SetStartValues(hInstance);
 
   HWND hwnd = CreateWindow("VTlnParent", pgmTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
@@ -184,7 +186,7 @@ int WndInitGlob(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {
   if (hdc)
     ReleaseDC(hwnd, hdc);
   else
-    LimnarOkError(1024, MB_ICONHAND);
+    LimnarOkError(IDS_NODC, MB_ICONHAND);
 
   SetFontStart();
   SetRect(&limnarRct[PARENTWND], 0, 0, GetSystemMetrics(SM_CXFULLSCREEN),
@@ -193,7 +195,7 @@ int WndInitGlob(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {
 
   if (!hwnd) {
     FreeImg();
-    LimnarOkError(1008, MB_ICONASTERISK);
+    LimnarOkError(IDS_NOMEMTORUN, MB_ICONASTERISK);
     return 0;
   }
   HMENU hMenu = GetMenu(hwnd);
@@ -215,7 +217,7 @@ int WndInitGlob(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {
     FreeImg();
     if (hToolbox) DeleteObject(hToolbox);
     hToolbox = HBITMAP();
-    LimnarOkError(1008, MB_ICONASTERISK);
+    LimnarOkError(IDS_NOMEMTORUN, MB_ICONASTERISK);
     return 0;
   }
 
@@ -231,12 +233,12 @@ int WndInitGlob(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {
   InitHelp();
   SetScanOption();
   if (removeScanMenuItem) {
-    ChangeMenu(hMenu, 108, NULL, 0, MF_DELETE);
+    ChangeMenu(hMenu, IDM_SCAN, NULL, 0, MF_DELETE);
     removeScanMenuItem = 0;
   }
 
   // Started as an icon: no picture is opened.
   if (IsIconic(hwnd)) return 1;
-  if (CmdLineName(lpCmdLine)) PostMessage(hwnd, WM_COMMAND, 109, 0);
+  if (CmdLineName(lpCmdLine)) PostMessage(hwnd, WM_COMMAND, IDM_OPENCMDLINE, 0);
   return 1;
 }

@@ -5,23 +5,19 @@
 // The commands this program carries out. The items of every other command
 // are grayed at start and stay so; a part that brings a command adds its id.
 static const WORD builtCommands[] = {
-    101,                 // Clear
-    106,                 // Show Screen
-    109,                 // open the picture of the command line
-    110,                 // Exit
-    200,                 // About
-    201, 900,            // Undo, Accept
-    606,                 // Pick menu: Clear
-    707,                 // Mouse Position
-    801, 802, 803, 804,  // Display
+    IDM_CLEAR,       IDM_SHOWSCREEN, IDM_OPENCMDLINE, IDM_EXIT,       IDM_ABOUT,
+    IDM_UNDO,        IDM_ACCEPT,     IDM_PICKCLEAR,   IDM_MOUSEPOS,   IDM_TOOLS,
+    IDM_PALETTE,     IDM_DISPLAYALL, IDM_DISPLAYNONE,
 };
 
 // The menu's command items that the resources enable, by range.
 static const struct {
   WORD first, last;
 } menuCommands[] = {
-    {101, 112}, {200, 206}, {401, 406}, {501, 539}, {601, 606},
-    {701, 707}, {801, 804}, {900, 900}, {1000, 1001}, {3000, 3000},
+    {IDM_CLEAR, IDM_PRINTERSETUP}, {IDM_ABOUT, IDM_PASTEFROM},  {IDM_NORMAL, IDM_SHADOW},
+    {IDM_SIZEFIRST, IDM_SIZELAST}, {IDM_FLIPHORZ, IDM_PICKCLEAR}, {IDM_ZOOMIN, IDM_MOUSEPOS},
+    {IDM_TOOLS, IDM_DISPLAYNONE},  {IDM_ACCEPT, IDM_ACCEPT},      {IDM_HELP, IDM_HELPINDEX},
+    {IDM_FONTFIRST, IDM_FONTFIRST},
 };
 
 int CommandBuilt(WORD id) {
@@ -105,13 +101,14 @@ static int SaveQuestion(HWND hwnd) {
   if (!imageFlag) return 1;
 
   UpdatImg();
-  int answer = SimpleMessage(1009, fileName[0] ? fileName : noFile, MB_YESNOCANCEL | MB_ICONQUESTION);
+  int answer = SimpleMessage(IDS_SAVEQUESTION, fileName[0] ? fileName : noFile,
+                             MB_YESNOCANCEL | MB_ICONQUESTION);
   if (answer == IDCANCEL) return 0;
   if (answer == IDYES) {
     fileMode = 0;
     if (!fileName[0]) {
-      int result = LnDialogBox(hwnd, 4, lpFileDlg);
-      if (result == -1) SimpleMessage(1000, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+      int result = LnDialogBox(hwnd, IDD_FILESAVE, lpFileDlg);
+      if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
       if (result != 1) return 0;
     }
     SavePicture(hwnd);
@@ -152,16 +149,16 @@ static void ShowScreen() {
 }
 
 static void AcceptUndo(HMENU hMenu, WORD id) {
-  int accept = id == 900;
+  int accept = id == IDM_ACCEPT;
   if (inMagnify) {
     SendMessage(limnarWnd[PAINTWND], accept ? PM_ZOOMACCEPT : PM_ZOOMUNDO, 0, 0);
     Terminatewnd();
     if (accept) UpdatImg();
     inMagnify = 0;
-    if (!mouseFlag) CheckMenuItem(hMenu, 707, MF_UNCHECKED);
+    if (!mouseFlag) CheckMenuItem(hMenu, IDM_MOUSEPOS, MF_UNCHECKED);
   } else if (bZoomedOut) {
-    if (accept) SendMessage(zoomOutWnd, WM_COMMAND, 900, 0);
-    SendMessage(zoomOutWnd, WM_COMMAND, 201, 0);
+    if (accept) SendMessage(zoomOutWnd, WM_COMMAND, IDM_ACCEPT, 0);
+    SendMessage(zoomOutWnd, WM_COMMAND, IDM_UNDO, 0);
     if (accept) {
       Terminatewnd();
       UpdatImg();
@@ -193,21 +190,21 @@ static void DisplayCmd(HMENU hMenu, WORD id) {
   BringWindowToTop(paint);
 
   switch (id) {
-    case 801:
-      if (GetMenuState(hMenu, 801, MF_BYCOMMAND) & MF_CHECKED) {
-        CheckMenuItem(hMenu, 801, MF_UNCHECKED);
+    case IDM_TOOLS:
+      if (GetMenuState(hMenu, IDM_TOOLS, MF_BYCOMMAND) & MF_CHECKED) {
+        CheckMenuItem(hMenu, IDM_TOOLS, MF_UNCHECKED);
         ShowTools(SW_HIDE);
         CalcWnds(0, 0, 2, 2);
       } else {
-        CheckMenuItem(hMenu, 801, MF_CHECKED);
+        CheckMenuItem(hMenu, IDM_TOOLS, MF_CHECKED);
         CalcWnds(1, 1, 2, 2);
         MoveToRect(PAINTWND, TRUE);
         ShowTools(SW_SHOWNA);
       }
       break;
-    case 802:
-      if (GetMenuState(hMenu, 802, MF_BYCOMMAND) & MF_CHECKED) {
-        CheckMenuItem(hMenu, 802, MF_UNCHECKED);
+    case IDM_PALETTE:
+      if (GetMenuState(hMenu, IDM_PALETTE, MF_BYCOMMAND) & MF_CHECKED) {
+        CheckMenuItem(hMenu, IDM_PALETTE, MF_UNCHECKED);
         ShowWindow(limnarWnd[COLORWND], SW_HIDE);
         CalcWnds(2, 2, 0, 2);
         InvalidateRect(paint, NULL, TRUE);
@@ -218,20 +215,20 @@ static void DisplayCmd(HMENU hMenu, WORD id) {
         ShowWindow(limnarWnd[COLORWND], SW_SHOWNA);
         InvalidateRect(limnarWnd[PARENTWND], NULL, TRUE);
         UpdateWindow(limnarWnd[PARENTWND]);
-        CheckMenuItem(hMenu, 802, MF_CHECKED);
+        CheckMenuItem(hMenu, IDM_PALETTE, MF_CHECKED);
       }
       break;
-    case 803:
-      CheckMenuItem(hMenu, 801, MF_CHECKED);
-      CheckMenuItem(hMenu, 802, MF_CHECKED);
+    case IDM_DISPLAYALL:
+      CheckMenuItem(hMenu, IDM_TOOLS, MF_CHECKED);
+      CheckMenuItem(hMenu, IDM_PALETTE, MF_CHECKED);
       CalcWnds(1, 1, 1, 1);
       MoveToRect(PAINTWND, TRUE);
       ShowTools(SW_SHOWNA);
       ShowWindow(limnarWnd[COLORWND], SW_SHOWNA);
       break;
-    case 804:
-      CheckMenuItem(hMenu, 801, MF_UNCHECKED);
-      CheckMenuItem(hMenu, 802, MF_UNCHECKED);
+    case IDM_DISPLAYNONE:
+      CheckMenuItem(hMenu, IDM_TOOLS, MF_UNCHECKED);
+      CheckMenuItem(hMenu, IDM_PALETTE, MF_UNCHECKED);
       ShowTools(SW_HIDE);
       ShowWindow(limnarWnd[COLORWND], SW_HIDE);
       CalcWnds(0, 0, 0, 1);
@@ -255,17 +252,17 @@ static void DisplayCmd(HMENU hMenu, WORD id) {
 
 static void MousePosCmd(HMENU hMenu) {
   if (mouseFlag) {
-    CheckMenuItem(hMenu, 707, MF_UNCHECKED);
+    CheckMenuItem(hMenu, IDM_MOUSEPOS, MF_UNCHECKED);
     DestroyWindow(mouseWnd);
     mouseWnd = HWND();
     mouseFlag = 0;
     return;
   }
-  CheckMenuItem(hMenu, 707, MF_CHECKED);
-  mouseWnd = CreateDialog(hInst, MAKEINTRESOURCE(6), limnarWnd[PARENTWND], lpMouseDlg);
+  CheckMenuItem(hMenu, IDM_MOUSEPOS, MF_CHECKED);
+  mouseWnd = CreateDialog(hInst, MAKEINTRESOURCE(IDD_MOUSEPOS), limnarWnd[PARENTWND], lpMouseDlg);
   if (!mouseWnd) {
-    CheckMenuItem(hMenu, 707, MF_UNCHECKED);
-    SimpleMessage(1000, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+    CheckMenuItem(hMenu, IDM_MOUSEPOS, MF_UNCHECKED);
+    SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
     return;
   }
   mouseFlag = 1;
@@ -277,7 +274,7 @@ static void MousePosCmd(HMENU hMenu) {
 
 static void PickClearCmd(HMENU hMenu) {
   clearFlag = !clearFlag;
-  CheckMenuItem(hMenu, 606, clearFlag ? MF_CHECKED : MF_UNCHECKED);
+  CheckMenuItem(hMenu, IDM_PICKCLEAR, clearFlag ? MF_CHECKED : MF_UNCHECKED);
 }
 
 LRESULT MenuCmd(HWND hwnd, WORD id) {
@@ -288,41 +285,41 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
   SendMessage(limnarWnd[PAINTWND], PM_HIDECURSOR, 0, 0);
   SetCursorOn();
   if (removeScanMenuItem) {
-    ChangeMenu(hMenu, 108, NULL, 0, MF_DELETE);
+    ChangeMenu(hMenu, IDM_SCAN, NULL, 0, MF_DELETE);
     removeScanMenuItem = 0;
   }
   if (!CommandBuilt(id)) return 0;
 
   switch (id) {
-    case 101:
+    case IDM_CLEAR:
       ClearCmd(hwnd);
       break;
-    case 106:
+    case IDM_SHOWSCREEN:
       ShowScreen();
       break;
-    case 109:
+    case IDM_OPENCMDLINE:
       CmdLineOpen();
       break;
-    case 110:
+    case IDM_EXIT:
       return SendMessage(limnarWnd[PARENTWND], WM_SYSCOMMAND, SC_CLOSE, 0);
-    case 200:
-      if (LnDialogBox(hwnd, 1, lpAboutDlg) == -1)
-        SimpleMessage(1000, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+    case IDM_ABOUT:
+      if (LnDialogBox(hwnd, IDD_ABOUT, lpAboutDlg) == -1)
+        SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
       break;
-    case 201:
-    case 900:
+    case IDM_UNDO:
+    case IDM_ACCEPT:
       AcceptUndo(hMenu, id);
       break;
-    case 606:
+    case IDM_PICKCLEAR:
       PickClearCmd(hMenu);
       break;
-    case 707:
+    case IDM_MOUSEPOS:
       MousePosCmd(hMenu);
       break;
-    case 801:
-    case 802:
-    case 803:
-    case 804:
+    case IDM_TOOLS:
+    case IDM_PALETTE:
+    case IDM_DISPLAYALL:
+    case IDM_DISPLAYNONE:
       DisplayCmd(hMenu, id);
       break;
   }

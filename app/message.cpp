@@ -18,7 +18,7 @@ static void InsertText(LPCSTR text) {
 int SimpleMessage(int id, LPCSTR text, WORD style) {
   // Message 1000 is the one shown when memory is short: it was loaded at
   // start, so showing it needs no resource.
-  if (id == 1000)
+  if (id == IDS_NOTENOUGHMEM)
     lstrcpy(msgFormat, NotEnoughMem);
   else if (LoadString(hInst, id, msgFormat, sizeof msgFormat) <= 0)
     msgFormat[0] = 0;

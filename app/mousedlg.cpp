@@ -3,9 +3,6 @@
 // dragged anywhere but onto the paint window.
 #include "limnar.h"
 
-#define IDC_MOUSEX 111
-#define IDC_MOUSEY 112
-
 // Just left of the minimise and maximise buttons of the parent.
 static void PlaceInCaption(HWND hDlg) {
   RECT box, parent;
@@ -18,7 +15,7 @@ static void PlaceInCaption(HWND hDlg) {
 }
 
 static void CloseBox(HWND hDlg) {
-  CheckMenuItem(GetMenu(limnarWnd[PARENTWND]), 707, MF_UNCHECKED);
+  CheckMenuItem(GetMenu(limnarWnd[PARENTWND]), IDM_MOUSEPOS, MF_UNCHECKED);
   DestroyWindow(hDlg);
   mouseWnd = HWND();
   mouseFlag = 0;

@@ -43,7 +43,7 @@ static void MoveChild(int i) {
 static void ParentSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   WaitCursor wait;
   if (wParam == SIZEICONIC) {
-    if (mouseFlag) SendMessage(hwnd, WM_COMMAND, 707, 0);
+    if (mouseFlag) SendMessage(hwnd, WM_COMMAND, IDM_MOUSEPOS, 0);
     return;
   }
   if (hToolbox) DeleteObject(hToolbox);
@@ -65,7 +65,8 @@ static void ParentSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 // The save question before the picture is dropped. 0: the window stays.
 static int AskToSave(HWND hwnd) {
-  int answer = SimpleMessage(1009, fileName[0] ? fileName : noFile, MB_YESNOCANCEL | MB_ICONQUESTION);
+  int answer = SimpleMessage(IDS_SAVEQUESTION, fileName[0] ? fileName : noFile,
+                             MB_YESNOCANCEL | MB_ICONQUESTION);
   if (answer == IDCANCEL) {
     bDoNotEndSession = 1;
     return 0;
@@ -78,8 +79,8 @@ static int AskToSave(HWND hwnd) {
   namePtr = tempName;
   fileMode = 0;
   if (!fileName[0]) {
-    int result = LnDialogBox(hwnd, 4, lpFileDlg);
-    if (result == -1) SimpleMessage(1000, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+    int result = LnDialogBox(hwnd, IDD_FILESAVE, lpFileDlg);
+    if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
     if (result != 1) return 0;
   }
   lstrcpy(fileName, tempName);
@@ -99,7 +100,7 @@ static LRESULT ParentClose(HWND hwnd, UINT message) {
 
   if (bZoomedOut) {
     // Leave the zoom-out view without its changes.
-    SendMessage(zoomOutWnd, WM_COMMAND, 201, 0);
+    SendMessage(zoomOutWnd, WM_COMMAND, IDM_UNDO, 0);
     bZoomedOut = 0;
     drawing = 0;
     DestroyWindow(zoomOutWnd);
@@ -192,10 +193,10 @@ static void ParentDrawClipboard(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (nextViewer && nextViewer != NOVIEWER)
     SendMessage(nextViewer, WM_DRAWCLIPBOARD, wParam, lParam);
   HMENU hMenu = GetMenu(hwnd);
-  EnableMenuItem(hMenu, 204, MF_GRAYED);
+  EnableMenuItem(hMenu, IDM_PASTE, MF_GRAYED);
   if (OpenClipboard(hwnd)) {
-    if (IsClipboardFormatAvailable(CF_BITMAP) && CommandBuilt(204))
-      EnableMenuItem(hMenu, 204, MF_ENABLED);
+    if (IsClipboardFormatAvailable(CF_BITMAP) && CommandBuilt(IDM_PASTE))
+      EnableMenuItem(hMenu, IDM_PASTE, MF_ENABLED);
     CloseClipboard();
   }
 }

@@ -5,6 +5,6 @@ void UpdFlag(int flag) {
   HMENU hMenu = GetMenu(limnarWnd[PARENTWND]);
   WORD state = flag ? MF_ENABLED : MF_GRAYED;
   updateFlag = flag ? 1 : 0;
-  EnableMenuItem(hMenu, 201, state);
-  EnableMenuItem(hMenu, 900, state);
+  EnableMenuItem(hMenu, IDM_UNDO, state);
+  EnableMenuItem(hMenu, IDM_ACCEPT, state);
 }

@@ -32,7 +32,7 @@ int WINMAIN(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int n
     // Every picture lives in the library, so a later instance needs a
     // client as much as the first one.
     if (!VirtualInit(hInstance)) {
-      SimpleMessage(1031, pgmTitle, MB_ICONASTERISK);
+      SimpleMessage(IDS_VIRTINITFAILED, pgmTitle, MB_ICONASTERISK);
       return 0;
     }
   }

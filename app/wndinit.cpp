@@ -60,8 +60,8 @@ static int RegisterClasses(HINSTANCE hInstance, WNDCLASS* wc) {
 }
 
 int WndInit(HINSTANCE hInstance) {
-  LoadString(hInstance, 100, pgmName, sizeof pgmName);
-  LoadString(hInstance, 300, pgmTitle, sizeof pgmTitle);
+  LoadString(hInstance, IDS_PGMNAME, pgmName, sizeof pgmName);
+  LoadString(hInstance, IDS_PGMTITLE, pgmTitle, sizeof pgmTitle);
 
   HANDLE hRecord = LocalAlloc(LPTR, sizeof(WNDCLASS));
   if (!hRecord) return 0;
@@ -76,7 +76,7 @@ int WndInit(HINSTANCE hInstance) {
   if (!registered) return 0;
 
   if (!VirtualInit(hInstance)) {
-    SimpleMessage(1031, pgmTitle, MB_ICONASTERISK);
+    SimpleMessage(IDS_VIRTINITFAILED, pgmTitle, MB_ICONASTERISK);
     return 0;
   }
   return 1;
