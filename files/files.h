@@ -112,11 +112,11 @@ enum {
 };
 extern const WORD tiffTagNumbers[TIFF_NTAGS];
 
-#define TIFF_BYTE 1
-#define TIFF_ASCII 2
-#define TIFF_SHORT 3
-#define TIFF_LONG 4
-#define TIFF_RATIONAL 5
+#define TF_BYTE 1
+#define TF_ASCII 2
+#define TF_SHORT 3
+#define TF_LONG 4
+#define TF_RATIONAL 5
 
 #define TIFF_NONE 1
 #define TIFF_LZW 5

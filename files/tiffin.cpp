@@ -22,9 +22,9 @@ static DWORD Get32(const BYTE* p) {
 
 static int TypeSize(WORD type) {
   switch (type) {
-    case TIFF_SHORT: return 2;
-    case TIFF_LONG: return 4;
-    case TIFF_RATIONAL: return 8;
+    case TF_SHORT: return 2;
+    case TF_LONG: return 4;
+    case TF_RATIONAL: return 8;
     default: return 1;
   }
 }
@@ -132,7 +132,7 @@ int ALLOC_TIFFDATA(TIFFSTATE* t, int writing) {
   if ((t->bitsPerSample > 1 || t->samplesPerPixel > 1) && t->paletteSize) {
     const TIFFTAG* src = PaletteTag(t, writing);
     // A palette without a source of its own is a generated ramp.
-    t->paletteEntry = src && src->type != TIFF_BYTE ? 2 : 1;
+    t->paletteEntry = src && src->type != TF_BYTE ? 2 : 1;
     t->paletteCount = src ? src->count : t->paletteSize;
     t->palette = NewBlock(&t->hPalette, (uint64_t)t->paletteCount * t->paletteEntry);
     if (!t->palette) {
@@ -210,9 +210,9 @@ static int ReadDirectory(TIFFSTATE* t) {
     tag->type = Get16(e + 2);
     tag->count = Get32(e + 4);
     memcpy(tag->raw, e + 8, 4);
-    if (tag->count == 1 && tag->type == TIFF_SHORT)
+    if (tag->count == 1 && tag->type == TF_SHORT)
       tag->value = Get16(e + 8);
-    else if (tag->count == 1 && tag->type == TIFF_BYTE)
+    else if (tag->count == 1 && tag->type == TF_BYTE)
       tag->value = e[8];
     else
       tag->value = Get32(e + 8);
@@ -323,9 +323,9 @@ static int TakeStrips(TIFFSTATE* t) {
   if (single && offs->count > 1 && !ReadValues(t->hFile, offs, 0, 1, &first)) return TIFF_IOERR;
   if (single) {
     t->rowsPerStrip = 1;
-    offs->type = TIFF_LONG;
+    offs->type = TF_LONG;
     offs->count = t->length;
-    if (!counts->tag) counts->type = TIFF_LONG;
+    if (!counts->tag) counts->type = TF_LONG;
     counts->count = t->length;
   } else if (!counts->tag) {
     return TIFF_INVALID;

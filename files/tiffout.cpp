@@ -18,7 +18,7 @@ static void Put32(BYTE* p, DWORD v) {
   Put16(p + 2, v >> 16);
 }
 
-static int TypeSize(WORD type) { return type == TIFF_SHORT ? 2 : type == TIFF_BYTE ? 1 : 4; }
+static int TypeSize(WORD type) { return type == TF_SHORT ? 2 : type == TF_BYTE ? 1 : 4; }
 
 static int WriteAll(HFILE hFile, const BYTE* src, DWORD n) {
   while (n) {
@@ -70,37 +70,37 @@ static void FillEntries(TIFFSTATE* t) {
   int grey = GreyCase(t), palette = HasPalette(t);
   WORD samples = t->samplesPerPixel;
 
-  SetTag(t, TT_NEWSUBFILE, TIFF_LONG, 1, 0);
-  SetTag(t, TT_WIDTH, t->width > 32767 ? TIFF_LONG : TIFF_SHORT, 1, t->width);
-  SetTag(t, TT_LENGTH, t->length > 32767 ? TIFF_LONG : TIFF_SHORT, 1, t->length);
-  SetTag(t, TT_BITS, TIFF_SHORT, samples, t->bitsPerSample);
+  SetTag(t, TT_NEWSUBFILE, TF_LONG, 1, 0);
+  SetTag(t, TT_WIDTH, t->width > 32767 ? TF_LONG : TF_SHORT, 1, t->width);
+  SetTag(t, TT_LENGTH, t->length > 32767 ? TF_LONG : TF_SHORT, 1, t->length);
+  SetTag(t, TT_BITS, TF_SHORT, samples, t->bitsPerSample);
   if (samples == 2) {
     Put16(t->tags[TT_BITS].raw, t->bitsPerSample);
     Put16(t->tags[TT_BITS].raw + 2, t->bitsPerSample);
   }
-  SetTag(t, TT_COMPRESSION, TIFF_SHORT, 1, t->compression);
-  SetTag(t, TT_PHOTOMETRIC, TIFF_SHORT, 1, t->photometric);
-  SetTag(t, TT_STRIPOFFSETS, TIFF_LONG, strips, 0);
-  SetTag(t, TT_SAMPLES, TIFF_SHORT, 1, samples);
-  SetTag(t, TT_ROWSPERSTRIP, TIFF_LONG, 1, t->rowsPerStrip);
+  SetTag(t, TT_COMPRESSION, TF_SHORT, 1, t->compression);
+  SetTag(t, TT_PHOTOMETRIC, TF_SHORT, 1, t->photometric);
+  SetTag(t, TT_STRIPOFFSETS, TF_LONG, strips, 0);
+  SetTag(t, TT_SAMPLES, TF_SHORT, 1, samples);
+  SetTag(t, TT_ROWSPERSTRIP, TF_LONG, 1, t->rowsPerStrip);
   // Byte counts are SHORT unless a strip could be longer than that holds.
   uint64_t longest = (uint64_t)t->rowsPerStrip * (t->rowSize + (t->rowSize + 127) / 128 + 1);
-  SetTag(t, TT_STRIPBYTES, longest > 0xFFFF ? TIFF_LONG : TIFF_SHORT, strips, 0);
-  SetTag(t, TT_XRES, TIFF_RATIONAL, 1, 0);
-  SetTag(t, TT_YRES, TIFF_RATIONAL, 1, 0);
-  if (samples > 1) SetTag(t, TT_PLANAR, TIFF_SHORT, 1, t->separatePlanes ? 2 : 1);
+  SetTag(t, TT_STRIPBYTES, longest > 0xFFFF ? TF_LONG : TF_SHORT, strips, 0);
+  SetTag(t, TT_XRES, TF_RATIONAL, 1, 0);
+  SetTag(t, TT_YRES, TF_RATIONAL, 1, 0);
+  if (samples > 1) SetTag(t, TT_PLANAR, TF_SHORT, 1, t->separatePlanes ? 2 : 1);
   if (grey && palette) {
-    SetTag(t, TT_GRAYUNIT, TIFF_SHORT, 1, 3);
-    SetTag(t, TT_GRAYCURVE, TIFF_SHORT, t->paletteSize, 0);
-    SetTag(t, TT_HALFTONE, TIFF_SHORT, 2, 0);
+    SetTag(t, TT_GRAYUNIT, TF_SHORT, 1, 3);
+    SetTag(t, TT_GRAYCURVE, TF_SHORT, t->paletteSize, 0);
+    SetTag(t, TT_HALFTONE, TF_SHORT, 2, 0);
   }
-  SetTag(t, TT_RESUNIT, TIFF_SHORT, 1, 2);
+  SetTag(t, TT_RESUNIT, TF_SHORT, 1, 2);
   if (three) {
-    SetTag(t, TT_WHITEPOINT, TIFF_SHORT, 1, palette ? 2 : 1);
-    if (palette) SetTag(t, TT_PRIMARIES, TIFF_BYTE, 3 * t->paletteSize, 0);
+    SetTag(t, TT_WHITEPOINT, TF_SHORT, 1, palette ? 2 : 1);
+    if (palette) SetTag(t, TT_PRIMARIES, TF_BYTE, 3 * t->paletteSize, 0);
   }
   if (!Bilevel(t) && !grey && !three)
-    SetTag(t, TT_COLORMAP, TIFF_SHORT, palette ? 3 * t->paletteSize : 0, 0);
+    SetTag(t, TT_COLORMAP, TF_SHORT, palette ? 3 * t->paletteSize : 0, 0);
 }
 
 // Where the values go that do not fit into their entries; the end of the
@@ -185,7 +185,7 @@ int WRITETIFFHEADER(TIFFSTATE* t) {
     Put32(p + 4, e.count);
     if (&e == &t->tags[TT_BITS] && samples == 2)
       memcpy(p + 8, e.raw, 4);
-    else if (e.type == TIFF_SHORT && e.count == 1)
+    else if (e.type == TF_SHORT && e.count == 1)
       Put16(p + 8, e.value);
     else
       Put32(p + 8, e.value);
