@@ -10,8 +10,8 @@
 // name (any letter case) or number (MAKEINTRESOURCE, or "#123").
 //
 // Everything here is a plain value type: templates are read, never changed
-// by the system. Pointers returned by the lookups stay valid until the same
-// module name is registered again.
+// by the system. Pointers returned by the lookups stay valid for the life
+// of the process, even when a library registers its table again.
 #pragma once
 
 #include <map>
