@@ -1,29 +1,10 @@
 // Allocating and freeing blocks, their size and their dirty mark.
-#include "ems.h"
 #include "state.h"
 
 namespace klvlib {
 namespace {
 
 constexpr WORD kRecalcEvery = 25;  // the counter's 26th step recalculates
-
-void FreeMemoryOf(Entry& e) {
-  const HANDLE memory(e.memory);
-  if ((e.flags & VF_GLOBAL) && e.memory) {
-    if (GlobalLock(memory)) {
-      GlobalUnlock(memory);
-      GlobalFree(memory);
-    } else if (GlobalFlags(memory) & GMEM_DISCARDED) {
-      GlobalFree(memory);
-    }
-    e.memory = 0;
-  } else if ((e.flags & VF_EMS) && e.memory) {
-    ems::FreePage(e.memory);
-    e.memory = 0;
-  } else {
-    DropStaleMemory(e);
-  }
-}
 
 }  // namespace
 
@@ -34,7 +15,7 @@ void FreeBlock(int index) {
   if (e.flags & VF_STAGED) CancelStagedCopy(index);
   if (e.flags & VF_ONDISK) ReleaseSwapPlace(index);
   e.flags &= ~VF_INUSE;
-  FreeMemoryOf(e);
+  ReleaseMemory(e);
   --L.inUse;
   if (L.inUse + kTableStep < L.capacity) ShrinkHandleTable();
 }

@@ -20,6 +20,24 @@ void DropStaleMemory(Entry& e) {
   e.memory = 0;
 }
 
+void ReleaseMemory(Entry& e) {
+  const HANDLE memory(e.memory);
+  if ((e.flags & VF_GLOBAL) && e.memory) {
+    if (GlobalLock(memory)) {
+      GlobalUnlock(memory);
+      GlobalFree(memory);
+    } else if (GlobalFlags(memory) & GMEM_DISCARDED) {
+      GlobalFree(memory);
+    }
+    e.memory = 0;
+  } else if ((e.flags & VF_EMS) && e.memory) {
+    ems::FreePage(e.memory);
+    e.memory = 0;
+  } else {
+    DropStaleMemory(e);
+  }
+}
+
 LPSTR BringIn(int index, DWORD allocSize) {
   const DWORD size = E(index).size;
   WORD page = 0;

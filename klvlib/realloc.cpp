@@ -50,6 +50,18 @@ VHANDLE KLVVIRTUALREALLOC(short client, VHANDLE handle, DWORD size, WORD flags) 
   // Growth takes virtual space as an allocation of the difference would.
   if (size > old && size - old > L.availSpace) return 0;
 
+  if (size == 0) {
+    // Nothing is left to keep. (Reallocating memory to 0 bytes would be a
+    // discard, which pages the old content out.)
+    if (e->flags & VF_STAGED) CancelStagedCopy(handle);
+    ReleaseSwapPlace(handle);
+    ReleaseMemory(*e);
+    e->flags &= ~(VF_GLOBAL | VF_EMS | VF_STAGED | VF_DIRTY);
+    e->size = 0;
+    AdjustAvailSpace(old);
+    return handle;
+  }
+
   if (e->flags & VF_GLOBAL) {
     const HANDLE memory = GlobalReAlloc(HANDLE(e->memory), size, kBlockFlags);
     if (!memory) return 0;

@@ -90,6 +90,9 @@ bool IsLastOfFile(const Entry& e);
 void FreeBlock(int index);
 // Drops the handle of memory the system discarded behind the entry's back.
 void DropStaleMemory(Entry& e);
+// Gives back the entry's memory (global memory, an expanded-memory page, or
+// a discarded handle); the residency flags are the caller's.
+void ReleaseMemory(Entry& e);
 // Brings a non-resident block into new memory of allocSize bytes (at least
 // its size) and fills it from its newest copy; the memory stays locked.
 LPSTR BringIn(int index, DWORD allocSize);
