@@ -4,6 +4,7 @@
 // WM_DRAWCLIPBOARD. What is put in belongs to the clipboard: bitmaps and
 // metafile pictures are freed with their GDI objects when the clipboard is
 // emptied, other formats as the global memory blocks they are.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "kernel.h"
 #include "platform/task.h"
 #include "user.h"
+#include "user/internal.h"
 
 namespace {
 
@@ -79,15 +81,51 @@ void FreeAll() {
   c.order.clear();
 }
 
-void DrawViewers() {
+void CloseNow() {
   ClipboardState& c = Clip();
-  if (c.viewer && !IsWindow(c.viewer)) c.viewer = HWND();
-  if (c.viewer) SendMessage(c.viewer, WM_DRAWCLIPBOARD, 0, 0);
+  c.open = false;
+  c.openedBy = HWND();
+  c.openTask = nullptr;
+  if (c.changed) {
+    c.changed = false;
+    if (c.viewer && !IsWindow(c.viewer)) c.viewer = HWND();
+    if (c.viewer) SendMessage(c.viewer, WM_DRAWCLIPBOARD, 0, 0);
+  }
+}
+
+// A window is about to go: an owner renders what it promised first, and a
+// clipboard it had open is closed.
+void WindowGoes(HWND hwnd) {
+  ClipboardState& c = Clip();
+  if (c.owner == hwnd) {
+    bool promised = false;
+    for (auto& [format, h] : c.data) promised |= !h;
+    if (promised) SendMessage(hwnd, WM_RENDERALLFORMATS, 0, 0);
+    for (auto it = c.data.begin(); it != c.data.end();) {
+      if (it->second) {
+        ++it;
+        continue;
+      }
+      WORD format = it->first;
+      it = c.data.erase(it);
+      c.order.erase(std::remove(c.order.begin(), c.order.end(), format), c.order.end());
+    }
+    c.owner = HWND();
+  }
+  if (c.open && c.openedBy == hwnd) CloseNow();
+}
+
+void WatchWindows() {
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
+  platform::user::AddWindowDestroyHook(WindowGoes);
 }
 
 }  // namespace
 
 BOOL OpenClipboard(HWND hWnd) {
+  WatchWindows();
   ClipboardState& c = Clip();
   if (c.open && !StaleOpen()) return FALSE;
   c.open = true;
@@ -101,13 +139,7 @@ BOOL CloseClipboard() {
   ClipboardState& c = Clip();
   if (!c.open) return FALSE;
   if (!OpenByCaller() && !StaleOpen()) return FALSE;
-  c.open = false;
-  c.openedBy = HWND();
-  c.openTask = nullptr;
-  if (c.changed) {
-    c.changed = false;
-    DrawViewers();
-  }
+  CloseNow();
   return TRUE;
 }
 
@@ -182,6 +214,7 @@ int GetClipboardFormatName(WORD wFormat, LPSTR lpFormatName, int nMaxCount) {
 }
 
 HWND SetClipboardViewer(HWND hWnd) {
+  WatchWindows();
   ClipboardState& c = Clip();
   if (c.viewer && !IsWindow(c.viewer)) c.viewer = HWND();
   HWND next = c.viewer;

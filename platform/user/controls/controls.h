@@ -11,8 +11,8 @@
 
 namespace platform::user::controls {
 
-// The classes "button", "static", "edit" and "listbox", global to every
-// program. Safe to call more than once.
+// Enters the classes "button", "static", "edit", "listbox" and
+// "scrollbar", global to every program. The class registry calls it once.
 void RegisterControlClasses();
 
 // Private messages of the system's controls; programs never send them.
@@ -95,5 +95,6 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT ScrollBarCtlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace platform::user::controls

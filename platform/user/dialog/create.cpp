@@ -103,8 +103,6 @@ std::vector<HWND> Controls(HWND hDlg) {
 
 HWND CreateFromTemplate(HINSTANCE hInstance, const DialogTemplate& t, HWND owner, DLGPROC proc,
                         LPARAM param, bool modal) {
-  RegisterDialogClass();
-  controls::RegisterControlClasses();
   auto state = std::make_unique<DialogState>();
   state->proc = proc;
   state->modal = modal;

@@ -2,6 +2,7 @@
 // dialog manager's own handling (background, focus kept across activation,
 // Close as Cancel, the default button id).
 #include "kernel.h"
+#include "user/classes.h"
 #include "user/controls/controls.h"
 #include "user/dialog/dialog.h"
 
@@ -101,14 +102,17 @@ LRESULT Default(HWND hDlg, DialogState* st, UINT msg, WPARAM wParam, LPARAM lPar
 
 void RegisterDialogClass() {
   WNDCLASS wc{};
-  if (GetClassInfo(HINSTANCE(), kDialogClass, &wc)) return;
   wc.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS;
   wc.lpfnWndProc = DialogClassProc;
   wc.cbWndExtra = 30;  // DLGWINDOWEXTRA, for classes of programs that copy ours
   wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
   wc.lpszClassName = kDialogClass;
-  RegisterClass(&wc);
+  RegisterSystemClass(wc);
 }
+
+namespace {
+const SystemClassRegistrar registrar(RegisterDialogClass);
+}  // namespace
 
 void UpdateDefaultButton(HWND hDlg, HWND focus) {
   DialogState* st = StateOf(hDlg);

@@ -12,7 +12,8 @@
 
 namespace platform::user::dialog {
 
-// The system's dialog class, global to every program.
+// The system's dialog class, global to every program; the class registry
+// enters it once.
 inline constexpr const char kDialogClass[] = "#32770";
 void RegisterDialogClass();
 
