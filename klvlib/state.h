@@ -139,8 +139,8 @@ class FileScope {
   FileScope(const FileScope&) = delete;
   FileScope& operator=(const FileScope&) = delete;
 };
-// The file's handle: the one this operation holds, or a new reopen (null
-// when the file cannot be reopened).
+// The file's handle: the one this operation holds, or a new reopen
+// (HFILE_ERROR when the file cannot be reopened).
 HFILE UseSwapFile(int file);
 // Ends a use: closes the handle unless an operation holds it.
 void DoneWithSwapFile(int file, HFILE h);
