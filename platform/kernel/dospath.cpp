@@ -187,8 +187,9 @@ std::optional<std::string> HostToDos(std::string_view hostPath) {
   std::string host = kernel::NormalizeHostPath(hostPath);
   int best = -1;
   size_t bestLength = 0;
+  const kernel::DriveRoots& roots = kernel::AllDriveRoots();
   for (int d = 0; d < 26; ++d) {
-    auto root = kernel::DriveRootOf(d);
+    const auto& root = roots[size_t(d)];
     if (!root) continue;
     bool holds = *root == "/" || host == *root ||
                  (host.compare(0, root->size(), *root) == 0 && host[root->size()] == '/');
@@ -312,8 +313,9 @@ bool DosListDirectory(std::string_view dosDirectory, std::string_view pattern,
 
 std::vector<char> DosDrives() {
   std::vector<char> out;
+  const kernel::DriveRoots& roots = kernel::AllDriveRoots();
   for (int d = 0; d < 26; ++d)
-    if (auto root = kernel::DriveRootOf(d); root && IsDirectory(*root)) out.push_back(char('A' + d));
+    if (roots[size_t(d)] && IsDirectory(*roots[size_t(d)])) out.push_back(char('A' + d));
   return out;
 }
 

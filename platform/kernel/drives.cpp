@@ -15,7 +15,7 @@ namespace {
 
 struct DriveMap {
   uint64_t generation = UINT64_MAX;
-  std::array<std::optional<std::string>, 26> roots;
+  DriveRoots roots;
 };
 
 DriveMap Build() {
@@ -40,15 +40,19 @@ DriveMap Build() {
 
 }  // namespace
 
-std::optional<std::string> DriveRootOf(int index) {
-  if (index < 0 || index >= 26) return std::nullopt;
+const DriveRoots& AllDriveRoots() {
   static DriveMap map;
   uint64_t gen = WinIniGeneration();
   if (gen != map.generation) {
     map = Build();
     map.generation = gen;
   }
-  return map.roots[size_t(index)];
+  return map.roots;
+}
+
+std::optional<std::string> DriveRootOf(int index) {
+  if (index < 0 || index >= 26) return std::nullopt;
+  return AllDriveRoots()[size_t(index)];
 }
 
 std::string NormalizeHostPath(std::string_view path) {

@@ -41,10 +41,12 @@ void DosStamp(int fd, BYTE out[4]) {
   out[3] = HIBYTE(date);
 }
 
-void SetPath(LPOFSTRUCT of, const std::string& dos) {
-  size_t n = std::min(dos.size(), sizeof of->szPathName - 1);
-  std::memcpy(of->szPathName, dos.data(), n);
-  of->szPathName[n] = 0;
+// A path too long for the record is not cut (a cut path would name another
+// file on reopening): the caller fails instead.
+bool SetPath(LPOFSTRUCT of, const std::string& dos) {
+  if (dos.size() >= sizeof of->szPathName) return false;
+  std::memcpy(of->szPathName, dos.c_str(), dos.size() + 1);
+  return true;
 }
 
 int Fail(LPOFSTRUCT of, int error) {
@@ -101,7 +103,8 @@ int OpenFile(LPCSTR lpFileName, LPOFSTRUCT of, WORD wStyle) {
   of->fFixedDisk = 1;
   of->nErrCode = 0;
   auto full = DosFullPath(name);
-  if (!full) return Fail(of, kDosPathNotFound);
+  if (!full) return Fail(of, name.empty() ? kDosFileNotFound : kDosPathNotFound);
+  if (full->size() >= sizeof of->szPathName) return Fail(of, kDosPathNotFound);
   if (wStyle & OF_PARSE) {
     SetPath(of, *full);
     return 0;
@@ -124,7 +127,10 @@ int OpenFile(LPCSTR lpFileName, LPOFSTRUCT of, WORD wStyle) {
     SetPath(of, *full);
     return Fail(of, o.error);
   }
-  SetPath(of, DosDiskPath(*full).value_or(*full));
+  if (!SetPath(of, DosDiskPath(*full).value_or(*full))) {
+    close(o.fd);
+    return Fail(of, kDosPathNotFound);
+  }
   DosStamp(o.fd, of->reserved);
   if ((wStyle & OF_VERIFY) && std::memcmp(stamp, of->reserved, 4) != 0) {
     close(o.fd);

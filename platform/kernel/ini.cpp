@@ -24,8 +24,8 @@ IniDocument IniDocument::Parse(std::string_view text) {
     std::string_view raw = text.substr(0, nl);
     text = nl == npos ? std::string_view() : text.substr(nl + 1);
     if (!raw.empty() && raw.back() == '\r') {
-      raw.remove_suffix(1);
       if (first) doc.eol_ = "\r\n";
+      while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     }
     first = false;
     Line line;
@@ -115,6 +115,17 @@ std::vector<std::string> IniDocument::Sections() const {
     if (!seen) out.push_back(l.name);
   }
   return out;
+}
+
+bool IniDocument::Writable(std::string_view section, const char* key, const char* value) {
+  if (section.find_first_of("\r\n]") != npos) return false;
+  if (key) {
+    std::string_view k = Trim(key);
+    if (k.empty() || k.find_first_of("\r\n=") != npos || k[0] == ';' || k[0] == '[')
+      return false;
+  }
+  if (value && std::string_view(value).find_first_of("\r\n") != npos) return false;
+  return true;
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {

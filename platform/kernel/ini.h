@@ -23,6 +23,12 @@ class IniDocument {
   std::vector<std::string> Keys(std::string_view section) const;
   std::vector<std::string> Sections() const;
 
+  // Whether a section, key and value can be written without adding lines
+  // or sections of their own: no line breaks anywhere, no "]" in the
+  // section, and a key that is not empty, has no "=" and does not start
+  // like a comment or a section header. A null key or value (a removal) is
+  // always fine.
+  static bool Writable(std::string_view section, const char* key, const char* value);
   void Set(std::string_view section, std::string_view key, std::string_view value);
   bool RemoveKey(std::string_view section, std::string_view key);
   bool RemoveSection(std::string_view section);

@@ -104,18 +104,9 @@ WORD GetInt(const IniDocument& doc, LPCSTR app, LPCSTR key, int def) {
   return WORD(negative ? -value : value);
 }
 
-// A name or value with a line break (or a key with "=", a section with "]")
-// would write lines of its own into the file.
-bool Writable(LPCSTR app, LPCSTR key, LPCSTR value) {
-  if (app && std::strpbrk(app, "\r\n]")) return false;
-  if (key && (std::strpbrk(key, "\r\n=") || !*key)) return false;
-  if (value && std::strpbrk(value, "\r\n")) return false;
-  return true;
-}
-
 BOOL WriteString(const std::string& path, bool isWinIni, LPCSTR app, LPCSTR key, LPCSTR value) {
   if (!app) return TRUE;  // everything is written at once already
-  if (!Writable(app, key, value)) return FALSE;
+  if (!IniDocument::Writable(app, key, value)) return FALSE;
   return UpdateProfile(path, isWinIni, [&](IniDocument& doc) {
     if (!key) return doc.RemoveSection(app);
     if (!value) return doc.RemoveKey(app, key);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -29,8 +30,15 @@ DosCurrent InitialCurrent() {
   return cur;
 }
 
+// The states live here, so that those of tasks still running when the
+// process ends are released too.
+std::map<Task*, std::unique_ptr<TaskState>>& States() {
+  static std::map<Task*, std::unique_ptr<TaskState>> states;
+  return states;
+}
+
 void ReleaseTaskState(Task* task) {
-  delete static_cast<TaskState*>(task->kernelState);
+  States().erase(task);
   task->kernelState = nullptr;
 }
 
@@ -45,7 +53,9 @@ TaskState::~TaskState() = default;
 
 TaskState& StateOf(Task* task) {
   if (!task->kernelState) {
-    auto* state = new TaskState;
+    auto& slot = States()[task];
+    slot = std::make_unique<TaskState>();
+    TaskState* state = slot.get();
     task->kernelState = state;
     if (!LastCurrent()) LastCurrent() = InitialCurrent();
     state->current = *LastCurrent();

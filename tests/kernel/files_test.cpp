@@ -83,6 +83,21 @@ TEST_F(Files, OpenFileModes) {
   EXPECT_EQ(of.nErrCode, 2);
 }
 
+// OF_VERIFY reopens only the file as it was when the record was filled.
+TEST_F(Files, VerifyComparesTheDateAndTime) {
+  ktest::WriteFile(dir + "/v.txt", "v");
+  fs::last_write_time(dir + "/v.txt", fs::file_time_type::clock::now() - std::chrono::hours(48));
+  OFSTRUCT of;
+  int h = OpenFile(D("V.TXT").c_str(), &of, OF_READ);
+  ASSERT_NE(h, HFILE_ERROR);
+  _lclose(h);
+  h = OpenFile(nullptr, &of, OF_REOPEN | OF_VERIFY | OF_READ);
+  EXPECT_NE(h, HFILE_ERROR);
+  _lclose(h);
+  fs::last_write_time(dir + "/v.txt", fs::file_time_type::clock::now());
+  EXPECT_EQ(OpenFile(nullptr, &of, OF_REOPEN | OF_VERIFY | OF_READ), HFILE_ERROR);
+}
+
 TEST_F(Files, CreateTruncatesAndReadOnlyOpensRefuseWrites) {
   ktest::WriteFile(dir + "/Old.txt", "old content");
   OFSTRUCT of;

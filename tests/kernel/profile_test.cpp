@@ -118,6 +118,9 @@ TEST_F(Profile, WritingKeepsCommentsAndLayout) {
   // A value that would add lines of its own is refused.
   EXPECT_FALSE(WriteProfileString("two", "x", "1\n[windows]\ndevice=evil"));
   EXPECT_FALSE(WriteProfileString("two", "a=b", "1"));
+  EXPECT_FALSE(WriteProfileString("two", "[windows", "1"));  // would open a section
+  EXPECT_FALSE(WriteProfileString("two", ";k", "1"));        // would be a comment
+  EXPECT_FALSE(WriteProfileString("tw]o", "k", "1"));
   EXPECT_EQ(Get("windows", "device"), "?");
 }
 

@@ -24,7 +24,8 @@ struct Surface {
   int stride = 0;         // bytes per row; monochrome rows are padded to 16 bits
   // Monochrome: rows top to bottom, leftmost pixel in the most significant
   // bit, 1 = white (the layout of GetBitmapBits). Colour: one uint32_t per
-  // pixel, 0x00RRGGBB.
+  // pixel, 0x00RRGGBB. CreateSurface and ResizeSurface leave a few bytes
+  // of slack after the last row, so that word-wise code may read past it.
   std::vector<uint8_t> bits;
 
   // What changed since the compositor last looked, in surface pixels.
@@ -57,7 +58,9 @@ void SetSurfaceDCGeometry(HDC hdc, POINT origin, HRGN visible);
 // The surface a DC draws on (a window's, or a memory DC's bitmap), or null.
 std::shared_ptr<Surface> SurfaceOfDC(HDC hdc);
 
-// The screen's size, for GetDeviceCaps of screen and memory DCs.
+// The screen's size, for GetDeviceCaps of screen and memory DCs
+// (default 1024 x 768).
 void SetScreenSize(int width, int height);
+POINT GetScreenSize();
 
 }  // namespace platform
