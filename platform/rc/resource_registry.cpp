@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include "kernel.h"
+#include "platform/handles.h"
 #include "platform/resources.h"
 #include "platform/task.h"
 
@@ -91,12 +93,24 @@ void BindResourceModule(HANDLE hInstance, const std::string& moduleName) {
     r.bindings[WORD(hInstance)] = Upper(moduleName);
 }
 
+// The module name of a task's program or of a loaded library, from its file.
+static std::string ModuleNameOfHandle(HANDLE h) {
+  Kind kind = HandleKind(WORD(h));
+  if (kind == Kind::Task) {
+    Task* task = TaskFromInstance(h);
+    return task ? ModuleNameOfPath(task->modulePath) : std::string();
+  }
+  if (kind != Kind::Module) return std::string();
+  std::vector<char> buf(MAX_DOS_PATH);
+  int n = GetModuleFileName(h, buf.data(), int(buf.size()));
+  return n > 0 ? ModuleNameOfPath(std::string(buf.data(), size_t(n))) : std::string();
+}
+
 const ResourceModule* ResourceModuleOf(HANDLE hInstance) {
   if (WORD(hInstance) == 0) return nullptr;
-  // The task table is read before taking the registry's lock, so that the
-  // two locks are never held together.
-  Task* task = TaskFromInstance(hInstance);
-  std::string taskModule = task ? ModuleNameOfPath(task->modulePath) : std::string();
+  // The task and module tables are read before taking the registry's
+  // lock, so that no two locks are ever held together.
+  std::string taskModule = ModuleNameOfHandle(hInstance);
 
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);

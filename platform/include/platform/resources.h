@@ -60,6 +60,7 @@ struct ResourceId {
   bool Matches(const ResourceId& other) const;
   // "#12" for a number, else the name.
   std::string ToString() const;
+  bool operator==(const ResourceId&) const = default;  // exact; Matches ignores case
 };
 
 // --- Menus -----------------------------------------------------------------
@@ -84,6 +85,7 @@ struct MenuItemTemplate {
 
   bool IsPopup() const { return flags & menuflag::kPopup; }
   bool IsSeparator() const { return flags & menuflag::kSeparator; }
+  bool operator==(const MenuItemTemplate&) const = default;
 };
 
 struct MenuTemplate {
@@ -91,6 +93,7 @@ struct MenuTemplate {
 
   // The item with a command id anywhere in the tree, or null.
   const MenuItemTemplate* FindCommand(WORD id) const;
+  bool operator==(const MenuTemplate&) const = default;
 };
 
 // --- Accelerators ----------------------------------------------------------
@@ -107,10 +110,12 @@ struct AccelEntry {
   BYTE flags = 0;  // accelflag bits
   WORD key = 0;    // a virtual-key code (kVirtKey) or a character code (WM_CHAR)
   WORD cmd = 0;    // the command id sent with WM_COMMAND
+  bool operator==(const AccelEntry&) const = default;
 };
 
 struct AcceleratorTable {
   std::vector<AccelEntry> entries;
+  bool operator==(const AcceleratorTable&) const = default;
 };
 
 // --- Dialog templates ------------------------------------------------------
@@ -125,6 +130,7 @@ struct DialogItemTemplate {
   // The window text. For an icon static, the icon's resource name ("#n"
   // for a numbered icon).
   std::string text;
+  bool operator==(const DialogItemTemplate&) const = default;
 };
 
 struct DialogTemplate {
@@ -139,6 +145,7 @@ struct DialogTemplate {
 
   // The first item with a control id, or null.
   const DialogItemTemplate* FindItem(WORD id) const;
+  bool operator==(const DialogTemplate&) const = default;
 };
 
 // --- Bitmaps, cursors, icons -----------------------------------------------
@@ -179,6 +186,12 @@ struct Image {
   std::vector<BYTE> MonoBits() const;
   // Set where the mask is 1 (all clear for a bitmap): the AND plane.
   std::vector<BYTE> MaskBits() const;
+
+  bool operator==(const Image& o) const {
+    return kind == o.kind && width == o.width && height == o.height &&
+           bitsPerPixel == o.bitsPerPixel && palette == o.palette && pixels == o.pixels &&
+           mask == o.mask && hotSpot.x == o.hotSpot.x && hotSpot.y == o.hotSpot.y;
+  }
 };
 
 // The standard palettes: {black, white} and kVgaColors.
@@ -194,6 +207,7 @@ struct Resource {
   WORD type = 0;  // RT_ number: RT_MENU, RT_ACCELERATOR, RT_DIALOG, RT_BITMAP, RT_CURSOR, RT_ICON, RT_RCDATA
   ResourceId id;
   ResourceData data;  // MenuTemplate, AcceleratorTable, DialogTemplate, Image, or raw bytes (RT_RCDATA)
+  bool operator==(const Resource&) const = default;
 };
 
 struct ResourceModule {
@@ -205,6 +219,7 @@ struct ResourceModule {
   // A resource of a type by name or number; null when there is none.
   const Resource* Find(WORD type, const ResourceId& id) const;
   const std::string* FindString(WORD id) const;
+  bool operator==(const ResourceModule&) const = default;
 };
 
 // --- The registry ----------------------------------------------------------
@@ -223,8 +238,9 @@ void BindResourceModule(HANDLE hInstance, const std::string& moduleName);
 
 // The table of an instance (or module) handle:
 //   1. the table tied to the handle with BindResourceModule;
-//   2. for a task's instance handle, the table named like the task's
-//      program file (its file name without directory and extension);
+//   2. for a task's instance handle or a library's module handle
+//      (LoadLibrary), the table named like the program's or library's file:
+//      its file name without directory and extension ("PDF.DRV": PDF);
 //   3. otherwise, when exactly one program's table is registered, that one
 //      (a program linked with its own resources finds them whatever its
 //      file is called);

@@ -62,5 +62,9 @@ std::shared_ptr<Surface> SurfaceOfDC(HDC hdc);
 // (default 1024 x 768).
 void SetScreenSize(int width, int height);
 POINT GetScreenSize();
+// The desktop's surface (the windowing layer owns it), on which
+// CreateDC("DISPLAY", ...) draws. Until it is set, such a DC only answers
+// questions.
+void SetScreenSurface(std::shared_ptr<Surface> surface);
 
 }  // namespace platform

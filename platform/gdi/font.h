@@ -1,0 +1,68 @@
+// Fonts: the catalogue of installed faces (fontconfig) and realised fonts
+// that render one-bit glyphs (FreeType), with bold, italic, underline and
+// strike-out synthesised where a face lacks them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gdi.h"
+
+namespace platform::gdi {
+
+struct FaceFile {
+  std::string path;
+  int index = 0;
+  bool bold = false, italic = false;
+  int pixelSize = 0;  // raster faces: the strike's size; outline faces: 0
+};
+
+struct Face {
+  std::string family;  // as EnumFonts reports it
+  bool raster = false;
+  BYTE pitchAndFamily = 0;  // FF_ family | FIXED_PITCH or VARIABLE_PITCH
+  BYTE charSet = ANSI_CHARSET;
+  std::vector<FaceFile> files;
+};
+
+// The installed faces: outline families from the system's font
+// configuration, raster families from its bitmap font directories, and
+// "System". Built once.
+const std::vector<Face>& Faces();
+const Face* FindFace(const char* name);  // case-insensitive
+
+struct Glyph {
+  int width = 0, height = 0;  // of the bitmap
+  int left = 0;               // from the pen position to the bitmap's left
+  int top = 0;                // from the cell top to the bitmap's top
+  int advance = 0;
+  int stride = 0;
+  std::vector<uint8_t> bits;  // 1 = ink, most significant bit leftmost
+};
+
+class RealFont {
+ public:
+  virtual ~RealFont() = default;
+  const TEXTMETRIC& Metrics() const { return tm_; }
+  const std::string& FaceName() const { return face_; }
+  bool Raster() const { return raster_; }
+  // The glyph of a Windows-1252 character.
+  virtual const Glyph& Get(uint8_t ch) = 0;
+  int Advance(uint8_t ch) { return Get(ch).advance; }
+
+ protected:
+  TEXTMETRIC tm_{};
+  std::string face_;
+  bool raster_ = false;
+};
+
+// The font a LOGFONT asks for, shared between all users of equal LOGFONTs.
+std::shared_ptr<RealFont> Realize(const LOGFONT& lf);
+LOGFONT StockFontLog(int index);
+
+// Windows-1252 to Unicode.
+uint32_t CodePoint1252(uint8_t ch);
+
+}  // namespace platform::gdi

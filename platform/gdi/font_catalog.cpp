@@ -1,0 +1,200 @@
+// The catalogue of faces, from fontconfig.
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <map>
+#include <string>
+#include <strings.h>
+
+#include "font.h"
+
+namespace platform::gdi {
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool Has(const std::string& lower, std::initializer_list<const char*> words) {
+  for (const char* w : words)
+    if (lower.find(w) != std::string::npos) return true;
+  return false;
+}
+
+// The FF_ family and pitch of a family, from its spacing and its name.
+BYTE Classify(const std::string& family, bool mono) {
+  std::string l = Lower(family);
+  if (mono || Has(l, {"mono", "courier", "typewriter", "fixed", "terminal", "console"}))
+    return FF_MODERN | FIXED_PITCH;
+  if (Has(l, {"symbol", "dingbat", "math", "webding", "wingding"})) return FF_DECORATIVE | VARIABLE_PITCH;
+  if (Has(l, {"z003", "chancery", "script", "zapf", "brush", "hand"})) return FF_SCRIPT | VARIABLE_PITCH;
+  if ((Has(l, {"serif"}) && !Has(l, {"sans"})) ||
+      Has(l, {"times", "roman", "century", "schoolbook", "bookman", "charter", "utopia", "p052",
+              "c059", "palatino", "lucidabright", "georgia", "garamond"}))
+    return FF_ROMAN | VARIABLE_PITCH;
+  return FF_SWISS | VARIABLE_PITCH;
+}
+
+// Bitmap fonts come from the X font directories of screen resolution; the
+// others (misc: terminal and CJK fonts by the hundred) are left out.
+bool IsBitmapDir(const std::string& dir) {
+  auto ends = [&](const char* s) {
+    size_t n = std::strlen(s);
+    return dir.size() >= n && dir.compare(dir.size() - n, n, s) == 0;
+  };
+  return ends("/75dpi") || ends("/100dpi") || ends("/75dpi/") || ends("/100dpi/");
+}
+
+std::string GetString(FcPattern* p, const char* object) {
+  FcChar8* s = nullptr;
+  if (FcPatternGetString(p, object, 0, &s) == FcResultMatch && s) return reinterpret_cast<char*>(s);
+  return "";
+}
+
+int GetInt(FcPattern* p, const char* object, int dflt) {
+  int v;
+  return FcPatternGetInteger(p, object, 0, &v) == FcResultMatch ? v : dflt;
+}
+
+void AddFonts(FcFontSet* fs, bool raster, std::map<std::string, Face>& out) {
+  if (!fs) return;
+  for (int i = 0; i < fs->nfont; ++i) {
+    FcPattern* p = fs->fonts[i];
+    std::string family = GetString(p, FC_FAMILY), file = GetString(p, FC_FILE);
+    if (family.empty() || file.empty()) continue;
+    FaceFile ff;
+    ff.path = file;
+    ff.index = GetInt(p, FC_INDEX, 0);
+    ff.bold = GetInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD;
+    ff.italic = GetInt(p, FC_SLANT, FC_SLANT_ROMAN) >= FC_SLANT_ITALIC;
+    if (raster) {
+      double px = 0;
+      if (FcPatternGetDouble(p, FC_PIXEL_SIZE, 0, &px) != FcResultMatch || px <= 0) continue;
+      ff.pixelSize = int(px + 0.5);
+    }
+    std::string key = Lower(family);
+    auto it = out.find(key);
+    if (it == out.end()) {
+      Face f;
+      f.family = family;
+      f.raster = raster;
+      int spacing = GetInt(p, FC_SPACING, FC_PROPORTIONAL);
+      f.pitchAndFamily = Classify(family, spacing == FC_MONO || spacing == FC_CHARCELL);
+      f.charSet = (f.pitchAndFamily & 0xF0) == FF_DECORATIVE && Has(key, {"symbol"}) ? SYMBOL_CHARSET
+                                                                                : ANSI_CHARSET;
+      it = out.emplace(key, f).first;
+    } else if (it->second.raster != raster) {
+      continue;  // a family name both as outline and bitmap: the first kept
+    }
+    // Bitmap fonts come twice (Unicode and Latin-1 encodings): keep one
+    // strike per style and size, the Unicode one.
+    bool dup = false;
+    for (FaceFile& o : it->second.files) {
+      if (o.bold == ff.bold && o.italic == ff.italic && o.pixelSize == ff.pixelSize) {
+        if (raster && o.path.find("ISO8859") != std::string::npos &&
+            ff.path.find("ISO8859") == std::string::npos)
+          o = ff;
+        dup = true;
+        break;
+      }
+    }
+    if (!dup) it->second.files.push_back(ff);
+  }
+}
+
+bool DirHasBitmapFonts(const std::string& dir) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return false;
+  bool found = false;
+  while (dirent* e = readdir(d)) {
+    std::string n = Lower(e->d_name);
+    if (n.size() > 4 && (n.find(".pcf") != std::string::npos || n.find(".bdf") != std::string::npos)) {
+      found = true;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+std::vector<Face> Build() {
+  std::map<std::string, Face> outline, raster;
+  std::vector<std::string> bitmapDirs;
+  if (FcConfig* cfg = FcInitLoadConfigAndFonts()) {
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddBool(pat, FC_OUTLINE, FcTrue);
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_FILE, FC_INDEX,
+                                       FC_SPACING, nullptr);
+    FcFontSet* fs = FcFontList(cfg, pat, os);
+    AddFonts(fs, false, outline);
+    if (fs) FcFontSetDestroy(fs);
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+    if (FcStrList* dirs = FcConfigGetFontDirs(cfg)) {
+      while (FcChar8* d = FcStrListNext(dirs)) {
+        std::string dir = reinterpret_cast<char*>(d);
+        if (IsBitmapDir(dir) && DirHasBitmapFonts(dir)) bitmapDirs.push_back(dir);
+      }
+      FcStrListDone(dirs);
+    }
+    FcConfigDestroy(cfg);
+  }
+  // The system's configuration usually turns bitmap fonts away; a
+  // configuration of our own takes them from their directories.
+  for (const char* d : {"/usr/share/fonts/X11/75dpi", "/usr/share/fonts/X11/100dpi"})
+    if (std::find(bitmapDirs.begin(), bitmapDirs.end(), d) == bitmapDirs.end() && DirHasBitmapFonts(d))
+      bitmapDirs.push_back(d);
+  if (!bitmapDirs.empty()) {
+    if (FcConfig* bare = FcConfigCreate()) {
+      for (const std::string& d : bitmapDirs)
+        FcConfigAppFontAddDir(bare, reinterpret_cast<const FcChar8*>(d.c_str()));
+      FcPattern* pat = FcPatternCreate();
+      FcPatternAddBool(pat, FC_OUTLINE, FcFalse);
+      FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_FILE, FC_INDEX,
+                                         FC_SPACING, FC_PIXEL_SIZE, nullptr);
+      FcFontSet* fs = FcFontList(bare, pat, os);
+      AddFonts(fs, true, raster);
+      if (fs) FcFontSetDestroy(fs);
+      FcObjectSetDestroy(os);
+      FcPatternDestroy(pat);
+      FcConfigDestroy(bare);
+    }
+  }
+  std::vector<Face> faces;
+  // First the system font, then the raster families, then the outline
+  // families, each group by name.
+  Face system;
+  system.family = "System";
+  system.raster = true;
+  system.pitchAndFamily = FF_SWISS | VARIABLE_PITCH;
+  faces.push_back(system);
+  for (auto& [k, f] : raster)
+    if (!outline.count(k)) faces.push_back(f);
+  for (auto& [k, f] : outline) faces.push_back(f);
+  for (Face& f : faces)
+    std::sort(f.files.begin(), f.files.end(), [](const FaceFile& a, const FaceFile& b) {
+      return a.pixelSize != b.pixelSize ? a.pixelSize < b.pixelSize
+                                        : (a.bold != b.bold ? !a.bold : (!a.italic && b.italic));
+    });
+  return faces;
+}
+
+}  // namespace
+
+const std::vector<Face>& Faces() {
+  static const std::vector<Face> faces = Build();
+  return faces;
+}
+
+const Face* FindFace(const char* name) {
+  if (!name || !*name) return nullptr;
+  for (const Face& f : Faces())
+    if (strcasecmp(f.family.c_str(), name) == 0) return &f;
+  return nullptr;
+}
+
+}  // namespace platform::gdi

@@ -1,0 +1,490 @@
+// Realised fonts: FreeType renders the glyphs as one-bit bitmaps.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <strings.h>
+#include <tuple>
+
+#include "font.h"
+
+namespace platform::gdi {
+
+uint32_t CodePoint1252(uint8_t ch) {
+  static const uint16_t k80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  if (ch >= 0x80 && ch < 0xA0) return k80[ch - 0x80];
+  return ch;
+}
+
+namespace {
+
+FT_Library Library() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l)) l = nullptr;
+    return l;
+  }();
+  return lib;
+}
+
+struct Spec {
+  const Face* face = nullptr;
+  const FaceFile* file = nullptr;
+  int em = 16;     // outline: pixels per em
+  int xem = 0;     // outline: horizontal pixels per em (0: as em)
+  int scale = 1;   // raster: each pixel becomes scale x scale
+  int cell = 0;    // the cell height to give (0: the font's own)
+  bool synthBold = false, synthItalic = false, underline = false, strike = false;
+  int weight = FW_NORMAL;
+  bool cellOnly = false;  // only the cell's height is wanted
+  bool italic = false;
+};
+
+class FtFont : public RealFont {
+ public:
+  explicit FtFont(const Spec& s) : spec_(s) {
+    face_ = s.face ? s.face->family : "System";
+    raster_ = s.face ? s.face->raster : true;
+    if (s.file && Library() && FT_New_Face(Library(), s.file->path.c_str(), s.file->index, &ft_) == 0) {
+      if (FT_IS_SCALABLE(ft_)) {
+        FT_Set_Pixel_Sizes(ft_, FT_UInt(s.xem > 0 ? s.xem : s.em), FT_UInt(s.em));
+      } else if (ft_->num_fixed_sizes > 0) {
+        FT_Select_Size(ft_, 0);
+      }
+      symbolMap_ = s.face && s.face->charSet == SYMBOL_CHARSET;
+      if (symbolMap_) FT_Select_Charmap(ft_, FT_ENCODING_MS_SYMBOL);
+    } else {
+      ft_ = nullptr;
+    }
+    ComputeMetrics();
+  }
+  ~FtFont() override {
+    if (ft_) FT_Done_Face(ft_);
+  }
+
+  const Glyph& Get(uint8_t ch) override {
+    Glyph& g = glyphs_[ch];
+    if (!loaded_[ch]) {
+      loaded_[ch] = true;
+      g = Render(ch);
+    }
+    return g;
+  }
+
+ private:
+  FT_UInt Index(uint8_t ch) const {
+    if (!ft_) return 0;
+    uint32_t cp = CodePoint1252(ch);
+    FT_UInt i = cp ? FT_Get_Char_Index(ft_, cp) : 0;
+    if (!i && symbolMap_) i = FT_Get_Char_Index(ft_, 0xF000u | ch);
+    if (!i && symbolMap_) i = FT_Get_Char_Index(ft_, ch);
+    return i;
+  }
+
+  // The glyph as FreeType draws it, scaled and styled, without the cell.
+  Glyph Raw(uint8_t ch) {
+    Glyph g;
+    if (!ft_) {
+      // No font file at all: a box, so that text still shows.
+      g.advance = std::max(2, baseEm_ / 2);
+      return g;
+    }
+    FT_UInt idx = Index(ch);
+    if (!idx && ch != tm_.tmDefaultChar) return Raw(uint8_t(tm_.tmDefaultChar));
+    if (FT_Load_Glyph(ft_, idx, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO)) return g;
+    FT_GlyphSlot slot = ft_->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+        FT_Render_Glyph(slot, FT_RENDER_MODE_MONO))
+      return g;
+    const FT_Bitmap& bm = slot->bitmap;
+    const int k = spec_.scale;
+    g.advance = int((slot->advance.x + 32) >> 6) * k;
+    g.width = int(bm.width) * k;
+    g.height = int(bm.rows) * k;
+    g.left = slot->bitmap_left * k;
+    g.top = ascentRaw_ * k - slot->bitmap_top * k;
+    g.stride = (g.width + 7) / 8;
+    g.bits.assign(size_t(g.stride) * size_t(g.height), 0);
+    for (int y = 0; y < int(bm.rows); ++y) {
+      const uint8_t* src = bm.buffer + y * bm.pitch;
+      for (int x = 0; x < int(bm.width); ++x) {
+        bool on;
+        if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+          on = (src[x >> 3] >> (7 - (x & 7))) & 1;
+        else
+          on = src[x] >= 128;
+        if (!on) continue;
+        for (int dy = 0; dy < k; ++dy)
+          for (int dx = 0; dx < k; ++dx) {
+            int X = x * k + dx, Y = y * k + dy;
+            g.bits[size_t(Y) * size_t(g.stride) + size_t(X >> 3)] |= uint8_t(0x80 >> (X & 7));
+          }
+      }
+    }
+    return g;
+  }
+
+  // Bold and italic that the face lacks are made from the regular glyph.
+  Glyph Render(uint8_t ch) {
+    Glyph g = Raw(ch);
+    g.top += lead_;
+    if (spec_.synthItalic && g.height > 0) {
+      const int extra = italicShift_;
+      Glyph o = g;
+      o.width = g.width + extra;
+      o.stride = (o.width + 7) / 8;
+      o.bits.assign(size_t(o.stride) * size_t(o.height), 0);
+      for (int y = 0; y < g.height; ++y) {
+        int cellY = g.top + y;
+        int shift = std::clamp((tm_.tmHeight - 1 - cellY) / 3, 0, extra);
+        for (int x = 0; x < g.width; ++x)
+          if ((g.bits[size_t(y) * size_t(g.stride) + size_t(x >> 3)] >> (7 - (x & 7))) & 1) {
+            int X = x + shift;
+            o.bits[size_t(y) * size_t(o.stride) + size_t(X >> 3)] |= uint8_t(0x80 >> (X & 7));
+          }
+      }
+      g = std::move(o);
+    }
+    if (spec_.synthBold && g.height > 0) {
+      Glyph o = g;
+      o.width = g.width + 1;
+      o.stride = (o.width + 7) / 8;
+      o.bits.assign(size_t(o.stride) * size_t(o.height), 0);
+      for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+          if ((g.bits[size_t(y) * size_t(g.stride) + size_t(x >> 3)] >> (7 - (x & 7))) & 1)
+            for (int X : {x, x + 1})
+              o.bits[size_t(y) * size_t(o.stride) + size_t(X >> 3)] |= uint8_t(0x80 >> (X & 7));
+      g = std::move(o);
+    }
+    return g;
+  }
+
+  void ComputeMetrics() {
+    TEXTMETRIC& t = tm_;
+    int asc = 0, desc = 0, gap = 0, nominal = spec_.em;
+    if (ft_) {
+      if (FT_IS_SCALABLE(ft_)) {
+        // The cell of the Windows metrics where the face has them.
+        TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft_, FT_SFNT_OS2));
+        double upem = ft_->units_per_EM ? ft_->units_per_EM : 1000;
+        double a = os2 && os2->usWinAscent ? os2->usWinAscent : ft_->ascender;
+        double d = os2 && os2->usWinDescent ? os2->usWinDescent : -ft_->descender;
+        asc = int(std::ceil(a * spec_.em / upem - 0.01));
+        desc = int(std::ceil(d * spec_.em / upem - 0.01));
+        gap = std::max(0, int(std::lround(ft_->height * spec_.em / upem)) - asc - desc);
+      } else {
+        asc = int((ft_->size->metrics.ascender + 32) >> 6);
+        desc = int((-ft_->size->metrics.descender + 32) >> 6);
+        if (ft_->num_fixed_sizes > 0) nominal = int((ft_->available_sizes[0].y_ppem + 32) >> 6);
+      }
+    } else {
+      asc = spec_.em * 13 / 16;
+      desc = spec_.em - asc;
+    }
+    const int k = spec_.scale;
+    ascentRaw_ = asc;
+    asc *= k;
+    desc *= k;
+    nominal *= k;
+    baseEm_ = nominal;
+    // A cell asked for by height: the difference goes above the glyphs.
+    lead_ = 0;
+    if (spec_.cell > 0 && spec_.cell != asc + desc) {
+      lead_ = spec_.cell - (asc + desc);
+      if (lead_ < 0) {
+        // Shrink from below first, keeping the baseline's room.
+        int cut = -lead_;
+        int fromDesc = std::min(cut, std::max(0, desc - 1));
+        desc -= fromDesc;
+        asc -= cut - fromDesc;
+        lead_ = 0;
+      }
+    }
+    t.tmAscent = asc + lead_;
+    t.tmDescent = desc;
+    t.tmHeight = t.tmAscent + t.tmDescent;
+    t.tmInternalLeading = std::max(0, t.tmHeight - nominal);
+    t.tmExternalLeading = gap;
+    t.tmWeight = spec_.weight;
+    t.tmItalic = spec_.italic ? 1 : 0;
+    t.tmUnderlined = spec_.underline ? 1 : 0;
+    t.tmStruckOut = spec_.strike ? 1 : 0;
+    t.tmFirstChar = 32;
+    t.tmLastChar = 255;
+    t.tmDefaultChar = '?';
+    t.tmBreakChar = ' ';
+    BYTE pf = spec_.face ? spec_.face->pitchAndFamily : BYTE(FF_SWISS | VARIABLE_PITCH);
+    t.tmPitchAndFamily = BYTE((pf & 0xF0) | ((pf & 3) == FIXED_PITCH ? 0 : TMPF_FIXED_PITCH) |
+                              (raster_ ? 0 : TMPF_VECTOR));
+    t.tmCharSet = spec_.face ? spec_.face->charSet : ANSI_CHARSET;
+    italicShift_ = spec_.synthItalic ? std::max(1, (t.tmHeight - 1) / 3) : 0;
+    t.tmOverhang = (spec_.synthBold ? 1 : 0) + italicShift_;
+    t.tmDigitizedAspectX = 96;
+    t.tmDigitizedAspectY = 96;
+    if (spec_.cellOnly) return;
+    int maxw = 0, sum = 0, n = 0;
+    for (int c = 32; c < 256; ++c) {
+      int a = AdvanceOf(uint8_t(c));
+      maxw = std::max(maxw, a);
+      if (c >= 'a' && c <= 'z') {
+        sum += a;
+        ++n;
+      }
+    }
+    t.tmMaxCharWidth = maxw + (spec_.synthBold ? 1 : 0);
+    t.tmAveCharWidth = n ? (sum + n / 2) / n : maxw;
+    if ((pf & 3) == FIXED_PITCH) t.tmAveCharWidth = AdvanceOf('x');
+  }
+
+  // A character's advance without rendering it.
+  int AdvanceOf(uint8_t ch) {
+    if (!ft_) return std::max(2, baseEm_ / 2);
+    FT_UInt idx = Index(ch);
+    if (!idx) idx = Index(uint8_t(tm_.tmDefaultChar));
+    if (FT_Load_Glyph(ft_, idx, FT_LOAD_TARGET_MONO)) return 0;
+    return int((ft_->glyph->advance.x + 32) >> 6) * spec_.scale;
+  }
+
+  Spec spec_;
+  FT_Face ft_ = nullptr;
+  bool symbolMap_ = false;
+  int ascentRaw_ = 0, lead_ = 0, baseEm_ = 16, italicShift_ = 0;
+  std::array<Glyph, 256> glyphs_;
+  std::array<bool, 256> loaded_{};
+};
+
+const FaceFile* PickFile(const Face& f, bool bold, bool italic, int pixelSize) {
+  const FaceFile* best = nullptr;
+  int bestScore = 1 << 30;
+  for (const FaceFile& ff : f.files) {
+    int score = (ff.bold != bold ? 4 : 0) + (ff.italic != italic ? 2 : 0);
+    score = score * 1000 + std::abs(ff.pixelSize - pixelSize);
+    if (score < bestScore) {
+      bestScore = score;
+      best = &ff;
+    }
+  }
+  return best;
+}
+
+const Face* Fallback(BYTE pitchAndFamily) {
+  std::initializer_list<const char*> names;
+  static const std::initializer_list<const char*> serif{"DejaVu Serif", "Liberation Serif", "Nimbus Roman", "Times"};
+  static const std::initializer_list<const char*> mono{"DejaVu Sans Mono", "Liberation Mono", "Nimbus Mono PS", "Courier"};
+  static const std::initializer_list<const char*> script{"Z003", "URW Chancery L"};
+  static const std::initializer_list<const char*> deco{"Standard Symbols PS", "Symbol"};
+  static const std::initializer_list<const char*> sans{"DejaVu Sans", "Liberation Sans", "Nimbus Sans", "Helvetica"};
+  switch (pitchAndFamily & 0xF0) {
+    case FF_ROMAN: names = serif; break;
+    case FF_MODERN: names = mono; break;
+    case FF_SCRIPT: names = script; break;
+    case FF_DECORATIVE: names = deco; break;
+    default: names = (pitchAndFamily & 3) == FIXED_PITCH ? mono : sans; break;
+  }
+  for (const char* n : names)
+    if (const Face* f = FindFace(n); f && !f->files.empty()) return f;
+  for (const char* n : sans)
+    if (const Face* f = FindFace(n); f && !f->files.empty()) return f;
+  for (const Face& f : Faces())
+    if (!f.files.empty()) return &f;
+  return nullptr;
+}
+
+// The system font: a bold sans of 16-pixel cells. Helvetica Bold as the X
+// bitmap fonts have it is the crisp classic; DejaVu Sans Bold hinted to one
+// bit stands in when it is missing.
+Spec SystemSpec() {
+  Spec s;
+  s.cell = 16;
+  s.weight = FW_BOLD;
+  if (const Face* h = FindFace("Helvetica"); h && h->raster) {
+    for (const FaceFile& ff : h->files)
+      if (ff.bold && !ff.italic && ff.pixelSize == 12) {
+        s.face = FindFace("System");
+        s.file = &ff;
+        s.em = 12;
+        return s;
+      }
+  }
+  for (const char* n : {"DejaVu Sans", "Liberation Sans", "Nimbus Sans"}) {
+    if (const Face* f = FindFace(n); f && !f->raster && !f->files.empty()) {
+      s.face = FindFace("System");
+      s.file = PickFile(*f, true, false, 0);
+      s.synthBold = !s.file->bold;
+      s.em = 12;
+      return s;
+    }
+  }
+  if (const Face* f = Fallback(FF_SWISS)) {
+    s.face = FindFace("System");
+    s.file = PickFile(*f, true, false, 12);
+    s.synthBold = !s.file->bold;
+    s.em = f->raster ? s.file->pixelSize : 12;
+  }
+  return s;
+}
+
+// The cell height of an outline face at an em size.
+int OutlineCell(const FaceFile& ff, int em) {
+  static std::map<std::tuple<std::string, int, int>, int> cells;
+  auto key = std::make_tuple(ff.path, ff.index, em);
+  auto it = cells.find(key);
+  if (it != cells.end()) return it->second;
+  Spec s;
+  s.file = &ff;
+  s.em = em;
+  s.cellOnly = true;
+  FtFont f(s);
+  return cells[key] = f.Metrics().tmHeight;
+}
+
+Spec Choose(const LOGFONT& lf) {
+  char name[LF_FACESIZE + 1] = {};
+  std::memcpy(name, lf.lfFaceName, LF_FACESIZE);
+  const Face* face = FindFace(name);
+  const bool bold = lf.lfWeight >= 600;
+  const bool italic = lf.lfItalic != 0;
+  Spec s;
+  if (face && face->family == "System") {
+    s = SystemSpec();
+    if (lf.lfHeight == 0 || std::abs(lf.lfHeight) == 16) {
+      s.underline = lf.lfUnderline;
+      s.strike = lf.lfStrikeOut;
+      s.synthItalic = italic;
+      s.italic = italic;
+      return s;
+    }
+    face = s.file ? nullptr : face;
+    // Another height of the system font: its face at that height.
+    face = Fallback(FF_SWISS);
+    if (const Face* h = FindFace("Helvetica")) face = h;
+  }
+  if (!face || face->files.empty()) face = Fallback(lf.lfPitchAndFamily);
+  s.face = face;
+  s.weight = bold ? FW_BOLD : (lf.lfWeight ? lf.lfWeight : FW_NORMAL);
+  s.italic = italic;
+  s.underline = lf.lfUnderline;
+  s.strike = lf.lfStrikeOut;
+  if (!face) return s;
+  const int want = lf.lfHeight == 0 ? 16 : std::abs(int(lf.lfHeight));
+  if (face->raster) {
+    // The largest strike, times a whole factor, that fits the height; the
+    // smallest one when none fits.
+    int bestH = 0;
+    const FaceFile* best = nullptr;
+    int bestK = 1;
+    for (int k = 1; k <= 8; ++k)
+      for (const FaceFile& ff : face->files) {
+        if (ff.bold != bold || ff.italic != italic) continue;
+        int cell = OutlineCell(ff, ff.pixelSize) * k;  // raster cells scale likewise
+        int h = lf.lfHeight < 0 ? ff.pixelSize * k : cell;
+        if (h <= want && h > bestH) {
+          bestH = h;
+          best = &ff;
+          bestK = k;
+        }
+      }
+    if (!best) {
+      best = PickFile(*face, bold, italic, 0);
+      bestK = 1;
+    }
+    s.file = best;
+    s.scale = bestK;
+    s.em = best->pixelSize;
+    s.synthBold = bold && !best->bold;
+    s.synthItalic = italic && !best->italic;
+    return s;
+  }
+  const FaceFile* ff = PickFile(*face, bold, italic, 0);
+  s.file = ff;
+  s.synthBold = bold && !ff->bold;
+  s.synthItalic = italic && !ff->italic;
+  if (lf.lfHeight < 0) {
+    s.em = want;
+  } else {
+    // Find the em whose cell is the asked height, then give that cell.
+    int em = std::max(1, want * 4 / 5);
+    for (int i = 0; i < 8; ++i) {
+      int h = OutlineCell(*ff, em);
+      if (h == want) break;
+      int next = std::max(1, em + (want - h) * em / std::max(h, 1));
+      if (next == em) next = em + (want > h ? 1 : -1);
+      if (next < 1) break;
+      int hn = OutlineCell(*ff, next);
+      if (hn > want && h < want) break;
+      em = next;
+    }
+    s.em = em;
+    s.cell = want;
+  }
+  if (lf.lfWidth > 0) {
+    Spec probe = s;
+    FtFont f(probe);
+    int avg = std::max(1, f.Metrics().tmAveCharWidth);
+    s.xem = std::max(1, s.em * lf.lfWidth / avg);
+  }
+  return s;
+}
+
+std::string Key(const LOGFONT& lf) {
+  LOGFONT k = lf;
+  for (char& c : k.lfFaceName) c = char(std::tolower(static_cast<unsigned char>(c)));
+  size_t n = strnlen(k.lfFaceName, LF_FACESIZE);
+  std::memset(k.lfFaceName + n, 0, LF_FACESIZE - n);
+  return std::string(reinterpret_cast<const char*>(&k), sizeof k);
+}
+
+}  // namespace
+
+std::shared_ptr<RealFont> Realize(const LOGFONT& lf) {
+  static std::map<std::string, std::shared_ptr<RealFont>> cache;
+  std::string key = Key(lf);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  if (cache.size() >= 64) cache.erase(cache.begin());
+  auto f = std::make_shared<FtFont>(Choose(lf));
+  cache.emplace(key, f);
+  return f;
+}
+
+LOGFONT StockFontLog(int index) {
+  LOGFONT lf{};
+  lf.lfCharSet = ANSI_CHARSET;
+  switch (index) {
+    case OEM_FIXED_FONT:
+    case ANSI_FIXED_FONT:
+    case SYSTEM_FIXED_FONT:
+      lf.lfHeight = 16;
+      lf.lfWeight = FW_NORMAL;
+      lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+      std::strcpy(lf.lfFaceName, "Courier");
+      if (!FindFace("Courier")) lf.lfFaceName[0] = 0;
+      break;
+    case ANSI_VAR_FONT:
+      lf.lfHeight = 13;
+      lf.lfWeight = FW_NORMAL;
+      lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+      std::strcpy(lf.lfFaceName, "Helvetica");
+      if (!FindFace("Helvetica")) lf.lfFaceName[0] = 0;
+      break;
+    default:
+      lf.lfHeight = 16;
+      lf.lfWeight = FW_BOLD;
+      lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+      std::strcpy(lf.lfFaceName, "System");
+      break;
+  }
+  return lf;
+}
+
+}  // namespace platform::gdi
