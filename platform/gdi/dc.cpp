@@ -129,6 +129,25 @@ Region DeviceClip(const DC& dc) {
   return r;
 }
 
+bool DeviceClipRect(const DC& dc, RECT* out) {
+  if (!dc.surface) return false;
+  RECT r{-dc.origin.x, -dc.origin.y, dc.surface->width - dc.origin.x, dc.surface->height - dc.origin.y};
+  for (const std::optional<Region>* g : {&dc.visible, &dc.st.clip}) {
+    if (!*g) continue;
+    const Region& rg = **g;
+    if (rg.Empty()) {
+      r = RECT{0, 0, 0, 0};
+      continue;
+    }
+    if (rg.Type() != SIMPLEREGION) return false;
+    RECT b = rg.Box();
+    r = RECT{std::max(r.left, b.left), std::max(r.top, b.top), std::min(r.right, b.right),
+             std::min(r.bottom, b.bottom)};
+  }
+  *out = r;
+  return true;
+}
+
 void MarkDirty(DC& dc, const RECT& d) {
   if (!dc.surface || d.left >= d.right || d.top >= d.bottom) return;
   RECT s{std::max(d.left + dc.origin.x, 0), std::max(d.top + dc.origin.y, 0),
