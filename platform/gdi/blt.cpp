@@ -333,7 +333,30 @@ bool DeviceStretch(DC& dst, int x, int y, int w, int h, DC& srcIn, int sx, int s
   auto countY = [&](int k) { return my.count[size_t(mirrorY ? adh - 1 - k : k)]; };
 
   const RECT sbounds = SurfaceBoundsInDevice(*src);
-  Region area = Region::Combine(Region::FromRect(dl, dt, dr, db), DeviceClip(dst), RGN_AND);
+  // Destination columns and rows whose source lies on the source surface
+  // (the mapping is monotonic, so they are one run each).
+  auto validRun = [](int n, auto&& inside) {
+    int a = 0, b = n;
+    while (a < b && !inside(a)) ++a;
+    while (b > a && !inside(b - 1)) --b;
+    return std::pair{a, b};
+  };
+  auto [vx0, vx1] = validRun(adw, [&](int k) {
+    for (int i = 0; i < countX(k); ++i) {
+      int c = srcCol(k, i);
+      if (c >= sbounds.left && c < sbounds.right) return true;
+    }
+    return false;
+  });
+  auto [vy0, vy1] = validRun(adh, [&](int k) {
+    for (int i = 0; i < countY(k); ++i) {
+      int r = srcRow(k, i);
+      if (r >= sbounds.top && r < sbounds.bottom) return true;
+    }
+    return false;
+  });
+  Region area = Region::Combine(Region::FromRect(dl + vx0, dt + vy0, dl + vx1, dt + vy1),
+                                DeviceClip(dst), RGN_AND);
   if (area.Empty()) return true;
   Pattern pat;
   if (RopUsesPattern(rop3)) {

@@ -305,7 +305,17 @@ DC_ATTR(GetTextAlign, SetTextAlign, textAlign, WORD, META_SETTEXTALIGN, true)
 DC_ATTR(GetTextCharacterExtra, SetTextCharacterExtra, charExtra, int, META_SETTEXTCHAREXTRA, true)
 #undef DC_ATTR
 
-static COLORREF SetColor(HDC hdc, COLORREF c, bool text) {
+namespace {
+
+// A colour as the DC's device keeps it: black or white on a monochrome
+// surface. The DC remembers what it was given; this is what it reports.
+COLORREF AsKept(const DC& dc, COLORREF c) {
+  bool mono = dc.surface ? dc.Mono() : !dc.colorDevice;
+  if (mono) return NearestIsWhite(c) ? RGB(255, 255, 255) : RGB(0, 0, 0);
+  return c;
+}
+
+COLORREF SetColor(HDC hdc, COLORREF c, bool text) {
   DC* dc = gdi::GetDC(hdc);
   if (!dc) return CLR_INVALID;
   c &= 0x00FFFFFF;
@@ -316,18 +326,20 @@ static COLORREF SetColor(HDC hdc, COLORREF c, bool text) {
   COLORREF& field = text ? dc->st.textColor : dc->st.bkColor;
   COLORREF old = field;
   field = c;
-  return old;
+  return AsKept(*dc, old);
 }
+
+}  // namespace
 
 COLORREF SetBkColor(HDC hdc, COLORREF crColor) { return SetColor(hdc, crColor, false); }
 COLORREF SetTextColor(HDC hdc, COLORREF crColor) { return SetColor(hdc, crColor, true); }
 COLORREF GetBkColor(HDC hdc) {
   DC* dc = gdi::GetDC(hdc);
-  return dc ? dc->st.bkColor : CLR_INVALID;
+  return dc ? AsKept(*dc, dc->st.bkColor) : CLR_INVALID;
 }
 COLORREF GetTextColor(HDC hdc) {
   DC* dc = gdi::GetDC(hdc);
-  return dc ? dc->st.textColor : CLR_INVALID;
+  return dc ? AsKept(*dc, dc->st.textColor) : CLR_INVALID;
 }
 
 int SetTextJustification(HDC hdc, int nBreakExtra, int nBreakCount) {
