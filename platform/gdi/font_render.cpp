@@ -111,7 +111,7 @@ class FtFont : public RealFont {
     g.width = int(bm.width) * k;
     g.height = int(bm.rows) * k;
     g.left = slot->bitmap_left * k;
-    g.top = ascentRaw_ * k - slot->bitmap_top * k;
+    g.top = baseline_ - slot->bitmap_top * k;
     g.stride = (g.width + 7) / 8;
     g.bits.assign(size_t(g.stride) * size_t(g.height), 0);
     for (int y = 0; y < int(bm.rows); ++y) {
@@ -210,6 +210,7 @@ class FtFont : public RealFont {
         lead_ = 0;
       }
     }
+    baseline_ = asc;
     t.tmAscent = asc + lead_;
     t.tmDescent = desc;
     t.tmHeight = t.tmAscent + t.tmDescent;
@@ -258,7 +259,7 @@ class FtFont : public RealFont {
   Spec spec_;
   FT_Face ft_ = nullptr;
   bool symbolMap_ = false;
-  int ascentRaw_ = 0, lead_ = 0, baseEm_ = 16, italicShift_ = 0;
+  int ascentRaw_ = 0, baseline_ = 0, lead_ = 0, baseEm_ = 16, italicShift_ = 0;
   std::array<Glyph, 256> glyphs_;
   std::array<bool, 256> loaded_{};
 };

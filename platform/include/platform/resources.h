@@ -10,8 +10,8 @@
 // name (any letter case) or number (MAKEINTRESOURCE, or "#123").
 //
 // Everything here is a plain value type: templates are read, never changed
-// by the system. Pointers returned by the lookups stay valid until the same
-// module name is registered again.
+// by the system. Pointers returned by the lookups stay valid for the life
+// of the process, even when a library registers its table again.
 #pragma once
 
 #include <map>
@@ -269,8 +269,11 @@ int LoadString(HINSTANCE hInstance, WORD wID, LPSTR lpBuffer, int nBufferMax);
 // lpType is an RT_ type; lpName a name or MAKEINTRESOURCE number. The
 // handle is valid with the same instance handle only.
 HRSRC FindResource(HINSTANCE hInstance, LPCSTR lpName, LPCSTR lpType);
-// The resource's data in a global memory block, in the binary layout of
-// the original system's resource files (raw bytes for RT_RCDATA).
+// The resource's data in a new global memory block, in the binary layout
+// of the original system's resource files: menu and dialog templates,
+// accelerator tables, blocks of sixteen counted strings, bitmaps as
+// device-independent bitmaps, cursor and icon images (a cursor's begins
+// with its hot spot), raw bytes for RT_RCDATA. FreeResource releases it.
 HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo);
 LPSTR LockResource(HGLOBAL hResData);
 BOOL UnlockResource(HGLOBAL hResData);
