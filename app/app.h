@@ -49,6 +49,21 @@
 #define CSR_SETUP 0x0004    // the tool cursor was set up since the mouse entered
 #define CSR_CAPTURE 0x0008  // the paint window holds the mouse capture
 
+// --- The wait cursor ----------------------------------------------------------------
+// The hourglass for the length of a handling; the cursor shown before comes
+// back when the handling ends, on every path.
+
+class WaitCursor {
+ public:
+  WaitCursor() : previous_(SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT))) {}
+  ~WaitCursor() { SetCursor(previous_); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  HCURSOR previous_;
+};
+
 // --- Module WINMAIN ----------------------------------------------------------------
 
 int WINMAIN(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
@@ -60,6 +75,13 @@ LPSTR GetFarString(int id);
 
 int WndInit(HINSTANCE hInstance);                                  // 1 or 0
 int WndInitGlob(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow);  // 1 or 0
+// The file named on a command line into fileName and filePath (1), or 0
+// for an empty line.
+int CmdLineName(LPCSTR lpCmdLine);
+// A screen of about 200 lines, which takes the "x" cursors.
+int IsLowScreen();
+// deviceStr into deviceName, driverName and portName.
+void SplitDeviceStr();
 void SetConf();
 void ensureTrailingSlash(char* path);
 
@@ -86,6 +108,16 @@ LRESULT MenuCmd(HWND hwnd, WORD id);
 void Terminatewnd();
 void ResetPaintWindow();
 void SetScanOption();
+// Whether the program carries out a command; the items of the others are
+// grayed at start (InitMenuState).
+int CommandBuilt(WORD id);
+void InitMenuState(HMENU hMenu);
+// DialogBox of a template number; -1 when the dialog cannot be made.
+int LnDialogBox(HWND hwnd, int templateId, DLGPROC proc);
+// The file dialog's starting mask for a name (bitmaps: the bitmap kinds too).
+LPCSTR MaskFromName(LPCSTR name, int bitmaps);
+// Saves the whole picture in its own format; 1 when it was saved.
+int SavePicture(HWND hwnd);
 
 // --- Module MESSAGE -----------------------------------------------------------------
 
@@ -96,7 +128,7 @@ int LimnarOkError(int id, WORD style);
 
 int SetCursorOn();
 int SetCursorOff();
-LPSTR szLnCursor(int index);
+LPCSTR szLnCursor(int index);  // the name in cuArray, or null
 HCURSOR LnCreateCursor(int index, int brush);
 // name: a cursor resource name, a system cursor id (MAKEINTRESOURCE), or
 // null for a tool that draws its own outline.

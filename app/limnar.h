@@ -2,6 +2,15 @@
 // resource ids, the program-wide variables and the headers of every folder.
 #pragma once
 
+#include <stdio.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+using std::max;
+using std::min;
+
 #include "windows.h"
 
 #if __has_include("resources/limnar_ids.h")

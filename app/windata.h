@@ -100,6 +100,7 @@ extern int imageBands;
 extern VHANDLE hImageBitmap;    // the band table, 0 when there is no picture
 extern VHANDLE* imageBitmap;    // the band table while it is locked
 extern HDC imageDC;             // memory DC for paging bands
+extern short virtualClient;     // our client number at KLVLIB, -1 while not registered
 // The file strip of the readers and writers.
 extern HBITMAP fileBitmap;
 extern HDC fileDC;

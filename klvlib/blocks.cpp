@@ -1,29 +1,10 @@
 // Allocating and freeing blocks, their size and their dirty mark.
-#include "ems.h"
 #include "state.h"
 
 namespace klvlib {
 namespace {
 
 constexpr WORD kRecalcEvery = 25;  // the counter's 26th step recalculates
-
-void FreeMemoryOf(Entry& e) {
-  const HANDLE memory(e.memory);
-  if ((e.flags & VF_GLOBAL) && e.memory) {
-    if (GlobalLock(memory)) {
-      GlobalUnlock(memory);
-      GlobalFree(memory);
-    } else if (GlobalFlags(memory) & GMEM_DISCARDED) {
-      GlobalFree(memory);
-    }
-    e.memory = 0;
-  } else if ((e.flags & VF_EMS) && e.memory) {
-    ems::FreePage(e.memory);
-    e.memory = 0;
-  } else {
-    DropStaleMemory(e);
-  }
-}
 
 }  // namespace
 
@@ -34,7 +15,7 @@ void FreeBlock(int index) {
   if (e.flags & VF_STAGED) CancelStagedCopy(index);
   if (e.flags & VF_ONDISK) ReleaseSwapPlace(index);
   e.flags &= ~VF_INUSE;
-  FreeMemoryOf(e);
+  ReleaseMemory(e);
   --L.inUse;
   if (L.inUse + kTableStep < L.capacity) ShrinkHandleTable();
 }
@@ -44,6 +25,7 @@ void FreeBlock(int index) {
 using namespace klvlib;
 
 VHANDLE KLVVIRTUALALLOC(short client, WORD flags, DWORD size) {
+  FileScope scope;
   Library& L = lib();
   if (++L.allocCounter > kRecalcEvery) {
     L.allocCounter = 0;
@@ -78,6 +60,7 @@ VHANDLE KLVVIRTUALALLOC(short client, WORD flags, DWORD size) {
 }
 
 void KLVVIRTUALFREE(short client, VHANDLE handle) {
+  FileScope scope;
   if (AcceptHandle(client, handle)) FreeBlock(handle);
 }
 
@@ -87,6 +70,7 @@ DWORD KLVVIRTUALSIZE(short client, VHANDLE handle) {
 }
 
 void KLVVIRTUALDIRTY(short client, VHANDLE handle, WORD dirty) {
+  FileScope scope;
   Entry* e = AcceptHandle(client, handle);
   if (!e) return;
   if (!(dirty & 1)) {

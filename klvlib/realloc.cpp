@@ -29,6 +29,7 @@ bool MoveOutOfEms(int index, DWORD size) {
   Entry& e = E(index);
   e.memory = memory;
   e.flags = (e.flags & ~VF_EMS) | VF_GLOBAL;
+  NoteResident(index, memory);
   return true;
 }
 
@@ -39,6 +40,7 @@ bool MoveOutOfEms(int index, DWORD size) {
 using namespace klvlib;
 
 VHANDLE KLVVIRTUALREALLOC(short client, VHANDLE handle, DWORD size, WORD flags) {
+  FileScope scope;
   Library& L = lib();
   RunPendingRecalc();
   Entry* e = AcceptHandle(client, handle);
@@ -50,10 +52,23 @@ VHANDLE KLVVIRTUALREALLOC(short client, VHANDLE handle, DWORD size, WORD flags) 
   // Growth takes virtual space as an allocation of the difference would.
   if (size > old && size - old > L.availSpace) return 0;
 
+  if (size == 0) {
+    // Nothing is left to keep. (Reallocating memory to 0 bytes would be a
+    // discard, which pages the old content out.)
+    if (e->flags & VF_STAGED) CancelStagedCopy(handle);
+    ReleaseSwapPlace(handle);
+    ReleaseMemory(*e);
+    e->flags &= ~(VF_GLOBAL | VF_EMS | VF_STAGED | VF_DIRTY);
+    e->size = 0;
+    AdjustAvailSpace(old);
+    return handle;
+  }
+
   if (e->flags & VF_GLOBAL) {
     const HANDLE memory = GlobalReAlloc(HANDLE(e->memory), size, kBlockFlags);
     if (!memory) return 0;
     E(handle).memory = memory;
+    NoteResident(handle, memory);
   } else if (e->flags & VF_EMS) {
     if (!MoveOutOfEms(handle, size)) return 0;
   } else {
@@ -63,7 +78,10 @@ VHANDLE KLVVIRTUALREALLOC(short client, VHANDLE handle, DWORD size, WORD flags) 
     EndBringIn(handle);
     if (size < old) {
       const HANDLE smaller = GlobalReAlloc(HANDLE(E(handle).memory), size, kBlockFlags);
-      if (smaller) E(handle).memory = smaller;
+      if (smaller) {
+        E(handle).memory = smaller;
+        NoteResident(handle, smaller);
+      }
     }
   }
 

@@ -11,6 +11,9 @@
 #include "windows.h"
 #include "windata.h"
 
+#define NUMTOOLS 18    // toolbox buttons, indexes 0 to 17
+#define NUMPALETTE 28  // palette entries
+
 // --- Draw procedures ---------------------------------------------------------
 
 // Ignores every message: the draw procedure of a tool whose module is not in
@@ -47,6 +50,9 @@ void InvertButton(HDC hdc, int index);
 void xToolPaint(const PAINTSTRUCT FAR* ps);
 // The toolbox index under a point of the toolbox window, clamped to 0..17.
 int ToolHit(int x, int y);
+// Shows a help topic, owned by the parent window, when the program has its
+// help system.
+void ToolHelp(int topic);
 
 // --- Shared by the tools ---------------------------------------------------------
 

@@ -118,6 +118,10 @@ TEST_F(Paging, MarkingDirtyReleasesThePlace) {
   DiscardAll();
   ASSERT_EQ(Entry(b).offset, 3000u);
   ASSERT_EQ(SwapFileLength(0), 5000);
+  // Not resident: the place holds the only copy and stays.
+  KLVVIRTUALDIRTY(c, a, 1);
+  EXPECT_EQ(Flags(a) & VF_ONDISK, VF_ONDISK);
+  EXPECT_EQ(Verify(c, a, 3000, 1), "");
   LPSTR p = KLVVIRTUALLOCK(c, b);
   ASSERT_NE(p, nullptr);
   Fill(p, 2000, 22);

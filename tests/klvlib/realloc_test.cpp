@@ -92,5 +92,31 @@ TEST_F(Realloc, FlagsAndLimits) {
   EXPECT_EQ(Verify(c, h, 1000, 1), "");
 }
 
+TEST_F(Realloc, ToNothingDropsEveryCopy) {
+  short c = Start();
+  VHANDLE staged = NewBlock(c, 500, 1), swapped = NewBlock(c, 3000, 2), resident = NewBlock(c, 3000, 3);
+  DiscardAll();
+  ASSERT_EQ(Flags(resident) & VF_ONDISK, VF_ONDISK);
+  ASSERT_EQ(Entry(resident).offset, 3000u);
+  EXPECT_EQ(Verify(c, resident, 3000, 3), "");
+  const DWORD avail = AvailSpace();
+  for (VHANDLE h : {staged, swapped, resident}) {
+    SCOPED_TRACE(h);
+    ASSERT_EQ(KLVVIRTUALREALLOC(c, h, 0, 0), h);
+    EXPECT_EQ(Flags(h) & (kResidency | VF_EMS), 0);
+    EXPECT_EQ(Entry(h).memory, 0);
+    EXPECT_EQ(KLVVIRTUALSIZE(c, h), 0u);
+  }
+  EXPECT_EQ(AvailSpace(), avail + 6500);
+  EXPECT_EQ(klvlib::debug::StagingRecords(true), 0);
+  EXPECT_EQ(SwapFileLength(0), 2);  // both places released
+  // It can grow again, as new content.
+  ASSERT_EQ(KLVVIRTUALREALLOC(c, swapped, 100, 0), swapped);
+  LPSTR p = KLVVIRTUALLOCK(c, swapped);
+  EXPECT_NE(p, nullptr);
+  EXPECT_EQ(Flags(swapped) & kResidency, VF_GLOBAL | VF_DIRTY);
+  KLVVIRTUALUNLOCK(c, swapped);
+}
+
 }  // namespace
 }  // namespace klvtest

@@ -12,7 +12,7 @@ namespace {
 using klvlib::debug::AvailSpace;
 using klvlib::debug::SwapFree;
 
-constexpr int kDriveC = 3, kDriveD = 4;
+constexpr int kDriveC = 3, kDriveD = 4, kDriveE = 5;
 
 class Swap : public KlvTest {
  protected:
@@ -32,6 +32,10 @@ class Swap : public KlvTest {
     std::vector<int> order;
     for (int i = 0; i != -1 && order.size() < 100; i = Entry(i).next) order.push_back(i);
     return order;
+  }
+  static int FileOf(VHANDLE h) {
+    EXPECT_TRUE(Flags(h) & VF_ONDISK);
+    return (Flags(h) & VF_FILEMASK) >> VF_FILESHIFT;
   }
   static std::string NameOf(const fs::path& p) {
     std::string n = p.filename().string();
@@ -147,10 +151,49 @@ TEST_F(Swap, EachDriveCountsOnce) {
       EXPECT_EQ(Entry(h).prev, 1);
       EXPECT_EQ(SwapFileLength(1), 5000);
       EXPECT_EQ(Verify(c, h, 5000, 5), "");
+      // A flush of the staging buffer writes each record into its place's
+      // file: here the little room left on C:, then the end of file 1.
+      KLVVIRTUALFREE(c, h);
+      FakeFree(kDriveC, 600);
+      Recalc();
+      VHANDLE s1 = NewBlock(c, 500, 6), s2 = NewBlock(c, 700, 7), s3 = NewBlock(c, 700, 8);
+      DiscardAll();
+      VHANDLE s4 = NewBlock(c, 1000, 9);
+      DiscardAll();  // s4 does not fit beside them: s1 to s3 are written first
+      EXPECT_EQ(FileOf(s1), 0);
+      EXPECT_EQ(FileOf(s2), 1);
+      EXPECT_EQ(FileOf(s3), 1);
+      EXPECT_TRUE(Flags(s4) & VF_STAGED);
+      EXPECT_EQ(SwapFileLength(0), 500);
+      EXPECT_EQ(Entry(s3).offset, 700u);
+      EXPECT_EQ(SwapFileLength(1), 1400);
+      for (auto [blk, size, seed] : {std::tuple{s1, 500u, 6u}, {s2, 700u, 7u}, {s3, 700u, 8u}, {s4, 1000u, 9u}})
+        EXPECT_EQ(Verify(c, blk, size, seed), "");
     }
     LeaveAll();
     platform::debug::ClearFakeDiskFree();
   }
+}
+
+// Three drives of nearly 2 GB free are more than a 32-bit count holds: the
+// figure stays at its largest instead of wrapping round to a small one.
+TEST_F(Swap, HugeDisksDoNotWrapTheFigures) {
+  for (const char* d : {"c", "d", "e"}) fs::create_directories(Dir(d));
+  ConfigureRaw(DosOf(Dir("c")) + ";D:\\;E:\\",
+               "[drives]\r\nD=" + Dir("d").string() + "\r\nE=" + Dir("e").string() + "\r\n");
+  for (int drive : {kDriveC, kDriveD, kDriveE})
+    platform::debug::SetFakeDiskFree(drive, 2000000000, 2100000000);
+  short c = Start();
+  ASSERT_EQ(klvlib::debug::SwapFileCount(), 3);
+  std::vector<VHANDLE> blocks;
+  // Past the recalculation of the 26th allocation, which finds far more
+  // than the largest count; the five allocations since took their share.
+  for (uint32_t i = 0; i < 30; ++i) blocks.push_back(NewBlock(c, 16384, i));
+  EXPECT_EQ(AvailSpace(), 0xFFFFFFFFu - 5 * 16384);
+  EXPECT_EQ(VIRTTOTALSIZE(), 0xFFFFFFFFu);
+  for (VHANDLE h : blocks) KLVVIRTUALFREE(c, h);
+  EXPECT_EQ(AvailSpace(), 0xFFFFFFFFu);
+  EXPECT_GT(KLVVIRTUALALLOC(c, 0, 0x80000000u), 0);
 }
 
 TEST_F(Swap, NamesFromTheList) {
