@@ -33,7 +33,10 @@ class Script : public ::testing::Test {
     Outcome r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     r.out = Read(dir + "/out");
-    r.err = Read(dir + "/err");
+    // Notes of the font library about its cache are not the runner's.
+    std::istringstream lines(Read(dir + "/err"));
+    for (std::string l; std::getline(lines, l);)
+      if (l.rfind("Fontconfig", 0) != 0) r.err += l + "\n";
     return r;
   }
   static std::string Read(const std::string& path) {
