@@ -155,7 +155,12 @@ enum class ImageKind : BYTE { Bitmap, Cursor, Icon };
 // The 16 standard colours, in the order of the 16-colour palette
 // (black, dark red, dark green, dark yellow, dark blue, dark magenta, dark
 // cyan, light grey, dark grey, red, green, yellow, blue, magenta, cyan, white).
-extern const COLORREF kVgaColors[16];
+inline constexpr COLORREF kVgaColors[16] = {
+    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+    RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+    RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
+};
 
 // A picture of palette indices with, for cursors and icons, a mask.
 // What the screen shows is (screen AND mask) XOR colour, pixel by pixel:
