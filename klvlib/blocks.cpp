@@ -25,6 +25,7 @@ void FreeBlock(int index) {
 using namespace klvlib;
 
 VHANDLE KLVVIRTUALALLOC(short client, WORD flags, DWORD size) {
+  FileScope scope;
   Library& L = lib();
   if (++L.allocCounter > kRecalcEvery) {
     L.allocCounter = 0;
@@ -59,6 +60,7 @@ VHANDLE KLVVIRTUALALLOC(short client, WORD flags, DWORD size) {
 }
 
 void KLVVIRTUALFREE(short client, VHANDLE handle) {
+  FileScope scope;
   if (AcceptHandle(client, handle)) FreeBlock(handle);
 }
 
@@ -68,6 +70,7 @@ DWORD KLVVIRTUALSIZE(short client, VHANDLE handle) {
 }
 
 void KLVVIRTUALDIRTY(short client, VHANDLE handle, WORD dirty) {
+  FileScope scope;
   Entry* e = AcceptHandle(client, handle);
   if (!e) return;
   if (!(dirty & 1)) {

@@ -40,6 +40,7 @@ bool StartLibrary() {
   L.recalcPending = true;  // the first allocation measures the disks
   L.retrying = false;
   L.allocCounter = 0;
+  L.discardedCount = 0;
   return true;
 }
 
@@ -101,11 +102,14 @@ short KLVVIRTUALINITSUB(WORD clientId) {
 void KLVVIRTUALEXIT(short client) {
   Library& L = lib();
   if (L.clientCount == 0 || client < 0 || client >= KLV_MAXCLIENTS || L.clientIds[client] == 0) return;
-  // The table may shrink as blocks go; it only loses entries above the last
-  // one in use.
-  for (int i = 0; i < L.capacity; ++i) {
-    const Entry& e = L.table[i];
-    if ((e.flags & VF_INUSE) && ClientOf(e) == client) FreeBlock(i);
+  {
+    // The table may shrink as blocks go; it only loses entries above the
+    // last one in use.
+    FileScope scope;
+    for (int i = 0; i < L.capacity; ++i) {
+      const Entry& e = L.table[i];
+      if ((e.flags & VF_INUSE) && ClientOf(e) == client) FreeBlock(i);
+    }
   }
   --L.clientCount;
   if (L.clientCount == 0) EndLibrary();

@@ -31,10 +31,6 @@ std::string SwapFilePath(int file) {
   return lib().files[file].reopen.szPathName;
 }
 
-void SetSwapFree(int file, DWORD bytes) {
-  if (file >= 0 && file < lib().fileCount) lib().files[file].swapFree = bytes;
-}
-
 DWORD StagingUsed() { return lib().stagingUsed; }
 
 int StagingRecords(bool validOnly) {

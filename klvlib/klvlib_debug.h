@@ -1,7 +1,6 @@
 // A read-only view of KLVLIB's internal state for tests and diagnostics:
 // the handle table's entries, the swap-space figures and the staging buffer.
-// Clients use klvlib.h; nothing here changes how the library behaves, except
-// SetSwapFree, which stands in for a disk that fills up.
+// Clients use klvlib.h; nothing here changes how the library behaves.
 #pragma once
 
 #include <string>
@@ -39,9 +38,6 @@ KLVDEBUGAPI DWORD RecalcCount();  // recalculations run since the process starte
 KLVDEBUGAPI int SwapFileCount();
 KLVDEBUGAPI DWORD SwapFree(int file);
 KLVDEBUGAPI std::string SwapFilePath(int file);  // the path of its reopen record
-// Sets a file's swapFree as a disk that has (almost) filled up would; the
-// next recalculation measures the disk again.
-KLVDEBUGAPI void SetSwapFree(int file, DWORD bytes);
 
 KLVDEBUGAPI DWORD StagingUsed();
 // Records in the staging buffer; with validOnly, those holding a newest copy.

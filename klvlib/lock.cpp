@@ -20,6 +20,19 @@ void DropStaleMemory(Entry& e) {
   e.memory = 0;
 }
 
+void DropDiscardedMemory() {
+  Library& L = lib();
+  for (int i = 0; i < L.discardedCount; ++i) {
+    const int index = L.discarded[size_t(i)];
+    if (index < L.capacity && (E(index).flags & VF_INUSE)) DropStaleMemory(E(index));
+  }
+  L.discardedCount = 0;
+}
+
+void NoteResident(int index, HANDLE memory) {
+  lib().entryOfMemory[WORD(memory)] = int16_t(index);
+}
+
 void ReleaseMemory(Entry& e) {
   const HANDLE memory(e.memory);
   if ((e.flags & VF_GLOBAL) && e.memory) {
@@ -51,6 +64,7 @@ LPSTR BringIn(int index, DWORD allocSize) {
       return nullptr;
     }
   } else {
+    DropDiscardedMemory();
     DropStaleMemory(E(index));
     // The allocation may run the discard notification, which changes other
     // entries and may even flush this block's staged copy to a swap file:
@@ -93,6 +107,7 @@ LPSTR BringIn(int index, DWORD allocSize) {
   } else {
     e.memory = memory;
     e.flags = (e.flags & ~VF_EMS) | VF_GLOBAL;
+    NoteResident(index, memory);
   }
   return address;
 }
@@ -108,6 +123,7 @@ void EndBringIn(int index) {
 using namespace klvlib;
 
 LPSTR KLVVIRTUALLOCK(short client, VHANDLE handle) {
+  FileScope scope;
   Entry* e = AcceptHandle(client, handle);
   if (!e) return nullptr;
   if (e->flags & VF_WRITEONLOCK) e->flags |= VF_DIRTY;

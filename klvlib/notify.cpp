@@ -8,12 +8,17 @@
 namespace klvlib {
 namespace {
 
+bool Holds(const Entry& e, WORD memory) {
+  return (e.flags & (VF_INUSE | VF_GLOBAL)) == (VF_INUSE | VF_GLOBAL) && e.memory == memory;
+}
+
 // The entry whose resident memory is this handle, whoever owns it.
 int EntryOfMemory(WORD memory) {
   const Library& L = lib();
+  const int hint = L.entryOfMemory[memory];
+  if (hint > 0 && hint < L.capacity && Holds(L.table[hint], memory)) return hint;
   for (int i = 0; i < L.capacity; ++i) {
-    const Entry& e = L.table[i];
-    if ((e.flags & (VF_INUSE | VF_GLOBAL)) == (VF_INUSE | VF_GLOBAL) && e.memory == memory) return i;
+    if (Holds(L.table[i], memory)) return i;
   }
   return kNone;
 }
@@ -23,7 +28,7 @@ int EntryOfMemory(WORD memory) {
 bool PageOutBlock(int index) {
   Library& L = lib();
   const Entry& e = E(index);
-  if (e.size > kStageLimit) return WriteBlockOut(index, nullptr, nullptr);
+  if (e.size > kStageLimit) return WriteBlockOut(index, nullptr);
   // An empty block has nothing to keep (and a record of no bytes would end
   // the staging list).
   if (e.size == 0) return true;
@@ -42,6 +47,7 @@ bool PageOutBlock(int index) {
 using namespace klvlib;
 
 BOOL KLVVIRTUALNOTIFY(HANDLE hMem) {
+  FileScope scope;
   Library& L = lib();
   const WORD memory = LOWORD(GlobalHandle(hMem));
   if (!memory) return TRUE;
@@ -50,10 +56,12 @@ BOOL KLVVIRTUALNOTIFY(HANDLE hMem) {
   if (index == kNone) return TRUE;  // not the library's
   if ((E(index).flags & VF_DIRTY) && !PageOutBlock(index)) return FALSE;  // keep it resident
   E(index).flags &= ~VF_GLOBAL;
+  if (L.discardedCount < int(L.discarded.size())) L.discarded[size_t(L.discardedCount++)] = int16_t(index);
   return TRUE;
 }
 
 void KLVVIRTUALDISCARD(short client, VHANDLE handle) {
+  FileScope scope;
   Entry* e = AcceptHandle(client, handle);
   if (!e || !(e->flags & VF_GLOBAL) || !e->memory) return;
   const HANDLE memory(e->memory);
@@ -66,7 +74,10 @@ void KLVVIRTUALDISCARD(short client, VHANDLE handle) {
   if ((e->flags & VF_DIRTY) && !PageOutBlock(handle)) return;
   e = &E(handle);
   e->flags &= ~VF_GLOBAL;
-  if (GlobalReAlloc(memory, 0, GMEM_MOVEABLE)) return;
+  if (GlobalReAlloc(memory, 0, GMEM_MOVEABLE)) {
+    DropStaleMemory(E(handle));
+    return;
+  }
   // The memory stayed: the block is resident again, its staged copy no
   // longer needed.
   e = &E(handle);

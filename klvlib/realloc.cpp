@@ -29,6 +29,7 @@ bool MoveOutOfEms(int index, DWORD size) {
   Entry& e = E(index);
   e.memory = memory;
   e.flags = (e.flags & ~VF_EMS) | VF_GLOBAL;
+  NoteResident(index, memory);
   return true;
 }
 
@@ -39,6 +40,7 @@ bool MoveOutOfEms(int index, DWORD size) {
 using namespace klvlib;
 
 VHANDLE KLVVIRTUALREALLOC(short client, VHANDLE handle, DWORD size, WORD flags) {
+  FileScope scope;
   Library& L = lib();
   RunPendingRecalc();
   Entry* e = AcceptHandle(client, handle);
@@ -66,6 +68,7 @@ VHANDLE KLVVIRTUALREALLOC(short client, VHANDLE handle, DWORD size, WORD flags) 
     const HANDLE memory = GlobalReAlloc(HANDLE(e->memory), size, kBlockFlags);
     if (!memory) return 0;
     E(handle).memory = memory;
+    NoteResident(handle, memory);
   } else if (e->flags & VF_EMS) {
     if (!MoveOutOfEms(handle, size)) return 0;
   } else {
@@ -75,7 +78,10 @@ VHANDLE KLVVIRTUALREALLOC(short client, VHANDLE handle, DWORD size, WORD flags) 
     EndBringIn(handle);
     if (size < old) {
       const HANDLE smaller = GlobalReAlloc(HANDLE(E(handle).memory), size, kBlockFlags);
-      if (smaller) E(handle).memory = smaller;
+      if (smaller) {
+        E(handle).memory = smaller;
+        NoteResident(handle, smaller);
+      }
     }
   }
 

@@ -133,7 +133,7 @@ void CancelStagedCopy(int index) {
 bool FlushStaging() {
   Library& L = lib();
   if (!L.staging) return false;
-  OpenSwapFiles open;
+  FileScope scope;  // one handle per swap file for the whole flush
   bool ok = true;
   ForEachRecord([&](const Record& r) {
     if (r.valid != 1) return true;
@@ -145,7 +145,7 @@ bool FlushStaging() {
     if (current) {
       // The record is newer than any place the block has in a swap file.
       ReleaseSwapPlace(index);
-      if (!WriteBlockOut(index, rec + kHeader, &open)) {
+      if (!WriteBlockOut(index, rec + kHeader)) {
         ok = false;
         return false;
       }
@@ -153,7 +153,6 @@ bool FlushStaging() {
     PutWord(rec + 4, 0);
     return true;
   });
-  open.CloseAll();
   // A record that could not be written is its block's only copy: it stays
   // for a later flush or lock.
   KeepValidRecords();

@@ -58,6 +58,8 @@ struct Library {
   DWORD stagingUsed = 0;
 
   std::array<SwapFile, kMaxSwapFiles> files{};
+  std::array<HFILE, kMaxSwapFiles> scopeFiles{HFILE_ERROR, HFILE_ERROR, HFILE_ERROR, HFILE_ERROR};
+  int scopeDepth = 0;
   int fileCount = 0;
   DWORD availSpace = 0;
   DWORD totalSwap = 0;
@@ -65,6 +67,15 @@ struct Library {
   bool retrying = false;  // a failed write is being tried once more
   WORD allocCounter = 0;
   DWORD recalcCount = 0;  // recalculations run, for the debug view
+
+  // The entry whose resident memory a global handle is, as last recorded;
+  // a hint that the notification checks against the entry itself.
+  std::array<int16_t, 0x10000> entryOfMemory{};
+  // Entries whose memory the system is discarding after the notification
+  // agreed; the next operation frees those handles, which the system keeps
+  // until then. Filled without allocating, so it has a fixed size.
+  std::array<int16_t, 64> discarded{};
+  int discardedCount = 0;
 };
 
 Library& lib();
@@ -90,6 +101,10 @@ bool IsLastOfFile(const Entry& e);
 void FreeBlock(int index);
 // Drops the handle of memory the system discarded behind the entry's back.
 void DropStaleMemory(Entry& e);
+// Drops the handles of memory discarded since the last call.
+void DropDiscardedMemory();
+// Records that the entry's memory is this resident global block.
+void NoteResident(int index, HANDLE memory);
 // Gives back the entry's memory (global memory, an expanded-memory page, or
 // a discarded handle); the residency flags are the caller's.
 void ReleaseMemory(Entry& e);
@@ -111,18 +126,29 @@ bool FlushStaging();
 
 // --- Swap files (swapfiles.cpp, swapchain.cpp, swapspace.cpp) ----------------
 
-// Open files of one flush of the staging buffer, one per swap file.
-struct OpenSwapFiles {
-  std::array<HFILE, kMaxSwapFiles> handle;
-  OpenSwapFiles() { handle.fill(HFILE_ERROR); }
-  void CloseAll();
+// Swap files are reopened through their reopen records for each access.
+// While a FileScope lives (one exported operation, which runs to its end
+// without a task switch), a file reopened once stays open for the rest of
+// the operation: a lock reads its block and writes out the blocks that its
+// allocation discards through one handle, and a flush of the staging
+// buffer opens each file at most once. Scopes nest; the outermost closes.
+class FileScope {
+ public:
+  FileScope();
+  ~FileScope();
+  FileScope(const FileScope&) = delete;
+  FileScope& operator=(const FileScope&) = delete;
 };
+// The file's handle: the one this operation holds, or a new reopen
+// (HFILE_ERROR when the file cannot be reopened).
+HFILE UseSwapFile(int file);
+// Ends a use: closes the handle unless an operation holds it.
+void DoneWithSwapFile(int file, HFILE h);
 
 bool CreateSwapFiles();
 void DeleteSwapFiles();
-HFILE ReopenSwapFile(int file);
 int FindSwapPlace(DWORD size);
-bool WriteBlockOut(int index, const BYTE* data, OpenSwapFiles* open);
+bool WriteBlockOut(int index, const BYTE* data);
 void ReleaseSwapPlace(int index);
 bool ReadSwapPlace(const Entry& e, BYTE* dest);
 DWORD RecalcSwapSpace();

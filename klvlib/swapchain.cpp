@@ -23,7 +23,7 @@ enum class Outcome { Written, Failed, ShortWrite };
 
 // One attempt of the write-out. The entry is copied; the table entry is
 // stored whole only once every byte is in the file.
-Outcome WriteOnce(int index, const BYTE* data, OpenSwapFiles* open) {
+Outcome WriteOnce(int index, const BYTE* data) {
   Library& L = lib();
   Entry copy = E(index);
 
@@ -60,21 +60,14 @@ Outcome WriteOnce(int index, const BYTE* data, OpenSwapFiles* open) {
   copy.prev = int16_t(p);
   copy.offset = EndOf(before);
 
-  HFILE f;
-  bool opened = false;
-  if (open) {
-    // A flush keeps one handle per file; the place decides which file.
-    f = open->handle[file];
-    if (f == HFILE_ERROR) f = open->handle[file] = ReopenSwapFile(file);
-  } else {
-    f = ReopenSwapFile(file);
-    opened = true;
-  }
+  // The place decides the file (a retry after a recalculation may choose
+  // another one than the first attempt did).
+  const HFILE f = UseSwapFile(file);
   bool written = false;
   if (f != HFILE_ERROR) {
     if (DWORD(_llseek(f, LONG(copy.offset), 0)) == copy.offset)
       written = _hwrite(f, src, copy.size) == copy.size;
-    if (opened) _lclose(f);
+    DoneWithSwapFile(file, f);
   }
   release();
   if (!written) return Outcome::ShortWrite;
@@ -110,10 +103,10 @@ int FindSwapPlace(DWORD size) {
   return kNone;
 }
 
-bool WriteBlockOut(int index, const BYTE* data, OpenSwapFiles* open) {
+bool WriteBlockOut(int index, const BYTE* data) {
   Library& L = lib();
   RunPendingRecalc();
-  switch (WriteOnce(index, data, open)) {
+  switch (WriteOnce(index, data)) {
     case Outcome::Written:
       return true;
     case Outcome::Failed:
@@ -126,7 +119,7 @@ bool WriteBlockOut(int index, const BYTE* data, OpenSwapFiles* open) {
   L.retrying = true;
   L.recalcPending = true;
   RecalcSwapSpace();
-  const bool ok = WriteBlockOut(index, data, open);
+  const bool ok = WriteBlockOut(index, data);
   L.retrying = false;
   return ok;
 }
@@ -142,10 +135,10 @@ void ReleaseSwapPlace(int index) {
     // The file ends two bytes past the place before this one.
     const int file = FileOf(e);
     const DWORD end = EndOf(E(e.prev)) + 2;
-    HFILE f = ReopenSwapFile(file);
+    const HFILE f = UseSwapFile(file);
     if (f != HFILE_ERROR) {
       if (DWORD(_llseek(f, LONG(end), 0)) == end) _lwrite(f, "", 0);
-      _lclose(f);
+      DoneWithSwapFile(file, f);
     }
     L.files[file].swapFree = AddClamped(L.files[file].swapFree, int64_t(EndOf(e)) - int64_t(end));
   }
@@ -153,10 +146,10 @@ void ReleaseSwapPlace(int index) {
 }
 
 bool ReadSwapPlace(const Entry& e, BYTE* dest) {
-  HFILE f = ReopenSwapFile(FileOf(e));
+  const HFILE f = UseSwapFile(FileOf(e));
   if (f == HFILE_ERROR) return false;
   bool ok = DWORD(_llseek(f, LONG(e.offset), 0)) == e.offset && _hread(f, dest, e.size) == e.size;
-  _lclose(f);
+  DoneWithSwapFile(FileOf(e), f);
   return ok;
 }
 

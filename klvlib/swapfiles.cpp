@@ -78,12 +78,34 @@ bool CreateSwapFile(int slot, const std::string& name) {
 
 }  // namespace
 
-void OpenSwapFiles::CloseAll() {
-  for (HFILE& h : handle)
+FileScope::FileScope() { ++lib().scopeDepth; }
+
+FileScope::~FileScope() {
+  Library& L = lib();
+  if (--L.scopeDepth > 0) return;
+  for (HFILE& h : L.scopeFiles)
     if (h != HFILE_ERROR) {
       _lclose(h);
       h = HFILE_ERROR;
     }
+}
+
+HFILE UseSwapFile(int file) {
+  Library& L = lib();
+  if (L.scopeDepth > 0 && L.scopeFiles[file] != HFILE_ERROR) return L.scopeFiles[file];
+  SwapFile& f = L.files[file];
+  if (!f.used) return HFILE_ERROR;
+  char path[MAX_DOS_PATH];
+  std::strcpy(path, f.reopen.szPathName);
+  const HFILE h = OpenFile(path, &f.reopen, kReopen);
+  if (L.scopeDepth > 0) L.scopeFiles[file] = h;
+  return h;
+}
+
+void DoneWithSwapFile(int file, HFILE h) {
+  if (h == HFILE_ERROR) return;
+  if (lib().scopeDepth > 0 && lib().scopeFiles[file] == h) return;
+  _lclose(h);
 }
 
 bool CreateSwapFiles() {
@@ -118,14 +140,6 @@ void DeleteSwapFiles() {
     f.used = false;
   }
   L.fileCount = 0;
-}
-
-HFILE ReopenSwapFile(int file) {
-  SwapFile& f = lib().files[file];
-  if (!f.used) return HFILE_ERROR;
-  char path[MAX_DOS_PATH];
-  std::strcpy(path, f.reopen.szPathName);
-  return OpenFile(path, &f.reopen, kReopen);
 }
 
 }  // namespace klvlib

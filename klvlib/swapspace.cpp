@@ -52,10 +52,10 @@ DWORD RecalcSwapSpace() {
       avail += int64_t(E(e.next).offset) - end;
       continue;
     }
-    HFILE f = ReopenSwapFile(FileOf(e));
+    const HFILE f = UseSwapFile(FileOf(e));
     if (f == HFILE_ERROR) continue;
     const int64_t length = DWORD(_llseek(f, 0, 2));
-    _lclose(f);
+    DoneWithSwapFile(FileOf(e), f);
     const int64_t tail = std::max<int64_t>(length - end, 0);
     avail += tail;
     free[FileOf(e)] += tail;
@@ -76,6 +76,7 @@ void RunPendingRecalc() {
 using namespace klvlib;
 
 DWORD KLVVIRTUALCOMPACT(short client, DWORD size) {
+  FileScope scope;
   Library& L = lib();
   if (size == 0) {
     RunPendingRecalc();
@@ -109,6 +110,7 @@ DWORD KLVVIRTUALCOMPACT(short client, DWORD size) {
 void VIRTRECALCDISKSPACE() { lib().recalcPending = true; }
 
 DWORD VIRTTOTALSIZE() {
+  FileScope scope;
   RunPendingRecalc();
   return lib().totalSwap;
 }

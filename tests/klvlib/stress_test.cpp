@@ -8,6 +8,7 @@
 #include <random>
 
 #include "klv_fixture.h"
+#include "platform/handles.h"
 #include "platform/kernel_debug.h"
 
 namespace klvtest {
@@ -173,6 +174,12 @@ TEST_F(Stress, RandomMixLosesNothing) {
   EXPECT_GT(platform::debug::GlobalNotificationCount(), 5000u);
   EXPECT_GT(lockedChecks, 5000);
   for (int f = 0; f < 3; ++f) EXPECT_GT(SwapFileLength(f), 100000) << "file " << f;
+
+  LeaveAll();
+  EXPECT_TRUE(SwapFilesOnDisk().empty());
+  EXPECT_EQ(platform::LiveCount(platform::Kind::GlobalMemory), 0u);
+  EXPECT_EQ(platform::LiveCount(platform::Kind::LocalMemory), 0u);
+  EXPECT_EQ(platform::debug::OpenFileCount(), 0u);
 }
 
 }  // namespace
