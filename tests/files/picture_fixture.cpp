@@ -1,5 +1,7 @@
 #include "picture_fixture.h"
 
+#include <strings.h>
+
 #include "platform/kernel_debug.h"
 #include "platform/task.h"
 
@@ -42,6 +44,13 @@ std::vector<std::string> PictureTest::Texts() {
 size_t PictureTest::Pending() {
   platform::BatonGuard baton;
   return dlg::PendingAnswers();
+}
+
+std::string PictureTest::HostPath(const std::string& name) const {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir_, ec))
+    if (!strcasecmp(e.path().filename().c_str(), name.c_str())) return e.path().string();
+  return Path(name);
 }
 
 void PictureTest::SaveName(const std::string& name) { lstrcpy(fileName, Path(name).c_str()); }

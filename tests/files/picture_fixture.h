@@ -28,6 +28,9 @@ class PictureTest : public shelltest::ShellTest {
   size_t Pending();                  // answers not yet used
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  // The file of the directory that a DOS name finds (new upper-case names
+  // are made in lower case); the name itself when there is none.
+  std::string HostPath(const std::string& name) const;
   // fileName (saving) and namePtr (loading) for a file of the directory.
   void SaveName(const std::string& name);
   void LoadName(const std::string& name);
