@@ -224,8 +224,9 @@ int RunModal(HWND hDlg, HWND owner) {
         SendMessage(owner, WM_ENTERIDLE, 0 /* MSGF_DIALOGBOX */, LPARAM(WORD(hDlg)));
         continue;
       }
-      ModalIdle(hDlg);
+      bool answered = ModalIdle(hDlg);
       if (!IsWindow(hDlg) || !StateOf(hDlg) || StateOf(hDlg)->ended) break;
+      if (answered) continue;
       WaitingModalDialogs().push_back(hDlg);
       WaitMessage();
       auto& w = WaitingModalDialogs();
