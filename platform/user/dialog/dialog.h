@@ -35,6 +35,7 @@ struct DialogState {
   bool ended = false;     // EndDialog was called
   int result = 0;
   HBRUSH background;      // the window colour, for WM_CTLCOLOR and erasing
+  POINT frame{0, 0};      // window size less client size, for resizing
   bool isMessageBox = false;
   MessageBoxFacts box;
 };
