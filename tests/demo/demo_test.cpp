@@ -9,7 +9,7 @@
 
 #include "../user/dialogs/dialog_env.h"
 #include "platform/testdriver.h"
-#include "user/dialog/driver.h"
+#include "platform/dialogs.h"
 
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 

@@ -13,7 +13,7 @@
 
 #include "kernel/cp1252.h"
 #include "platform/testdriver.h"
-#include "user/dialog/driver.h"
+#include "platform/dialogs.h"
 
 namespace platform::dialogs {
 namespace {
