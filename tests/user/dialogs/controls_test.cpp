@@ -229,6 +229,11 @@ TEST_F(ControlTest, WithoutAutoScrollTheTextMustFitTheControl) {
   int fitted = GetWindowTextLength(narrow);
   EXPECT_GT(fitted, 0);
   EXPECT_LT(fitted, 16);
+  // A longer text set from outside can still be shortened.
+  SetWindowText(narrow, "wwwwwwwwwwwwwwwwwwww");
+  Key(VK_END);
+  Key(VK_BACK);
+  EXPECT_EQ(GetWindowTextLength(narrow), 19);
   SetFocus(wide);
   Type("wwwwwwwwwwwwwwww");
   EXPECT_EQ(GetWindowTextLength(wide), 16);
