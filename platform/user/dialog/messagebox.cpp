@@ -58,6 +58,30 @@ std::string WithoutPrefix(const char* s) {
   return out;
 }
 
+// Words wider than a line (a long path, say) are broken where the line is
+// full, so that the whole message shows within the box.
+std::string BreakLongWords(HDC hdc, const std::string& text, int maxWidth) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t end = text.find_first_of(" \t\n", i);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(i, end - i);
+    while (!word.empty() && int(LOWORD(GetTextExtent(hdc, word.c_str(), int(word.size())))) > maxWidth) {
+      size_t n = 1;
+      while (n < word.size() &&
+             int(LOWORD(GetTextExtent(hdc, word.c_str(), int(n + 1)))) <= maxWidth)
+        ++n;
+      out += word.substr(0, n) + "\n";
+      word.erase(0, n);
+    }
+    out += word;
+    if (end < text.size()) out += text[end];
+    i = end + 1;
+  }
+  return out;
+}
+
 void Layout(HWND hDlg, const Box& box) {
   DialogState* st = StateOf(hDlg);
   int bx = st ? st->baseX : 8, by = st ? st->baseY : 16;
@@ -70,8 +94,10 @@ void Layout(HWND hDlg, const Box& box) {
   if (maxText < bx * 10) maxText = bx * 10;
 
   HDC hdc = GetDC(hDlg);
+  std::string shown = BreakLongWords(hdc, box.text, maxText);
+  if (shown != box.text) SetDlgItemText(hDlg, kTextId, shown.c_str());
   RECT tr{0, 0, maxText, 0};
-  DrawText(hdc, box.text.c_str(), int(box.text.size()), &tr,
+  DrawText(hdc, shown.c_str(), int(shown.size()), &tr,
            DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
   int textW = std::max(0, int(tr.right - tr.left));
   int textH = std::max(by, int(tr.bottom - tr.top));

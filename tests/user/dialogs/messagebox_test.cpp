@@ -119,6 +119,13 @@ TEST_F(MessageBoxTest, TextRunsOverAsManyLinesAsItNeeds) {
   EXPECT_GT(two.client.bottom, one.client.bottom);
   EXPECT_GT(wrapped.client.bottom, two.client.bottom);
   EXPECT_LE(wrapped.client.right, GetSystemMetrics(SM_CXSCREEN));
+  // A path longer than a line is broken, not cut off by the screen's edge.
+  std::string path = "File C:\\" + std::string(300, 'P') + ".LMR does not exist";
+  dlg::DialogFacts longPath;
+  Show(path.c_str(), MB_OK | MB_ICONEXCLAMATION, "OK", &longPath);
+  EXPECT_LE(longPath.client.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_GT(longPath.client.bottom, two.client.bottom);
+  EXPECT_EQ(longPath.text, path);  // the message itself is unchanged
   // The box is centred on the screen.
   EXPECT_EQ(two.text, "This is an old format; \nTranslate to LMR format?");
 }
