@@ -6,6 +6,7 @@
 
 #include "cp1252.h"
 #include "fs_notices.h"
+#include "platform/kernel_debug.h"
 
 namespace platform::kernel {
 namespace {
@@ -38,8 +39,12 @@ class PathCache {
   const CachedPath* Find(const std::string& key) {
     PollNotices();
     auto it = entries_.find(key);
-    return it == entries_.end() ? nullptr : &it->second->path;
+    if (it == entries_.end()) return nullptr;
+    ++hits_;
+    return &it->second->path;
   }
+
+  uint64_t hits() const { return hits_; }
 
   void Store(const std::string& key, CachedPath path, std::vector<PathDependency> deps) {
     Forget(key);
@@ -110,6 +115,7 @@ class PathCache {
     index_.clear();
   }
 
+  uint64_t hits_ = 0;
   std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
   // watch -> folded name -> the entries that looked the name up there
   std::unordered_map<int, std::unordered_map<std::string, Holders>> index_;
@@ -126,3 +132,5 @@ void StoreCachedPath(const std::string& key, CachedPath path, std::vector<PathDe
 void ForgetCachedPath(const std::string& key) { PathCache::Get().Forget(key); }
 
 }  // namespace platform::kernel
+
+uint64_t platform::debug::ResolvedPathHits() { return platform::kernel::PathCache::Get().hits(); }
