@@ -160,6 +160,7 @@ TEST_F(PathCache, ChangesByAnotherProcess) {
   EXPECT_EQ(std::string(of.szPathName), dos + "\\Pics\\Data.txt");
   Warm(dos + "\\PICS\\DATA.TXT");
   ASSERT_EQ(RunProgram({"/bin/mv", root + "/Pics/Data.txt", root + "/Pics/DATA.TXT"}), 0);
+  EXPECT_EQ(DosToHost(dos + "\\PICS\\DATA.TXT"), root + "/Pics/DATA.TXT");
   h = OpenFile(nullptr, &of, OF_REOPEN | OF_READ);
   ASSERT_NE(h, HFILE_ERROR);
   _lclose(h);
