@@ -25,6 +25,11 @@
 #define GMEM_DISCARDED 0x4000
 #define GMEM_LOCKCOUNT 0x00FF
 
+// Blocks are held within a budget of bytes (WIN.INI [kernel] GlobalBudget,
+// or LIMNAR_GLOBAL_BUDGET). An allocation (or a growing reallocation) that
+// does not fit discards unlocked discardable blocks, least recently locked
+// first, unless it asks GMEM_NODISCARD or GMEM_NOCOMPACT; it fails only when
+// nothing more can go. Only moveable blocks are discardable.
 HANDLE GlobalAlloc(WORD wFlags, DWORD dwBytes);
 HANDLE GlobalReAlloc(HANDLE hMem, DWORD dwBytes, WORD wFlags);
 LPSTR GlobalLock(HANDLE hMem);
@@ -35,11 +40,19 @@ WORD GlobalFlags(HANDLE hMem);
 DWORD GlobalHandle(WORD wMem);   // low word: the handle, or 0
 DWORD GlobalCompact(DWORD dwMinFree);
 #define GlobalDiscard(h) GlobalReAlloc((h), 0L, GMEM_MOVEABLE)
-// The calling task's discard notification: called before a GMEM_NOTIFY block
-// of the task is discarded; answering 0 keeps the block.
+// The calling task's discard notification: called with the block's handle
+// before a GMEM_NOTIFY block of the task is discarded, whether to make room
+// or on request (GlobalDiscard); answering 0 keeps the block (and a
+// GlobalDiscard then gives 0). It may run inside any allocation of any task;
+// it may lock, unlock and free other blocks and use files, and an
+// allocation made inside it discards nothing.
 void GlobalNotify(BOOL (*lpNotifyProc)(HANDLE));
 
 // --- Local memory (one heap per task) --------------------------------------
+
+// Each task's heap holds up to 64 KB of blocks; a full heap discards
+// unlocked discardable blocks before an allocation fails. A task's heap goes
+// when the task ends.
 
 #define LMEM_FIXED 0x0000
 #define LMEM_MOVEABLE 0x0002
@@ -108,6 +121,10 @@ typedef struct tagOFSTRUCT {
 #define OF_EXIST 0x4000
 #define OF_REOPEN 0x8000
 
+// szPathName receives the full DOS path (the names as on the disk once the
+// file exists); nErrCode the DOS error (2 file not found, 3 path not found,
+// 5 access denied). OF_EXIST gives the number of a handle that is closed
+// again; OF_DELETE gives 1; OF_PARSE gives 0 and touches nothing.
 int OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wStyle);
 
 #define READ 0
@@ -117,6 +134,7 @@ int OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wStyle);
 HFILE _lopen(LPCSTR lpPathName, int iReadWrite);
 HFILE _lcreat(LPCSTR lpPathName, int iAttribute);
 WORD _lread(HFILE hFile, LPVOID lpBuffer, WORD wBytes);
+// A write of 0 bytes sets the file's length to the current position.
 WORD _lwrite(HFILE hFile, const void* lpBuffer, WORD wBytes);
 // 32-bit counts for blocks of 64 KB or more (the 16-bit ones cannot say it).
 DWORD _hread(HFILE hFile, LPVOID lpBuffer, DWORD dwBytes);
@@ -124,6 +142,11 @@ DWORD _hwrite(HFILE hFile, const void* lpBuffer, DWORD dwBytes);
 LONG _llseek(HFILE hFile, LONG lOffset, int iOrigin);
 HFILE _lclose(HFILE hFile);
 
+// "~" + up to three prefix characters + four hex digits + ".TMP" in the
+// directory for temporary files ($TMPDIR, else /tmp), as a DOS path. Number
+// 0 creates a new file and gives the number used; another number only forms
+// the name. With TF_FORCEDRIVE the result is the drive, a colon and the
+// bare name ("C:~VME0001.TMP": that drive's current directory).
 #define TF_FORCEDRIVE 0x80
 int GetTempFileName(BYTE cDriveLetter, LPCSTR lpPrefixString, WORD wUnique, LPSTR lpTempFileName);
 BYTE GetTempDrive(BYTE cDriveLetter);
@@ -143,12 +166,15 @@ DWORD DosGetDiskFreeBytes(int drive);
 
 int DosGetDrive();            // 1 = A:, 3 = C: ...
 BOOL DosSetDrive(int drive);  // 1 = A: ...
-// The current directory as a DOS path with drive ("C:\HOME\ANN"), at most
-// size bytes with the terminating zero; null when it does not fit.
+// The current directory as a DOS path with drive ("C:\home\ann", names as
+// the disk spells them), at most size bytes with the terminating zero; null
+// when it does not fit. Each task has its own current drive and directories.
 char* DosGetCwd(char* buffer, int size);
 // The current directory of a drive, without drive and leading backslash.
 BOOL DosGetCurDir(int drive, char* buffer, int size);
-BOOL DosChDir(LPCSTR path);  // may name a drive too
+// Changes the current directory of the drive the path names (the current
+// drive stays, as on DOS).
+BOOL DosChDir(LPCSTR path);
 BOOL DosMkDir(LPCSTR path);
 BOOL DosDelete(LPCSTR path);
 BOOL DosRename(LPCSTR from, LPCSTR to);  // replaces an existing target
@@ -186,6 +212,9 @@ BOOL Yield();
 int GetInstanceData(HANDLE hInstance, BYTE* pData, int nCount);
 
 // --- Atoms ------------------------------------------------------------------
+
+// An integer atom passed where a string is expected.
+#define MAKEINTATOM(i) ((LPCSTR)(uintptr_t)(WORD)(i))
 
 ATOM GlobalAddAtom(LPCSTR lpString);
 ATOM GlobalFindAtom(LPCSTR lpString);

@@ -34,6 +34,10 @@ std::vector<void (*)(Task*)>& exitHooks() {
 
 thread_local Task* currentTask = nullptr;
 
+// Counts the times a thread took the baton after waiting for it, so that a
+// yielding task can tell that another one has run.
+uint64_t runEpoch = 0;
+
 TaskRecord* NewRecord(const std::string& modulePath, const std::string& commandLine, int nCmdShow) {
   auto rec = std::make_unique<TaskRecord>();
   rec->task = std::make_unique<Task>();
@@ -100,6 +104,7 @@ static bool WaitImpl(const std::function<bool()>& ready, const int* timeoutMs) {
     ok = true;
   }
   batonHeld = true;
+  ++runEpoch;
   lock.release();
   if (self) {
     self->waiting = false;
@@ -140,6 +145,7 @@ Task* TaskStart(const std::string& modulePath, const std::string& commandLine, i
   rec->thread = std::thread([t, entry = std::move(entry)] {
     currentTask = t;
     BatonAcquire();
+    ++runEpoch;
     t->exitCode = entry(t);
     RunExitHooks(t);
     t->finished = true;
@@ -172,6 +178,33 @@ bool AllTasksIdle() {
     if (!t->waiting || !t->ready) return false;
     if ((*t->ready)()) return false;
   }
+  return true;
+}
+
+// Another task could take the baton now: a program task that is not
+// waiting (it is about to start or to come back from a wait), or any task
+// whose wait is over.
+static bool OtherTaskReady() {
+  // A yielding task's own condition asks this again; one level is enough.
+  static bool asking = false;
+  if (asking) return false;
+  struct Asking {
+    Asking() { asking = true; }
+    ~Asking() { asking = false; }
+  } guard;
+  for (auto& r : records()) {
+    Task* t = r->task.get();
+    if (t == currentTask || t->finished) continue;
+    if (r->ownThread && !t->waiting) return true;
+    if (t->waiting && t->ready && (*t->ready)()) return true;
+  }
+  return false;
+}
+
+bool BatonYield() {
+  if (!OtherTaskReady()) return false;
+  uint64_t epoch = runEpoch;
+  BatonWait([epoch] { return runEpoch != epoch || !OtherTaskReady(); });
   return true;
 }
 

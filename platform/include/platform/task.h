@@ -32,6 +32,10 @@ bool BatonWaitFor(const std::function<bool()>& ready, int milliseconds);
 // posted, input arrived, a task ended). Cheap; call it freely.
 void BatonNotify();
 
+// Lets every other task that is ready run until it waits again, then takes
+// the baton back (Yield). False when no other task was ready.
+bool BatonYield();
+
 // RAII holder for threads that are not tasks (backend pump, test driver).
 class BatonGuard {
  public:

@@ -1,0 +1,327 @@
+// Every menu command and accelerator ends here: the shared preparation
+// (no outline left on the picture, the scan item), then the command.
+#include "limnar.h"
+
+// The commands this program carries out. The items of every other command
+// are grayed at start and stay so; a part that brings a command adds its id.
+static const WORD builtCommands[] = {
+    IDM_CLEAR,       IDM_SHOWSCREEN, IDM_OPENCMDLINE, IDM_EXIT,       IDM_ABOUT,
+    IDM_UNDO,        IDM_ACCEPT,     IDM_PICKCLEAR,   IDM_MOUSEPOS,   IDM_TOOLS,
+    IDM_PALETTE,     IDM_DISPLAYALL, IDM_DISPLAYNONE,
+};
+
+// The menu's command items that the resources enable, by range.
+static const struct {
+  WORD first, last;
+} menuCommands[] = {
+    {IDM_CLEAR, IDM_PRINTERSETUP}, {IDM_ABOUT, IDM_PASTEFROM},  {IDM_NORMAL, IDM_SHADOW},
+    {IDM_SIZEFIRST, IDM_SIZELAST}, {IDM_FLIPHORZ, IDM_PICKCLEAR}, {IDM_ZOOMIN, IDM_MOUSEPOS},
+    {IDM_TOOLS, IDM_DISPLAYNONE},  {IDM_ACCEPT, IDM_ACCEPT},      {IDM_HELP, IDM_HELPINDEX},
+    {IDM_FONTFIRST, IDM_FONTFIRST},
+};
+
+int CommandBuilt(WORD id) {
+  for (WORD built : builtCommands)
+    if (built == id) return 1;
+  return 0;
+}
+
+void InitMenuState(HMENU hMenu) {
+  for (const auto& range : menuCommands)
+    for (WORD id = range.first; id <= range.last; id++)
+      if (!CommandBuilt(id)) EnableMenuItem(hMenu, id, MF_GRAYED);
+}
+
+void Terminatewnd() {
+  HWND paint = limnarWnd[PAINTWND];
+  // The mouse counts as outside: capture released, outline removed.
+  SendMessage(paint, WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1));
+  SendMessage(paint, PM_TERMINATE, 0, 0);
+}
+
+void ResetPaintWindow() {
+  WaitCursor wait;
+  HWND paint = limnarWnd[PAINTWND];
+  const RECT& r = limnarRct[PAINTWND];
+  CalcWnds(2, 2, 2, 2);
+  MoveWindow(paint, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  // The view, the zoom geometry and the scroll ranges are computed again
+  // even when the size did not change.
+  SendMessage(paint, WM_SIZE, 0, MAKELPARAM(paintWid, paintHgt));
+  InvalidateRect(paint, NULL, TRUE);
+}
+
+void SetScanOption() {
+  char value[80];
+  GetProfileString("Limnar", "scan", "", value, sizeof value);
+  removeScanMenuItem = lstrcmpi(value, "yes") != 0;
+}
+
+int LnDialogBox(HWND hwnd, int templateId, DLGPROC proc) {
+  if (!proc) return -1;
+  return DialogBox(hInst, MAKEINTRESOURCE(templateId), hwnd, proc);
+}
+
+// The file dialog's starting mask from the last four characters of a name
+// (exact comparison): ".LMR" and ".TIF" keep their kind; with bitmaps,
+// ".BMP", ".BM2" and ".BM4" give "*.BMP"; anything else "*.LMR".
+LPCSTR MaskFromName(LPCSTR name, int bitmaps) {
+  int len = name ? lstrlen(name) : 0;
+  if (len < 4) return "*.LMR";
+  LPCSTR ext = name + len - 4;
+  if (!strcmp(ext, ".TIF")) return "*.TIF";
+  if (bitmaps && (!strcmp(ext, ".BMP") || !strcmp(ext, ".BM2") || !strcmp(ext, ".BM4")))
+    return "*.BMP";
+  return "*.LMR";
+}
+
+// Makes a directory (with its drive, if it names one) the current one; a
+// failure is ignored, as the file dialog starts wherever it is.
+static void ChangeDir(LPCSTR path) {
+  if (path[0] && path[1] == ':') DosSetDrive(AnsiUpperChar(path[0]) - 'A' + 1);
+  DosChDir(path);
+}
+
+int SavePicture(HWND hwnd) {
+  (void)hwnd;
+  // The picture is written here in the format of its file: TIFF for
+  // wFileType 1 and 2, a Windows bitmap for 3, LMR otherwise. No picture
+  // writer is in the program yet, so nothing can be saved.
+  return 0;
+}
+
+// Asks whether the changed picture is to be saved, and saves it on Yes.
+// 0: the command is to end here.
+static int SaveQuestion(HWND hwnd) {
+  wildCard = MaskFromName(namePtr, 0);
+  namePtr = fileName;
+  pathPtr = filePath;
+  Terminatewnd();
+  if (filePath[0]) ChangeDir(filePath);
+  if (!imageFlag) return 1;
+
+  UpdatImg();
+  int answer = SimpleMessage(IDS_SAVEQUESTION, fileName[0] ? fileName : noFile,
+                             MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer == IDCANCEL) return 0;
+  if (answer == IDYES) {
+    fileMode = 0;
+    if (!fileName[0]) {
+      int result = LnDialogBox(hwnd, IDD_FILESAVE, lpFileDlg);
+      if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+      if (result != 1) return 0;
+    }
+    SavePicture(hwnd);
+  }
+  return 1;
+}
+
+static void ClearCmd(HWND hwnd) {
+  if (!SaveQuestion(hwnd)) return;
+  fileName[0] = 0;
+  SetTitle(noFile);
+  ClearImg();
+  ResetPaintWindow();
+  imageFlag = 0;
+}
+
+// The picture named on the command line, from the directory it named.
+static void CmdLineOpen() {
+  Terminatewnd();
+  if (filePath[0]) ChangeDir(filePath);
+  // The LMR and TIFF readers load the file named by namePtr here; without
+  // a reader the name is dropped, as after a failed load.
+  fileName[0] = 0;
+  SetTitle(noFile);
+  imageFlag = 0;
+}
+
+static void ShowScreen() {
+  WaitCursor wait;
+  Terminatewnd();
+  UpdatImg();
+  fullWnd = CreateWindow("lnFull", NULL, WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                         GetSystemMetrics(SM_CYSCREEN), HWND(), HMENU(), hInst, NULL);
+  if (!fullWnd) return;
+  ShowWindow(fullWnd, SW_SHOWNORMAL);
+  UpdateWindow(fullWnd);
+  SetFocus(fullWnd);
+}
+
+static void AcceptUndo(HMENU hMenu, WORD id) {
+  int accept = id == IDM_ACCEPT;
+  if (inMagnify) {
+    SendMessage(limnarWnd[PAINTWND], accept ? PM_ZOOMACCEPT : PM_ZOOMUNDO, 0, 0);
+    Terminatewnd();
+    if (accept) UpdatImg();
+    inMagnify = 0;
+    if (!mouseFlag) CheckMenuItem(hMenu, IDM_MOUSEPOS, MF_UNCHECKED);
+  } else if (bZoomedOut) {
+    if (accept) SendMessage(zoomOutWnd, WM_COMMAND, IDM_ACCEPT, 0);
+    SendMessage(zoomOutWnd, WM_COMMAND, IDM_UNDO, 0);
+    if (accept) {
+      Terminatewnd();
+      UpdatImg();
+    }
+  } else if (accept) {
+    Terminatewnd();
+    UpdatImg();
+  } else {
+    WaitCursor wait;
+    Terminatewnd();
+    UndoImg();
+  }
+}
+
+static void MoveToRect(int i, BOOL repaint) {
+  const RECT& r = limnarRct[i];
+  MoveWindow(limnarWnd[i], r.left, r.top, r.right - r.left, r.bottom - r.top, repaint);
+}
+
+static void ShowTools(int how) {
+  ShowWindow(limnarWnd[TOOLWND], how);
+  ShowWindow(limnarWnd[SIZEWND], how);
+}
+
+static void DisplayCmd(HMENU hMenu, WORD id) {
+  HWND paint = limnarWnd[PAINTWND];
+  Terminatewnd();
+  UpdatImg();
+  BringWindowToTop(paint);
+
+  switch (id) {
+    case IDM_TOOLS:
+      if (GetMenuState(hMenu, IDM_TOOLS, MF_BYCOMMAND) & MF_CHECKED) {
+        CheckMenuItem(hMenu, IDM_TOOLS, MF_UNCHECKED);
+        ShowTools(SW_HIDE);
+        CalcWnds(0, 0, 2, 2);
+      } else {
+        CheckMenuItem(hMenu, IDM_TOOLS, MF_CHECKED);
+        CalcWnds(1, 1, 2, 2);
+        MoveToRect(PAINTWND, TRUE);
+        ShowTools(SW_SHOWNA);
+      }
+      break;
+    case IDM_PALETTE:
+      if (GetMenuState(hMenu, IDM_PALETTE, MF_BYCOMMAND) & MF_CHECKED) {
+        CheckMenuItem(hMenu, IDM_PALETTE, MF_UNCHECKED);
+        ShowWindow(limnarWnd[COLORWND], SW_HIDE);
+        CalcWnds(2, 2, 0, 2);
+        InvalidateRect(paint, NULL, TRUE);
+        UpdateWindow(paint);
+      } else {
+        CalcWnds(2, 2, 1, 2);
+        MoveToRect(PAINTWND, TRUE);
+        ShowWindow(limnarWnd[COLORWND], SW_SHOWNA);
+        InvalidateRect(limnarWnd[PARENTWND], NULL, TRUE);
+        UpdateWindow(limnarWnd[PARENTWND]);
+        CheckMenuItem(hMenu, IDM_PALETTE, MF_CHECKED);
+      }
+      break;
+    case IDM_DISPLAYALL:
+      CheckMenuItem(hMenu, IDM_TOOLS, MF_CHECKED);
+      CheckMenuItem(hMenu, IDM_PALETTE, MF_CHECKED);
+      CalcWnds(1, 1, 1, 1);
+      MoveToRect(PAINTWND, TRUE);
+      ShowTools(SW_SHOWNA);
+      ShowWindow(limnarWnd[COLORWND], SW_SHOWNA);
+      break;
+    case IDM_DISPLAYNONE:
+      CheckMenuItem(hMenu, IDM_TOOLS, MF_UNCHECKED);
+      CheckMenuItem(hMenu, IDM_PALETTE, MF_UNCHECKED);
+      ShowTools(SW_HIDE);
+      ShowWindow(limnarWnd[COLORWND], SW_HIDE);
+      CalcWnds(0, 0, 0, 1);
+      break;
+  }
+
+  for (int i = TOOLWND; i <= COLORWND; i++) {
+    MoveToRect(i, IsWindowVisible(limnarWnd[i]));
+    UpdateWindow(limnarWnd[i]);
+  }
+  MoveToRect(PAINTWND, TRUE);
+  if (bZoomedOut) {
+    const RECT& r = limnarRct[PAINTWND];
+    MoveWindow(zoomOutWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    UpdateWindow(zoomOutWnd);
+  }
+  // The view is painted again from the picture at its new size.
+  updateFlag = 1;
+  UndoImg();
+}
+
+static void MousePosCmd(HMENU hMenu) {
+  if (mouseFlag) {
+    CheckMenuItem(hMenu, IDM_MOUSEPOS, MF_UNCHECKED);
+    DestroyWindow(mouseWnd);
+    mouseWnd = HWND();
+    mouseFlag = 0;
+    return;
+  }
+  CheckMenuItem(hMenu, IDM_MOUSEPOS, MF_CHECKED);
+  mouseWnd = CreateDialog(hInst, MAKEINTRESOURCE(IDD_MOUSEPOS), limnarWnd[PARENTWND], lpMouseDlg);
+  if (!mouseWnd) {
+    CheckMenuItem(hMenu, IDM_MOUSEPOS, MF_UNCHECKED);
+    SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+    return;
+  }
+  mouseFlag = 1;
+  // The box records where it is, so that a drag onto the paint window
+  // brings it back there.
+  SendMessage(mouseWnd, PM_MOUSEBOXCMD, SC_MOVE, 0);
+  SetActiveWindow(limnarWnd[PARENTWND]);
+}
+
+static void PickClearCmd(HMENU hMenu) {
+  clearFlag = !clearFlag;
+  CheckMenuItem(hMenu, IDM_PICKCLEAR, clearFlag ? MF_CHECKED : MF_UNCHECKED);
+}
+
+LRESULT MenuCmd(HWND hwnd, WORD id) {
+  // The menu is the parent's, whichever window the command came through.
+  HMENU hMenu = GetMenu(limnarWnd[PARENTWND]);
+
+  // No tool outline may stay on the picture while a command runs.
+  SendMessage(limnarWnd[PAINTWND], PM_HIDECURSOR, 0, 0);
+  SetCursorOn();
+  if (removeScanMenuItem) {
+    ChangeMenu(hMenu, IDM_SCAN, NULL, 0, MF_DELETE);
+    removeScanMenuItem = 0;
+  }
+  if (!CommandBuilt(id)) return 0;
+
+  switch (id) {
+    case IDM_CLEAR:
+      ClearCmd(hwnd);
+      break;
+    case IDM_SHOWSCREEN:
+      ShowScreen();
+      break;
+    case IDM_OPENCMDLINE:
+      CmdLineOpen();
+      break;
+    case IDM_EXIT:
+      return SendMessage(limnarWnd[PARENTWND], WM_SYSCOMMAND, SC_CLOSE, 0);
+    case IDM_ABOUT:
+      if (LnDialogBox(hwnd, IDD_ABOUT, lpAboutDlg) == -1)
+        SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+      break;
+    case IDM_UNDO:
+    case IDM_ACCEPT:
+      AcceptUndo(hMenu, id);
+      break;
+    case IDM_PICKCLEAR:
+      PickClearCmd(hMenu);
+      break;
+    case IDM_MOUSEPOS:
+      MousePosCmd(hMenu);
+      break;
+    case IDM_TOOLS:
+    case IDM_PALETTE:
+    case IDM_DISPLAYALL:
+    case IDM_DISPLAYNONE:
+      DisplayCmd(hMenu, id);
+      break;
+  }
+  return 0;
+}

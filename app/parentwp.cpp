@@ -1,0 +1,459 @@
+// The parent window: the menu and the title, the layout of the four
+// children on every size change, the save question before closing, the
+// clipboard viewer chain, the default printer, and the keyboard interface
+// that works every child window without a mouse.
+#include "limnar.h"
+
+// The keyboard interface: the pointer step (key-downs since the last
+// key-up), the pointer remembered in the paint window, and the toolbox
+// index, line size or palette index the pointer is on.
+static int keyAccel;
+static POINT keyCursorPos;
+static int keySel;
+
+// --- Size changes ------------------------------------------------------------------
+
+// The toolbox picture that fits the screen and the window's state.
+static LPCSTR ToolboxName(int maximised) {
+  HDC hdc = GetDC(HWND());
+  int height = 480, colour = 0;
+  if (hdc) {
+    height = GetDeviceCaps(hdc, VERTRES);
+    // A screen of four or more bits of colour per pixel shows the
+    // 16-colour pictures.
+    colour = GetDeviceCaps(hdc, PLANES) * GetDeviceCaps(hdc, BITSPIXEL) >= 4 &&
+             LOBYTE(LOWORD(GetVersion())) > 2;
+    ReleaseDC(HWND(), hdc);
+  }
+  if (height <= 200) return maximised ? "pToolboxCF" : "pToolboxC";
+  if (height <= 429) {
+    if (colour) return maximised ? "pToolboxEF" : "pToolboxE";
+    return maximised ? "pToolboxEBF" : "pToolboxEB";
+  }
+  if (colour) return maximised ? "pToolboxVF" : "pToolboxV";
+  return maximised ? "pToolboxVBF" : "pToolboxVB";
+}
+
+static void MoveChild(int i) {
+  const RECT& r = limnarRct[i];
+  MoveWindow(limnarWnd[i], r.left, r.top, r.right - r.left, r.bottom - r.top,
+             IsWindowVisible(limnarWnd[i]));
+}
+
+static void ParentSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  WaitCursor wait;
+  if (wParam == SIZEICONIC) {
+    if (mouseFlag) SendMessage(hwnd, WM_COMMAND, IDM_MOUSEPOS, 0);
+    return;
+  }
+  if (hToolbox) DeleteObject(hToolbox);
+  hToolbox = LoadBitmap(hInst, ToolboxName(wParam == SIZEFULLSCREEN));
+  limnarRct[PARENTWND].right = LOWORD(lParam);
+  limnarRct[PARENTWND].bottom = HIWORD(lParam);
+  if (!limnarWnd[PAINTWND]) return;
+
+  CalcWnds(2, 2, 2, 2);
+  for (int i = PAINTWND; i < NUMWNDS; i++) MoveChild(i);
+  if (bZoomedOut) {
+    const RECT& r = limnarRct[PAINTWND];
+    MoveWindow(zoomOutWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    UpdateWindow(zoomOutWnd);
+  }
+}
+
+// --- Closing -------------------------------------------------------------------------
+
+// The save question before the picture is dropped. 0: the window stays.
+static int AskToSave(HWND hwnd) {
+  int answer = SimpleMessage(IDS_SAVEQUESTION, fileName[0] ? fileName : noFile,
+                             MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer == IDCANCEL) {
+    bDoNotEndSession = 1;
+    return 0;
+  }
+  if (answer != IDYES) return 1;
+
+  int len = lstrlen(fileName);
+  wildCard = len >= 4 && !strcmp(fileName + len - 4, ".TIF") ? "*.TIF" : "*.LMR";
+  lstrcpy(tempName, fileName);
+  namePtr = tempName;
+  fileMode = 0;
+  if (!fileName[0]) {
+    int result = LnDialogBox(hwnd, IDD_FILESAVE, lpFileDlg);
+    if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+    if (result != 1) return 0;
+  }
+  lstrcpy(fileName, tempName);
+  // A failed save is reported by the writer; the window closes all the same.
+  SavePicture(hwnd);
+  return 1;
+}
+
+static LRESULT ParentClose(HWND hwnd, UINT message) {
+  {
+    WaitCursor wait;
+    SendMessage(limnarWnd[PAINTWND], PM_TERMINATE, 0, 0);
+    UpdatImg();
+  }
+  if (imageFlag && !AskToSave(hwnd)) return 0;
+  if (message == WM_QUERYENDSESSION) return 1;
+
+  if (bZoomedOut) {
+    // Leave the zoom-out view without its changes.
+    SendMessage(zoomOutWnd, WM_COMMAND, IDM_UNDO, 0);
+    bZoomedOut = 0;
+    drawing = 0;
+    DestroyWindow(zoomOutWnd);
+  }
+  if (!parentDestroyed) DestroyWindow(hwnd);
+  return 0;
+}
+
+static void ParentEndSession(WPARAM ending) {
+  if (bDoNotEndSession) {
+    bDoNotEndSession = 0;
+    return;
+  }
+  // No WM_DESTROY follows when the session ends; a session that goes on
+  // keeps the library client.
+  if (!ending) return;
+  WaitCursor wait;
+  VirtualExit();
+}
+
+static void ParentDestroy(HWND hwnd) {
+  if (parentDestroyed) return;
+  WaitCursor wait;
+  VirtualExit();
+  // The help system and the scanner conversation are closed here once
+  // they are in the program.
+  if (nextViewer != NOVIEWER) {
+    ChangeClipboardChain(hwnd, nextViewer);
+    nextViewer = NOVIEWER;
+  }
+  LnCreateCursor(-1, 0);
+  PostQuitMessage(0);
+  parentDestroyed = 1;
+}
+
+// --- System commands and activation -----------------------------------------------
+
+static LRESULT ParentSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  {
+    WaitCursor wait;
+    HWND paint = limnarWnd[PAINTWND];
+    WORD c = wParam & 0xFFF0;
+    if (wParam == SC_ARRANGE || wParam == SC_RESTORE || wParam == SC_TASKLIST ||
+        (!inMagnify && c < SC_MOUSEMENU)) {
+      SendMessage(paint, PM_TERMINATE, 0, 0);
+      UpdatImg();
+    } else if (inMagnify && (c == SC_MINIMIZE || c == SC_CLOSE)) {
+      SendMessage(paint, PM_ZOOMACCEPT, 0, 0);
+      SendMessage(paint, PM_TERMINATE, 0, 0);
+      UpdatImg();
+    } else if ((inMagnify && c < SC_MOUSEMENU) || bZoomedOut) {
+      SendMessage(paint, PM_ZOOMCOMMIT, 0, 0);
+    }
+  }
+  return DefWindowProc(hwnd, WM_SYSCOMMAND, wParam, lParam);
+}
+
+static void ParentActivateApp(WPARAM active) {
+  HWND paint = limnarWnd[PAINTWND];
+  if (!paint) return;
+  WaitCursor wait;
+  if (active) {
+    BringWindowToTop(paint);
+    InvalidateRect(paint, NULL, FALSE);
+    UpdateWindow(paint);
+  } else if (!inMagnify && !bZoomedOut) {
+    SendMessage(paint, PM_TERMINATE, 0, 0);
+    UpdatImg();
+  } else {
+    SendMessage(paint, PM_ZOOMCOMMIT, 0, 0);
+  }
+}
+
+// The default printer may have changed: read it again.
+static void ParentIniChange() {
+  WaitCursor wait;
+  // A printer chosen in the printer setup is tested here, and the printer
+  // DC, the print parameters and the Font menu made again, once printing
+  // and the text tool are in the program.
+  if (bIsPrinterDefault) {
+    GetProfileString("windows", "device", "", deviceStr, sizeof deviceStr);
+    SplitDeviceStr();
+  }
+}
+
+// --- Clipboard viewer chain ----------------------------------------------------------
+
+static void ParentDrawClipboard(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  WaitCursor wait;
+  if (nextViewer && nextViewer != NOVIEWER)
+    SendMessage(nextViewer, WM_DRAWCLIPBOARD, wParam, lParam);
+  HMENU hMenu = GetMenu(hwnd);
+  EnableMenuItem(hMenu, IDM_PASTE, MF_GRAYED);
+  if (OpenClipboard(hwnd)) {
+    if (IsClipboardFormatAvailable(CF_BITMAP) && CommandBuilt(IDM_PASTE))
+      EnableMenuItem(hMenu, IDM_PASTE, MF_ENABLED);
+    CloseClipboard();
+  }
+}
+
+static void ParentChangeChain(WPARAM wParam, LPARAM lParam) {
+  WaitCursor wait;
+  if (HWND(WORD(wParam)) == nextViewer)
+    nextViewer = HWND(LOWORD(lParam));
+  else if (nextViewer && nextViewer != NOVIEWER)
+    SendMessage(nextViewer, WM_CHANGECBCHAIN, wParam, lParam);
+}
+
+// --- Keyboard interface ---------------------------------------------------------------
+
+static int KeyDown(int vk) { return GetKeyState(vk) < 0; }
+
+static void OuterAndClient(RECT* outer, RECT* client) {
+  HWND w = limnarWnd[CurrentWindow];
+  GetWindowRect(w, outer);
+  GetClientRect(w, client);
+}
+
+// Puts the pointer on the toolbox button, size mark or palette entry k of
+// the current window.
+static void PlacePointer(int k) {
+  RECT outer, client;
+  OuterAndClient(&outer, &client);
+  int cw = client.right - client.left, ch = client.bottom - client.top;
+  int dx = 0, dy = 0;
+  switch (CurrentWindow) {
+    case TOOLWND:
+      dx = (2 * (k % 2) + 1) * cw / 4;
+      dy = ((k & ~1) + 1) * ch / 18;
+      break;
+    case SIZEWND:
+      dx = cw / 2;
+      dy = (GetSystemMetrics(SM_CYBORDER) + ch - 7) * k / 10 + 3;
+      break;
+    case COLORWND:
+      dx = ((k & ~1) + 5) * (cw / 16) / 2;
+      dy = (2 * (k % 2) + 1) * ch / 4;
+      break;
+    default:
+      return;
+  }
+  SetCursorPos(outer.left + GetSystemMetrics(SM_CXBORDER) + dx,
+               outer.top + GetSystemMetrics(SM_CYBORDER) + dy);
+}
+
+static void ClipToPaint() {
+  HWND paint = limnarWnd[PAINTWND];
+  RECT r;
+  GetClientRect(paint, &r);
+  POINT tl = {r.left, r.top}, br = {r.right, r.bottom};
+  ClientToScreen(paint, &tl);
+  ClientToScreen(paint, &br);
+  SetRect(&r, tl.x, tl.y, br.x, br.y);
+  ClipCursor(&r);
+}
+
+// Moves the pointer inside the paint window; the clip keeps it there.
+static void MovePointer(int dx, int dy) {
+  ClipToPaint();
+  GetCursorPos(&keyCursorPos);
+  SetCursorPos(keyCursorPos.x + dx, keyCursorPos.y + dy);
+  ClipCursor(NULL);
+}
+
+static void TabKey(int back) {
+  if (CurrentWindow == PAINTWND) GetCursorPos(&keyCursorPos);
+  for (int step = 0; step < 4; step++) {
+    if (back)
+      CurrentWindow = CurrentWindow == PAINTWND ? COLORWND : CurrentWindow - 1;
+    else
+      CurrentWindow = CurrentWindow == COLORWND ? PAINTWND : CurrentWindow + 1;
+    if (IsWindowVisible(limnarWnd[CurrentWindow])) break;
+  }
+  switch (CurrentWindow) {
+    case PAINTWND:
+      ClipToPaint();
+      SetCursorPos(keyCursorPos.x, keyCursorPos.y);
+      ClipCursor(NULL);
+      return;
+    case TOOLWND:
+      keySel = theTool;
+      break;
+    case SIZEWND:
+      keySel = theSize;
+      break;
+    case COLORWND:
+      keySel = theForeg;
+      break;
+  }
+  PlacePointer(keySel);
+}
+
+// The arrow keys: dx and dy are -1, 0 or 1.
+static void ArrowKey(int dx, int dy) {
+  HWND paint = limnarWnd[PAINTWND];
+  if (KeyDown(VK_SHIFT)) {
+    if (dx)
+      PostMessage(paint, WM_HSCROLL, dx < 0 ? SB_LINELEFT : SB_LINERIGHT, 0);
+    else
+      PostMessage(paint, WM_VSCROLL, dy < 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+    return;
+  }
+  int k = keySel;
+  switch (CurrentWindow) {
+    case PAINTWND:
+      MovePointer(dx * keyAccel, dy * keyAccel);
+      return;
+    case TOOLWND:  // two buttons a row
+      if (dx) k = max(0, min(17, k + dx));
+      if (dy && k + 2 * dy >= 0 && k + 2 * dy <= 17) k += 2 * dy;
+      break;
+    case SIZEWND:
+      if (dy) k = max(0, min(10, k + dy));
+      break;
+    case COLORWND:  // two entries a column
+      if (dx && k + 2 * dx >= 0 && k + 2 * dx <= 27) k += 2 * dx;
+      if (dy) k = max(0, min(27, k + dy));
+      break;
+  }
+  keySel = k;
+  PlacePointer(keySel);
+}
+
+// Insert and Delete press the left and right button where the pointer is.
+static LPARAM PointerInWindow() {
+  RECT outer, client;
+  OuterAndClient(&outer, &client);
+  POINT pt;
+  GetCursorPos(&pt);
+  return MAKELPARAM(pt.x - outer.left - GetSystemMetrics(SM_CXBORDER),
+                    pt.y - outer.top - GetSystemMetrics(SM_CYBORDER));
+}
+
+static void PressButton(UINT down, UINT dblclk) {
+  HWND w = limnarWnd[CurrentWindow];
+  LPARAM at = PointerInWindow();
+  WPARAM held = KeyDown(VK_CONTROL) || KeyDown(VK_MBUTTON) || KeyDown(VK_LBUTTON) ||
+                KeyDown(VK_RBUTTON);
+  SendMessage(w, down, held, at);
+  if (KeyDown(VK_F9)) SendMessage(w, dblclk, held, at);
+}
+
+static void ReleaseButton(UINT up) {
+  LPARAM at = PointerInWindow();
+  WPARAM held = GetKeyState(VK_CONTROL) || GetKeyState(VK_MBUTTON) || GetKeyState(VK_LBUTTON) ||
+                GetKeyState(VK_RBUTTON);
+  PostMessage(limnarWnd[CurrentWindow], up, held, at);
+}
+
+static void ScrollKey(WORD code) {
+  UINT message = KeyDown(VK_SHIFT) ? WM_HSCROLL : WM_VSCROLL;
+  PostMessage(limnarWnd[PAINTWND], message, code, 0);
+}
+
+static void ParentKeyDown(WPARAM wParam, LPARAM lParam) {
+  keyAccel++;
+  switch (wParam) {
+    case VK_TAB:
+      TabKey(KeyDown(VK_SHIFT));
+      break;
+    case VK_LEFT:
+      ArrowKey(-1, 0);
+      break;
+    case VK_RIGHT:
+      ArrowKey(1, 0);
+      break;
+    case VK_UP:
+      ArrowKey(0, -1);
+      break;
+    case VK_DOWN:
+      ArrowKey(0, 1);
+      break;
+    case VK_HOME:
+      ScrollKey(SB_TOP);
+      break;
+    case VK_END:
+      ScrollKey(SB_BOTTOM);
+      break;
+    case VK_PRIOR:
+      ScrollKey(SB_PAGEUP);
+      break;
+    case VK_NEXT:
+      ScrollKey(SB_PAGEDOWN);
+      break;
+    case VK_INSERT:
+      PressButton(WM_LBUTTONDOWN, WM_LBUTTONDBLCLK);
+      break;
+    case VK_DELETE:
+      PressButton(WM_RBUTTONDOWN, WM_RBUTTONDBLCLK);
+      break;
+    case VK_ESCAPE:
+      if (bZoomedOut) SendMessage(zoomOutWnd, WM_KEYDOWN, wParam, lParam);
+      break;
+  }
+}
+
+static void ParentKeyUp(WPARAM wParam) {
+  keyAccel = 0;
+  if (wParam == VK_INSERT)
+    ReleaseButton(WM_LBUTTONUP);
+  else if (wParam == VK_DELETE)
+    ReleaseButton(WM_RBUTTONUP);
+}
+
+// --- The window procedure --------------------------------------------------------------
+
+LRESULT ParentWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      defaultWid = defaultHgt = 50;
+      parentDestroyed = 0;
+      return 0;
+    case WM_SIZE:
+      ParentSize(hwnd, wParam, lParam);
+      return 0;
+    case WM_CLOSE:
+    case WM_QUERYENDSESSION:
+      return ParentClose(hwnd, message);
+    case WM_ENDSESSION:
+      ParentEndSession(wParam);
+      return 0;
+    case WM_DESTROY:
+      ParentDestroy(hwnd);
+      return 0;
+    case WM_COMMAND:
+      MenuCmd(hwnd, (WORD)wParam);
+      return 0;
+    case WM_SYSCOMMAND:
+      return ParentSysCommand(hwnd, wParam, lParam);
+    case WM_ACTIVATEAPP:
+      ParentActivateApp(wParam);
+      return 0;
+    case WM_WININICHANGE:
+      ParentIniChange();
+      return 0;
+    case WM_DRAWCLIPBOARD:
+      ParentDrawClipboard(hwnd, wParam, lParam);
+      return 0;
+    case WM_CHANGECBCHAIN:
+      ParentChangeChain(wParam, lParam);
+      return 0;
+    case WM_DESTROYCLIPBOARD:
+      if (clipbBM) DeleteObject(clipbBM);
+      clipbBM = HBITMAP();
+      return 0;
+    case WM_KEYDOWN:
+      ParentKeyDown(wParam, lParam);
+      return 0;
+    case WM_KEYUP:
+      ParentKeyUp(wParam);
+      return 0;
+  }
+  // The DDE messages and PM_SCANCLEAR of the scanner link are handled here
+  // once it is in the program.
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,203 @@
+// The program-wide variables (module WINDATA), grouped by subsystem. All of
+// them are defined in windata.cpp; those without a start value start at
+// zero, and the start-up (WndInitGlob) sets the others.
+//
+// Each subsystem keeps its own section; add a subsystem's variables to its
+// section, here and in windata.cpp.
+#pragma once
+
+#include "windows.h"
+
+// Buffers that hold a file name or a directory: real host paths, which may
+// be longer than the DOS ones.
+#define PATHLEN MAX_DOS_PATH
+
+// A virtual handle of KLVLIB (the index of a block's entry).
+typedef short VHANDLE;
+
+// A draw procedure: the current tool (hwnd is the paint window; lParam the
+// mouse point, or the PAINTSTRUCT of WM_PAINT). The result is ignored.
+typedef LRESULT (*DRAWPROC)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ==========================================================================
+// Application shell: start-up and the window set
+// ==========================================================================
+
+extern HINSTANCE hInst;
+extern HWND limnarWnd[5];       // parent, paint window, toolbox, line-size window, palette
+extern RECT limnarRct[5];       // their places in the parent's client area (0: the client area)
+extern int limnarWndState[5];   // what ShowWindow returned for each
+extern const char* const limnarWndClass[5];  // class names in the same order
+extern char pgmName[7];         // "limnar": icon, menu and accelerator resources
+extern char pgmTitle[14];       // "Limnar": window title, caption of every message box
+extern char noFile[20];         // "Untitled"
+extern char NotEnoughMem[127];  // message 1000, loaded early
+extern HACCEL hAccel;
+extern HWND hDlgModeless;       // the modeless dialog the message loop serves, or 0
+extern int aspect[2];
+extern double horzDotsMM, vertDotsMM;  // screen pixels per millimetre
+extern char szHelpPath[PATHLEN];
+extern char LNSPath[PATHLEN];   // the scanner program beside the current directory
+extern char* lnsPtr;
+
+// Dialog and callback procedure instances, made once at start. An instance
+// stays 0 while the part that owns the procedure is not in the program.
+extern DLGPROC lpInfoDlg, lpClearDlg, lpFileDlg, lpAboutDlg, lpMouseDlg, lpBrushDlg, lpColorDlg,
+    lpFontInfo, lpFontInf2, lpPrintDlg, lpPageSetDlg, lpPrinterSetDlg;
+extern FONTENUMPROC lpFontMenu;
+extern LINEDDAPROC lpTiltBlt;
+
+// ==========================================================================
+// Application shell: parent window and layout
+// ==========================================================================
+
+extern HBITMAP hToolbox;        // the toolbox picture, reloaded on every size change
+extern HWND nextViewer;         // next clipboard viewer; NOVIEWER once left
+extern int bDoNotEndSession;    // the save question was cancelled during WM_QUERYENDSESSION
+extern int parentDestroyed;
+extern int bIsPrinterDefault;   // printing on the default printer of WIN.INI
+extern int CurrentWindow;       // the window the keyboard works in (1 to 4)
+extern int defaultWid, defaultHgt;  // size of a default picture
+
+// ==========================================================================
+// Application shell: menu commands
+// ==========================================================================
+
+extern int helpnumber;          // help topic of the file dialog's Help button
+extern int removeScanMenuItem;
+extern int FirstPrint;
+extern int clearFlag;           // Pick menu's Clear
+
+// ==========================================================================
+// Application shell: messages and cursors
+// ==========================================================================
+
+extern char msgFormat[128];
+extern char msgText[128 + PATHLEN];
+extern char tableStringBuf[100];
+extern int cursorHidden;        // SetCursorOff has hidden the system cursor
+extern HCURSOR createdCursor;   // the cursor built from a tool outline, or 0
+
+// ==========================================================================
+// Application shell: mouse position, full-screen view, About box
+// ==========================================================================
+
+extern HWND mouseWnd;
+extern int mouseFlag;           // the mouse-position box is shown
+extern int boxMoving;           // a move of the box was announced
+extern RECT boxRect;            // the box's place before that move
+extern HWND fullWnd;
+
+// ==========================================================================
+// Picture store
+// ==========================================================================
+
+extern int imageWid, imageHgt;  // pixels
+extern int imagePlanes, imagePixels;
+extern int imageByteWid;        // bytes of one row of one plane, even
+extern int bandHgt;             // rows per band
+extern int imageBands;
+extern VHANDLE hImageBitmap;    // the band table, 0 when there is no picture
+extern VHANDLE* imageBitmap;    // the band table while it is locked
+extern HDC imageDC;             // memory DC for paging bands
+extern short virtualClient;     // our client number at KLVLIB, -1 while not registered
+// The file strip of the readers and writers.
+extern HBITMAP fileBitmap;
+extern HDC fileDC;
+extern HANDLE hfileBuff;
+extern char* fileBuff;
+extern int fileWid, fileByteWid, filePlanes;
+
+// ==========================================================================
+// Paint window and view
+// ==========================================================================
+
+extern RECT imageView;          // the picture rectangle shown
+extern int paintWid, paintHgt;  // client size of the paint window
+extern int zoomAmount, zoomWid, zoomHgt;
+extern POINT viewOrg, viewExt;
+extern int updateFlag;          // the view holds changes not yet written back
+extern int imageFlag;           // the picture differs from its file
+extern int drawing;             // a gesture is in progress
+extern int moving;              // a cut-out is dragged
+extern int TerminateKill;
+extern int CursorStat;          // CSR_ bits
+extern LPCSTR DrawCursor;       // cursor name of the current tool, or null
+
+// ==========================================================================
+// Tools, toolbox and line-size window
+// ==========================================================================
+
+extern int theTool, cursTool;
+extern DRAWPROC DrawProc;
+extern int theSize, theBrush;
+extern int theForeg, theBackg;
+extern POINT csrPt;
+extern POINT polyPts[1000];
+extern int numPts;
+extern DRAWPROC dpArray[18];
+extern LPCSTR cuArray[21];      // cursor names by cursor index, null: a drawn outline
+extern int TOOLHELP[18];
+
+// ==========================================================================
+// Palette
+// ==========================================================================
+
+extern const COLORREF defltBW[28];
+extern COLORREF bwColor[28];
+extern COLORREF* rgbColor;
+extern HWND colorWnd;           // the Edit Patterns dialog, or 0
+
+// ==========================================================================
+// Text tool
+// ==========================================================================
+
+extern LOGFONT theFont;
+extern int FontHeight;
+extern int outline, shadow;
+extern const int sizeArray[39];
+extern int numFaces;
+
+// ==========================================================================
+// Cut-outs
+// ==========================================================================
+
+extern HBITMAP clipbBM;         // the bitmap last put on the clipboard
+
+// ==========================================================================
+// Zoom
+// ==========================================================================
+
+extern int inMagnify;           // zoomed in
+extern int bZoomedOut;          // the zoom-out view is shown
+extern HWND zoomOutWnd;
+
+// ==========================================================================
+// Picture files and file dialogs
+// ==========================================================================
+
+extern char fileName[PATHLEN];  // the picture's file name, without its directory
+extern char filePath[PATHLEN];
+extern char tempName[PATHLEN];
+extern char clipName[PATHLEN];
+extern char clipPath[PATHLEN];
+extern char colorPath[PATHLEN];
+extern char* namePtr;           // the file dialog's name buffer
+extern char* pathPtr;           // the file dialog's directory buffer
+extern LPCSTR wildCard;         // the file dialog's starting mask
+extern int fileMode;            // 0 save, 1 open
+extern int wFileType;           // 0 LMR, 1 TIFF, 2 uncompressed TIFF, 3 Windows bitmap
+
+// ==========================================================================
+// Printing
+// ==========================================================================
+
+extern char deviceStr[80];      // "device" of [windows]: name, driver, port
+extern char *deviceName, *driverName, *portName;
+extern int nHorizRes, nVertRes; // printer dots per inch
+
+// ==========================================================================
+// Scanner link
+// ==========================================================================
+
+extern int ddeInProgress;       // a conversation with the scanner program is open

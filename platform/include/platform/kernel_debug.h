@@ -1,0 +1,73 @@
+// Test access to the kernel: the global-memory budget and its figures, the
+// MessageBeep record, open files, fault injection in the file layer and
+// fake disk-free figures. Nothing here is part of the program interface.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "wintypes.h"
+
+namespace platform::debug {
+
+// --- Global memory ----------------------------------------------------------
+
+// Sets the budget in bytes; 0 goes back to the setting (LIMNAR_GLOBAL_BUDGET,
+// else WIN.INI [kernel] GlobalBudget, else half the physical memory).
+void SetGlobalBudget(uint64_t bytes);
+uint64_t GlobalBudget();
+// Bytes of all blocks that are present (discarded blocks count nothing).
+uint64_t GlobalBytesInUse();
+// Blocks discarded (by the system or on request) and notification
+// procedures called, since the start or the last reset.
+uint64_t GlobalDiscardCount();
+uint64_t GlobalNotificationCount();
+void ResetGlobalCounters();
+
+// --- MessageBeep ------------------------------------------------------------
+
+struct BeepRecord {
+  unsigned count = 0;
+  WORD lastType = 0;
+};
+BeepRecord MessageBeeps();
+void ResetMessageBeeps();
+
+// --- Files ------------------------------------------------------------------
+
+// Files open through OpenFile, _lopen and _lcreat and not yet closed.
+size_t OpenFileCount();
+
+// What a fault applies to: one file or directory (a DOS path, compared after
+// resolution, so any letter case names it) or every swap file (names of the
+// form ~VME*.TMP, as GetTempFileName makes them for the prefix "VME").
+struct FaultTarget {
+  std::string dosPath;
+  bool swapFiles = false;
+  static FaultTarget Path(std::string dos) { return FaultTarget{std::move(dos), false}; }
+  static FaultTarget SwapFiles() { return FaultTarget{std::string(), true}; }
+};
+
+// Every write to the target fails (_lwrite gives HFILE_ERROR).
+void FailWrites(const FaultTarget& target);
+// The target accepts n more bytes of writes in all; after that writes come
+// up short (they give the count actually written).
+void ShortWritesAfter(const FaultTarget& target, uint64_t n);
+// The disk is full after n more bytes: writes that lengthen the target's
+// files beyond that come up short; rewriting existing bytes still works.
+void DiskFullAfter(const FaultTarget& target, uint64_t n);
+// The target can no longer be opened (OpenFile gives -1 with error 5).
+void FailOpen(const FaultTarget& target);
+// Nothing can be created in the directory (files or directories; error 5).
+void FailCreateIn(const std::string& dosDirectory);
+void ClearFileFaults();
+
+// --- Disk free space --------------------------------------------------------
+
+// DosGetDiskFree of the drive (1 = A:) reports these figures instead of the
+// host's.
+void SetFakeDiskFree(int drive, uint64_t freeBytes, uint64_t totalBytes);
+void ClearFakeDiskFree();
+
+}  // namespace platform::debug

@@ -1,0 +1,171 @@
+// DOS services: disk free space (function 36h), the current drive and
+// directories, and making, deleting and renaming.
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "drives.h"
+#include "file_faults.h"
+#include "kernel.h"
+#include "platform/dospath.h"
+#include "platform/kernel_debug.h"
+#include "task_state.h"
+
+namespace platform::kernel {
+namespace {
+
+struct Space {
+  uint64_t free = 0;
+  uint64_t total = 0;
+};
+
+std::map<int, Space>& FakeSpace() {
+  static std::map<int, Space> fake;
+  return fake;
+}
+
+int DriveNumber(int drive) { return drive == 0 ? CurrentState().current.drive : drive; }
+
+bool SpaceOf(int drive, Space& out) {
+  int d = DriveNumber(drive);
+  if (d < 1 || d > 26) return false;
+  if (auto it = FakeSpace().find(d); it != FakeSpace().end()) {
+    out = it->second;
+    return true;
+  }
+  auto root = DriveRootOf(d - 1);
+  struct statvfs vfs;
+  if (!root || statvfs(root->c_str(), &vfs) != 0) return false;
+  out.free = uint64_t(vfs.f_bavail) * vfs.f_frsize;
+  out.total = uint64_t(vfs.f_blocks) * vfs.f_frsize;
+  return true;
+}
+
+std::string ParentOf(const std::string& host) {
+  size_t slash = host.rfind('/');
+  return slash == 0 ? "/" : host.substr(0, slash);
+}
+
+bool Exists(const std::string& host) {
+  struct stat st;
+  return lstat(host.c_str(), &st) == 0;
+}
+
+}  // namespace
+}  // namespace platform::kernel
+
+using namespace platform;
+using namespace platform::kernel;
+
+BOOL DosGetDiskFree(int drive, DOSDISKFREE* info) {
+  if (!info) return FALSE;
+  Space s;
+  if (!SpaceOf(drive, s)) {
+    *info = DOSDISKFREE{0xFFFF, 0, 0, 0};
+    return FALSE;
+  }
+  // FAT16 figures: 512-byte sectors, clusters of up to 64 sectors, at most
+  // 65535 clusters, so no product exceeds 2 GB.
+  const uint64_t bytesPerSector = 512;
+  uint64_t sectors = 1;
+  while (sectors < 64 && s.total / (sectors * bytesPerSector) > 0xFFFF) sectors *= 2;
+  uint64_t cluster = sectors * bytesPerSector;
+  uint64_t total = s.total / cluster, avail = s.free / cluster;
+  info->sectorsPerCluster = WORD(sectors);
+  info->bytesPerSector = WORD(bytesPerSector);
+  info->totalClusters = WORD(total > 0xFFFF ? 0xFFFF : total);
+  info->availableClusters = WORD(avail > 0xFFFF ? 0xFFFF : avail);
+  if (info->availableClusters > info->totalClusters) info->availableClusters = info->totalClusters;
+  return TRUE;
+}
+
+DWORD DosGetDiskFreeBytes(int drive) {
+  Space s;
+  if (!SpaceOf(drive, s)) return 0;
+  return s.free > 0xFFFFFFFFu ? 0xFFFFFFFFu : DWORD(s.free);
+}
+
+int DosGetDrive() { return CurrentState().current.drive; }
+
+BOOL DosSetDrive(int drive) {
+  if (drive < 1 || drive > 26) return FALSE;
+  auto root = DriveRootOf(drive - 1);
+  struct stat st;
+  if (!root || stat(root->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return FALSE;
+  DosCurrent& cur = CurrentState().current;
+  cur.drive = drive;
+  RememberCurrent(cur);
+  return TRUE;
+}
+
+char* DosGetCwd(char* buffer, int size) {
+  const DosCurrent& cur = CurrentState().current;
+  std::string path = std::string(1, char('A' + cur.drive - 1)) + ":\\" +
+                     cur.directories[size_t(cur.drive - 1)];
+  if (!buffer || size <= 0 || path.size() + 1 > size_t(size)) return nullptr;
+  std::memcpy(buffer, path.c_str(), path.size() + 1);
+  return buffer;
+}
+
+BOOL DosGetCurDir(int drive, char* buffer, int size) {
+  int d = DriveNumber(drive);
+  if (d < 1 || d > 26 || !DriveRootOf(d - 1) || !buffer) return FALSE;
+  const std::string& dir = CurrentState().current.directories[size_t(d - 1)];
+  if (dir.size() + 1 > size_t(size)) return FALSE;
+  std::memcpy(buffer, dir.c_str(), dir.size() + 1);
+  return TRUE;
+}
+
+// Changes the current directory of the drive the path names (the current
+// drive itself stays, as on DOS).
+BOOL DosChDir(LPCSTR path) {
+  if (!path || !*path) return FALSE;
+  auto dos = DosDiskPath(path);
+  if (!dos) return FALSE;
+  auto host = DosToHost(*dos);
+  struct stat st;
+  if (!host || stat(host->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return FALSE;
+  DosCurrent& cur = CurrentState().current;
+  cur.directories[size_t((*dos)[0] - 'A')] = dos->substr(3);
+  RememberCurrent(cur);
+  return TRUE;
+}
+
+BOOL DosMkDir(LPCSTR path) {
+  if (!path) return FALSE;
+  auto host = DosToHostForCreate(path);
+  if (!host || Exists(*host) || CreateForbidden(ParentOf(*host))) return FALSE;
+  return mkdir(host->c_str(), 0777) == 0;
+}
+
+BOOL DosDelete(LPCSTR path) {
+  if (!path) return FALSE;
+  auto host = DosToHost(path);
+  struct stat st;
+  if (!host || lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FALSE;
+  return unlink(host->c_str()) == 0;
+}
+
+// Replaces an existing target in one step, so a reader sees the old file or
+// the new one, never neither.
+BOOL DosRename(LPCSTR from, LPCSTR to) {
+  if (!from || !to) return FALSE;
+  auto src = DosToHost(from);
+  auto dst = DosToHostForCreate(to);
+  if (!src || !dst) return FALSE;
+  if (!Exists(*dst) && CreateForbidden(ParentOf(*dst))) return FALSE;
+  return std::rename(src->c_str(), dst->c_str()) == 0;
+}
+
+namespace platform::debug {
+
+void SetFakeDiskFree(int drive, uint64_t freeBytes, uint64_t totalBytes) {
+  FakeSpace()[drive] = Space{freeBytes, totalBytes};
+}
+void ClearFakeDiskFree() { FakeSpace().clear(); }
+
+}  // namespace platform::debug

@@ -1,0 +1,328 @@
+// DOS paths: full forms, case-insensitive resolution against the host file
+// system, and the way back from host paths.
+#include "platform/dospath.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "cp1252.h"
+#include "drives.h"
+#include "task_state.h"
+
+namespace platform {
+namespace {
+
+using kernel::AnsiEqualNoCase;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::vector<std::string> SplitComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i < path.size()) {
+    while (i < path.size() && IsSeparator(path[i])) ++i;
+    size_t j = i;
+    while (j < path.size() && !IsSeparator(path[j])) ++j;
+    if (j > i) parts.emplace_back(path.substr(i, j - i));
+    i = j;
+  }
+  return parts;
+}
+
+std::string HostJoin(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+bool Exists(const std::string& host) {
+  struct stat st;
+  return lstat(host.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& host) {
+  struct stat st;
+  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The ANSI name of a host entry; a name the code page cannot show keeps its
+// bytes, so that it still resolves to itself.
+std::string AnsiName(const std::string& utf8) {
+  auto ansi = kernel::Utf8ToAnsi(utf8);
+  return ansi ? *ansi : utf8;
+}
+
+// The host name of an entry of dir whose DOS name is ansi, in any case.
+std::optional<std::string> FindEntry(const std::string& dir, const std::string& ansi) {
+  std::string direct = kernel::AnsiToUtf8(ansi);
+  if (Exists(HostJoin(dir, direct))) return direct;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    // Of several names that differ only in case, the same one always wins.
+    if (AnsiEqualNoCase(AnsiName(name), ansi) && (!best || name < *best)) best = name;
+  }
+  closedir(d);
+  return best;
+}
+
+// A new name written all in capitals (as DOS programs write names) is
+// created in lower case, as host files are usually named.
+std::string NewHostName(const std::string& ansi) {
+  bool upper = false, lower = false;
+  for (char c : ansi) {
+    upper = upper || kernel::AnsiIsUpper(static_cast<unsigned char>(c));
+    lower = lower || kernel::AnsiIsLower(static_cast<unsigned char>(c));
+  }
+  std::string name = ansi;
+  if (upper && !lower)
+    for (char& c : name) c = char(kernel::AnsiToLower(static_cast<unsigned char>(c)));
+  return kernel::AnsiToUtf8(name);
+}
+
+struct Resolved {
+  std::string host;
+  std::string dos;  // the full DOS path with the names as the disk spells them
+};
+
+std::optional<Resolved> Resolve(std::string_view dosPath, bool forCreate, int* dosError) {
+  int ignored;
+  int& err = dosError ? *dosError : ignored;
+  auto full = DosFullPath(dosPath);
+  if (!full) {
+    err = kDosInvalidDrive;
+    return std::nullopt;
+  }
+  auto root = kernel::DriveRootOf((*full)[0] - 'A');
+  if (!root) {
+    err = kDosInvalidDrive;
+    return std::nullopt;
+  }
+  std::vector<std::string> parts = SplitComponents(std::string_view(*full).substr(3));
+  Resolved r{*root, full->substr(0, 3)};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    bool last = i + 1 == parts.size();
+    if (!IsDirectory(r.host)) {
+      err = kDosPathNotFound;
+      return std::nullopt;
+    }
+    if (i) r.dos += '\\';
+    auto found = FindEntry(r.host, parts[i]);
+    if (!found) {
+      if (!last) {
+        err = kDosPathNotFound;
+        return std::nullopt;
+      }
+      if (!forCreate) {
+        err = kDosFileNotFound;
+        return std::nullopt;
+      }
+      std::string name = NewHostName(parts[i]);
+      r.host = HostJoin(r.host, name);
+      r.dos += AnsiName(name);
+      return r;
+    }
+    r.host = HostJoin(r.host, *found);
+    r.dos += AnsiName(*found);
+  }
+  if (parts.empty() && !IsDirectory(r.host)) {
+    err = kDosPathNotFound;
+    return std::nullopt;
+  }
+  return r;
+}
+
+}  // namespace
+
+std::optional<std::string> DosFullPath(std::string_view p) {
+  if (p.empty()) return std::nullopt;
+  const kernel::DosCurrent& cur = kernel::CurrentState().current;
+  int drive = cur.drive - 1;
+  if (p.size() >= 2 && p[1] == ':') {
+    unsigned char letter = kernel::AnsiToUpper(static_cast<unsigned char>(p[0]));
+    if (letter < 'A' || letter > 'Z') return std::nullopt;
+    drive = letter - 'A';
+    p.remove_prefix(2);
+  }
+  if (!kernel::DriveRootOf(drive)) return std::nullopt;
+  std::vector<std::string> parts;
+  if (p.empty() || !IsSeparator(p[0])) parts = SplitComponents(cur.directories[size_t(drive)]);
+  for (std::string& c : SplitComponents(p)) {
+    if (c == ".") continue;
+    if (c == "..") {
+      if (!parts.empty()) parts.pop_back();  // never above the drive's root
+      continue;
+    }
+    parts.push_back(std::move(c));
+  }
+  std::string out;
+  out += char('A' + drive);
+  out += ":\\";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += '\\';
+    out += parts[i];
+  }
+  return out;
+}
+
+std::optional<std::string> DosToHost(std::string_view dosPath, int* dosError) {
+  auto r = Resolve(dosPath, false, dosError);
+  return r ? std::optional<std::string>(std::move(r->host)) : std::nullopt;
+}
+
+std::optional<std::string> DosToHostForCreate(std::string_view dosPath, int* dosError) {
+  auto r = Resolve(dosPath, true, dosError);
+  return r ? std::optional<std::string>(std::move(r->host)) : std::nullopt;
+}
+
+std::optional<std::string> DosDiskPath(std::string_view dosPath, int* dosError) {
+  auto r = Resolve(dosPath, false, dosError);
+  return r ? std::optional<std::string>(std::move(r->dos)) : std::nullopt;
+}
+
+std::optional<std::string> HostToDos(std::string_view hostPath) {
+  std::string host = kernel::NormalizeHostPath(hostPath);
+  int best = -1;
+  size_t bestLength = 0;
+  const kernel::DriveRoots& roots = kernel::AllDriveRoots();
+  for (int d = 0; d < 26; ++d) {
+    const auto& root = roots[size_t(d)];
+    if (!root) continue;
+    bool holds = *root == "/" || host == *root ||
+                 (host.compare(0, root->size(), *root) == 0 && host[root->size()] == '/');
+    if (holds && (best < 0 || root->size() > bestLength)) {
+      best = d;
+      bestLength = root->size();
+    }
+  }
+  if (best < 0) return std::nullopt;
+  std::string out;
+  out += char('A' + best);
+  out += ":\\";
+  std::string_view rest = std::string_view(host).substr(bestLength == 1 ? 0 : bestLength);
+  bool first = true;
+  for (const std::string& part : SplitComponents(rest)) {
+    if (!first) out += '\\';
+    out += AnsiName(part);
+    first = false;
+  }
+  return out;
+}
+
+DosPathParts DosSplitPath(std::string_view full) {
+  DosPathParts parts;
+  if (full.size() >= 2 && full[1] == ':')
+    parts.drive = char(kernel::AnsiToUpper(static_cast<unsigned char>(full[0])));
+  size_t slash = full.find_last_of("\\/");
+  size_t colon = full.size() >= 2 && full[1] == ':' ? 2 : 0;
+  if (slash == std::string_view::npos) {
+    parts.directory = std::string(full.substr(0, colon));
+    parts.name = std::string(full.substr(colon));
+    return parts;
+  }
+  // The separator after the drive (or at the start) belongs to the root.
+  size_t keep = slash == colon ? slash + 1 : slash;
+  parts.directory = std::string(full.substr(0, keep));
+  parts.name = std::string(full.substr(slash + 1));
+  return parts;
+}
+
+std::string DosJoinPath(std::string_view directory, std::string_view name) {
+  std::string out(directory);
+  if (!out.empty() && !IsSeparator(out.back()) && !(out.size() == 2 && out[1] == ':')) out += '\\';
+  out += name;
+  return out;
+}
+
+namespace {
+
+bool Glob(std::string_view p, std::string_view n) {
+  // Iterative match with backtracking to the last '*'.
+  size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && (p[pi] == '?' ||
+                          kernel::AnsiToLower(static_cast<unsigned char>(p[pi])) ==
+                              kernel::AnsiToLower(static_cast<unsigned char>(n[ni])))) {
+      ++pi;
+      ++ni;
+    } else if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      mark = ni;
+    } else if (star != std::string_view::npos) {
+      pi = star + 1;
+      ni = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+}  // namespace
+
+bool DosWildcardMatch(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) return false;
+  bool hasDot = name.find('.') != std::string_view::npos;
+  if (pattern.back() == '.') {
+    // "*." names the files without an extension.
+    return !hasDot && Glob(pattern.substr(0, pattern.size() - 1), name);
+  }
+  if (Glob(pattern, name)) return true;
+  // As on DOS, "NAME.*" takes "NAME" without an extension too ("*.*" all).
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" && !hasDot)
+    return Glob(pattern.substr(0, pattern.size() - 2), name);
+  return false;
+}
+
+bool DosListDirectory(std::string_view dosDirectory, std::string_view pattern,
+                      std::vector<DosDirEntry>& entries) {
+  entries.clear();
+  auto full = DosFullPath(dosDirectory);
+  auto host = DosToHost(dosDirectory);
+  if (!full || !host || !IsDirectory(*host)) return false;
+  DIR* d = opendir(host->c_str());
+  if (!d) return false;
+  bool atRoot = full->size() == 3;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || (name == ".." && atRoot)) continue;
+    if (name != ".." && name[0] == '.') continue;
+    DosDirEntry entry;
+    entry.name = AnsiName(name);
+    if (!DosWildcardMatch(pattern, entry.name)) continue;
+    struct stat st;
+    if (stat(HostJoin(*host, name).c_str(), &st) == 0) {
+      entry.isDirectory = S_ISDIR(st.st_mode);
+      entry.size = entry.isDirectory ? 0 : uint64_t(st.st_size);
+    }
+    entries.push_back(std::move(entry));
+  }
+  closedir(d);
+  std::sort(entries.begin(), entries.end(), [](const DosDirEntry& a, const DosDirEntry& b) {
+    if (a.name == "..") return b.name != "..";
+    if (b.name == "..") return false;
+    int c = kernel::AnsiCompareNoCase(a.name, b.name);
+    return c ? c < 0 : a.name < b.name;
+  });
+  return true;
+}
+
+std::vector<char> DosDrives() {
+  std::vector<char> out;
+  const kernel::DriveRoots& roots = kernel::AllDriveRoots();
+  for (int d = 0; d < 26; ++d)
+    if (roots[size_t(d)] && IsDirectory(*roots[size_t(d)])) out.push_back(char('A' + d));
+  return out;
+}
+
+std::optional<std::string> DosDriveRoot(char letter) {
+  unsigned char l = kernel::AnsiToUpper(static_cast<unsigned char>(letter));
+  if (l < 'A' || l > 'Z') return std::nullopt;
+  return kernel::DriveRootOf(l - 'A');
+}
+
+}  // namespace platform

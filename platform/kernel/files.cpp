@@ -1,0 +1,233 @@
+// OpenFile and the _l file functions over DOS paths.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+
+#include "file_faults.h"
+#include "file_table.h"
+#include "kernel.h"
+#include "platform/dospath.h"
+
+namespace platform::kernel {
+namespace {
+
+std::string ParentOf(const std::string& host) {
+  size_t slash = host.rfind('/');
+  return slash == 0 ? "/" : host.substr(0, slash);
+}
+
+bool Exists(const std::string& host) {
+  struct stat st;
+  return lstat(host.c_str(), &st) == 0;
+}
+
+// The date and time of the last change, as DOS keeps them (for OF_VERIFY).
+void DosStamp(int fd, BYTE out[4]) {
+  struct stat st;
+  std::memset(out, 0, 4);
+  if (fstat(fd, &st) != 0) return;
+  struct tm t;
+  localtime_r(&st.st_mtime, &t);
+  WORD date = WORD(((t.tm_year - 80) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);
+  WORD time = WORD((t.tm_hour << 11) | (t.tm_min << 5) | (t.tm_sec / 2));
+  out[0] = LOBYTE(time);
+  out[1] = HIBYTE(time);
+  out[2] = LOBYTE(date);
+  out[3] = HIBYTE(date);
+}
+
+// A path too long for the record is not cut (a cut path would name another
+// file on reopening): the caller fails instead.
+bool SetPath(LPOFSTRUCT of, const std::string& dos) {
+  if (dos.size() >= sizeof of->szPathName) return false;
+  std::memcpy(of->szPathName, dos.c_str(), dos.size() + 1);
+  return true;
+}
+
+int Fail(LPOFSTRUCT of, int error) {
+  of->nErrCode = WORD(error == kDosInvalidDrive ? kDosPathNotFound : error);
+  return HFILE_ERROR;
+}
+
+struct Opened {
+  int fd = -1;
+  std::string host;
+  int error = 0;
+};
+
+// Opens a DOS path for the given access (0 read, 1 write, 2 both);
+// create makes a new file or truncates an existing one.
+Opened OpenDos(const std::string& dos, int access, bool create) {
+  Opened r;
+  auto host = create ? DosToHostForCreate(dos, &r.error) : DosToHost(dos, &r.error);
+  if (!host) return r;
+  r.host = *host;
+  if (OpenForbidden(r.host) || (create && !Exists(r.host) && CreateForbidden(ParentOf(r.host)))) {
+    r.error = kDosAccessDenied;
+    return r;
+  }
+  int flags = access == 1 ? O_WRONLY : access == 2 ? O_RDWR : O_RDONLY;
+  if (create) flags = (access == 1 ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC;
+  int fd = open(r.host.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    r.error = DosErrorOf(errno);
+    return r;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // DOS opens no directories
+    close(fd);
+    r.error = kDosAccessDenied;
+    return r;
+  }
+  r.fd = fd;
+  return r;
+}
+
+}  // namespace
+}  // namespace platform::kernel
+
+using namespace platform;
+using namespace platform::kernel;
+
+int OpenFile(LPCSTR lpFileName, LPOFSTRUCT of, WORD wStyle) {
+  if (!of) return HFILE_ERROR;
+  // The reopen record's own path is the name; copy it before it is rewritten.
+  std::string name = (wStyle & OF_REOPEN) ? std::string(of->szPathName)
+                                          : std::string(lpFileName ? lpFileName : "");
+  of->cBytes = BYTE(sizeof(OFSTRUCT) > 255 ? 255 : sizeof(OFSTRUCT));
+  of->fFixedDisk = 1;
+  of->nErrCode = 0;
+  auto full = DosFullPath(name);
+  if (!full) return Fail(of, name.empty() ? kDosFileNotFound : kDosPathNotFound);
+  if (full->size() >= sizeof of->szPathName) return Fail(of, kDosPathNotFound);
+  if (wStyle & OF_PARSE) {
+    SetPath(of, *full);
+    return 0;
+  }
+  if (wStyle & OF_DELETE) {
+    int error = 0;
+    auto host = DosToHost(*full, &error);
+    if (!host) return Fail(of, error);
+    SetPath(of, DosDiskPath(*full).value_or(*full));
+    struct stat st;
+    if (stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Fail(of, kDosAccessDenied);
+    if (unlink(host->c_str()) != 0) return Fail(of, DosErrorOf(errno));
+    return 1;
+  }
+  BYTE stamp[4];
+  std::memcpy(stamp, of->reserved, 4);
+  bool create = (wStyle & OF_CREATE) != 0;
+  Opened o = OpenDos(*full, wStyle & 3, create);
+  if (o.fd < 0) {
+    SetPath(of, *full);
+    return Fail(of, o.error);
+  }
+  if (!SetPath(of, DosDiskPath(*full).value_or(*full))) {
+    close(o.fd);
+    return Fail(of, kDosPathNotFound);
+  }
+  DosStamp(o.fd, of->reserved);
+  if ((wStyle & OF_VERIFY) && std::memcmp(stamp, of->reserved, 4) != 0) {
+    close(o.fd);
+    return Fail(of, kDosFileNotFound);  // not the file that was opened before
+  }
+  HFILE h = FileEnter(o.fd, o.host);
+  if (wStyle & OF_EXIST) FileClose(h);  // the number stays as the result, closed
+  return h;
+}
+
+HFILE _lopen(LPCSTR lpPathName, int iReadWrite) {
+  if (!lpPathName) return HFILE_ERROR;
+  Opened o = OpenDos(lpPathName, iReadWrite & 3, false);
+  return o.fd < 0 ? HFILE_ERROR : FileEnter(o.fd, o.host);
+}
+
+HFILE _lcreat(LPCSTR lpPathName, int iAttribute) {
+  if (!lpPathName) return HFILE_ERROR;
+  Opened o = OpenDos(lpPathName, 2, true);
+  if (o.fd < 0) return HFILE_ERROR;
+  if (iAttribute & 1) fchmod(o.fd, 0444);  // read-only: this handle may still write
+  return FileEnter(o.fd, o.host);
+}
+
+namespace {
+
+int64_t ReadAll(HFILE h, void* buffer, uint64_t n) {
+  OpenedFile* f = FileFind(h);
+  if (!f || (!buffer && n)) return -1;
+  uint64_t done = 0;
+  while (done < n) {
+    ssize_t r = read(f->fd, static_cast<char*>(buffer) + done, n - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return done ? int64_t(done) : -1;
+    if (r == 0) break;
+    done += uint64_t(r);
+  }
+  return int64_t(done);
+}
+
+// A write of no bytes sets the file's length to the current position, as
+// DOS does; the swap files are cut back that way.
+int64_t WriteAll(HFILE h, const void* buffer, uint64_t n) {
+  OpenedFile* f = FileFind(h);
+  if (!f || (!buffer && n)) return -1;
+  off_t pos = lseek(f->fd, 0, SEEK_CUR);
+  struct stat st;
+  if (pos < 0 || fstat(f->fd, &st) != 0) return -1;
+  uint64_t at = uint64_t(pos), length = uint64_t(st.st_size);
+  if (n == 0) {
+    // Lengthening the file takes disk space like a write would.
+    int64_t a = at > length ? WriteAllowance(f->host, length, length, at - length)
+                            : WriteAllowance(f->host, at, length, 0);
+    if (a < 0 || (at > length && uint64_t(a) < at - length)) return -1;
+    return ftruncate(f->fd, pos) == 0 ? 0 : -1;
+  }
+  int64_t allowed = WriteAllowance(f->host, at, length, n);
+  if (allowed < 0) return -1;
+  uint64_t done = 0;
+  while (done < uint64_t(allowed)) {
+    ssize_t w = write(f->fd, static_cast<const char*>(buffer) + done, uint64_t(allowed) - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return done ? int64_t(done) : -1;
+    done += uint64_t(w);
+  }
+  return int64_t(done);
+}
+
+}  // namespace
+
+WORD _lread(HFILE hFile, LPVOID lpBuffer, WORD wBytes) {
+  int64_t r = ReadAll(hFile, lpBuffer, wBytes);
+  return r < 0 ? WORD(HFILE_ERROR) : WORD(r);
+}
+
+WORD _lwrite(HFILE hFile, const void* lpBuffer, WORD wBytes) {
+  int64_t r = WriteAll(hFile, lpBuffer, wBytes);
+  return r < 0 ? WORD(HFILE_ERROR) : WORD(r);
+}
+
+DWORD _hread(HFILE hFile, LPVOID lpBuffer, DWORD dwBytes) {
+  int64_t r = ReadAll(hFile, lpBuffer, dwBytes);
+  return r < 0 ? DWORD(HFILE_ERROR) : DWORD(r);
+}
+
+DWORD _hwrite(HFILE hFile, const void* lpBuffer, DWORD dwBytes) {
+  int64_t r = WriteAll(hFile, lpBuffer, dwBytes);
+  return r < 0 ? DWORD(HFILE_ERROR) : DWORD(r);
+}
+
+LONG _llseek(HFILE hFile, LONG lOffset, int iOrigin) {
+  OpenedFile* f = FileFind(hFile);
+  if (!f || iOrigin < 0 || iOrigin > 2) return HFILE_ERROR;
+  static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  off_t r = lseek(f->fd, off_t(lOffset), whence[iOrigin]);
+  if (r < 0 || r > LONG(INT32_MAX)) return HFILE_ERROR;
+  return LONG(r);
+}
+
+HFILE _lclose(HFILE hFile) { return FileClose(hFile) ? 0 : HFILE_ERROR; }

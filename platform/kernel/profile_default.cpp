@@ -1,0 +1,89 @@
+// The WIN.INI written on the first run.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "cp1252.h"
+#include "profile.h"
+
+namespace platform::kernel {
+namespace {
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Printed files go to the user's documents directory, named as a DOS path on
+// drive C: (the host's root: a fresh WIN.INI maps no other drive).
+std::string PrintDirectory() {
+  const char* home = std::getenv("HOME");
+  std::string dir = home && *home == '/' ? home : "/tmp";
+  if (IsDirectory(dir + "/Documents")) dir += "/Documents";
+  auto ansi = Utf8ToAnsi(dir);
+  if (!ansi) return "C:\\";
+  std::string dos = "C:";
+  for (char c : *ansi) dos += c == '/' ? '\\' : c;
+  return dos;
+}
+
+}  // namespace
+
+std::string DefaultWinIni() {
+  std::string port = PrintDirectory();
+  std::string t;
+  t += "; WIN.INI: settings of the system and of the programs that run on it.\n";
+  t += "; Sections and keys may be written in any letter case.\n";
+  t += "\n[windows]\n";
+  t += "; The default printer: device name, driver, port.\n";
+  t += "device=PDF Printer,PDF," + port + "\n";
+  t += "\n[devices]\n";
+  t += "; Printers: name=driver,port. The PDF driver writes each document as a\n";
+  t += "; PDF file into the directory that the port names.\n";
+  t += "PDF Printer=PDF," + port + "\n";
+  t += "\n[Limnar]\n";
+  t += "; Directories of picture files, of cut-out files and of palette files,\n";
+  t += "; and of the help file LIMNAR.HLP (empty: the current directory).\n";
+  t += "Pictures=\n";
+  t += "cutouts=\n";
+  t += "colors=\n";
+  t += "help=\n";
+  t += "\n[KLVLIB]\n";
+  t += "; Directories for swap files, separated by \";\" (at most four). Empty:\n";
+  t += "; the directory for temporary files.\n";
+  t += "lntemp=\n";
+  t += "\n[colors]\n";
+  t += "Background=192 192 192\n";
+  t += "AppWorkspace=255 255 255\n";
+  t += "Window=255 255 255\n";
+  t += "WindowText=0 0 0\n";
+  t += "Menu=255 255 255\n";
+  t += "MenuText=0 0 0\n";
+  t += "ActiveTitle=0 0 128\n";
+  t += "InactiveTitle=255 255 255\n";
+  t += "TitleText=255 255 255\n";
+  t += "ActiveBorder=192 192 192\n";
+  t += "InactiveBorder=192 192 192\n";
+  t += "WindowFrame=0 0 0\n";
+  t += "Scrollbar=192 192 192\n";
+  t += "ButtonFace=192 192 192\n";
+  t += "ButtonShadow=128 128 128\n";
+  t += "ButtonText=0 0 0\n";
+  t += "GrayText=128 128 128\n";
+  t += "Hilight=0 0 128\n";
+  t += "HilightText=255 255 255\n";
+  t += "\n[kernel]\n";
+  t += "; Bytes of global memory that may be present at once (K, M and G\n";
+  t += "; suffixes accepted); beyond it, discardable blocks are discarded.\n";
+  t += "; The default is half the physical memory. LIMNAR_GLOBAL_BUDGET in the\n";
+  t += "; environment overrides it.\n";
+  t += ";GlobalBudget=64M\n";
+  t += "\n[drives]\n";
+  t += "; Drive letters and the host directories they stand for; drive C: is the\n";
+  t += "; host's root unless mapped here.\n";
+  t += ";D=/mnt/data\n";
+  return t;
+}
+
+}  // namespace platform::kernel

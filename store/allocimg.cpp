@@ -1,0 +1,230 @@
+// ALLOCIMG: making the band store of a new picture, the file strip, and
+// adopting a store that the scanner program built for us.
+#include <string.h>
+
+#include "limnar.h"
+
+// Bytes of one row of one plane of a bitmap of width pixels: what GDI gives
+// it (always a whole number of words). 0 when no such bitmap can be made.
+static int RowBytes(int width, int bits) {
+  HBITMAP hbm = CreateBitmap(width, 1, 1, (BYTE)bits, NULL);
+  if (!hbm) return 0;
+  BITMAP bm;
+  int got = GetObject(hbm, sizeof(bm), &bm);
+  DeleteObject(hbm);
+  return got ? bm.bmWidthBytes : 0;
+}
+
+// Allocates the band table and the bands; the table stays locked in
+// imageBitmap. 0 (with its message shown) when not even one band fits.
+static int AllocBands(int rowBytes, int planes) {
+  hImageBitmap = VirtualAlloc(0, (DWORD)(imageBands + 1) * sizeof(VHANDLE));
+  if (!hImageBitmap) {
+    SimpleMessage(1000, NULL, 0x1000);  // "Not enough memory for this operation"
+    return 0;
+  }
+  imageBitmap = (VHANDLE FAR*)VirtualLock(hImageBitmap);
+  if (!imageBitmap) {
+    VirtualFree(hImageBitmap);
+    hImageBitmap = 0;
+    SimpleMessage(1000, NULL, 0x1000);
+    return 0;
+  }
+  DWORD bandBytes = (DWORD)rowBytes * planes * bandHgt;
+  for (int b = 0; b < imageBands; b++) {
+    imageBitmap[b] = VirtualAlloc(0, bandBytes);
+    if (!imageBitmap[b]) {
+      if (b == 0) {
+        // A picture without a single row is no picture.
+        VirtualUnlock(hImageBitmap);
+        VirtualFree(hImageBitmap);
+        hImageBitmap = 0;
+        imageBitmap = NULL;
+        SimpleMessage(1000, NULL, 0x1000);
+        return 0;
+      }
+      SimpleMessage(1038, NULL, 0x1000);  // "Image requested is too large, Reducing Height"
+      imageBands = b;
+      break;
+    }
+  }
+  imageBitmap[imageBands] = 0;
+  return 1;
+}
+
+int AllocImg(int width, int height, int planes, int bits, int clear) {
+  FreeImg();
+  if (width < 1 || height < 1) return 0;
+
+  HDC hdc = GetDC(limnarWnd[0]);
+  if (!hdc) return 0;
+  if (!planes) planes = GetDeviceCaps(hdc, PLANES);
+  if (!bits) bits = GetDeviceCaps(hdc, BITSPIXEL);
+
+  int rowBytes = RowBytes(width, bits);
+  if (!rowBytes) {
+    ReleaseDC(limnarWnd[0], hdc);
+    return 0;
+  }
+  imageDC = CreateCompatibleDC(hdc);
+  ReleaseDC(limnarWnd[0], hdc);
+  if (!imageDC) return 0;
+
+  // A band holds at most 16 KB, so a row must fit in 16 KB.
+  if ((long)rowBytes * planes > 16384) {
+    DeleteDC(imageDC);
+    imageDC = 0;
+    SimpleMessage(1000, NULL, 0x1000);
+    return 0;
+  }
+  bandHgt = 16384 / (rowBytes * planes);
+  imageBands = (height + bandHgt - 1) / bandHgt;
+
+  if (!AllocBands(rowBytes, planes)) {
+    DeleteDC(imageDC);
+    imageDC = 0;
+    imageBands = 0;
+    return 0;
+  }
+
+  imageWid = width;
+  imageHgt = height < imageBands * bandHgt ? height : imageBands * bandHgt;
+  imageByteWid = rowBytes;
+  imagePixels = bits;
+  imagePlanes = planes;
+  VirtualUnlock(hImageBitmap);
+  imageBitmap = NULL;
+
+  if (clear && !ClearImg()) return 0;
+  return 1;
+}
+
+int AllocTemp(int width, int height, int planes, int bits) {
+  FreeTemp();  // there is only one strip
+  fileBitmap = CreateBitmap(width, height, (BYTE)imagePlanes, (BYTE)bits, NULL);
+  if (!fileBitmap) return 0;
+  fileDC = CreateCompatibleDC(NULL);
+  if (!fileDC) {
+    DeleteObject(fileBitmap);
+    fileBitmap = 0;
+    return 0;
+  }
+  BITMAP bm;
+  if (!GetObject(fileBitmap, sizeof(bm), &bm) || !SelectObject(fileDC, fileBitmap)) {
+    FreeTemp();
+    return 0;
+  }
+  // The buffer is a local block: refuse a strip it cannot hold whole.
+  long bytes = (long)bm.bmWidthBytes * height * bm.bmPlanes;
+  if (bytes > 0xFFFF) {
+    FreeTemp();
+    return 0;
+  }
+  hfileBuff = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, (WORD)bytes);
+  if (hfileBuff) fileBuff = LocalLock(hfileBuff);
+  if (!fileBuff) {
+    FreeTemp();
+    return 0;
+  }
+  filePlanes = planes;
+  fileWid = width;
+  fileByteWid = bm.bmWidthBytes;
+  return 1;
+}
+
+// --- The scanner's store -----------------------------------------------------
+
+static int ScreenPlanes() {
+  HDC hdc = GetDC(NULL);
+  if (!hdc) return 1;
+  int planes = GetDeviceCaps(hdc, PLANES);
+  ReleaseDC(NULL, hdc);
+  return planes;
+}
+
+// The store described by a record and a table must have the layout of our
+// own: PageIn and PageOut copy whole bands of that size out of each block.
+static BOOL ScanStoreValid(const WORD FAR* rec, VHANDLE hTable) {
+  int width = (short)rec[SCAN_WIDTH], height = (short)rec[SCAN_HEIGHT];
+  int bands = (short)rec[SCAN_BANDS], rows = (short)rec[SCAN_BANDHGT];
+  int planes = (short)rec[SCAN_PLANES], byteWid = (short)rec[SCAN_BYTEWID];
+  int bits = (short)rec[SCAN_PIXELS];
+  if (width < 1 || height < 1 || bands < 1 || rows < 1 || planes < 1 || bits < 1) return FALSE;
+  if ((long)bands * rows < height) return FALSE;
+  if (byteWid & 1 || (long)byteWid * 8 < (long)width * bits) return FALSE;
+  DWORD bandBytes = (DWORD)byteWid * planes * rows;
+  if (bandBytes > 16384) return FALSE;
+  if (VirtualSize(hTable) < (DWORD)(bands + 1) * sizeof(VHANDLE)) return FALSE;
+  VHANDLE FAR* table = (VHANDLE FAR*)VirtualLock(hTable);
+  if (!table) return FALSE;
+  BOOL ok = TRUE;
+  for (int b = 0; b < bands && ok; b++) ok = VirtualSize(table[b]) >= bandBytes;
+  VirtualUnlock(hTable);
+  return ok;
+}
+
+// Frees a store that cannot be adopted: its bands up to the table's end.
+static void FreeScanStore(VHANDLE hTable) {
+  int entries = (int)(VirtualSize(hTable) / sizeof(VHANDLE));
+  VHANDLE FAR* table = (VHANDLE FAR*)VirtualLock(hTable);
+  if (table) {
+    for (int b = 0; b < entries && table[b]; b++) VirtualFree(table[b]);
+    VirtualUnlock(hTable);
+  }
+  VirtualFree(hTable);
+}
+
+int AllocScan(const WORD FAR* rec) {
+  rgbColor = bwColor;
+  InvalidateRect(limnarWnd[4], NULL, TRUE);
+  int planes = rec[SCAN_PLANES];
+  int screenPlanes = ScreenPlanes();
+  if (planes != screenPlanes && planes != 1) planes = screenPlanes;
+  imageDC = CreateCompatibleDC(NULL);
+  if (!imageDC) return 0;
+  bandHgt = rec[SCAN_BANDHGT];
+  imageBands = rec[SCAN_BANDS];
+  imageWid = rec[SCAN_WIDTH];
+  imageHgt = rec[SCAN_HEIGHT];
+  imageByteWid = rec[SCAN_BYTEWID];
+  imagePixels = rec[SCAN_PIXELS];
+  imagePlanes = planes;
+  return 1;
+}
+
+int ProcessDDEScan(HANDLE hData) {
+  LPSTR data = GlobalLock(hData);
+  if (!data) return 0;
+  VHANDLE hGeometry, hTable;
+  memcpy(&hGeometry, data + 4, sizeof(hGeometry));
+  memcpy(&hTable, data + 6, sizeof(hTable));
+  const WORD FAR* rec = (const WORD FAR*)VirtualLock(hGeometry);
+  if (!rec) {
+    GlobalUnlock(hData);
+    GlobalFree(hData);
+    return 0;
+  }
+  int result = 0;
+  if (VirtualSize(hGeometry) >= SCAN_WORDS * sizeof(WORD) && ScanStoreValid(rec, hTable)) {
+    FreeImg();
+    hImageBitmap = hTable;
+    result = AllocScan(rec);
+    if (!result) {
+      // Without a memory DC the store cannot be paged: give it back and carry
+      // on with a blank picture.
+      hImageBitmap = 0;
+      imageBands = 0;
+      FreeScanStore(hTable);
+      AllocImg(defaultWid, defaultHgt, 1, 1, 1);
+    }
+  } else {
+    // A store of another layout would be read out of bounds: refuse it and
+    // keep the picture we have.
+    FreeScanStore(hTable);
+  }
+  VirtualUnlock(hGeometry);
+  VirtualFree(hGeometry);
+  GlobalUnlock(hData);
+  GlobalFree(hData);
+  return result;
+}

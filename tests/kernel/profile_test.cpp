@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "kernel.h"
+#include "kernel_env.h"
+
+namespace {
+
+class Profile : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::remove(ktest::WinIni()); }
+  std::string Get(const char* app, const char* key, const char* def = "?") {
+    char buf[512];
+    GetProfileString(app, key, def, buf, sizeof buf);
+    return buf;
+  }
+};
+
+std::string Listing(const char* buf, int n) { return std::string(buf, size_t(n)); }
+
+}  // namespace
+
+TEST_F(Profile, FirstRunWritesTheDefaultFile) {
+  ASSERT_FALSE(std::filesystem::exists(ktest::WinIni()));
+  std::string device = Get("windows", "device");
+  EXPECT_EQ(device.rfind("PDF Printer,PDF,C:\\", 0), 0u) << device;
+  ASSERT_TRUE(std::filesystem::exists(ktest::WinIni()));
+  // The port is a directory given as a DOS path.
+  EXPECT_EQ(Get("devices", "PDF Printer"), device.substr(strlen("PDF Printer,")));
+  for (const char* key : {"Pictures", "cutouts", "colors", "help"})
+    EXPECT_EQ(Get("Limnar", key), "") << key;
+  EXPECT_EQ(Get("KLVLIB", "lntemp"), "");
+  char keys[1024];
+  int n = GetProfileString("colors", nullptr, "", keys, sizeof keys);
+  std::string all = Listing(keys, n);
+  int count = 0;
+  for (char c : all) count += c == 0;
+  EXPECT_EQ(count, 19);
+  EXPECT_EQ(Get("colors", "ButtonShadow"), "128 128 128");
+  EXPECT_EQ(Get("colors", "Hilight"), "0 0 128");
+  // The budget is documented but left to its default.
+  std::string text = ktest::ReadFile(ktest::WinIni());
+  EXPECT_NE(text.find("[kernel]"), std::string::npos);
+  EXPECT_EQ(Get("kernel", "GlobalBudget"), "?");
+}
+
+// Keys "alpha", "be", "c": the full list needs 12 bytes.
+struct ListCase {
+  int size;
+  std::string expected;
+  int result;
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << "buffer of " << c.size; }
+
+class KeyListing : public Profile, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(KeyListing, TruncatesToTwoZeros) {
+  ktest::WriteFile(ktest::WinIni(), "[s]\nalpha=1\n; note\nbe=2\nALPHA=3\nc=\nnot a key\n[t]\nd=4\n");
+  const ListCase& c = GetParam();
+  char buf[32];
+  memset(buf, 'x', sizeof buf);
+  int n = GetProfileString("S", nullptr, "dflt", buf, c.size);
+  EXPECT_EQ(n, c.result);
+  EXPECT_EQ(std::string(buf, size_t(c.size)), c.expected);
+  EXPECT_EQ(buf[c.size], 'x');  // nothing written beyond the buffer
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, KeyListing,
+                         ::testing::Values(ListCase{20, std::string("alpha\0be\0c\0\0xxxxxxxx", 20), 11},
+                                           ListCase{12, std::string("alpha\0be\0c\0\0", 12), 11},
+                                           ListCase{11, std::string("alpha\0be\0\0\0", 11), 9},
+                                           ListCase{8, std::string("alpha\0\0\0", 8), 6},
+                                           ListCase{5, std::string("alp\0\0", 5), 3},
+                                           ListCase{2, std::string("\0\0", 2), 0}));
+
+TEST_F(Profile, LookupIgnoresCaseAndGivesDefaults) {
+  ktest::WriteFile(ktest::WinIni(),
+                   "[Limnar]\nPictures = C:\\PICS  \nquoted=\"a b\"\n[limnar]\nPictures=second\n");
+  EXPECT_EQ(Get("LIMNAR", "pictures"), "C:\\PICS");  // first section, blanks trimmed
+  EXPECT_EQ(Get("limnar", "QUOTED"), "a b");
+  EXPECT_EQ(Get("Limnar", "missing", "dflt"), "dflt");
+  EXPECT_EQ(Get("Nowhere", "x", nullptr), "");
+  char small[5];
+  EXPECT_EQ(GetProfileString("Limnar", "Pictures", "", small, sizeof small), 4);
+  EXPECT_STREQ(small, "C:\\P");
+  // Sections are listed with a null section name.
+  char buf[64];
+  int n = GetProfileString(nullptr, nullptr, "", buf, sizeof buf);
+  EXPECT_EQ(Listing(buf, n), std::string("Limnar\0", 7));
+}
+
+TEST_F(Profile, IntegersTakeLeadingDigits) {
+  ktest::WriteFile(ktest::WinIni(), "[n]\na=42\nb=  7x\nc=\nd=abc\ne=-3\n");
+  EXPECT_EQ(GetProfileInt("n", "a", 9), 42);
+  EXPECT_EQ(GetProfileInt("n", "b", 9), 7);
+  EXPECT_EQ(GetProfileInt("n", "c", 9), 9);
+  EXPECT_EQ(GetProfileInt("n", "d", 9), 0);
+  EXPECT_EQ(GetProfileInt("N", "E", 9), WORD(-3));
+  EXPECT_EQ(GetProfileInt("n", "missing", 9), 9);
+}
+
+TEST_F(Profile, WritingKeepsCommentsAndLayout) {
+  ktest::WriteFile(ktest::WinIni(),
+                   "; top comment\r\n[one]\r\nKey=old\r\n; inner\r\n\r\n[two]\r\nx=1\r\n");
+  EXPECT_TRUE(WriteProfileString("ONE", "key", "new"));
+  EXPECT_TRUE(WriteProfileString("one", "added", "v"));
+  EXPECT_TRUE(WriteProfileString("three", "y", "2"));
+  EXPECT_TRUE(WriteProfileString("two", "x", nullptr));  // remove a key
+  EXPECT_EQ(ktest::ReadFile(ktest::WinIni()),
+            "; top comment\r\n[one]\r\nKey=new\r\nadded=v\r\n; inner\r\n\r\n[two]\r\n\r\n"
+            "[three]\r\ny=2\r\n");
+  EXPECT_TRUE(WriteProfileString("one", nullptr, nullptr));  // remove a section
+  EXPECT_EQ(Get("one", "key"), "?");
+  EXPECT_EQ(Get("three", "y"), "2");
+  // A value that would add lines of its own is refused.
+  EXPECT_FALSE(WriteProfileString("two", "x", "1\n[windows]\ndevice=evil"));
+  EXPECT_FALSE(WriteProfileString("two", "a=b", "1"));
+  EXPECT_FALSE(WriteProfileString("two", "[windows", "1"));  // would open a section
+  EXPECT_FALSE(WriteProfileString("two", ";k", "1"));        // would be a comment
+  EXPECT_FALSE(WriteProfileString("tw]o", "k", "1"));
+  EXPECT_EQ(Get("windows", "device"), "?");
+}
+
+TEST_F(Profile, ChangesOnDiskAreSeenAtOnce) {
+  ktest::WriteFile(ktest::WinIni(), "[Limnar]\nscan=no\n");
+  EXPECT_EQ(Get("Limnar", "scan"), "no");
+  // Same size, same second: the content still decides.
+  ktest::WriteFile(ktest::WinIni(), "[Limnar]\nscan=NO\n");
+  EXPECT_EQ(Get("Limnar", "scan"), "NO");
+  ktest::WriteFile(ktest::WinIni(), "[Limnar]\nscan=yes\n");
+  EXPECT_EQ(Get("Limnar", "scan"), "yes");
+  std::filesystem::remove(ktest::WinIni());
+  EXPECT_EQ(Get("Limnar", "scan"), "?");  // a fresh default file
+  EXPECT_EQ(Get("Limnar", "Pictures"), "");
+}
+
+TEST_F(Profile, PrivateProfiles) {
+  std::string dir = ktest::Sandbox() / "priv";
+  std::filesystem::create_directories(dir);
+  std::string dos = ktest::Dos(dir) + "\\APP.INI";
+  char buf[64];
+  EXPECT_EQ(GetPrivateProfileString("a", "k", "d", buf, sizeof buf, dos.c_str()), 1);
+  EXPECT_STREQ(buf, "d");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/app.ini"));  // reading creates nothing
+  EXPECT_TRUE(WritePrivateProfileString("a", "k", "v", dos.c_str()));
+  EXPECT_EQ(ktest::ReadFile(dir + "/app.ini"), "[a]\nk=v\n");  // upper-case name made lower
+  EXPECT_EQ(GetPrivateProfileInt("A", "K", 5, dos.c_str()), 0);  // not a number
+  EXPECT_TRUE(WritePrivateProfileString("a", "n", "12", dos.c_str()));
+  EXPECT_EQ(GetPrivateProfileInt("A", "N", 5, dos.c_str()), 12);
+  // A bare name lives beside WIN.INI.
+  EXPECT_TRUE(WritePrivateProfileString("s", "k", "v", "OWN.INI"));
+  EXPECT_TRUE(std::filesystem::exists(ktest::Sandbox() / "own.ini"));
+  EXPECT_EQ(GetPrivateProfileString("s", "k", "", buf, sizeof buf, "own.ini"), 1);
+}

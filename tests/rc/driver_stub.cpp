@@ -1,0 +1,2 @@
+// The test driver: nothing but its resources.
+extern "C" int RcTestDriverVersion() { return 1; }
