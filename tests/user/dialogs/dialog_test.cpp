@@ -327,3 +327,43 @@ TEST_F(DialogTest, FocusComesBackToTheSameControlWhenTheDialogIsActivatedAgain) 
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a dialog or message box makes (windows, DCs, brushes, fonts,
+// icons) is gone once it has ended.
+TEST(DialogObjects, ADialogAndAMessageBoxLeaveNothingBehind) {
+  using platform::Kind;
+  HWND owner = RecordingWindow();
+  Tmpl form = Form();
+  Tmpl withFont = Form();
+  withFont.t.style |= DS_SETFONT;
+  withFont.t.pointSize = 10;
+  withFont.t.faceName = "Helv";
+  auto counts = [] {
+    std::vector<size_t> c;
+    for (Kind k : {Kind::Window, Kind::DC, Kind::Brush, Kind::Pen, Kind::Font, Kind::Bitmap,
+                   Kind::Region, Kind::GlobalMemory})
+      c.push_back(platform::LiveCount(k));
+    return c;
+  };
+  // A first run may make what the system keeps for good (stock objects,
+  // cached icons); the counts are taken after it.
+  platform::dialogs::QueueAnswer({"", {}, "OK"});
+  DialogBoxIndirect(HINSTANCE(), form.get(), owner, RecordingDlgProc);
+  platform::dialogs::QueueAnswer({"", {}, "OK"});
+  MessageBox(owner, "x", "y", MB_OK | MB_ICONHAND);
+  Pump();
+  std::vector<size_t> before = counts();
+  for (const Tmpl* t : {&form, &withFont}) {
+    platform::dialogs::QueueAnswer({"", {{"100", "typed"}}, "Cancel"});
+    EXPECT_EQ(DialogBoxIndirect(HINSTANCE(), t->get(), owner, RecordingDlgProc), IDCANCEL);
+  }
+  platform::dialogs::QueueAnswer({"", {}, "No"});
+  MessageBox(owner, "Save?", "Limnar", MB_YESNOCANCEL | MB_ICONQUESTION);
+  Pump();
+  EXPECT_EQ(counts(), before);
+  DestroyWindow(owner);
+}
+
+}  // namespace
