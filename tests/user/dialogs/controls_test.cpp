@@ -475,3 +475,53 @@ TEST_F(ControlTest, AVerticalScrollBarControlSendsWmVscroll) {
 }
 
 }  // namespace
+
+namespace {
+
+COLORREF PixelOf(HWND h, int x, int y) {
+  HDC hdc = GetDC(h);
+  COLORREF c = GetPixel(hdc, x, y);
+  ReleaseDC(h, hdc);
+  return c;
+}
+
+// The look of the time: push buttons framed in black with their corners
+// left out, the default one twice as heavy, a white bevel at the top and
+// left; check boxes cross when checked, radio buttons show a dot.
+TEST_F(ControlTest, ButtonsLookAsTheyDidThen) {
+  HWND push = Make("button", "Push", BS_PUSHBUTTON, 90, 10, 10, 80, 30);
+  HWND def = Make("button", "Default", BS_DEFPUSHBUTTON, 91, 100, 10, 80, 30);
+  COLORREF black = GetSysColor(COLOR_WINDOWFRAME), white = GetSysColor(COLOR_BTNHIGHLIGHT);
+  COLORREF window = GetSysColor(COLOR_WINDOW), shadow = GetSysColor(COLOR_BTNSHADOW);
+  EXPECT_EQ(PixelOf(push, 0, 0), window);  // the corner
+  EXPECT_EQ(PixelOf(push, 1, 0), black);
+  EXPECT_EQ(PixelOf(push, 0, 1), black);
+  EXPECT_EQ(PixelOf(push, 1, 1), white);   // the bevel
+  EXPECT_EQ(PixelOf(push, 78, 28), shadow);
+  EXPECT_EQ(PixelOf(def, 1, 1), black);    // the heavy frame
+  EXPECT_EQ(PixelOf(def, 2, 2), white);
+  SendMessage(push, BM_SETSTATE, TRUE, 0);  // pressed: no white bevel
+  EXPECT_NE(PixelOf(push, 1, 1), white);
+  SendMessage(push, BM_SETSTATE, FALSE, 0);
+  EXPECT_EQ(PixelOf(push, 1, 1), white);
+
+  HWND check = Make("button", "Check", BS_CHECKBOX, 92, 10, 50, 100, 20);
+  HWND radio = Make("button", "Radio", BS_RADIOBUTTON, 93, 10, 80, 100, 20);
+  int box = [] {
+    HDC hdc = GetDC(HWND());
+    TEXTMETRIC tm;
+    GetTextMetrics(hdc, &tm);
+    ReleaseDC(HWND(), hdc);
+    return tm.tmHeight * 3 / 4;
+  }();
+  int cy = (20 - box) / 2 + box / 2, cx = box / 2;
+  EXPECT_EQ(PixelOf(check, cx, cy), window);
+  EXPECT_EQ(PixelOf(radio, cx, cy), window);
+  SendMessage(check, BM_SETCHECK, 1, 0);
+  SendMessage(radio, BM_SETCHECK, 1, 0);
+  EXPECT_EQ(PixelOf(check, cx, cy), black);  // where the two strokes of the cross meet
+  EXPECT_EQ(PixelOf(radio, cx, cy), black);
+  EXPECT_EQ(PixelOf(check, 0, (20 - box) / 2), black);  // the box's frame
+}
+
+}  // namespace
