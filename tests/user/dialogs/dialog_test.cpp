@@ -273,6 +273,10 @@ TEST_F(DialogTest, DialogBoxRunsItsOwnLoopWithTheOwnerDisabled) {
   EXPECT_EQ(*Idle::Text(), "typed");
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_EQ(platform::dialogs::PendingAnswers(), 0u);
+  // The owner heard that the dialog waited for the user.
+  bool idle = false;
+  for (const Msg& m : Log()) idle |= m.hwnd == owner && m.msg == WM_ENTERIDLE && m.wParam == 0;
+  EXPECT_TRUE(idle);
   std::vector<platform::dialogs::Shown> shown = platform::dialogs::Transcript();
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back().facts.caption, "Test");
@@ -303,6 +307,16 @@ TEST_F(DialogTest, EndDialogInsideInitDialogEndsBeforeTheDialogIsShown) {
     }
   };
   EXPECT_EQ(DialogBoxIndirect(HINSTANCE(), form.get(), owner, Quick::Proc), 42);
+}
+
+TEST_F(DialogTest, IsDialogMessageTakesOnlyTheMessagesOfItsDialog) {
+  Open();
+  MSG m{owner, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+  EXPECT_FALSE(IsDialogMessage(dlg, &m));
+  m.hwnd = Item(100);
+  EXPECT_TRUE(IsDialogMessage(dlg, &m));
+  EXPECT_EQ(FocusId(), 101);
+  EXPECT_FALSE(IsDialogMessage(owner, &m));  // not a dialog
 }
 
 TEST_F(DialogTest, CloseFromTheSystemMenuIsCancel) {
