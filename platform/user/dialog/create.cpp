@@ -249,7 +249,7 @@ int RunModal(HWND hDlg, HWND owner) {
     }
   }
   int result = (st = StateOf(hDlg)) ? st->result : 0;
-  if (IsWindow(hDlg)) RecordEnded(hDlg, result);
+  RecordEnded(hDlg, result);
   if (reenable && IsWindow(owner)) EnableWindow(owner, TRUE);
   if (IsWindow(hDlg)) {
     if (GetSysModalWindow() == hDlg) SetSysModalWindow(HWND());
