@@ -64,6 +64,7 @@ TEST_F(NewDialog, UnitsConvertThroughMillimetres) {
   EXPECT_EQ(Pending(), 0u);
 
   // Default: the full-screen client size, in the unit shown.
+  SetDlgItemText(hDlg, IDC_NEWHEIGHT, "1");
   Command(hDlg, UNIT_PELS);
   Command(hDlg, IDC_DEFAULT);
   EXPECT_EQ(atoi(Field(hDlg, IDC_NEWWIDTH).c_str()), GetSystemMetrics(SM_CXFULLSCREEN));

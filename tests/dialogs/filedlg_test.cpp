@@ -164,7 +164,7 @@ TEST_F(FileDialog, OverwritingAsksExceptForThePicturesOwnFile) {
   // The same name in another directory is another file.
   lstrcpy(name_, "OWN.LMR");
   hDlg = OpenModeless(IDD_FILESAVE, 0, "*.LMR", 16);
-  Answer("No", "Overwrite existing OWN.LMR?");
+  Answer("No", "Overwrite existing own.LMR?");
   Type(hDlg, "elsewhere\\own.lmr");
   Command(hDlg, IDOK);
   EXPECT_EQ(Pending(), 0u) << "asked";
@@ -188,7 +188,7 @@ TEST_F(FileDialog, OpeningNeedsAFileAndTakesTheKindFromItsExtension) {
   WriteBytes(Path("pic.bmp"), {1});
   WriteBytes(Path("pic.tif"), {1});
   HWND hDlg = OpenModeless(IDD_FILEOPEN, 1, "*.LMR", 13);
-  Answer("OK", "File NONE.LMR does not exist");
+  Answer("OK", "File none.LMR does not exist");
   Type(hDlg, "none");
   Command(hDlg, IDOK);
   EXPECT_EQ(Pending(), 0u);
