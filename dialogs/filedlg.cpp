@@ -71,6 +71,7 @@ static void InitDialog(HWND hDlg) {
       break;
     }
   wFileType = 0;
+  editBuf[0] = 0;
   changeDiskDir(pathPtr);
   // The file that may be overwritten without a question: the picture's own,
   // in the directory it came from.
@@ -104,7 +105,7 @@ static void DirListCommand(HWND hDlg, WORD code) {
       lstrcpy(editBuf, entry);
     }
     SetDlgItemText(hDlg, IDC_FILENAME, curMask);
-  } else if (code == LBN_DBLCLK) {
+  } else if (code == LBN_DBLCLK && editBuf[0]) {
     changeDiskDir(editBuf);
     FillLists(hDlg, editBuf);
   }

@@ -26,7 +26,12 @@ bool Start() {
   if (!WndInit(h)) return false;
   hAccel = LoadAccelerators(h, pgmName);
   SetConf();
-  return WndInitGlob(h, (LPSTR) "", SW_SHOWNORMAL) != 0;
+  if (!WndInitGlob(h, (LPSTR) "", SW_SHOWNORMAL)) return false;
+  // The store cannot yet take a repaint of the paint window while it
+  // reduces the height of a picture too large (see tests/files/
+  // store_fault_test.cpp): the paint window stays hidden here.
+  ShowWindow(limnarWnd[PAINTWND], SW_HIDE);
+  return true;
 }
 
 }  // namespace

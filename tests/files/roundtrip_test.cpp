@@ -1,6 +1,7 @@
 // Pictures saved and opened again in every format, pixel for pixel: odd
 // widths, and a picture larger than the global memory budget.
 #include "picture_fixture.h"
+#include "platform/handles.h"
 #include "platform/kernel_debug.h"
 
 namespace filestest {
@@ -74,6 +75,33 @@ TEST_P(RoundTrip, APictureLargerThanTheGlobalBudget) {
   SaveAndOpen(6000, 2000, 77);
   EXPECT_TRUE(Texts().empty());
   EXPECT_GT(platform::debug::GlobalDiscardCount(), 100u) << "the bands did not leave memory";
+}
+
+TEST_P(RoundTrip, SavingAndOpeningReleaseWhatTheyMake) {
+  using platform::Kind;
+  const Kind kinds[] = {Kind::DC, Kind::Bitmap, Kind::Brush, Kind::LocalMemory, Kind::GlobalMemory};
+  // A save, an open, an open of a file that cannot be read and of one that
+  // is not there; the first round makes what the system keeps.
+  auto round = [&](uint32_t seed) {
+    SaveAndOpen(300, 40, seed);
+    WriteBytes(Path(GetParam().file), Bytes(40, 0x00));
+    Answer("OK");
+    Load();
+    MakePicture(300, 40, seed);
+    Answer("OK");
+    LoadName("MISSING.X");
+    Load();
+    MakePicture(300, 40, seed);
+  };
+  round(1);
+  std::vector<size_t> before;
+  for (Kind k : kinds) before.push_back(platform::LiveCount(k));
+  size_t files = platform::debug::OpenFileCount();
+  round(2);
+  for (size_t i = 0; i < std::size(kinds); i++)
+    EXPECT_EQ(platform::LiveCount(kinds[i]), before[i]) << platform::KindName(kinds[i]);
+  EXPECT_EQ(platform::debug::OpenFileCount(), files);
+  EXPECT_EQ(Pending(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
