@@ -308,14 +308,17 @@ Spec SystemSpec() {
   Spec s;
   s.cell = 16;
   s.weight = FW_BOLD;
+  // The 14-pixel strike has the 16-pixel cell of its own; the 12-pixel one
+  // is padded to it.
   if (const Face* h = FindFace("Helvetica"); h && h->raster) {
-    for (const FaceFile& ff : h->files)
-      if (ff.bold && !ff.italic && ff.pixelSize == 12) {
-        s.face = FindFace("System");
-        s.file = &ff;
-        s.em = 12;
-        return s;
-      }
+    for (int px : {14, 12})
+      for (const FaceFile& ff : h->files)
+        if (ff.bold && !ff.italic && ff.pixelSize == px) {
+          s.face = FindFace("System");
+          s.file = &ff;
+          s.em = px;
+          return s;
+        }
   }
   for (const char* n : {"DejaVu Sans", "Liberation Sans", "Nimbus Sans"}) {
     if (const Face* f = FindFace(n); f && !f->raster && !f->files.empty()) {
