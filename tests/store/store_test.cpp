@@ -4,7 +4,10 @@
 
 #include "klvlib_debug.h"
 #include "platform/handles.h"
+#include "platform/kernel_debug.h"
+#include "platform/task.h"
 #include "store_fixture.h"
+#include "user/dialog/driver.h"
 
 namespace storetest {
 namespace {
@@ -64,6 +67,64 @@ TEST_F(StoreTest, ASizeWithoutPixelsIsRefused) {
   EXPECT_FALSE(AllocImg(10, 0, 1, 1, 1));
   EXPECT_EQ(hImageBitmap, 0);
   EXPECT_EQ(imageDC, HDC());
+}
+
+// The swap files' disk has room for this many bytes of blocks.
+static void SwapRoom(uint64_t bytes) {
+  platform::debug::SetFakeDiskFree(3, bytes, uint64_t(1) << 30);  // C:
+  VIRTRECALCDISKSPACE();
+}
+
+static std::vector<platform::dialogs::Shown> Boxes() {
+  return platform::dialogs::Transcript();
+}
+
+class MessageTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    hInst = platform::CurrentTask()->hInstance;  // the program's strings
+    LoadString(hInst, 1000, NotEnoughMem, sizeof NotEnoughMem);
+    // The system makes what its boxes share with the first one.
+    platform::dialogs::QueueAnswer({"", {}, "OK"});
+    MessageBox(HWND(), "", "", MB_OK);
+    platform::dialogs::ClearTranscript();
+    baseBrushes_ = platform::LiveCount(platform::Kind::Brush);
+    baseBitmaps_ = platform::LiveCount(platform::Kind::Bitmap);
+    baseDCs_ = platform::LiveCount(platform::Kind::DC);
+  }
+};
+
+TEST_F(MessageTest, WhenBandsRunOutThePictureIsCutToThem) {
+  SwapRoom(40000);  // the table and two bands of 16 320 bytes
+  platform::dialogs::QueueAnswer({"Image requested is too large, Reducing Height", {}, "OK"});
+  ASSERT_TRUE(AllocImg(640, 480, 1, 1, 1));
+  EXPECT_EQ(imageBands, 2);
+  EXPECT_EQ(imageHgt, 408);
+  auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].answered);
+  EXPECT_TRUE(boxes[0].facts.style & MB_SYSTEMMODAL);
+  VHANDLE FAR* table = (VHANDLE FAR*)VirtualLock(hImageBitmap);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table[2], 0);  // the table ends after the bands there are
+  VirtualUnlock(hImageBitmap);
+  EXPECT_TRUE(WritePattern(400, 8));
+  EXPECT_EQ(CheckPattern(400, 8), "");
+  platform::debug::ClearFakeDiskFree();
+}
+
+TEST_F(MessageTest, WithoutRoomForOneBandThereIsNoPicture) {
+  SwapRoom(10000);
+  platform::dialogs::QueueAnswer({"Not enough memory for this operation", {}, "OK"});
+  EXPECT_FALSE(AllocImg(640, 480, 1, 1, 1));
+  EXPECT_EQ(hImageBitmap, 0);
+  EXPECT_EQ(imageDC, HDC());
+  EXPECT_EQ(imageBands, 0);
+  auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].answered);
+  platform::debug::ClearFakeDiskFree();
 }
 
 TEST_F(StoreTest, PagingAcrossABandBoundaryInOneCall) {
