@@ -132,8 +132,12 @@ using namespace platform::gdi;
 HGDIOBJ GetStockObject(int nIndex) {
   if (nIndex < 0 || nIndex >= 17) return HGDIOBJ();
   Stock& s = stock();
-  if (!s.objects[size_t(nIndex)] || !GetAnyObject(s.objects[size_t(nIndex)]))
-    s.objects[size_t(nIndex)] = MakeStock(nIndex);
+  // The stock objects come into being together, on first use, so that
+  // counts of live objects taken after that stay steady.
+  if (!s.objects[WHITE_BRUSH]) {
+    for (int i = 0; i < 17; ++i) s.objects[size_t(i)] = MakeStock(i);
+    DefaultBitmap();
+  }
   return HGDIOBJ(s.objects[size_t(nIndex)]);
 }
 

@@ -547,7 +547,6 @@ void ValidateRgn(HWND hWnd, HRGN hRgn);
 void UpdateWindow(HWND hWnd);
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
 int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
-BOOL LockWindowUpdate(HWND hWndLock);
 
 // A DC on the window's client area (null: the screen), released with
 // ReleaseDC. GetWindowDC covers the whole window including its frame.
