@@ -251,7 +251,6 @@ TEST_F(StoreTest, AScannedStoreBecomesThePicture) {
   bwColor[0] = RGB(1, 2, 3);
   COLORREF other[28] = {};
   rgbColor = other;
-  size_t globals = platform::LiveCount(platform::Kind::GlobalMemory);
 
   // 100 pixels (14 bytes) by 25 rows in 3 bands of 10 rows.
   const WORD rec[SCAN_WORDS] = {100, 25, 3, 10, 1, 14, 1};
@@ -270,7 +269,7 @@ TEST_F(StoreTest, AScannedStoreBecomesThePicture) {
   EXPECT_EQ(CheckPattern(0, 25), "");
   // The geometry record and the hand-over block are gone.
   EXPECT_EQ(VirtualSize(s.geometry), 0u);
-  EXPECT_EQ(platform::LiveCount(platform::Kind::GlobalMemory), globals);
+  EXPECT_EQ(GlobalSize(s.data), 0u);
   // The adopted bands are freed like our own (TearDown counts them).
 }
 
