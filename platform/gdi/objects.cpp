@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "dc.h"
 #include "dither.h"
@@ -56,7 +57,12 @@ HBITMAP NewBitmap(int w, int h, int bits) {
   if (w <= 0 || h <= 0 || w > 0x7FFF || h > 0x7FFF) return HBITMAP();
   auto* b = new BitmapObject;
   b->bitsPixel = bits;
-  b->surface = CreateSurface(w, h, bits == 1 ? 1 : 32);
+  try {
+    b->surface = CreateSurface(w, h, bits == 1 ? 1 : 32);
+  } catch (const std::bad_alloc&) {
+    delete b;  // no memory for the bits: the call fails
+    return HBITMAP();
+  }
   if (bits == 1) std::fill(b->surface->bits.begin(), b->surface->bits.end(), 0);
   return HBITMAP(AddObject(b));
 }

@@ -40,6 +40,13 @@ void LayoutPopup(Menu* m, HDC hdc);
 int LayoutBar(Menu* m, HDC hdc, int x, int y, int width);
 void DrawPopupItems(Menu* m, HDC hdc, int selected);
 void DrawBarItem(Menu* m, HDC hdc, int index, bool selected);
+// The pop-up menus open now (the menu loop's windows), the latest last.
+struct OpenPopup {
+  HWND wnd;
+  HMENU menu;
+};
+std::vector<OpenPopup> OpenPopups();
+
 // The text before a tab and the shortcut text after it.
 void SplitItemText(const std::string& text, std::string* label, std::string* shortcut);
 // The mnemonic character of an item text (upper case), or 0.

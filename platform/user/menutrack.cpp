@@ -569,6 +569,17 @@ HMENU BarOf(Window* w) { return HasMenuBar(w) ? w->menu : HMENU(); }
 
 }  // namespace
 
+std::vector<OpenPopup> OpenPopups() {
+  std::vector<OpenPopup> out;
+  // Windows that open later sit higher in the z-order: collect bottom to top.
+  std::vector<HWND> tops = Desktop()->children;
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    auto p = Popups().find(WORD(*it));
+    if (p != Popups().end()) out.push_back(OpenPopup{*it, p->second.menu});
+  }
+  return out;
+}
+
 void TrackMenuBarMouse(Window* w, POINT screen) {
   Tracker t(w, BarOf(w));
   if (!t.Init()) return;

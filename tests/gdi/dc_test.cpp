@@ -2,6 +2,8 @@
 // device capabilities, mapping, clipping, and the counts of live objects.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "canvas.h"
 #include "platform/handles.h"
 
@@ -255,6 +257,30 @@ TEST(Clipping, ClipRegionVisibleRegionAndOrigin) {
   platform::SetSurfaceDCGeometry(w, POINT{0, 0}, HRGN());
   EXPECT_TRUE(PtVisible(w, 45, 35));
   DeleteDC(w);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DCs, ColoursAreReportedAsTheDeviceKeepsThem) {
+  // Stepping the background through the colours, as a printing program
+  // does to learn a device's colours: a monochrome DC knows two.
+  Canvas mono(4, 4), colour(4, 4, 24);
+  for (Canvas* c : {&mono, &colour}) {
+    std::set<COLORREF> kept;
+    COLORREF saved = GetBkColor(c->dc());
+    for (int r = 0; r <= 255; r += 15)
+      for (int g = 0; g <= 255; g += 15)
+        for (int b = 0; b <= 255; b += 15) kept.insert(SetBkColor(c->dc(), RGB(r, g, b)));
+    SetBkColor(c->dc(), saved);
+    if (c == &mono)
+      EXPECT_EQ(kept, (std::set<COLORREF>{RGB(0, 0, 0), RGB(255, 255, 255)}));
+    else
+      EXPECT_EQ(kept.size(), 18u * 18u * 18u);
+  }
+  SetTextColor(mono.dc(), RGB(100, 100, 100));
+  EXPECT_EQ(GetTextColor(mono.dc()), RGB(0, 0, 0));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ struct ClipboardState {
   std::map<WORD, HANDLE> data; // format -> handle (0: rendered on request)
   std::vector<WORD> order;     // formats in the order they were set
   HWND viewer;                 // the first window of the viewer chain
+  int rendering = 0;           // inside WM_RENDERFORMAT or WM_RENDERALLFORMATS
 };
 
 ClipboardState& Clip() {
@@ -100,7 +101,11 @@ void WindowGoes(HWND hwnd) {
   if (c.owner == hwnd) {
     bool promised = false;
     for (auto& [format, h] : c.data) promised |= !h;
-    if (promised) SendMessage(hwnd, WM_RENDERALLFORMATS, 0, 0);
+    if (promised) {
+      ++c.rendering;
+      SendMessage(hwnd, WM_RENDERALLFORMATS, 0, 0);
+      --c.rendering;
+    }
     for (auto it = c.data.begin(); it != c.data.end();) {
       if (it->second) {
         ++it;
@@ -162,7 +167,7 @@ HWND GetClipboardOwner() {
 
 HANDLE SetClipboardData(WORD wFormat, HANDLE hMem) {
   ClipboardState& c = Clip();
-  if (!OpenByCaller() || wFormat == 0) return HANDLE();
+  if ((!OpenByCaller() && !c.rendering) || wFormat == 0) return HANDLE();
   auto it = c.data.find(wFormat);
   if (it != c.data.end()) {
     if (it->second != hMem) FreeData(wFormat, it->second);
@@ -171,7 +176,7 @@ HANDLE SetClipboardData(WORD wFormat, HANDLE hMem) {
     c.data[wFormat] = hMem;
     c.order.push_back(wFormat);
   }
-  c.changed = true;
+  if (!c.rendering) c.changed = true;
   // hMem 0: the owner renders the format when it is asked for.
   return hMem;
 }
@@ -182,7 +187,10 @@ HANDLE GetClipboardData(WORD wFormat) {
   auto it = c.data.find(wFormat);
   if (it == c.data.end()) return HANDLE();
   if (!it->second && c.owner && IsWindow(c.owner)) {
+    // The owner puts the data in without opening the clipboard.
+    ++c.rendering;
     SendMessage(c.owner, WM_RENDERFORMAT, wFormat, 0);
+    --c.rendering;
     it = c.data.find(wFormat);
     if (it == c.data.end()) return HANDLE();
   }

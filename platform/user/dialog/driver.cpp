@@ -100,6 +100,7 @@ std::optional<DialogFacts> Describe(HWND hDlg) {
   f.hwnd = hDlg;
   f.caption = TextOf(hDlg);
   f.messageBox = st->isMessageBox;
+  GetClientRect(hDlg, &f.client);
   if (st->isMessageBox) {
     f.text = st->box.text;
     f.style = st->box.style;
@@ -113,6 +114,11 @@ std::optional<DialogFacts> Describe(HWND hDlg) {
     c.style = DWORD(GetWindowLong(h, GWL_STYLE));
     c.enabled = IsWindowEnabled(h);
     c.visible = IsWindowVisible(h);
+    GetWindowRect(h, &c.rect);
+    POINT tl{c.rect.left, c.rect.top}, br{c.rect.right, c.rect.bottom};
+    ScreenToClient(hDlg, &tl);
+    ScreenToClient(hDlg, &br);
+    c.rect = RECT{tl.x, tl.y, br.x, br.y};
     if (c.className == "button") c.checked = int(SendMessage(h, BM_GETCHECK, 0, 0));
     if (c.className == "listbox") {
       LRESULT n = SendMessage(h, LB_GETCOUNT, 0, 0);
@@ -259,8 +265,10 @@ void ModalIdle(HWND hDlg) {
   if (rec) rec->answered = true;
   for (const auto& [control, text] : a.fields) dialogs::Fill(hDlg, control, text);
   if (!IsWindow(hDlg)) return;
-  if (a.button.empty())
+  if (a.button.empty() || a.button == "<Enter>")
     PressDefaultButton(hDlg);
+  else if (a.button == "<Esc>")
+    PressCancelButton(hDlg);
   else if (!dialogs::Press(hDlg, a.button) && rec)
     rec->unexpected = true;
 }

@@ -24,6 +24,7 @@ struct ControlFacts {
   int checked = 0;         // buttons: BM_GETCHECK
   std::vector<std::string> items;  // list boxes: their items
   int selected = -1;       // list boxes: the selected item
+  RECT rect{};             // in the dialog's client coordinates
 };
 
 struct DialogFacts {
@@ -33,6 +34,7 @@ struct DialogFacts {
   std::string text;        // message boxes: the message
   std::string icon;        // message boxes: "hand", "question", "exclamation", "asterisk" or ""
   WORD style = 0;          // message boxes: the MB_ style they were made with
+  RECT client{};           // the client rectangle
   std::vector<ControlFacts> controls;
 };
 
@@ -64,7 +66,9 @@ bool Check(HWND hDlg, const std::string& idOrText, bool checked);
 struct Answer {
   std::string expect;
   std::vector<std::pair<std::string, std::string>> fields;  // control, text
-  std::string button;  // id or text; empty: the default button (Enter)
+  // A control's id or text; empty or "<Enter>": the Enter key (the default
+  // button); "<Esc>": the Escape key.
+  std::string button;
 };
 void QueueAnswer(Answer answer);
 size_t PendingAnswers();

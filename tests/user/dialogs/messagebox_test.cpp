@@ -1,0 +1,190 @@
+// MessageBox: the button sets, the default button, Escape, the icons, the
+// text over several lines, and system-modal boxes refusing input elsewhere.
+#include "dialog_env.h"
+#include "platform/kernel_debug.h"
+#include "platform/task.h"
+#include "user/dialog/driver.h"
+
+using namespace dtest;
+namespace dlg = platform::dialogs;
+
+namespace {
+
+class MessageBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dlg::ClearTranscript();
+    dlg::ClearAnswers();
+    ClearLog();
+    owner = RecordingWindow();
+  }
+  void TearDown() override {
+    if (IsWindow(owner)) DestroyWindow(owner);
+    Pump();
+  }
+  // Shows a box answered with button; returns its result and what it showed.
+  int Show(const char* text, WORD style, const std::string& button, dlg::DialogFacts* facts = nullptr,
+           const char* caption = "Limnar") {
+    dlg::QueueAnswer({"", {}, button});
+    int r = MessageBox(owner, text, caption, style);
+    std::vector<dlg::Shown> shown = dlg::Transcript();
+    if (facts && !shown.empty()) *facts = shown.back().facts;
+    return r;
+  }
+  static std::vector<std::string> Buttons(const dlg::DialogFacts& f) {
+    std::vector<std::string> out;
+    for (const dlg::ControlFacts& c : f.controls)
+      if (c.className == "button") out.push_back(c.text);
+    return out;
+  }
+  HWND owner;
+};
+
+struct SetCase {
+  WORD style;
+  std::vector<std::string> buttons;
+  const char* press;
+  int result;
+};
+
+TEST_F(MessageBoxTest, EachButtonSetShowsItsButtonsAndGivesTheOnePressed) {
+  const SetCase cases[] = {
+      {MB_OK, {"OK"}, "OK", IDOK},
+      {MB_OKCANCEL, {"OK", "Cancel"}, "Cancel", IDCANCEL},
+      {MB_ABORTRETRYIGNORE, {"&Abort", "&Retry", "&Ignore"}, "Ignore", IDIGNORE},
+      {MB_YESNOCANCEL, {"&Yes", "&No", "Cancel"}, "No", IDNO},
+      {MB_YESNO, {"&Yes", "&No"}, "Yes", IDYES},
+      {MB_RETRYCANCEL, {"&Retry", "Cancel"}, "Retry", IDRETRY},
+  };
+  for (const SetCase& c : cases) {
+    dlg::DialogFacts f;
+    EXPECT_EQ(Show("Question", c.style, c.press, &f), c.result) << c.style;
+    EXPECT_TRUE(f.messageBox);
+    EXPECT_EQ(f.caption, "Limnar");
+    EXPECT_EQ(f.text, "Question");
+    EXPECT_EQ(Buttons(f), c.buttons) << c.style;
+  }
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_TRUE(dlg::OpenDialogs().empty());
+}
+
+TEST_F(MessageBoxTest, EnterPressesTheDefaultButtonThatTheStyleNames) {
+  EXPECT_EQ(Show("Save?", MB_YESNOCANCEL, "<Enter>"), IDYES);
+  EXPECT_EQ(Show("Save?", MB_YESNOCANCEL | MB_DEFBUTTON2, "<Enter>"), IDNO);
+  EXPECT_EQ(Show("Save?", MB_YESNOCANCEL | MB_DEFBUTTON3, "<Enter>"), IDCANCEL);
+  // A default beyond the buttons there are is the first.
+  EXPECT_EQ(Show("Go?", MB_OKCANCEL | MB_DEFBUTTON3, "<Enter>"), IDOK);
+}
+
+TEST_F(MessageBoxTest, EscapeGivesCancelOrForABoxWithOnlyOkOk) {
+  EXPECT_EQ(Show("x", MB_OKCANCEL, "<Esc>"), IDCANCEL);
+  EXPECT_EQ(Show("x", MB_OK, "<Esc>"), IDOK);
+  // Yes and No: Escape does nothing; the box waits for a real answer.
+  dlg::QueueAnswer({"", {}, "<Esc>"});
+  dlg::QueueAnswer({"", {}, "No"});
+  EXPECT_EQ(MessageBox(owner, "x", "Limnar", MB_YESNO), IDNO);
+}
+
+TEST_F(MessageBoxTest, TheIconIsShownAndTheBeepRecorded) {
+  const std::pair<WORD, const char*> icons[] = {{MB_ICONHAND, "hand"},
+                                                {MB_ICONQUESTION, "question"},
+                                                {MB_ICONEXCLAMATION, "exclamation"},
+                                                {MB_ICONASTERISK, "asterisk"}};
+  for (auto [style, name] : icons) {
+    platform::debug::ResetMessageBeeps();
+    dlg::DialogFacts f;
+    Show("Careful", MB_OK | style, "OK", &f);
+    EXPECT_EQ(f.icon, name);
+    bool iconShown = false;
+    for (const dlg::ControlFacts& c : f.controls)
+      if (c.className == "static" && (c.style & 0x0F) == SS_ICON)
+        iconShown = c.rect.right - c.rect.left == GetSystemMetrics(SM_CXICON);
+    EXPECT_TRUE(iconShown) << name;
+    EXPECT_EQ(platform::debug::MessageBeeps().count, 1u);
+    EXPECT_EQ(platform::debug::MessageBeeps().lastType, style);
+  }
+  dlg::DialogFacts f;
+  Show("Plain", MB_OK, "OK", &f);
+  EXPECT_EQ(f.icon, "");
+}
+
+TEST_F(MessageBoxTest, TextRunsOverAsManyLinesAsItNeeds) {
+  dlg::DialogFacts one, two, wrapped;
+  Show("One line", MB_OK, "OK", &one);
+  Show("This is an old format; \nTranslate to LMR format?", MB_YESNO, "No", &two);
+  std::string longText(400, 'x');
+  for (size_t i = 5; i < longText.size(); i += 6) longText[i] = ' ';
+  Show(longText.c_str(), MB_OK, "OK", &wrapped);
+  EXPECT_GT(two.client.bottom, one.client.bottom);
+  EXPECT_GT(wrapped.client.bottom, two.client.bottom);
+  EXPECT_LE(wrapped.client.right, GetSystemMetrics(SM_CXSCREEN));
+  // The box is centred on the screen.
+  EXPECT_EQ(two.text, "This is an old format; \nTranslate to LMR format?");
+}
+
+TEST_F(MessageBoxTest, ANullCaptionIsError) {
+  dlg::QueueAnswer({"", {}, "OK"});
+  MessageBox(owner, "x", nullptr, MB_OK);
+  ASSERT_FALSE(dlg::Transcript().empty());
+  EXPECT_EQ(dlg::Transcript().back().facts.caption, "Error");
+}
+
+TEST_F(MessageBoxTest, AnExpectedTextThatDoesNotMatchLeavesTheBoxOpen) {
+  dlg::QueueAnswer({"Save current image %s ?", {}, "No"});
+  dlg::QueueAnswer({"", {}, "OK"});
+  EXPECT_EQ(MessageBox(owner, "Unable to open C:\\X.LMR", "Limnar", MB_OK), IDOK);
+  std::vector<dlg::Shown> shown = dlg::Transcript();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].unexpected);
+  EXPECT_TRUE(dlg::TextMatches("Save current image %s ?", "Save current image C:\\PIC.LMR ?"));
+  EXPECT_FALSE(dlg::TextMatches("Save current image %s ?", "Save current image C:\\PIC.LMR"));
+  EXPECT_TRUE(dlg::TextMatches("*open*", "Unable to open C:\\X.LMR"));
+}
+
+// The box runs in a task of its own, as a program's would, while this test
+// acts as the user.
+int boxResult = 0;
+
+TEST_F(MessageBoxTest, ASystemModalBoxMakesEveryOtherWindowRefuseInput) {
+  HWND other = RecordingWindow("Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  MoveWindow(other, 0, 0, 200, 150, TRUE);
+  Pump();
+  platform::Task* t = platform::TaskStart("boxtask", "", SW_SHOWNORMAL, [](platform::Task*) {
+    boxResult = MessageBox(HWND(), "Save current image C:\\PIC.LMR ?", "Limnar",
+                           MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL);
+    return 0;
+  });
+  HWND box;
+  {
+    platform::BatonGuard g;
+    platform::BatonWait([] { return !dlg::OpenDialogs().empty(); });
+    box = dlg::OpenDialogs().front();
+    EXPECT_EQ(GetSysModalWindow(), box);
+  }
+  ClearLog();
+  Click(other, 20, 20);
+  Key('A');
+  bool reached = false;
+  for (const Msg& m : Log())
+    reached |= m.hwnd == other && (m.msg == WM_LBUTTONDOWN || m.msg == WM_KEYDOWN);
+  EXPECT_FALSE(reached);
+  {
+    platform::BatonGuard g;
+    std::optional<dlg::DialogFacts> f = dlg::Describe(box);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->icon, "question");
+    EXPECT_TRUE(dlg::Press(box, "No"));
+  }
+  platform::TaskJoin(t);
+  EXPECT_EQ(boxResult, IDNO);
+  EXPECT_FALSE(GetSysModalWindow());
+  // Input reaches the window again.
+  ClearLog();
+  Click(other, 20, 20);
+  bool clicked = false;
+  for (const Msg& m : Log()) clicked |= m.hwnd == other && m.msg == WM_LBUTTONDOWN;
+  EXPECT_TRUE(clicked);
+  DestroyWindow(other);
+}
+
+}  // namespace
