@@ -17,7 +17,7 @@ void SquareCorner(POINT a, POINT* b) {
     b->y = a.y + (int)floor(along / horzDotsMM * vertDotsMM + 0.5);
 }
 
-static void StartDrag(SHAPEDRAG* drag, HWND hwnd, POINT p) {
+static void StartDrag(SHAPEDRAG* drag, const SHAPEFIGURE* fig, HWND hwnd, POINT p) {
   if (drawing) return;
   drag->hdc = GetDC(hwnd);
   if (!drag->hdc) return;
@@ -26,6 +26,9 @@ static void StartDrag(SHAPEDRAG* drag, HWND hwnd, POINT p) {
   SelectObject(drag->hdc, GetStockObject(WHITE_PEN));
   SelectObject(drag->hdc, GetStockObject(NULL_BRUSH));
   SetROP2(drag->hdc, R2_XORPEN);
+  // The rubber band of no size (the box's one pixel), so that the first
+  // move takes away what is there and a cancel leaves nothing behind.
+  fig->figure(drag->hdc, drag->a, drag->b);
 }
 
 static void MoveDrag(SHAPEDRAG* drag, const SHAPEFIGURE* fig, POINT p, WPARAM wParam) {
@@ -100,7 +103,7 @@ void ShapeDrag(SHAPEDRAG* drag, const SHAPEFIGURE* fig, HWND hwnd, UINT message,
                LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
-      StartDrag(drag, hwnd, MAKEPOINT(lParam));
+      StartDrag(drag, fig, hwnd, MAKEPOINT(lParam));
       break;
     case WM_MOUSEMOVE:
       if (drawing) MoveDrag(drag, fig, MAKEPOINT(lParam), wParam);
