@@ -67,6 +67,23 @@ void PaintingTest::NewPicture(int w, int h) {
   ASSERT_TRUE(d_->RunUntilIdle());
 }
 
+void PaintingTest::BlackPicture(int w, int h) {
+  Baton([&] {
+    ASSERT_TRUE(AllocImg(w, h, 1, 1, 0));
+    HDC dc = CreateCompatibleDC(HDC());
+    HBITMAP bm = CreateBitmap(w, 1, 1, 1, NULL);
+    HBITMAP old = SelectObject(dc, bm);
+    PatBlt(dc, 0, 0, w, 1, BLACKNESS);
+    for (int y = 0; y < h; y++) ASSERT_TRUE(PageOut(0, y, w, 1, dc, 0, 0));
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
+    SetRect(&imageView, 0, 0, 0, 0);
+    ResetPaintWindow();
+  });
+  ASSERT_TRUE(d_->RunUntilIdle());
+}
+
 void PaintingTest::ChooseTool(int tool) {
   RECT r = d_->ClientRectOnScreen(tools_);
   int colW = (r.right - r.left) / 2;
@@ -160,6 +177,20 @@ Text PaintingTest::Screen(int x, int y, int w, int h) {
       HDC screen = GetDC(paint_);
       BitBlt(dc, 0, 0, w, h, screen, x, y, SRCCOPY);  // white pixels give 1
       ReleaseDC(paint_, screen);
+    });
+  });
+  return t;
+}
+
+Text PaintingTest::Pattern(int entry) {
+  Text t;
+  Baton([&] {
+    t = Capture(8, 8, [&](HDC dc) {
+      HBRUSH hbr = CREATECOMPATIBLEBWBRUSH(rgbColor[entry]);
+      HBRUSH old = SelectObject(dc, hbr);
+      PatBlt(dc, 0, 0, 8, 8, PATCOPY);
+      SelectObject(dc, old);
+      DeleteObject(hbr);
     });
   });
   return t;

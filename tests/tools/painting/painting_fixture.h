@@ -41,6 +41,10 @@ class PaintingTest : public ::testing::Test {
   // A white picture of w x h, shown from its top left; the paint window
   // takes that size when the parent has room for it.
   void NewPicture(int w, int h);
+  // The same, all black.
+  void BlackPicture(int w, int h);
+  // The 8 x 8 pattern of a palette entry as text.
+  Text Pattern(int entry);
   void Baton(const std::function<void()>& fn) { d_->WithBaton(fn); }
 
   // The toolbox button of a tool is clicked.
@@ -63,7 +67,7 @@ class PaintingTest : public ::testing::Test {
   void ShiftUp() { d_->KeyUp(VK_SHIFT); }
 
   void Accept() { d_->Key('A', platform::kCtrl); }
-  void Undo() { d_->Key(VK_BACK, platform::kAlt); }
+  void Undo() { EXPECT_TRUE(d_->ChooseMenu(parent_, "Edit/Undo")); }
 
   // The stored picture, or what the paint window shows, in the rectangle
   // (x, y, w, h).
