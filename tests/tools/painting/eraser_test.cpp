@@ -90,14 +90,11 @@ TEST_F(EraserTest, ShiftLocksEachEraserAndItsOutlineFollowsTheRightPoint) {
     for (int y = 0; y < 80; y++)
       for (int x = 0; x < 120; x++) {
         bool black = t[size_t(y)][size_t(x)] == '#';
-        bool touched = c.tool == 4 ? false : !black;
-        if (c.tool < 0) touched = black;  // the stored black is back
+        bool touched = c.tool < 0 ? black : !black;  // erased, or the stored black back
         if (touched) (y >= 24 && y < 36 ? changed : outside) = true;
       }
-    if (c.tool != 4) {
-      EXPECT_TRUE(changed) << "tool " << c.tool << Show(t);
-      EXPECT_FALSE(outside) << "tool " << c.tool << Show(t);
-    }
+    EXPECT_TRUE(changed) << "tool " << c.tool << Show(t);
+    EXPECT_FALSE(outside) << "tool " << c.tool << Show(t);
   }
 }
 
