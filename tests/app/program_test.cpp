@@ -115,6 +115,26 @@ TEST_F(ProgramTest, TabAndInsertChooseATool) {
   d.WithBaton([] { EXPECT_EQ(theTool, 6); });
 }
 
+// A screen of about 200 lines takes the "x" cursors: full-screen client
+// height less the menu bar of at most 245 pixels.
+class LowScreenTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LowScreenTest, TheCursorSet) {
+  int usable = GetParam();
+  int height = usable + GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYFULLSCREEN) +
+               GetSystemMetrics(SM_CYMENU);
+  auto& d = Run(640, height);
+  d.WithBaton([&] {
+    ASSERT_EQ(GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU), usable);
+    bool low = usable <= 245;
+    EXPECT_STREQ(cuArray[9], low ? "xline" : "line");
+    EXPECT_STREQ(cuArray[20], low ? "xhand" : "hand");
+    EXPECT_EQ(cuArray[7], nullptr);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, LowScreenTest, ::testing::Values(245, 246));
+
 // --- Faults of the dialog layer that these windows show --------------------------------
 
 // The About box's OK button is made, shown and works, but draws nothing.
