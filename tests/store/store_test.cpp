@@ -202,6 +202,35 @@ TEST_F(StoreTest, AStripLargerThanALocalBlockIsRefused) {
   EXPECT_EQ(hfileBuff, HANDLE());
 }
 
+TEST_F(StoreTest, StretchingBandByBandPutsEachBandWhereTheScaleSays) {
+  ASSERT_TRUE(AllocImg(640, 480, 1, 1, 1));  // bands of 204 rows
+  MonoDC line(640, 1);
+  PatBlt(line.dc(), 0, 0, 640, 1, BLACKNESS);
+  ASSERT_TRUE(PageOut(0, 203, 640, 1, line.dc(), 0, 0));  // the last row of band 0
+  ASSERT_TRUE(PageOut(0, 204, 640, 1, line.dc(), 0, 0));  // the first of band 1
+
+  // Half the height, from row 10 of the column: band 1 starts at 10 + 102.
+  MonoDC dst(640, 300);
+  PatBlt(dst.dc(), 0, 0, 640, 300, WHITENESS);
+  ASSERT_EQ(StrBltIn(dst.dc(), 0, 10, 640, 1000, 0, 0, 640, 408, 10, 0.5), 1);
+  for (int y : {100, 110, 113, 214}) EXPECT_TRUE(dst.Pixel(5, y)) << "row " << y;
+  EXPECT_FALSE(dst.Pixel(5, 111));  // rows 202-203
+  EXPECT_FALSE(dst.Pixel(5, 112));  // rows 204-205
+  EXPECT_TRUE(dst.Pixel(5, 9));     // nothing above the column's top
+
+  // A band is never taller than the room it is given.
+  PatBlt(dst.dc(), 0, 0, 640, 300, WHITENESS);
+  ASSERT_TRUE(PageOut(0, 0, 640, 1, line.dc(), 0, 0));
+  ASSERT_EQ(StrBltIn(dst.dc(), 0, 0, 640, 50, 0, 0, 640, 204, 0, 1.0), 1);
+  EXPECT_FALSE(dst.Pixel(5, 0));
+  EXPECT_TRUE(dst.Pixel(5, 50));
+}
+
+TEST_F(StoreTest, StretchingWithoutAPictureFails) {
+  MonoDC dst(8, 8);
+  EXPECT_EQ(StrBltIn(dst.dc(), 0, 0, 8, 8, 0, 0, 8, 8, 0, 1.0), 0);
+}
+
 // --- The scanner's store -------------------------------------------------------
 
 struct ScanStore {
