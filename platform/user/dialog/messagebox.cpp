@@ -90,7 +90,7 @@ void Layout(HWND hDlg, const Box& box) {
   int buttonsY = margin + topH + margin;
   int clientH = buttonsY + buttonH + margin;
 
-  if (icon) MoveWindow(icon, margin, margin + (textH > iconH ? 0 : 0), iconW, iconH, FALSE);
+  if (icon) MoveWindow(icon, margin, margin, iconW, iconH, FALSE);
   int textY = margin + (icon && textH < iconH ? (iconH - textH) / 2 : 0);
   MoveWindow(GetDlgItem(hDlg, kTextId), margin + lead, textY, textW + 1, textH, FALSE);
   int x = (clientW - rowW) / 2;
@@ -99,11 +99,8 @@ void Layout(HWND hDlg, const Box& box) {
     x += buttonW + gap;
   }
 
-  RECT wr, cr;
-  GetWindowRect(hDlg, &wr);
-  GetClientRect(hDlg, &cr);
-  int w = clientW + (wr.right - wr.left) - cr.right;
-  int h = clientH + (wr.bottom - wr.top) - cr.bottom;
+  int w = clientW + (st ? st->frame.x : 0);
+  int h = clientH + (st ? st->frame.y : 0);
   int sx = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
   int sy = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
   MoveWindow(hDlg, std::max(0, sx), std::max(0, sy), w, h, FALSE);

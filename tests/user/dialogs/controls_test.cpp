@@ -106,11 +106,17 @@ TEST_F(ControlTest, UserButtonsLeaveTheDrawingToTheirParent) {
   HWND u = Make("button", "", BS_USERBUTTON, 30, 10, 10, 40, 40);
   std::vector<int> painted = Codes(30);
   EXPECT_NE(std::find(painted.begin(), painted.end(), BN_PAINT), painted.end());
+  // Repaints (BN_PAINT) may come between, as the focus moves.
+  auto noPaint = [&] {
+    std::vector<int> c = Codes(30);
+    c.erase(std::remove(c.begin(), c.end(), int(BN_PAINT)), c.end());
+    return c;
+  };
   ClearLog();
   Press(u, 5, 5);
-  EXPECT_EQ(Codes(30), std::vector<int>{BN_HILITE});
+  EXPECT_EQ(noPaint(), std::vector<int>{BN_HILITE});
   Release();
-  EXPECT_EQ(Codes(30), (std::vector<int>{BN_HILITE, BN_UNHILITE, BN_CLICKED}));
+  EXPECT_EQ(noPaint(), (std::vector<int>{BN_HILITE, BN_UNHILITE, BN_CLICKED}));
   ClearLog();
   DoubleClick(u, 5, 5);
   std::vector<int> codes = Codes(30);

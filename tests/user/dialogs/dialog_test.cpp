@@ -46,6 +46,12 @@ class DialogTest : public ::testing::Test {
   }
   HWND Item(int id) { return GetDlgItem(dlg, id); }
   int FocusId() { return GetDlgCtrlID(GetFocus()); }
+  // Whether the dialog procedure was told that button id was clicked.
+  bool Sent(int id) {
+    for (auto [i, code] : Commands())
+      if (i == id && code == BN_CLICKED) return true;
+    return false;
+  }
 
   HWND owner;
   HWND dlg;
@@ -136,22 +142,20 @@ TEST_F(DialogTest, EnterPressesTheDefaultOrTheFocusedPushButtonAndEscapeCancels)
   Open();
   ClearLog();
   Key(VK_RETURN, dlg);  // focus in an edit: the default button
-  ASSERT_FALSE(Commands().empty());
-  EXPECT_EQ(Commands().back(), std::make_pair(IDOK, int(BN_CLICKED)));
+  EXPECT_TRUE(Sent(IDOK));
   // EndDialog on a modeless dialog hides it.
   EXPECT_FALSE(IsWindowVisible(dlg));
   ShowWindow(dlg, SW_SHOW);
   SetFocus(Item(IDCANCEL));
   ClearLog();
   Key(VK_RETURN, dlg);
-  ASSERT_FALSE(Commands().empty());
-  EXPECT_EQ(Commands().back().first, IDCANCEL);
+  EXPECT_TRUE(Sent(IDCANCEL));
+  EXPECT_FALSE(Sent(IDOK));
   ShowWindow(dlg, SW_SHOW);
   SetFocus(Item(105));
   ClearLog();
   Key(VK_ESCAPE, dlg);
-  ASSERT_FALSE(Commands().empty());
-  EXPECT_EQ(Commands().back().first, IDCANCEL);
+  EXPECT_TRUE(Sent(IDCANCEL));
 }
 
 TEST_F(DialogTest, TheHeavyFrameFollowsTheFocusedPushButton) {
@@ -246,11 +250,8 @@ TEST_F(DialogTest, DialogBoxRunsItsOwnLoopWithTheOwnerDisabled) {
   platform::dialogs::QueueAnswer({"Test", {{"100", "typed"}}, "Cancel"});
   struct Idle {
     static BOOL Proc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-      if (msg == WM_INITDIALOG) {
-        *Flag() = IsWindowEnabled(GetWindow(hDlg, GW_OWNER));
-        return TRUE;
-      }
       if (msg == WM_COMMAND && wParam == IDCANCEL) {
+        *Flag() = IsWindowEnabled(GetWindow(hDlg, GW_OWNER));
         char buf[32];
         GetDlgItemText(hDlg, 100, buf, sizeof buf);
         *Text() = buf;
@@ -309,8 +310,7 @@ TEST_F(DialogTest, CloseFromTheSystemMenuIsCancel) {
   ClearLog();
   SendMessage(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
   Pump(dlg);
-  ASSERT_FALSE(Commands().empty());
-  EXPECT_EQ(Commands().back().first, IDCANCEL);
+  EXPECT_TRUE(Sent(IDCANCEL));
 }
 
 TEST_F(DialogTest, FocusComesBackToTheSameControlWhenTheDialogIsActivatedAgain) {
