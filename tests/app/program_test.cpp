@@ -137,7 +137,9 @@ INSTANTIATE_TEST_SUITE_P(Heights, LowScreenTest, ::testing::Values(245, 246));
 
 // --- Faults of the dialog layer that these windows show --------------------------------
 
-// The About box's OK button is made, shown and works, but draws nothing.
+// The About box's OK button is made, shown and works, but what it draws
+// when the box first appears is erased again (it paints itself well when
+// invalidated alone); the lower part of the icon goes the same way.
 TEST_F(ProgramTest, TheAboutBoxDrawsItsButton) {
   auto& d = Run(640, 480);
   ASSERT_TRUE(d.ChooseMenu(parent_, "Help/About Limnar..."));
