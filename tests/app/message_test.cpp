@@ -78,6 +78,17 @@ TEST_F(MessageTest, AStringThatIsMissingGivesAnEmptyBox) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Not enough memory for this operation", ""}));
 }
 
+TEST_F(MessageTest, TableStrings) {
+  EXPECT_STREQ(GetTableString(IDS_UNTITLED), "Untitled");
+  EXPECT_EQ(GetFarString(IDS_ON), tableStringBuf);  // one buffer, overwritten
+  EXPECT_STREQ(tableStringBuf, " on ");
+  EXPECT_STREQ(GetTableString(IDS_HELPNOTREADY + 5000), "");
+  EXPECT_STREQ(pgmName, "limnar");
+  EXPECT_STREQ(pgmTitle, "Limnar");
+  EXPECT_STREQ(noFile, "Untitled");
+  EXPECT_STREQ(NotEnoughMem, "Not enough memory for this operation");
+}
+
 TEST_F(MessageTest, TheAboutBox) {
   Answer("OK");
   Command(IDM_ABOUT);
