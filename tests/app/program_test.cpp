@@ -1,7 +1,9 @@
 // The whole program, WINMAIN and its message loop, run headless by the
 // test driver and worked through the menus and keys as a user would.
+#include <filesystem>
 #include <memory>
 
+#include "klvlib_debug.h"
 #include "platform/testdriver.h"
 #include "shell_fixture.h"
 
@@ -74,6 +76,26 @@ TEST_F(ProgramTest, AboutAndExitThroughTheMenus) {
 
   ASSERT_TRUE(d.ChooseMenu(parent_, "File/Exit"));
   EXPECT_EQ(d.WaitForExit(), 0);
+}
+
+TEST_F(ProgramTest, TheEndReleasesThePictureAndTheToolboxPicture) {
+  auto& d = Run();
+  d.WithBaton([] {
+    EXPECT_NE(hImageBitmap, 0);
+    EXPECT_NE(hToolbox, HBITMAP());
+  });
+  ASSERT_TRUE(d.ChooseMenu(parent_, "File/Exit"));
+  EXPECT_EQ(d.WaitForExit(), 0);
+  d.WithBaton([] {
+    // The library left on WM_DESTROY and freed the client's blocks.
+    EXPECT_EQ(klvlib::debug::EntriesInUse(), 0);
+    EXPECT_EQ(imageDC, HDC());
+    EXPECT_EQ(hToolbox, HBITMAP());
+    EXPECT_EQ(virtualClient, -1);
+  });
+  // The library's swap files went with its last client.
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    EXPECT_NE(entry.path().filename().string().substr(0, 4), "~vme") << entry.path();
 }
 
 // An accelerator reaches the menu commands through the message loop.
