@@ -1,6 +1,6 @@
 // The test driver's dialog steps, the queued answers and the record of
 // the dialogs and message boxes shown.
-#include "user/dialog/driver.h"
+#include "platform/dialogs.h"
 
 #include <cstdlib>
 #include <deque>

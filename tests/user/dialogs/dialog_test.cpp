@@ -3,7 +3,7 @@
 // button, and the dialog item functions.
 #include "dialog_env.h"
 #include "platform/handles.h"
-#include "user/dialog/driver.h"
+#include "platform/dialogs.h"
 
 using namespace dtest;
 

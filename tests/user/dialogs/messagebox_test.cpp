@@ -4,7 +4,7 @@
 #include "platform/kernel_debug.h"
 #include "platform/task.h"
 #include "platform/testdriver.h"
-#include "user/dialog/driver.h"
+#include "platform/dialogs.h"
 
 using namespace dtest;
 namespace dlg = platform::dialogs;

@@ -2,8 +2,14 @@
 // show, acting on their controls as the user would, answers given before a
 // box appears, and the record of every box shown and how it ended.
 //
-// Call with the baton held (the test driver holds it between its steps);
-// the steps send messages to the dialog's task as input would.
+//   d.WithBaton([] { platform::dialogs::QueueAnswer({"Save current image %s ?", {}, "No"}); });
+//   d.ChooseMenu(main, "File/New...");                  // the box is answered
+//   d.WithBaton([&] { shown = platform::dialogs::Transcript(); });
+//
+// Call with the baton held (TestDriver::WithBaton); the steps send messages
+// to the dialog's task as input would. The script runner offers the same as
+// the steps answer, push, fill, choose, check, expect-message, expect-dialog
+// and dialog (docs/testing.md).
 #pragma once
 
 #include <optional>
