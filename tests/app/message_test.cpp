@@ -2,7 +2,7 @@
 // and the About box. The boxes are answered in advance, as the user would.
 #include "platform/task.h"
 #include "shell_fixture.h"
-#include "user/dialog/driver.h"
+#include "platform/dialogs.h"
 
 namespace shelltest {
 namespace {
