@@ -41,7 +41,7 @@ static void SetStartValues(HINSTANCE hInstance) {
 
   inMagnify = drawing = bZoomedOut = wFileType = theForeg = theBrush = 0;
   theTool = cursTool = 7;
-  DrawProc = dpArray[7];
+  DrawProc = BrushDP;
   theBackg = 1;
   theSize = 2;
   aspect[0] = aspect[1] = 3;

@@ -59,8 +59,8 @@ double MemcpyPass(std::vector<char>& picture, std::vector<char>& row, size_t row
 void BM_PageEveryRow(benchmark::State& state) {
   static Sandbox sandbox;
   int width = int(state.range(0)), height = int(state.range(1));
-  if (!AllocImg(width, height, 1, 1, 0)) {
-    state.SkipWithError("no picture");
+  if (!AllocImg(width, height, 1, 1, 0) || imageHgt != height) {
+    state.SkipWithError("no picture of that size");
     return;
   }
   HDC dc = CreateCompatibleDC(HDC());
@@ -87,6 +87,7 @@ void BM_PageEveryRow(benchmark::State& state) {
   state.counters["pageout_ms"] = outTime * 1000 / double(state.iterations());
   state.counters["pagein_ms"] = inTime * 1000 / double(state.iterations());
   state.counters["memcpy_ms"] = copyTime * 1000 / double(state.iterations());
+  state.counters["bands"] = imageBands;
   state.counters["ratio_to_memcpy"] = (outTime + inTime) / copyTime;
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rowBytes) * height * 2);
 

@@ -32,12 +32,11 @@ class DirectRows : public RowSource {
 // 1 takes `one`.
 class MonoToColorRows : public RowSource {
  public:
-  MonoToColorRows(Surface& s, int dy, long delta, int x0, int x1, uint32_t zero, uint32_t one)
-      : s_(s), dy_(dy), delta_(delta), x0_(x0), n_(x1 - x0), zero_(zero), one_(one),
-        buf_(size_t(n_) + 8) {}
+  MonoToColorRows(Surface& s, int dy, long delta, int x0, int x1, const MonoToColor& conv)
+      : s_(s), dy_(dy), delta_(delta), x0_(x0), n_(x1 - x0), conv_(conv), buf_(size_t(n_) + 8) {}
   SourceRow Row(int y) override {
     const uint8_t* row = s_.Row1(y + dy_);
-    MonoToColorRow(row, x0_ + delta_, n_, zero_, one_, buf_.data());
+    conv_.Row(row, x0_ + delta_, n_, buf_.data());
     return SourceRow{reinterpret_cast<const uint8_t*>(buf_.data()), -long(x0_)};
   }
 
@@ -46,7 +45,7 @@ class MonoToColorRows : public RowSource {
   int dy_;
   long delta_;
   int x0_, n_;
-  uint32_t zero_, one_;
+  const MonoToColor& conv_;
   std::vector<uint32_t> buf_;
 };
 
@@ -180,20 +179,33 @@ bool DeviceBlt(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3) {
     if (!snap) return true;
     src = &snap->dc;
   }
-  Region area = Region::Combine(Region::FromRect(d), DeviceClip(dst), RGN_AND);
+  // Only where the source has pixels.
+  RECT sb{};
   if (useS) {
-    // Only where the source has pixels.
-    RECT sb = SurfaceBoundsInDevice(*src);
+    sb = SurfaceBoundsInDevice(*src);
     sb.left += d.left - sx;
     sb.right += d.left - sx;
     sb.top += d.top - sy;
     sb.bottom += d.top - sy;
-    area = area.Intersect(sb);
   }
-  if (area.Empty()) return true;
+  RECT clipRect;
+  Region area;
+  const bool simple = DeviceClipRect(dst, &clipRect);
+  if (simple) {
+    clipRect = Intersect(clipRect, d);
+    if (useS) clipRect = Intersect(clipRect, sb);
+    if (EmptyRect(clipRect)) return true;
+  } else {
+    area = Region::Combine(Region::FromRect(d), DeviceClip(dst), RGN_AND);
+    if (useS) area = area.Intersect(sb);
+    if (area.Empty()) return true;
+  }
   Surface& ds = *dst.surface;
   const int patX = dst.st.brushOrg.x - dst.origin.x, patY = dst.st.brushOrg.y - dst.origin.y;
-  area.ForEachRect([&](RECT r) {
+  std::unique_ptr<MonoToColor> expand;
+  if (useS && src->surface->bitsPerPixel == 1 && ds.bitsPerPixel != 1)
+    expand = std::make_unique<MonoToColor>(ToPixel(dst.st.textColor), ToPixel(dst.st.bkColor));
+  auto blit = [&](RECT r) {
     RECT sr{r.left + dst.origin.x, r.top + dst.origin.y, r.right + dst.origin.x,
             r.bottom + dst.origin.y};
     if (!useS) {
@@ -205,18 +217,40 @@ bool DeviceBlt(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3) {
     const int dy = (sy - d.top) + src->origin.y - dst.origin.y;
     const long delta = long(sx - d.left) + src->origin.x - dst.origin.x;
     if (ss.bitsPerPixel == ds.bitsPerPixel) {
+      if (rop3 == 0xCC && sr.left == 0 && sr.right == ds.width && ss.stride == ds.stride &&
+          delta == 0) {
+        // Whole rows, one block.
+        std::memmove(ds.Row1(sr.top), ss.Row1(sr.top + dy),
+                     size_t(ds.stride) * size_t(sr.bottom - sr.top));
+        return;
+      }
       DirectRows rows(ss, dy, delta);
       RopRect(ds, sr, pat, patX, patY, rop3, &rows);
     } else if (ss.bitsPerPixel == 1) {
-      MonoToColorRows rows(ss, dy, delta, sr.left, sr.right, ToPixel(dst.st.textColor),
-                           ToPixel(dst.st.bkColor));
+      if (rop3 == 0xCC) {
+        // Converted straight into the destination.
+        for (int y = sr.top; y < sr.bottom; ++y)
+          expand->Row(ss.Row1(y + dy), sr.left + delta, sr.right - sr.left, ds.Row32(y) + sr.left);
+        return;
+      }
+      MonoToColorRows rows(ss, dy, delta, sr.left, sr.right, *expand);
       RopRect(ds, sr, pat, patX, patY, rop3, &rows);
+    } else if (rop3 == 0xCC) {
+      const uint32_t one = ToPixel(src->st.bkColor);
+      for (int y = sr.top; y < sr.bottom; ++y)
+        ColorToMonoRow(ss.Row32(y + dy) + sr.left + delta, sr.right - sr.left, one, ds.Row1(y), sr.left);
     } else {
       ColorToMonoRows rows(ss, dy, delta, sr.left, sr.right, ToPixel(src->st.bkColor));
       RopRect(ds, sr, pat, patX, patY, rop3, &rows);
     }
-  });
-  MarkDirty(dst, area.Box());
+  };
+  if (simple) {
+    blit(clipRect);
+    MarkDirty(dst, clipRect);
+  } else {
+    area.ForEachRect(blit);
+    MarkDirty(dst, area.Box());
+  }
   return true;
 }
 
@@ -267,10 +301,11 @@ bool DeviceStretch(DC& dst, int x, int y, int w, int h, DC& srcIn, int sx, int s
     return DeviceBlt(dst, RECT{x, y, x + w, y + h}, &srcIn, sx, sy, rop3);
   // Pixel ranges: a negative extent counts back from its origin.
   auto span = [](int o, int n) { return n > 0 ? std::pair{o, o + n} : std::pair{o + n + 1, o + 1}; };
-  auto [dl, dr] = span(x, w);
-  auto [dt, db] = span(y, h);
-  auto [sl, sr] = span(sx, sw);
-  auto [st, sb] = span(sy, sh);
+  // Plain variables, not bindings: lambdas below capture them.
+  const int dl = span(x, w).first, dr = span(x, w).second;
+  const int dt = span(y, h).first, db = span(y, h).second;
+  const int sl = span(sx, sw).first, sr = span(sx, sw).second;
+  const int st = span(sy, sh).first, sb = span(sy, sh).second;
   const int adw = dr - dl, adh = db - dt, asw = sr - sl, ash = sb - st;
   const bool mirrorX = (w < 0) != (sw < 0), mirrorY = (h < 0) != (sh < 0);
 
@@ -299,7 +334,30 @@ bool DeviceStretch(DC& dst, int x, int y, int w, int h, DC& srcIn, int sx, int s
   auto countY = [&](int k) { return my.count[size_t(mirrorY ? adh - 1 - k : k)]; };
 
   const RECT sbounds = SurfaceBoundsInDevice(*src);
-  Region area = Region::Combine(Region::FromRect(dl, dt, dr, db), DeviceClip(dst), RGN_AND);
+  // Destination columns and rows whose source lies on the source surface
+  // (the mapping is monotonic, so they are one run each).
+  auto validRun = [](int n, auto&& inside) {
+    int a = 0, b = n;
+    while (a < b && !inside(a)) ++a;
+    while (b > a && !inside(b - 1)) --b;
+    return std::pair{a, b};
+  };
+  const auto vx = validRun(adw, [&](int k) {
+    for (int i = 0; i < countX(k); ++i) {
+      int c = srcCol(k, i);
+      if (c >= sbounds.left && c < sbounds.right) return true;
+    }
+    return false;
+  });
+  const auto vy = validRun(adh, [&](int k) {
+    for (int i = 0; i < countY(k); ++i) {
+      int r = srcRow(k, i);
+      if (r >= sbounds.top && r < sbounds.bottom) return true;
+    }
+    return false;
+  });
+  Region area = Region::Combine(Region::FromRect(dl + vx.first, dt + vy.first, dl + vx.second, dt + vy.second),
+                                DeviceClip(dst), RGN_AND);
   if (area.Empty()) return true;
   Pattern pat;
   if (RopUsesPattern(rop3)) {

@@ -129,6 +129,25 @@ Region DeviceClip(const DC& dc) {
   return r;
 }
 
+bool DeviceClipRect(const DC& dc, RECT* out) {
+  if (!dc.surface) return false;
+  RECT r{-dc.origin.x, -dc.origin.y, dc.surface->width - dc.origin.x, dc.surface->height - dc.origin.y};
+  for (const std::optional<Region>* g : {&dc.visible, &dc.st.clip}) {
+    if (!*g) continue;
+    const Region& rg = **g;
+    if (rg.Empty()) {
+      r = RECT{0, 0, 0, 0};
+      continue;
+    }
+    if (rg.Type() != SIMPLEREGION) return false;
+    RECT b = rg.Box();
+    r = RECT{std::max(r.left, b.left), std::max(r.top, b.top), std::min(r.right, b.right),
+             std::min(r.bottom, b.bottom)};
+  }
+  *out = r;
+  return true;
+}
+
 void MarkDirty(DC& dc, const RECT& d) {
   if (!dc.surface || d.left >= d.right || d.top >= d.bottom) return;
   RECT s{std::max(d.left + dc.origin.x, 0), std::max(d.top + dc.origin.y, 0),
@@ -286,7 +305,17 @@ DC_ATTR(GetTextAlign, SetTextAlign, textAlign, WORD, META_SETTEXTALIGN, true)
 DC_ATTR(GetTextCharacterExtra, SetTextCharacterExtra, charExtra, int, META_SETTEXTCHAREXTRA, true)
 #undef DC_ATTR
 
-static COLORREF SetColor(HDC hdc, COLORREF c, bool text) {
+namespace {
+
+// A colour as the DC's device keeps it: black or white on a monochrome
+// surface. The DC remembers what it was given; this is what it reports.
+COLORREF AsKept(const DC& dc, COLORREF c) {
+  bool mono = dc.surface ? dc.Mono() : !dc.colorDevice;
+  if (mono) return NearestIsWhite(c) ? RGB(255, 255, 255) : RGB(0, 0, 0);
+  return c;
+}
+
+COLORREF SetColor(HDC hdc, COLORREF c, bool text) {
   DC* dc = gdi::GetDC(hdc);
   if (!dc) return CLR_INVALID;
   c &= 0x00FFFFFF;
@@ -297,18 +326,20 @@ static COLORREF SetColor(HDC hdc, COLORREF c, bool text) {
   COLORREF& field = text ? dc->st.textColor : dc->st.bkColor;
   COLORREF old = field;
   field = c;
-  return old;
+  return AsKept(*dc, old);
 }
+
+}  // namespace
 
 COLORREF SetBkColor(HDC hdc, COLORREF crColor) { return SetColor(hdc, crColor, false); }
 COLORREF SetTextColor(HDC hdc, COLORREF crColor) { return SetColor(hdc, crColor, true); }
 COLORREF GetBkColor(HDC hdc) {
   DC* dc = gdi::GetDC(hdc);
-  return dc ? dc->st.bkColor : CLR_INVALID;
+  return dc ? AsKept(*dc, dc->st.bkColor) : CLR_INVALID;
 }
 COLORREF GetTextColor(HDC hdc) {
   DC* dc = gdi::GetDC(hdc);
-  return dc ? dc->st.textColor : CLR_INVALID;
+  return dc ? AsKept(*dc, dc->st.textColor) : CLR_INVALID;
 }
 
 int SetTextJustification(HDC hdc, int nBreakExtra, int nBreakCount) {

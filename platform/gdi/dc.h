@@ -81,6 +81,9 @@ int LPtoDPWidth(const DCState& st, int w);
 // The effective clip of a DC in device coordinates: its clip region, its
 // visible region and the surface's bounds.
 Region DeviceClip(const DC& dc);
+// The same when it is a single rectangle (the usual case: no clip region,
+// or rectangular ones); false otherwise.
+bool DeviceClipRect(const DC& dc, RECT* out);
 
 // Drawing marks the surface dirty (surface coordinates).
 void MarkDirty(DC& dc, const RECT& deviceRect);

@@ -150,6 +150,13 @@ std::vector<Face> Build() {
       bitmapDirs.push_back(d);
   if (!bitmapDirs.empty()) {
     if (FcConfig* bare = FcConfigCreate()) {
+      // The caches the system's configuration uses serve here too, so the
+      // directories are not scanned anew by every program.
+      static const char kCaches[] =
+          "<?xml version=\"1.0\"?><fontconfig>"
+          "<cachedir>/var/cache/fontconfig</cachedir>"
+          "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
+      FcConfigParseAndLoadFromMemory(bare, reinterpret_cast<const FcChar8*>(kCaches), FcFalse);
       for (const std::string& d : bitmapDirs)
         FcConfigAppFontAddDir(bare, reinterpret_cast<const FcChar8*>(d.c_str()));
       FcPattern* pat = FcPatternCreate();

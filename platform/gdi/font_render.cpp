@@ -111,7 +111,7 @@ class FtFont : public RealFont {
     g.width = int(bm.width) * k;
     g.height = int(bm.rows) * k;
     g.left = slot->bitmap_left * k;
-    g.top = ascentRaw_ * k - slot->bitmap_top * k;
+    g.top = baseline_ - slot->bitmap_top * k;
     g.stride = (g.width + 7) / 8;
     g.bits.assign(size_t(g.stride) * size_t(g.height), 0);
     for (int y = 0; y < int(bm.rows); ++y) {
@@ -210,6 +210,7 @@ class FtFont : public RealFont {
         lead_ = 0;
       }
     }
+    baseline_ = asc;
     t.tmAscent = asc + lead_;
     t.tmDescent = desc;
     t.tmHeight = t.tmAscent + t.tmDescent;
@@ -258,7 +259,7 @@ class FtFont : public RealFont {
   Spec spec_;
   FT_Face ft_ = nullptr;
   bool symbolMap_ = false;
-  int ascentRaw_ = 0, lead_ = 0, baseEm_ = 16, italicShift_ = 0;
+  int ascentRaw_ = 0, baseline_ = 0, lead_ = 0, baseEm_ = 16, italicShift_ = 0;
   std::array<Glyph, 256> glyphs_;
   std::array<bool, 256> loaded_{};
 };
@@ -307,14 +308,17 @@ Spec SystemSpec() {
   Spec s;
   s.cell = 16;
   s.weight = FW_BOLD;
+  // The 14-pixel strike has the 16-pixel cell of its own; the 12-pixel one
+  // is padded to it.
   if (const Face* h = FindFace("Helvetica"); h && h->raster) {
-    for (const FaceFile& ff : h->files)
-      if (ff.bold && !ff.italic && ff.pixelSize == 12) {
-        s.face = FindFace("System");
-        s.file = &ff;
-        s.em = 12;
-        return s;
-      }
+    for (int px : {14, 12})
+      for (const FaceFile& ff : h->files)
+        if (ff.bold && !ff.italic && ff.pixelSize == px) {
+          s.face = FindFace("System");
+          s.file = &ff;
+          s.em = px;
+          return s;
+        }
   }
   for (const char* n : {"DejaVu Sans", "Liberation Sans", "Nimbus Sans"}) {
     if (const Face* f = FindFace(n); f && !f->raster && !f->files.empty()) {

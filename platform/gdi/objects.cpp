@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "dc.h"
 #include "dither.h"
@@ -56,7 +57,12 @@ HBITMAP NewBitmap(int w, int h, int bits) {
   if (w <= 0 || h <= 0 || w > 0x7FFF || h > 0x7FFF) return HBITMAP();
   auto* b = new BitmapObject;
   b->bitsPixel = bits;
-  b->surface = CreateSurface(w, h, bits == 1 ? 1 : 32);
+  try {
+    b->surface = CreateSurface(w, h, bits == 1 ? 1 : 32);
+  } catch (const std::bad_alloc&) {
+    delete b;  // no memory for the bits: the call fails
+    return HBITMAP();
+  }
   if (bits == 1) std::fill(b->surface->bits.begin(), b->surface->bits.end(), 0);
   return HBITMAP(AddObject(b));
 }
@@ -132,8 +138,12 @@ using namespace platform::gdi;
 HGDIOBJ GetStockObject(int nIndex) {
   if (nIndex < 0 || nIndex >= 17) return HGDIOBJ();
   Stock& s = stock();
-  if (!s.objects[size_t(nIndex)] || !GetAnyObject(s.objects[size_t(nIndex)]))
-    s.objects[size_t(nIndex)] = MakeStock(nIndex);
+  // The stock objects come into being together, on first use, so that
+  // counts of live objects taken after that stay steady.
+  if (!s.objects[WHITE_BRUSH]) {
+    for (int i = 0; i < 17; ++i) s.objects[size_t(i)] = MakeStock(i);
+    DefaultBitmap();
+  }
   return HGDIOBJ(s.objects[size_t(nIndex)]);
 }
 

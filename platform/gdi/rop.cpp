@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace platform::gdi {
 
 namespace {
@@ -107,22 +111,60 @@ void MonoRow(uint8_t* row, int x0, int x1, const uint8_t* srow, long sdelta, uin
              uint64_t pmask) {
   constexpr bool useS = UsesS(R), useD = UsesD(R);
   const int b1 = (x1 + 7) >> 3;
-  for (int b = x0 >> 3; b < b1; b += 8) {
-    const int n = std::min(8, b1 - b);
-    const long xb = long(b) * 8;
+  int b = x0 >> 3;
+  // One word under a mask: the first and last words of the run, and any
+  // word where a transparent pattern leaves pixels alone.
+  auto masked = [&](int at) {
+    const int n = std::min(8, b1 - at);
+    const long xb = long(at) * 8;
     uint64_t m = pmask;
     if (xb < x0) m &= ~0ull >> (x0 - xb);
     if (x1 - xb < 64) m &= ~(~0ull >> (x1 - xb));
     const uint64_t s = useS ? Fetch(srow, xb + sdelta) : 0;
-    uint64_t d = 0;
-    if (useD || m != ~0ull) d = n == 8 ? Load64(row + b) : LoadN(row + b, n);
-    uint64_t r = Eval<R>(pat, s, d);
-    r = (r & m) | (d & ~m);
+    const uint64_t d = n == 8 ? Load64(row + at) : LoadN(row + at, n);
+    const uint64_t r = (Eval<R>(pat, s, d) & m) | (d & ~m);
     if (n == 8)
-      Store64(row + b, r);
+      Store64(row + at, r);
     else
-      StoreN(row + b, r, n);
+      StoreN(row + at, r, n);
+  };
+  if (pmask != ~0ull) {
+    for (; b < b1; b += 8) masked(b);
+    return;
   }
+  if ((x0 & 7) || b + 8 > b1) {
+    masked(b);
+    b += 8;
+  }
+  // Whole words: no mask, the destination read only when the operation
+  // needs it.
+  const int lastFull = (x1 >> 3) - 8;  // the last word that ends within the run
+  if (b <= lastFull) {
+    long sbit = long(b) * 8 + sdelta;
+    const int sh = int(sbit & 7);
+    const uint8_t* q = srow + (sbit >> 3);
+    if (sh == 0) {
+      // Source and destination share their alignment, and the pattern word
+      // repeats one byte: bitwise work needs no byte order at all.
+      for (; b <= lastFull; b += 8, q += 8) {
+        uint64_t sv = 0, d = 0;
+        if constexpr (useS) std::memcpy(&sv, q, 8);
+        if constexpr (useD) std::memcpy(&d, row + b, 8);
+        const uint64_t r = Eval<R>(pat, sv, d);
+        std::memcpy(row + b, &r, 8);
+      }
+    }
+    for (; b <= lastFull; b += 8, q += 8) {
+      uint64_t sv = 0;
+      if constexpr (useS) {
+        sv = Load64(q);
+        if (sh) sv = (sv << sh) | uint64_t(q[8] >> (8 - sh));
+      }
+      const uint64_t d = useD ? Load64(row + b) : 0;
+      Store64(row + b, Eval<R>(pat, sv, d));
+    }
+  }
+  for (; b < b1; b += 8) masked(b);
 }
 
 template <unsigned R>
@@ -228,6 +270,25 @@ void RopRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY
   const bool useS = UsesS(rop3) && rows;
   if (UsesS(rop3) && !rows) return;
   if (dst.bitsPerPixel == 1) {
+    // Constant fills of whole rows without padding bits: the first eight
+    // rows are filled, then copied on in doubling blocks.
+    if (!pat.masked && (rop3 == 0xF0 || rop3 == 0x00 || rop3 == 0xFF) && r.left == 0 &&
+        r.right == dst.width && dst.width % 16 == 0 && r.bottom - r.top > 16) {
+      const size_t stride = size_t(dst.stride);
+      const int first = std::min(8, r.bottom - r.top);
+      for (int y = r.top; y < r.top + first; ++y) {
+        uint8_t v = rop3 == 0xF0 ? Rotl8(pat.mono[(y + patY) & 7], patX) : rop3;
+        std::memset(dst.Row1(y), v, stride);
+      }
+      int done = first;
+      const int total = r.bottom - r.top;
+      while (done < total) {
+        int n = std::min(done - done % 8, total - done);  // whole periods of the pattern
+        std::memcpy(dst.Row1(r.top + done), dst.Row1(r.top), stride * size_t(n));
+        done += n;
+      }
+      return;
+    }
     for (int y = r.top; y < r.bottom; ++y) {
       uint8_t* row = dst.Row1(y);
       const int pr = (y + patY) & 7;
@@ -287,41 +348,57 @@ void RopRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY
   }
 }
 
-void MonoToColorRow(const uint8_t* src, long bit0, int n, uint32_t zero, uint32_t one,
-                    uint32_t* out) {
-  const uint32_t diff = zero ^ one;
+MonoToColor::MonoToColor(uint32_t zero, uint32_t one) : zero_(zero), one_(one) {
+  for (int v = 0; v < 256; ++v)
+    for (int k = 0; k < 8; ++k) table_[v][k] = ((v >> (7 - k)) & 1) ? one : zero;
+}
+
+void MonoToColor::Row(const uint8_t* src, long bit0, int n, uint32_t* out) const {
   int i = 0;
   // Leading bits up to a byte boundary.
-  while (i < n && ((bit0 + i) & 7)) {
+  for (; i < n && ((bit0 + i) & 7); ++i) {
     long b = bit0 + i;
-    out[i] = zero ^ (diff & (0u - ((src[b >> 3] >> (7 - (b & 7))) & 1u)));
-    ++i;
+    out[i] = ((src[b >> 3] >> (7 - (b & 7))) & 1) ? one_ : zero_;
   }
   const uint8_t* p = src + ((bit0 + i) >> 3);
-  for (; i + 8 <= n; i += 8, ++p) {
-    const unsigned v = *p;
-    for (int k = 0; k < 8; ++k) out[i + k] = zero ^ (diff & (0u - ((v >> (7 - k)) & 1u)));
-  }
-  for (int k = 0; i < n; ++i, ++k) out[i] = zero ^ (diff & (0u - ((*p >> (7 - k)) & 1u)));
+  for (; i + 8 <= n; i += 8, ++p) std::memcpy(out + i, table_[*p], sizeof table_[0]);
+  for (int k = 0; i < n; ++i, ++k) out[i] = table_[*p][k];
 }
+
+namespace {
+
+// Eight pixels compared with `one`, as a byte with the first pixel in the
+// most significant bit.
+inline uint8_t Pack8(const uint32_t* src, uint32_t one) {
+#ifdef __SSE2__
+  static const uint8_t kReverse4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+  const __m128i ref = _mm_set1_epi32(int(one));
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4));
+  const int ma = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, ref)));
+  const int mb = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(b, ref)));
+  return uint8_t((kReverse4[ma] << 4) | kReverse4[mb]);
+#else
+  unsigned v = 0;
+  for (int k = 0; k < 8; ++k) v = (v << 1) | unsigned(src[k] == one);
+  return uint8_t(v);
+#endif
+}
+
+}  // namespace
 
 void ColorToMonoRow(const uint32_t* src, int n, uint32_t one, uint8_t* out, long bit0) {
   int i = 0;
-  while (i < n && ((bit0 + i) & 7)) {
+  for (; i < n && ((bit0 + i) & 7); ++i) {
     long b = bit0 + i;
     uint8_t m = uint8_t(0x80 >> (b & 7));
     if (src[i] == one)
       out[b >> 3] |= m;
     else
       out[b >> 3] &= uint8_t(~m);
-    ++i;
   }
   uint8_t* p = out + ((bit0 + i) >> 3);
-  for (; i + 8 <= n; i += 8, ++p) {
-    unsigned v = 0;
-    for (int k = 0; k < 8; ++k) v = (v << 1) | unsigned(src[i + k] == one);
-    *p = uint8_t(v);
-  }
+  for (; i + 8 <= n; i += 8, ++p) *p = Pack8(src + i, one);
   for (int k = 0; i < n; ++i, ++k) {
     uint8_t m = uint8_t(0x80 >> k);
     if (src[i] == one)

@@ -48,9 +48,18 @@ void RopRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY
              RowSource* rows);
 
 // Pixel conversions between formats, for one row.
-// Monochrome to colour: 0 -> zero, 1 -> one.
-void MonoToColorRow(const uint8_t* src, long bit0, int n, uint32_t zero, uint32_t one,
-                    uint32_t* out);
+// Monochrome to colour: 0 -> zero, 1 -> one, eight pixels per source byte
+// from a table made once per blit.
+class MonoToColor {
+ public:
+  MonoToColor(uint32_t zero, uint32_t one);
+  // n pixels from bit position bit0 of src into out[0..n).
+  void Row(const uint8_t* src, long bit0, int n, uint32_t* out) const;
+
+ private:
+  uint32_t table_[256][8];
+  uint32_t zero_, one_;
+};
 // Colour to monochrome: pixels equal to `one` give 1, all others 0;
 // writes n bits starting at bit position bit0 of out (other bits of the
 // touched bytes are kept).

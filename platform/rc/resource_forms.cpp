@@ -77,13 +77,6 @@ const DialogItemTemplate* DialogTemplate::FindItem(WORD id) const {
   return nullptr;
 }
 
-const COLORREF kVgaColors[16] = {
-    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-    RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
-    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
-};
-
 std::vector<COLORREF> MonoPalette() { return {RGB(0, 0, 0), RGB(255, 255, 255)}; }
 
 std::vector<COLORREF> VgaPalette() { return std::vector<COLORREF>(kVgaColors, kVgaColors + 16); }

@@ -25,6 +25,9 @@ struct Registry {
   std::mutex mutex;
   std::map<std::string, std::unique_ptr<ResourceModule>> modules;  // by upper-case name
   std::map<WORD, std::string> bindings;                            // handle -> upper-case name
+  // Tables replaced by a new registration (a library loaded again) are
+  // kept, so that templates handed out earlier stay valid.
+  std::vector<std::unique_ptr<ResourceModule>> retired;
 };
 
 Registry& TheRegistry() {
@@ -67,7 +70,9 @@ void RegisterResourceModule(ResourceModule module) {
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);
   std::string key = Upper(module.name);
-  r.modules[key] = std::make_unique<ResourceModule>(std::move(module));
+  auto& slot = r.modules[key];
+  if (slot) r.retired.push_back(std::move(slot));
+  slot = std::make_unique<ResourceModule>(std::move(module));
 }
 
 const ResourceModule* FindResourceModule(const std::string& name) {

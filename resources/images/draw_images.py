@@ -2,9 +2,10 @@
 """Draws Limnar's toolbox bitmaps, cursors and icon as text images.
 
 Run by hand (with Debian's python3 and python3-pil) after changing a
-drawing; the build uses only the text images it writes beside itself:
+drawing; the build uses only the text images it writes beside itself
+(or into OUTDIR when one is given):
 
-    /usr/bin/python3 resources/images/draw_images.py
+    /usr/bin/python3 resources/images/draw_images.py [OUTDIR]
 
 Each tool is drawn from vector shapes in a unit box, so the same drawing
 serves every toolbox size; cursors are drawn on a 32 x 32 grid and, for the
@@ -19,6 +20,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFilter
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = HERE
 
 # Palette indices of the 16 colours, in the text images' order.
 BLACK, DRED, DGREEN, DYELLOW, DBLUE, DMAGENTA, DCYAN, LGREY = range(8)
@@ -37,7 +39,7 @@ def text_image(header, img, chars=CHARS, comment=""):
 
 
 def write(name, text):
-    with open(os.path.join(HERE, name), "w", newline="\n") as f:
+    with open(os.path.join(OUT, name), "w", newline="\n") as f:
         f.write(text)
 
 
@@ -610,6 +612,10 @@ def write_icon():
 
 
 def main():
+    global OUT
+    if len(sys.argv) > 1:
+        OUT = sys.argv[1]
+        os.makedirs(OUT, exist_ok=True)
     write_toolboxes()
     write_cursors()
     write_icon()

@@ -118,11 +118,13 @@ TEST(ResourceRegistry, InstanceHandlesFindTheirModule) {
 
 TEST(ResourceRegistry, RegisteringAgainReplacesTheTable) {
   RegisterResourceModule(SmallModule("Painter"));
+  const std::string* old = FindResourceModule("painter")->FindString(100);
   ResourceModule newer = SmallModule("PAINTER");
   newer.strings[100] = "newer";
   RegisterResourceModule(newer);
   EXPECT_EQ(ResourceModuleNames().size(), 1u);
   EXPECT_EQ(*FindResourceModule("painter")->FindString(100), "newer");
+  EXPECT_EQ(*old, "limnar");  // what was handed out before stays valid
 }
 
 TEST(LoadString, CopiesTruncatesAndReportsMissingIds) {

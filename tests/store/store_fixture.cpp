@@ -79,8 +79,15 @@ std::vector<BYTE> BandRow(int y) {
   return bits ? row : std::vector<BYTE>();
 }
 
+// The directory for temporary files before the tests pointed TMPDIR at
+// their own.
+static const fs::path& SystemTemp() {
+  static const fs::path dir = fs::temp_directory_path();
+  return dir;
+}
+
 void StoreTest::SetUp() {
-  std::string pattern = (fs::temp_directory_path() / "store-XXXXXX").string();
+  std::string pattern = (SystemTemp() / "store-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   root_ = pattern;
   fs::create_directories(root_ / "tmp");
@@ -93,6 +100,9 @@ void StoreTest::SetUp() {
   rgbColor = bwColor;
   theForeg = 0;
   theBackg = 1;
+  // The graphics layer makes its shared objects on first use.
+  for (int i = WHITE_BRUSH; i <= NULL_PEN; ++i) GetStockObject(i);
+  DeleteDC(CreateCompatibleDC(HDC()));
   baseDCs_ = platform::LiveCount(platform::Kind::DC);
   baseBitmaps_ = platform::LiveCount(platform::Kind::Bitmap);
   baseBrushes_ = platform::LiveCount(platform::Kind::Brush);
@@ -110,6 +120,7 @@ void StoreTest::TearDown() {
   EXPECT_EQ(platform::LiveCount(platform::Kind::LocalMemory), baseLocal_);
   VirtualExit();
   platform::debug::SetGlobalBudget(0);
+  setenv("TMPDIR", SystemTemp().c_str(), 1);
   std::error_code ec;
   fs::remove_all(root_, ec);
 }

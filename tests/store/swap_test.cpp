@@ -46,6 +46,19 @@ TEST_F(StoreTest, APictureLargerThanMemorySwapsThroughTheLibrary) {
     ASSERT_EQ(row.Row(0), PatternRow(y, 256)) << "row " << y;
   }
   EXPECT_LE(platform::debug::GlobalBytesInUse(), budget);
+
+  // Rows written again into bands that came back clean from the swap files
+  // must reach the swap files too.
+  GlobalCompact(0xFFFFFFFF);  // every unlocked band leaves memory
+  for (int y = 0; y < imageHgt; y += 3) {
+    row.SetRow(0, PatternRow(y, 256, 2));
+    ASSERT_TRUE(PageOut(0, y, 2048, 1, row.dc(), 0, 0)) << "row " << y;
+  }
+  GlobalCompact(0xFFFFFFFF);
+  for (int y = 0; y < imageHgt; ++y) {
+    ASSERT_TRUE(PageIn(row.dc(), 0, 0, 2048, 1, 0, y, SRCCOPY));
+    ASSERT_EQ(row.Row(0), PatternRow(y, 256, y % 3 == 0 ? 2 : 1)) << "row " << y;
+  }
 }
 
 }  // namespace

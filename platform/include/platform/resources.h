@@ -10,8 +10,8 @@
 // name (any letter case) or number (MAKEINTRESOURCE, or "#123").
 //
 // Everything here is a plain value type: templates are read, never changed
-// by the system. Pointers returned by the lookups stay valid until the same
-// module name is registered again.
+// by the system. Pointers returned by the lookups stay valid for the life
+// of the process, even when a library registers its table again.
 #pragma once
 
 #include <map>
@@ -155,7 +155,12 @@ enum class ImageKind : BYTE { Bitmap, Cursor, Icon };
 // The 16 standard colours, in the order of the 16-colour palette
 // (black, dark red, dark green, dark yellow, dark blue, dark magenta, dark
 // cyan, light grey, dark grey, red, green, yellow, blue, magenta, cyan, white).
-extern const COLORREF kVgaColors[16];
+inline constexpr COLORREF kVgaColors[16] = {
+    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+    RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+    RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
+};
 
 // A picture of palette indices with, for cursors and icons, a mask.
 // What the screen shows is (screen AND mask) XOR colour, pixel by pixel:
@@ -269,8 +274,11 @@ int LoadString(HINSTANCE hInstance, WORD wID, LPSTR lpBuffer, int nBufferMax);
 // lpType is an RT_ type; lpName a name or MAKEINTRESOURCE number. The
 // handle is valid with the same instance handle only.
 HRSRC FindResource(HINSTANCE hInstance, LPCSTR lpName, LPCSTR lpType);
-// The resource's data in a global memory block, in the binary layout of
-// the original system's resource files (raw bytes for RT_RCDATA).
+// The resource's data in a new global memory block, in the binary layout
+// of the original system's resource files: menu and dialog templates,
+// accelerator tables, blocks of sixteen counted strings, bitmaps as
+// device-independent bitmaps, cursor and icon images (a cursor's begins
+// with its hot spot), raw bytes for RT_RCDATA. FreeResource releases it.
 HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo);
 LPSTR LockResource(HGLOBAL hResData);
 BOOL UnlockResource(HGLOBAL hResData);

@@ -1,0 +1,111 @@
+// Raster operations against memcpy of the same bytes, in one run:
+//   a 16 KB monochrome band copied (SRCCOPY) and filled (PATCOPY), against
+//   memcpy of 16 KB (goal: at least half of memcpy's throughput);
+//   a 1024 x 768 monochrome view blitted onto the colour screen surface and
+//   back, against memcpy of the colour bytes (goal: within 4 x its time).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "gdi.h"
+#include "platform/surface.h"
+
+namespace {
+
+constexpr int kBandW = 1024, kBandH = 128;  // 128 bytes x 128 rows = 16 KB
+constexpr int kViewW = 1024, kViewH = 768;
+
+struct MonoDC {
+  HDC dc;
+  HBITMAP bm, old;
+  MonoDC(int w, int h) {
+    dc = CreateCompatibleDC(HDC());
+    bm = CreateBitmap(w, h, 1, 1, nullptr);
+    old = SelectObject(dc, bm);
+    std::vector<uint8_t> bits(size_t((w + 15) / 16 * 2) * size_t(h));
+    for (size_t i = 0; i < bits.size(); ++i) bits[i] = uint8_t(i * 131 + 7);
+    SetBitmapBits(bm, DWORD(bits.size()), bits.data());
+  }
+  ~MonoDC() {
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
+  }
+};
+
+void Memcpy(benchmark::State& state) {
+  const size_t n = size_t(state.range(0));
+  // The destination is offset from the source by less than a page, so
+  // that the copy does not run into the slow path some processors take
+  // when both addresses agree modulo 4 KB.
+  std::vector<uint8_t> a(n, 1), b(n + 4096);
+  uint8_t* to = b.data() + 1024 + 32;
+  for (auto _ : state) {
+    std::memcpy(to, a.data(), n);
+    benchmark::DoNotOptimize(to);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
+}
+BENCHMARK(Memcpy)->Name("memcpy_16KB")->Arg(kBandW / 8 * kBandH);
+BENCHMARK(Memcpy)->Name("memcpy_colour_view")->Arg(kViewW * kViewH * 4);
+
+void BandSrcCopy(benchmark::State& state) {
+  MonoDC src(kBandW, kBandH), dst(kBandW, kBandH);
+  const int x = int(state.range(0));
+  for (auto _ : state) {
+    BitBlt(dst.dc, x, 0, kBandW - x, kBandH, src.dc, 0, 0, SRCCOPY);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * (kBandW / 8) * kBandH);
+}
+BENCHMARK(BandSrcCopy)->Name("BitBlt_SRCCOPY_band")->Arg(0);
+BENCHMARK(BandSrcCopy)->Name("BitBlt_SRCCOPY_band_shifted")->Arg(3);
+
+void BandPatCopy(benchmark::State& state) {
+  MonoDC dst(kBandW, kBandH);
+  HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+  HBRUSH old = SelectObject(dst.dc, grey);
+  for (auto _ : state) {
+    PatBlt(dst.dc, 0, 0, kBandW, kBandH, PATCOPY);
+    benchmark::ClobberMemory();
+  }
+  SelectObject(dst.dc, old);
+  DeleteObject(grey);
+  state.SetBytesProcessed(int64_t(state.iterations()) * (kBandW / 8) * kBandH);
+}
+BENCHMARK(BandPatCopy)->Name("PatBlt_PATCOPY_band");
+
+void MaskTransferBand(benchmark::State& state) {
+  MonoDC mask(kBandW, kBandH), dst(kBandW, kBandH);
+  HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+  HBRUSH old = SelectObject(dst.dc, grey);
+  for (auto _ : state) {
+    BitBlt(dst.dc, 0, 0, kBandW, kBandH, mask.dc, 0, 0, 0x00220326);
+    BitBlt(dst.dc, 0, 0, kBandW, kBandH, mask.dc, 0, 0, 0x00EA02E9);
+    benchmark::ClobberMemory();
+  }
+  SelectObject(dst.dc, old);
+  DeleteObject(grey);
+  state.SetBytesProcessed(int64_t(state.iterations()) * 2 * (kBandW / 8) * kBandH);
+}
+BENCHMARK(MaskTransferBand)->Name("BitBlt_mask_transfer_band");
+
+void ViewToScreenAndBack(benchmark::State& state) {
+  MonoDC view(kViewW, kViewH);
+  auto screen = platform::CreateSurface(kViewW, kViewH, 32);
+  HDC sdc = platform::CreateSurfaceDC(screen, POINT{0, 0}, HRGN());
+  for (auto _ : state) {
+    BitBlt(sdc, 0, 0, kViewW, kViewH, view.dc, 0, 0, SRCCOPY);
+    BitBlt(view.dc, 0, 0, kViewW, kViewH, sdc, 0, 0, SRCCOPY);
+    benchmark::ClobberMemory();
+  }
+  DeleteDC(sdc);
+  state.SetBytesProcessed(int64_t(state.iterations()) * kViewW * kViewH * 4);
+}
+BENCHMARK(ViewToScreenAndBack)->Name("BitBlt_mono_view_to_screen_and_back");
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,166 @@
+// RunProgram: the platform around a program's WinMain.
+#include "platform/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "backend/sdl2.h"
+#include "platform/task.h"
+#include "platform/testdriver.h"
+#include "user.h"
+#include "user/queue.h"
+#include "user/window.h"
+
+namespace platform {
+namespace {
+
+bool ParseSize(const std::string& s, int* w, int* h) {
+  int a, b;
+  char x, extra;
+  if (sscanf(s.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (a < 320 || b < 200 || a > 8192 || b > 8192) return false;
+  *w = a;
+  *h = b;
+  return true;
+}
+
+bool ParseShow(const std::string& s, int* cmd) {
+  if (s == "normal") *cmd = SW_SHOWNORMAL;
+  else if (s == "minimized") *cmd = SW_SHOWMINNOACTIVE;
+  else if (s == "maximized") *cmd = SW_SHOWMAXIMIZED;
+  else if (s == "hidden") *cmd = SW_HIDE;
+  else if (s == "noactivate") *cmd = SW_SHOWNOACTIVATE;
+  else return false;
+  return true;
+}
+
+std::string DirOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// Ends a program that is still running: its loop gets WM_QUIT. A program
+// that does not end in time leaves with the process.
+int EndProgram(Task* t, int status) {
+  BatonGuard g;
+  if (!t->finished) {
+    user::Queue& q = user::QueueOf(t);
+    q.quit = true;
+    BatonNotify();
+    if (!BatonWaitFor([t] { return t->finished; }, 10000)) {
+      fprintf(stderr, "the program does not end\n");
+      fflush(stdout);
+      std::_Exit(status ? status : 3);
+    }
+  }
+  int code = TaskJoin(t);
+  return status ? status : code;
+}
+
+}  // namespace
+
+bool ParseProgramOptions(int argc, char** argv, ProgramOptions* o, std::string* error) {
+  *o = ProgramOptions{};
+  o->modulePath = argc > 0 ? argv[0] : "";
+  std::string cmd;
+  bool own = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string* v) {
+      if (i + 1 >= argc) {
+        *error = a + " needs a value";
+        return false;
+      }
+      *v = argv[++i];
+      return true;
+    };
+    if (own && a == "--") {
+      own = false;
+    } else if (own && a == "--headless") {
+      o->headless = true;
+    } else if (own && a == "--script") {
+      if (!value(&o->script)) return false;
+    } else if (own && a == "--screen") {
+      std::string v;
+      if (!value(&v)) return false;
+      if (!ParseSize(v, &o->width, &o->height)) {
+        *error = "--screen takes WIDTHxHEIGHT, from 320x200 to 8192x8192";
+        return false;
+      }
+    } else if (own && a == "--scale") {
+      std::string v;
+      if (!value(&v)) return false;
+      char* end;
+      long n = strtol(v.c_str(), &end, 10);
+      if (*end || n < 1 || n > 16) {
+        *error = "--scale takes a whole number from 1 to 16";
+        return false;
+      }
+      o->scale = int(n);
+    } else if (own && a == "--show") {
+      std::string v;
+      if (!value(&v)) return false;
+      if (!ParseShow(v, &o->nCmdShow)) {
+        *error = "--show takes normal, minimized, maximized, hidden or noactivate";
+        return false;
+      }
+    } else {
+      own = false;
+      if (!cmd.empty()) cmd += ' ';
+      cmd += a;
+    }
+  }
+  if (!o->script.empty() && !o->headless) {
+    *error = "--script runs headless only (add --headless)";
+    return false;
+  }
+  o->commandLine = cmd;
+  return true;
+}
+
+int RunProgram(int argc, char** argv, WinMainProc entry) {
+  ProgramOptions o;
+  std::string error;
+  if (!ParseProgramOptions(argc, argv, &o, &error)) {
+    fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "program", error.c_str());
+    return 2;
+  }
+  if (!o.script.empty()) {
+    std::ifstream in(o.script);
+    if (!in) {
+      fprintf(stderr, "cannot read %s\n", o.script.c_str());
+      return 2;
+    }
+    TestDriver::Options d;
+    d.width = o.width;
+    d.height = o.height;
+    d.commandLine = o.commandLine;
+    d.nCmdShow = o.nCmdShow;
+    d.modulePath = o.modulePath;
+    TestDriver driver(entry, d);
+    int status = RunScript(driver, in, DirOf(o.script), std::cout, std::cerr);
+    std::cout.flush();
+    int code = driver.End();
+    return status ? status : code;
+  }
+
+  Task* t;
+  {
+    BatonGuard g;
+    user::SetScreenSize(o.width, o.height);
+    user::SetClockManual(o.headless);
+    t = TaskStart(o.modulePath, o.commandLine, o.nCmdShow, [entry](Task* task) {
+      std::vector<char> cmd(task->commandLine.begin(), task->commandLine.end());
+      cmd.push_back(0);
+      return entry(task->hInstance, HINSTANCE(), cmd.data(), task->nCmdShow);
+    });
+  }
+  if (!o.headless) {
+    if (!backend::RunSdl2(o, t)) return EndProgram(t, 1);
+  }
+  return EndProgram(t, 0);
+}
+
+}  // namespace platform

@@ -1,0 +1,252 @@
+// The clipboard: one for the whole system. A window opens it, empties it
+// (the previous owner hears WM_DESTROYCLIPBOARD and becomes owner no more),
+// puts data in it and closes it; the viewer chain then hears
+// WM_DRAWCLIPBOARD. What is put in belongs to the clipboard: bitmaps and
+// metafile pictures are freed with their GDI objects when the clipboard is
+// emptied, other formats as the global memory blocks they are.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gdi.h"
+#include "kernel.h"
+#include "platform/task.h"
+#include "user.h"
+#include "user/internal.h"
+
+namespace {
+
+struct ClipboardState {
+  bool open = false;
+  HWND openedBy;               // may be null: opened by a task without a window
+  platform::Task* openTask = nullptr;
+  HWND owner;                  // the window that last emptied it
+  bool changed = false;        // since it was opened
+  std::map<WORD, HANDLE> data; // format -> handle (0: rendered on request)
+  std::vector<WORD> order;     // formats in the order they were set
+  HWND viewer;                 // the first window of the viewer chain
+  int rendering = 0;           // inside WM_RENDERFORMAT or WM_RENDERALLFORMATS
+};
+
+ClipboardState& Clip() {
+  static ClipboardState state;
+  return state;
+}
+
+// The window the clipboard is open for is gone, or its task ended:
+// it counts as closed.
+bool OpenByCaller() {
+  ClipboardState& c = Clip();
+  if (!c.open) return false;
+  if (c.openedBy) return IsWindow(c.openedBy) && GetWindowTask(c.openedBy) == GetCurrentTask();
+  return c.openTask == platform::CurrentTask();
+}
+
+bool StaleOpen() {
+  ClipboardState& c = Clip();
+  if (!c.open) return false;
+  if (c.openedBy) return !IsWindow(c.openedBy);
+  return !c.openTask || c.openTask->finished;
+}
+
+void FreeData(WORD format, HANDLE h) {
+  if (!h) return;
+  switch (format) {
+    case CF_BITMAP:
+    case CF_DSPBITMAP:
+    case CF_PALETTE:
+      DeleteObject(HGDIOBJ(h));
+      break;
+    case CF_METAFILEPICT:
+    case CF_DSPMETAFILEPICT:
+      if (auto* mfp = reinterpret_cast<METAFILEPICT*>(GlobalLock(h))) {
+        if (mfp->hMF) DeleteMetaFile(mfp->hMF);
+        GlobalUnlock(h);
+      }
+      GlobalFree(h);
+      break;
+    default:
+      if (format >= CF_GDIOBJFIRST && format <= CF_GDIOBJLAST)
+        DeleteObject(HGDIOBJ(h));
+      else if (!(format >= CF_PRIVATEFIRST && format <= CF_PRIVATELAST))
+        GlobalFree(h);
+      break;
+  }
+}
+
+void FreeAll() {
+  ClipboardState& c = Clip();
+  for (auto& [format, h] : c.data) FreeData(format, h);
+  c.data.clear();
+  c.order.clear();
+}
+
+void CloseNow() {
+  ClipboardState& c = Clip();
+  c.open = false;
+  c.openedBy = HWND();
+  c.openTask = nullptr;
+  if (c.changed) {
+    c.changed = false;
+    if (c.viewer && !IsWindow(c.viewer)) c.viewer = HWND();
+    if (c.viewer) SendMessage(c.viewer, WM_DRAWCLIPBOARD, 0, 0);
+  }
+}
+
+// A window is about to go: an owner renders what it promised first, and a
+// clipboard it had open is closed.
+void WindowGoes(HWND hwnd) {
+  ClipboardState& c = Clip();
+  if (c.owner == hwnd) {
+    bool promised = false;
+    for (auto& [format, h] : c.data) promised |= !h;
+    if (promised) {
+      ++c.rendering;
+      SendMessage(hwnd, WM_RENDERALLFORMATS, 0, 0);
+      --c.rendering;
+    }
+    for (auto it = c.data.begin(); it != c.data.end();) {
+      if (it->second) {
+        ++it;
+        continue;
+      }
+      WORD format = it->first;
+      it = c.data.erase(it);
+      c.order.erase(std::remove(c.order.begin(), c.order.end(), format), c.order.end());
+    }
+    c.owner = HWND();
+  }
+  if (c.open && c.openedBy == hwnd) CloseNow();
+}
+
+void WatchWindows() {
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
+  platform::user::AddWindowDestroyHook(WindowGoes);
+}
+
+}  // namespace
+
+BOOL OpenClipboard(HWND hWnd) {
+  WatchWindows();
+  ClipboardState& c = Clip();
+  if (c.open && !StaleOpen()) return FALSE;
+  c.open = true;
+  c.openedBy = hWnd;
+  c.openTask = platform::CurrentTask();
+  c.changed = false;
+  return TRUE;
+}
+
+BOOL CloseClipboard() {
+  ClipboardState& c = Clip();
+  if (!c.open) return FALSE;
+  if (!OpenByCaller() && !StaleOpen()) return FALSE;
+  CloseNow();
+  return TRUE;
+}
+
+BOOL EmptyClipboard() {
+  ClipboardState& c = Clip();
+  if (!OpenByCaller()) return FALSE;
+  HWND old = c.owner;
+  if (old && IsWindow(old)) SendMessage(old, WM_DESTROYCLIPBOARD, 0, 0);
+  FreeAll();
+  c.owner = c.openedBy;
+  c.changed = true;
+  return TRUE;
+}
+
+HWND GetClipboardOwner() {
+  ClipboardState& c = Clip();
+  if (c.owner && !IsWindow(c.owner)) c.owner = HWND();
+  return c.owner;
+}
+
+HANDLE SetClipboardData(WORD wFormat, HANDLE hMem) {
+  ClipboardState& c = Clip();
+  if ((!OpenByCaller() && !c.rendering) || wFormat == 0) return HANDLE();
+  auto it = c.data.find(wFormat);
+  if (it != c.data.end()) {
+    if (it->second != hMem) FreeData(wFormat, it->second);
+    it->second = hMem;
+  } else {
+    c.data[wFormat] = hMem;
+    c.order.push_back(wFormat);
+  }
+  if (!c.rendering) c.changed = true;
+  // hMem 0: the owner renders the format when it is asked for.
+  return hMem;
+}
+
+HANDLE GetClipboardData(WORD wFormat) {
+  ClipboardState& c = Clip();
+  if (!OpenByCaller()) return HANDLE();
+  auto it = c.data.find(wFormat);
+  if (it == c.data.end()) return HANDLE();
+  if (!it->second && c.owner && IsWindow(c.owner)) {
+    // The owner puts the data in without opening the clipboard.
+    ++c.rendering;
+    SendMessage(c.owner, WM_RENDERFORMAT, wFormat, 0);
+    --c.rendering;
+    it = c.data.find(wFormat);
+    if (it == c.data.end()) return HANDLE();
+  }
+  return it->second;
+}
+
+BOOL IsClipboardFormatAvailable(WORD wFormat) { return Clip().data.count(wFormat) != 0; }
+
+int CountClipboardFormats() { return int(Clip().data.size()); }
+
+WORD EnumClipboardFormats(WORD wFormat) {
+  ClipboardState& c = Clip();
+  if (!OpenByCaller()) return 0;
+  if (wFormat == 0) return c.order.empty() ? WORD(0) : c.order.front();
+  for (size_t i = 0; i + 1 < c.order.size(); ++i)
+    if (c.order[i] == wFormat) return c.order[i + 1];
+  return 0;
+}
+
+// Registered formats are the atoms of their names (0xC000 and up).
+WORD RegisterClipboardFormat(LPCSTR lpFormatName) {
+  if (!lpFormatName || !*lpFormatName) return 0;
+  return GlobalAddAtom(lpFormatName);
+}
+
+int GetClipboardFormatName(WORD wFormat, LPSTR lpFormatName, int nMaxCount) {
+  if (wFormat < 0xC000 || !lpFormatName || nMaxCount <= 0) return 0;
+  return GlobalGetAtomName(ATOM(wFormat), lpFormatName, nMaxCount);
+}
+
+HWND SetClipboardViewer(HWND hWnd) {
+  WatchWindows();
+  ClipboardState& c = Clip();
+  if (c.viewer && !IsWindow(c.viewer)) c.viewer = HWND();
+  HWND next = c.viewer;
+  c.viewer = hWnd;
+  // The new viewer shows what is there now.
+  if (hWnd && IsWindow(hWnd)) SendMessage(hWnd, WM_DRAWCLIPBOARD, 0, 0);
+  return next;
+}
+
+HWND GetClipboardViewer() {
+  ClipboardState& c = Clip();
+  if (c.viewer && !IsWindow(c.viewer)) c.viewer = HWND();
+  return c.viewer;
+}
+
+BOOL ChangeClipboardChain(HWND hWnd, HWND hWndNext) {
+  ClipboardState& c = Clip();
+  if (!hWnd) return FALSE;
+  if (c.viewer == hWnd) {
+    // Nobody points at the head of the chain: it simply moves on.
+    c.viewer = hWndNext;
+    return TRUE;
+  }
+  if (c.viewer && !IsWindow(c.viewer)) c.viewer = hWndNext;
+  if (!c.viewer) return FALSE;
+  return SendMessage(c.viewer, WM_CHANGECBCHAIN, WPARAM(WORD(hWnd)), LPARAM(WORD(hWndNext))) != 0;
+}

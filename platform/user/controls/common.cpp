@@ -1,0 +1,76 @@
+// Notifications, mnemonics, fonts and colours shared by the controls.
+#include "user/controls/controls.h"
+#include "user/controls/list_items.h"
+
+namespace platform::user::controls {
+
+void NotifyParent(HWND hwnd, WORD code) {
+  HWND parent = GetParent(hwnd);
+  if (!parent) return;
+  SendMessage(parent, WM_COMMAND, WPARAM(GetDlgCtrlID(hwnd)), MAKELPARAM(WORD(hwnd), code));
+}
+
+char MnemonicOf(std::string_view text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return UpperAnsi(text[i + 1]);
+  }
+  return 0;
+}
+
+FontScope::FontScope(HDC hdc, HFONT font) : hdc_(hdc) {
+  if (font) old_ = SelectObject(hdc, font);
+}
+
+FontScope::~FontScope() {
+  if (old_) SelectObject(hdc_, old_);
+}
+
+FontSize MeasureFont(HWND hwnd, HFONT font) {
+  FontSize size;
+  HDC hdc = GetDC(hwnd);
+  if (!hdc) return size;
+  {
+    FontScope scope(hdc, font);
+    TEXTMETRIC tm{};
+    if (GetTextMetrics(hdc, &tm)) {
+      size.height = tm.tmHeight;
+      size.aveWidth = tm.tmAveCharWidth;
+    }
+  }
+  ReleaseDC(hwnd, hdc);
+  return size;
+}
+
+CtlColor::CtlColor(HWND hwnd, HDC hdc, int type) {
+  HWND parent = GetParent(hwnd);
+  LRESULT r = 0;
+  if (parent) r = SendMessage(parent, WM_CTLCOLOR, WPARAM(WORD(hdc)), MAKELPARAM(WORD(hwnd), type));
+  brush_ = HBRUSH(WORD(r));
+  if (!brush_) {
+    SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+    own_ = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    brush_ = own_;
+  }
+}
+
+CtlColor::~CtlColor() {
+  if (own_) DeleteObject(own_);
+}
+
+void FillSolid(HDC hdc, const RECT& r, COLORREF c) {
+  SolidBrush b(c);
+  FillRect(hdc, &r, b.get());
+}
+
+void FrameSolid(HDC hdc, const RECT& r, COLORREF c) {
+  SolidBrush b(c);
+  FrameRect(hdc, &r, b.get());
+}
+
+}  // namespace platform::user::controls

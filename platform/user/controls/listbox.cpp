@@ -1,0 +1,495 @@
+// The "listbox" class: a column of text items, sorted (LBS_SORT) or in the
+// order given, with one selected item or several (LBS_MULTIPLESEL), the
+// window's vertical scroll bar, the keyboard and mouse of the time, and
+// LBN_SELCHANGE, LBN_DBLCLK, LBN_SETFOCUS, LBN_KILLFOCUS for LBS_NOTIFY.
+#include <algorithm>
+#include <string>
+
+#include "user/controls/controls.h"
+#include "user/dialog/dialog.h"
+#include "user/controls/list_items.h"
+#include "user/dialog/dlgdir.h"
+
+namespace platform::user::controls {
+namespace {
+
+constexpr int kTextIndent = 2;
+
+struct ListBox {
+  ListItems items;
+  int cursel = -1;  // single selection: the selected item
+  int caret = 0;    // the item with the focus frame
+  int anchor = -1;  // multiple selection: where a Shift range starts
+  int top = 0;
+  int itemHeight = 16;
+  HFONT font;
+  bool redraw = true;
+  bool focus = false;
+  bool tracking = false;
+  bool dblclk = false;  // a double click is waiting for its button release
+  // Made with WS_VSCROLL: the bar shows while the items do not fit (the
+  // style bit comes and goes with it).
+  bool scrollBar = false;
+};
+
+LONG StyleOf(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE); }
+bool Multi(HWND hwnd) { return StyleOf(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
+bool Notifies(HWND hwnd) { return StyleOf(hwnd) & LBS_NOTIFY; }
+
+int Visible(HWND hwnd, const ListBox& lb) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  int n = rc.bottom / std::max(1, lb.itemHeight);
+  return n < 1 ? 1 : n;
+}
+
+int MaxTop(HWND hwnd, const ListBox& lb) { return std::max(0, lb.items.Count() - Visible(hwnd, lb)); }
+
+void UpdateScrollBar(HWND hwnd, const ListBox& lb) {
+  if (!lb.scrollBar || !lb.redraw) return;
+  int max = MaxTop(hwnd, lb);
+  SetScrollRange(hwnd, SB_VERT, 0, max, FALSE);
+  SetScrollPos(hwnd, SB_VERT, lb.top, TRUE);
+}
+
+void Invalidate(HWND hwnd, const ListBox& lb) {
+  if (lb.redraw) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+RECT ItemRect(HWND hwnd, const ListBox& lb, int i) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  int y = (i - lb.top) * lb.itemHeight;
+  return RECT{0, y, rc.right, y + lb.itemHeight};
+}
+
+void InvalidateItem(HWND hwnd, const ListBox& lb, int i) {
+  if (!lb.redraw || !lb.items.Valid(i)) return;
+  RECT r = ItemRect(hwnd, lb, i);
+  InvalidateRect(hwnd, &r, TRUE);
+}
+
+void SetTop(HWND hwnd, ListBox& lb, int top) {
+  top = std::clamp(top, 0, MaxTop(hwnd, lb));
+  if (top == lb.top) return;
+  lb.top = top;
+  Invalidate(hwnd, lb);
+  UpdateScrollBar(hwnd, lb);
+}
+
+void ShowItem(HWND hwnd, ListBox& lb, int i) {
+  if (!lb.items.Valid(i)) return;
+  int vis = Visible(hwnd, lb);
+  if (i < lb.top)
+    SetTop(hwnd, lb, i);
+  else if (i >= lb.top + vis)
+    SetTop(hwnd, lb, i - vis + 1);
+}
+
+bool IsSelected(HWND hwnd, const ListBox& lb, int i) {
+  if (!lb.items.Valid(i)) return false;
+  return Multi(hwnd) ? lb.items.At(i).selected : i == lb.cursel;
+}
+
+void Paint(HWND hwnd, ListBox& lb) {
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hwnd, &ps);
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  CtlColor cc(hwnd, hdc, CTLCOLOR_LISTBOX);
+  FillRect(hdc, &rc, cc.brush());
+  COLORREF fg = IsWindowEnabled(hwnd) ? GetTextColor(hdc) : GetSysColor(COLOR_GRAYTEXT);
+  FontScope fs(hdc, lb.font);
+  SetBkMode(hdc, TRANSPARENT);
+  for (int i = lb.top; i < lb.items.Count(); ++i) {
+    RECT r = ItemRect(hwnd, lb, i);
+    if (r.top >= rc.bottom) break;
+    const std::string& text = lb.items.At(i).text;
+    bool sel = IsSelected(hwnd, lb, i);
+    if (sel) FillSolid(hdc, r, GetSysColor(COLOR_HIGHLIGHT));
+    SetTextColor(hdc, sel ? GetSysColor(COLOR_HIGHLIGHTTEXT) : fg);
+    RECT tr = r;
+    tr.left += kTextIndent;
+    DrawText(hdc, text.c_str(), int(text.size()), &tr,
+             DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER |
+                 ((StyleOf(hwnd) & LBS_USETABSTOPS) ? DT_EXPANDTABS : 0));
+  }
+  int focusItem = Multi(hwnd) ? lb.caret : lb.cursel;
+  if (lb.focus && lb.items.Valid(focusItem)) {
+    RECT r = ItemRect(hwnd, lb, focusItem);
+    if (r.bottom > 0 && r.top < rc.bottom) DrawFocusRect(hdc, &r);
+  }
+  EndPaint(hwnd, &ps);
+}
+
+void Notify(HWND hwnd, WORD code) {
+  if (Notifies(hwnd)) NotifyParent(hwnd, code);
+}
+
+// Single selection. Returns whether the selection changed.
+bool Select(HWND hwnd, ListBox& lb, int i) {
+  if (!lb.items.Valid(i)) i = -1;
+  if (i == lb.cursel) return false;
+  InvalidateItem(hwnd, lb, lb.cursel);
+  lb.cursel = i;
+  if (i >= 0) lb.caret = i;
+  InvalidateItem(hwnd, lb, i);
+  return true;
+}
+
+void SetSelFlag(HWND hwnd, ListBox& lb, int i, bool on) {
+  if (!lb.items.Valid(i) || lb.items.At(i).selected == on) return;
+  lb.items.At(i).selected = on;
+  InvalidateItem(hwnd, lb, i);
+}
+
+void MoveCaret(HWND hwnd, ListBox& lb, int i) {
+  InvalidateItem(hwnd, lb, lb.caret);
+  lb.caret = i;
+  InvalidateItem(hwnd, lb, i);
+}
+
+// The user chose item i (mouse or keyboard).
+void UserSelect(HWND hwnd, ListBox& lb, int i, bool toggle) {
+  if (!lb.items.Valid(i)) return;
+  bool changed;
+  if (Multi(hwnd)) {
+    MoveCaret(hwnd, lb, i);
+    changed = toggle;
+    if (toggle) SetSelFlag(hwnd, lb, i, !lb.items.At(i).selected);
+  } else {
+    changed = Select(hwnd, lb, i);
+  }
+  ShowItem(hwnd, lb, i);
+  UpdateWindow(hwnd);
+  if (changed) Notify(hwnd, LBN_SELCHANGE);
+}
+
+int ItemAt(HWND hwnd, const ListBox& lb, LPARAM lParam) {
+  POINT pt = MAKEPOINT(lParam);
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  if (pt.y < 0) return -1;
+  int i = lb.top + pt.y / std::max(1, lb.itemHeight);
+  return lb.items.Valid(i) ? i : -1;
+}
+
+void Key(HWND hwnd, ListBox& lb, WPARAM vk) {
+  int n = lb.items.Count();
+  if (n == 0) return;
+  int cur = Multi(hwnd) ? lb.caret : lb.cursel;
+  int vis = Visible(hwnd, lb);
+  int to;
+  switch (vk) {
+    case VK_UP: to = cur < 0 ? 0 : cur - 1; break;
+    case VK_DOWN: to = cur < 0 ? 0 : cur + 1; break;
+    case VK_PRIOR: to = cur - (vis - 1); break;
+    case VK_NEXT: to = cur + (vis - 1); break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = n - 1; break;
+    case VK_SPACE:
+      if (Multi(hwnd)) UserSelect(hwnd, lb, lb.caret, true);
+      return;
+    default: return;
+  }
+  UserSelect(hwnd, lb, std::clamp(to, 0, n - 1), false);
+}
+
+void Scroll(HWND hwnd, ListBox& lb, WPARAM code, LPARAM lParam) {
+  int vis = Visible(hwnd, lb);
+  switch (code) {
+    case SB_LINEUP: SetTop(hwnd, lb, lb.top - 1); break;
+    case SB_LINEDOWN: SetTop(hwnd, lb, lb.top + 1); break;
+    case SB_PAGEUP: SetTop(hwnd, lb, lb.top - std::max(1, vis - 1)); break;
+    case SB_PAGEDOWN: SetTop(hwnd, lb, lb.top + std::max(1, vis - 1)); break;
+    case SB_TOP: SetTop(hwnd, lb, 0); break;
+    case SB_BOTTOM: SetTop(hwnd, lb, MaxTop(hwnd, lb)); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: SetTop(hwnd, lb, short(LOWORD(lParam))); break;
+    default: break;
+  }
+}
+
+LRESULT CopyText(const ListBox& lb, int i, LPARAM lParam) {
+  if (!lb.items.Valid(i)) return LB_ERR;
+  char* out = reinterpret_cast<char*>(lParam);
+  const std::string& t = lb.items.At(i).text;
+  if (out) {
+    std::copy(t.begin(), t.end(), out);
+    out[t.size()] = 0;
+  }
+  return LRESULT(t.size());
+}
+
+// Adds an item as LB_ADDSTRING or LB_INSERTSTRING do.
+LRESULT AddItem(HWND hwnd, ListBox& lb, int index, const char* text, bool sorted) {
+  std::string_view s = text ? text : "";
+  int i = sorted ? lb.items.AddSorted(s) : lb.items.Insert(index, s);
+  if (i < 0) return LB_ERR;
+  if (lb.cursel >= i) ++lb.cursel;
+  if (lb.caret >= i && lb.items.Count() > 1) ++lb.caret;
+  Invalidate(hwnd, lb);
+  UpdateScrollBar(hwnd, lb);
+  return i;
+}
+
+LRESULT DeleteItem(HWND hwnd, ListBox& lb, int i) {
+  if (!lb.items.Erase(i)) return LB_ERR;
+  if (lb.cursel == i)
+    lb.cursel = -1;
+  else if (lb.cursel > i)
+    --lb.cursel;
+  if (lb.caret > i || lb.caret >= lb.items.Count()) lb.caret = std::max(0, lb.caret - 1);
+  lb.top = std::clamp(lb.top, 0, MaxTop(hwnd, lb));
+  Invalidate(hwnd, lb);
+  UpdateScrollBar(hwnd, lb);
+  return lb.items.Count();
+}
+
+void Reset(HWND hwnd, ListBox& lb) {
+  lb.items.Clear();
+  lb.cursel = -1;
+  lb.caret = 0;
+  lb.anchor = -1;
+  lb.top = 0;
+  Invalidate(hwnd, lb);
+  UpdateScrollBar(hwnd, lb);
+}
+
+// The height is cut to a whole number of items unless LBS_NOINTEGRALHEIGHT.
+void FitHeight(HWND hwnd, const ListBox& lb) {
+  if (StyleOf(hwnd) & LBS_NOINTEGRALHEIGHT) return;
+  RECT rc, wr;
+  GetClientRect(hwnd, &rc);
+  int extra = rc.bottom % std::max(1, lb.itemHeight);
+  if (extra == 0 || rc.bottom <= lb.itemHeight) return;
+  GetWindowRect(hwnd, &wr);
+  SetWindowPos(hwnd, HWND(), 0, 0, wr.right - wr.left, wr.bottom - wr.top - extra,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  ListBox* lb = StateOf<ListBox>(hwnd);
+  if (!lb) {
+    if (msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
+    lb = new ListBox;
+    lb->redraw = !(StyleOf(hwnd) & LBS_NOREDRAW);
+    lb->scrollBar = StyleOf(hwnd) & WS_VSCROLL;
+    SetWindowLongPtr(hwnd, 0, reinterpret_cast<intptr_t>(lb));
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+  bool sorted = StyleOf(hwnd) & LBS_SORT;
+  switch (msg) {
+    case WM_CREATE:
+      lb->itemHeight = MeasureFont(hwnd, lb->font).height;
+      FitHeight(hwnd, *lb);
+      UpdateScrollBar(hwnd, *lb);
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtr(hwnd, 0, 0);
+      delete lb;
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_SIZE:
+      lb->top = std::clamp(lb->top, 0, MaxTop(hwnd, *lb));
+      UpdateScrollBar(hwnd, *lb);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint(hwnd, *lb);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFONT:
+      lb->font = HFONT(WORD(wParam));
+      lb->itemHeight = MeasureFont(hwnd, lb->font).height;
+      UpdateScrollBar(hwnd, *lb);
+      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return WORD(lb->font);
+    case WM_SETREDRAW:
+      lb->redraw = wParam != 0;
+      if (lb->redraw) UpdateScrollBar(hwnd, *lb);
+      return 0;
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_SETFOCUS:
+      dialog::FocusChanged(hwnd);
+      lb->focus = true;
+      InvalidateItem(hwnd, *lb, Multi(hwnd) ? lb->caret : lb->cursel);
+      Notify(hwnd, LBN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      lb->focus = false;
+      if (lb->tracking) {
+        lb->tracking = false;
+        if (GetCapture() == hwnd) ReleaseCapture();
+      }
+      InvalidateItem(hwnd, *lb, Multi(hwnd) ? lb->caret : lb->cursel);
+      Notify(hwnd, LBN_KILLFOCUS);
+      return 0;
+    case WM_VSCROLL:
+      Scroll(hwnd, *lb, wParam, lParam);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDOWN: {
+      if (GetFocus() != hwnd) SetFocus(hwnd);
+      if (!IsWindow(hwnd)) return 0;
+      int i = ItemAt(hwnd, *lb, lParam);
+      if (i >= 0) UserSelect(hwnd, *lb, i, Multi(hwnd));
+      if (!IsWindow(hwnd)) return 0;
+      lb->dblclk = msg == WM_LBUTTONDBLCLK && i >= 0;
+      lb->tracking = !Multi(hwnd);
+      if (lb->tracking) SetCapture(hwnd);
+      if (lb->dblclk && !lb->tracking) {
+        lb->dblclk = false;
+        Notify(hwnd, LBN_DBLCLK);
+      }
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (lb->tracking) {
+        POINT pt = MAKEPOINT(lParam);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        int i;
+        if (pt.y < 0)
+          i = std::max(0, lb->top - 1);
+        else if (pt.y >= rc.bottom)
+          i = std::min(lb->items.Count() - 1, lb->top + Visible(hwnd, *lb));
+        else
+          i = ItemAt(hwnd, *lb, lParam);
+        if (i >= 0) UserSelect(hwnd, *lb, i, false);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (lb->tracking) {
+        lb->tracking = false;
+        ReleaseCapture();
+        if (lb->dblclk) {
+          lb->dblclk = false;
+          Notify(hwnd, LBN_DBLCLK);
+        }
+      }
+      return 0;
+    case WM_KEYDOWN:
+      Key(hwnd, *lb, wParam);
+      return 0;
+    case WM_CHAR: {
+      if (wParam == ' ' && Multi(hwnd)) return 0;  // WM_KEYDOWN did it
+      int from = Multi(hwnd) ? lb->caret : lb->cursel;
+      int i = lb->items.FindInitial(from, char(wParam));
+      if (i >= 0) UserSelect(hwnd, *lb, i, false);
+      return 0;
+    }
+    case LB_ADDSTRING:
+      return AddItem(hwnd, *lb, -1, reinterpret_cast<const char*>(lParam), sorted);
+    case LB_INSERTSTRING:
+      return AddItem(hwnd, *lb, short(wParam), reinterpret_cast<const char*>(lParam), false);
+    case LB_DELETESTRING:
+      return DeleteItem(hwnd, *lb, short(wParam));
+    case LB_RESETCONTENT:
+      Reset(hwnd, *lb);
+      return 0;
+    case LB_GETCOUNT:
+      return lb->items.Count();
+    case LB_GETTEXT:
+      return CopyText(*lb, short(wParam), lParam);
+    case LB_GETTEXTLEN:
+      return lb->items.Valid(short(wParam)) ? LRESULT(lb->items.At(short(wParam)).text.size())
+                                            : LB_ERR;
+    case LB_SETCURSEL: {
+      if (Multi(hwnd)) return LB_ERR;
+      int i = short(wParam);
+      Select(hwnd, *lb, i);
+      ShowItem(hwnd, *lb, i);
+      return lb->items.Valid(i) ? i : LB_ERR;
+    }
+    case LB_GETCURSEL:
+      if (Multi(hwnd)) return lb->caret;
+      return lb->cursel;
+    case LB_FINDSTRING: {
+      const char* p = reinterpret_cast<const char*>(lParam);
+      int i = lb->items.FindPrefix(short(wParam), p ? p : "");
+      return i < 0 ? LB_ERR : i;
+    }
+    case LB_SELECTSTRING: {
+      const char* p = reinterpret_cast<const char*>(lParam);
+      int i = lb->items.FindPrefix(short(wParam), p ? p : "");
+      if (i < 0) return LB_ERR;
+      if (Multi(hwnd)) {
+        SetSelFlag(hwnd, *lb, i, true);
+        MoveCaret(hwnd, *lb, i);
+      } else {
+        Select(hwnd, *lb, i);
+      }
+      ShowItem(hwnd, *lb, i);
+      return i;
+    }
+    case LB_GETTOPINDEX:
+      return lb->top;
+    case LB_SETTOPINDEX:
+      if (!lb->items.Valid(short(wParam)) && lb->items.Count()) return LB_ERR;
+      SetTop(hwnd, *lb, short(wParam));
+      return 0;
+    case LB_GETITEMRECT: {
+      if (!lb->items.Valid(short(wParam))) return LB_ERR;
+      auto* r = reinterpret_cast<RECT*>(lParam);
+      if (r) *r = ItemRect(hwnd, *lb, short(wParam));
+      return 0;
+    }
+    case LB_GETITEMDATA:
+      return lb->items.Valid(short(wParam)) ? LRESULT(lb->items.At(short(wParam)).data) : LB_ERR;
+    case LB_SETITEMDATA:
+      if (!lb->items.Valid(short(wParam))) return LB_ERR;
+      lb->items.At(short(wParam)).data = DWORD(lParam);
+      return 0;
+    case LB_SETSEL: {
+      if (!Multi(hwnd)) return LB_ERR;
+      int i = short(LOWORD(lParam));
+      if (i == -1) {
+        for (int k = 0; k < lb->items.Count(); ++k) SetSelFlag(hwnd, *lb, k, wParam != 0);
+        return 0;
+      }
+      if (!lb->items.Valid(i)) return LB_ERR;
+      SetSelFlag(hwnd, *lb, i, wParam != 0);
+      return 0;
+    }
+    case LB_GETSEL:
+      if (!lb->items.Valid(short(wParam))) return LB_ERR;
+      return IsSelected(hwnd, *lb, short(wParam)) ? 1 : 0;
+    case LB_GETSELCOUNT: {
+      if (!Multi(hwnd)) return LB_ERR;
+      int n = 0;
+      for (int k = 0; k < lb->items.Count(); ++k) n += lb->items.At(k).selected;
+      return n;
+    }
+    case LB_GETSELITEMS: {
+      if (!Multi(hwnd)) return LB_ERR;
+      int* out = reinterpret_cast<int*>(lParam);
+      int n = 0;
+      for (int k = 0; k < lb->items.Count() && n < int(wParam); ++k)
+        if (lb->items.At(k).selected) out[n++] = k;
+      return n;
+    }
+    case LB_SELITEMRANGE: {
+      if (!Multi(hwnd)) return LB_ERR;
+      int first = LOWORD(lParam), last = HIWORD(lParam);
+      for (int k = first; k <= last; ++k) SetSelFlag(hwnd, *lb, k, wParam != 0);
+      return 0;
+    }
+    case LB_DIR: {
+      const char* spec = reinterpret_cast<const char*>(lParam);
+      return dialog::AddDirectoryItems(hwnd, spec ? spec : "*.*", WORD(wParam));
+    }
+    default:
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}
+
+}  // namespace platform::user::controls

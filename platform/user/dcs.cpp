@@ -1,0 +1,189 @@
+// Window and screen DCs: DCs that GDI draws on a window's part of its
+// top-level surface, clipped as the window's place in the tree says.
+#include <algorithm>
+
+#include "gdi.h"
+#include "user/internal.h"
+
+namespace platform::user {
+namespace {
+
+struct DcRecord {
+  HDC hdc;
+  HWND hwnd;
+  bool clientArea;
+  bool clipChildren;
+  bool limited;
+  Region limit;  // client coordinates (paint DCs: the update region)
+  bool frameOnly = false;
+};
+
+std::vector<DcRecord>& Records() {
+  static std::vector<DcRecord> r;
+  return r;
+}
+
+Window* SurfaceOwner(Window* w) {
+  if (w == Desktop()) return w;
+  Window* top = TopLevelOf(w);
+  return top ? top : Desktop();
+}
+
+HRGN ToHrgn(const Region& r) {
+  HRGN h = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& rc : r.Rects()) {
+    HRGN part = CreateRectRgn(rc.left, rc.top, rc.right, rc.bottom);
+    CombineRgn(h, h, part, RGN_OR);
+    DeleteObject(part);
+  }
+  return h;
+}
+
+void Geometry(Window* w, const DcRecord& rec, POINT* origin, Region* vis) {
+  POINT so = SurfaceOrigin(w);
+  POINT o = rec.clientArea ? ClientOriginOnScreen(w) : WindowOriginOnScreen(w);
+  *origin = POINT{o.x - so.x, o.y - so.y};
+  *vis = VisibleRegion(w, rec.clientArea, rec.clipChildren);
+  if (rec.frameOnly) vis->Subtract(ClientToSurface(w, RECT{0, 0, ClientWidth(w), ClientHeight(w)}));
+  if (rec.limited) {
+    Region lim = rec.limit;
+    POINT co = ClientOriginOnScreen(w);
+    lim.Offset(co.x - so.x, co.y - so.y);
+    vis->Intersect(lim);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Surface> SurfaceOf(Window* w) { return SurfaceOwner(w)->surface; }
+
+POINT SurfaceOrigin(Window* w) {
+  Window* owner = SurfaceOwner(w);
+  return owner == Desktop() ? POINT{0, 0} : WindowOriginOnScreen(owner);
+}
+
+RECT ClientToSurface(Window* w, const RECT& r) {
+  POINT so = SurfaceOrigin(w);
+  POINT co = ClientOriginOnScreen(w);
+  return RectOffset(r, co.x - so.x, co.y - so.y);
+}
+
+Region VisibleRegion(Window* w, bool clientArea, bool clipChildren) {
+  Region rgn;
+  if (!w || !Visible(w)) return rgn;
+  Window* owner = SurfaceOwner(w);
+  if (owner != w && Iconic(owner)) return rgn;  // an icon shows none of its children
+  rgn.Add(clientArea ? ClientRectOnScreen(w) : WindowRectOnScreen(w));
+  for (Window* c = w; c != owner;) {
+    Window* p = ParentOf(c);
+    if (!p) break;
+    rgn.Intersect(ClientRectOnScreen(p));
+    if (c->style & WS_CLIPSIBLINGS) {
+      for (HWND h : p->children) {
+        if (h == c->hwnd) break;
+        Window* s = Win(h);
+        if (s && (s->style & WS_VISIBLE)) rgn.Subtract(WindowRectOnScreen(s));
+      }
+    }
+    c = p;
+  }
+  if (owner != Desktop()) rgn.Intersect(WindowRectOnScreen(owner));
+  if (clipChildren && w != Desktop()) {
+    for (HWND h : w->children) {
+      Window* c = Win(h);
+      if (c && (c->style & WS_VISIBLE)) rgn.Subtract(WindowRectOnScreen(c));
+    }
+  }
+  POINT so = SurfaceOrigin(w);
+  rgn.Offset(-so.x, -so.y);
+  return rgn;
+}
+
+HDC MakeWindowDC(Window* w, bool clientArea, bool clipChildren, const Region* limit) {
+  DcRecord rec{HDC(), w->hwnd, clientArea, clipChildren, limit != nullptr, limit ? *limit : Region()};
+  POINT origin;
+  Region vis;
+  Geometry(w, rec, &origin, &vis);
+  HRGN h = ToHrgn(vis);
+  HDC hdc = CreateSurfaceDC(SurfaceOf(w), origin, h);
+  DeleteObject(h);
+  if (!hdc) return HDC();
+  rec.hdc = hdc;
+  Records().push_back(std::move(rec));
+  return hdc;
+}
+
+HDC MakeFrameDC(Window* w) {
+  DcRecord rec{HDC(), w->hwnd, false, false, false, Region()};
+  rec.frameOnly = true;
+  POINT origin;
+  Region vis;
+  Geometry(w, rec, &origin, &vis);
+  HRGN h = ToHrgn(vis);
+  HDC hdc = CreateSurfaceDC(SurfaceOf(w), origin, h);
+  DeleteObject(h);
+  if (!hdc) return HDC();
+  rec.hdc = hdc;
+  Records().push_back(std::move(rec));
+  return hdc;
+}
+
+void UpdateDCs(Window* w) {
+  for (DcRecord& rec : Records()) {
+    Window* o = Win(rec.hwnd);
+    if (!o || !IsDescendant(o, w)) continue;
+    POINT origin;
+    Region vis;
+    Geometry(o, rec, &origin, &vis);
+    HRGN h = ToHrgn(vis);
+    SetSurfaceDCGeometry(rec.hdc, origin, h);
+    DeleteObject(h);
+  }
+}
+
+void ReleaseDCsOf(Window* w) {
+  auto& v = Records();
+  for (auto it = v.begin(); it != v.end();) {
+    if (it->hwnd == w->hwnd) {
+      DeleteDC(it->hdc);
+      it = v.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+static bool ReleaseRecord(HWND hwnd, HDC hdc) {
+  auto& v = Records();
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it->hdc == hdc && (!hwnd || it->hwnd == hwnd || hwnd == DesktopHwnd())) {
+      DeleteDC(hdc);
+      v.erase(it);
+      return true;
+    }
+  return false;
+}
+
+}  // namespace platform::user
+
+using namespace platform;
+using namespace platform::user;
+
+HDC GetDC(HWND hWnd) {
+  USER_LOCK;
+  Window* w = hWnd ? Win(hWnd) : Desktop();
+  if (!w) return HDC();
+  return MakeWindowDC(w, w != Desktop(), w->style & WS_CLIPCHILDREN, nullptr);
+}
+
+HDC GetWindowDC(HWND hWnd) {
+  USER_LOCK;
+  Window* w = hWnd ? Win(hWnd) : Desktop();
+  if (!w) return HDC();
+  return MakeWindowDC(w, false, w->style & WS_CLIPCHILDREN, nullptr);
+}
+
+int ReleaseDC(HWND hWnd, HDC hDC) {
+  USER_LOCK;
+  return ReleaseRecord(hWnd ? hWnd : DesktopHwnd(), hDC) ? 1 : 0;
+}

@@ -1,0 +1,277 @@
+// The test driver's dialog steps, the queued answers and the record of
+// the dialogs and message boxes shown.
+#include "platform/dialogs.h"
+
+#include <cstdlib>
+#include <deque>
+
+#include "user/controls/controls.h"
+#include "user/controls/list_items.h"
+#include "user/dialog/dialog.h"
+
+namespace platform::dialogs {
+namespace {
+
+using user::dialog::DialogState;
+using user::dialog::StateOf;
+
+std::deque<Answer>& Answers() {
+  static std::deque<Answer> answers;
+  return answers;
+}
+
+std::vector<Shown>& Record() {
+  static std::vector<Shown> record;
+  return record;
+}
+
+std::string TextOf(HWND hwnd) {
+  LRESULT n = SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0);
+  if (n < 0) n = 0;
+  std::string s(size_t(n) + 1, '\0');
+  LRESULT got = SendMessage(hwnd, WM_GETTEXT, WPARAM(n + 1), reinterpret_cast<LPARAM>(s.data()));
+  s.resize(got < 0 ? 0 : size_t(got));
+  return s;
+}
+
+std::string ClassOf(HWND hwnd) {
+  char name[64] = {0};
+  GetClassName(hwnd, name, sizeof name);
+  std::string s(name);
+  for (char& c : s) c = user::controls::LowerAnsi(c);
+  return s;
+}
+
+std::string Plain(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != '&') out += c;
+  return out;
+}
+
+std::string IconName(WORD style) {
+  switch (style & MB_ICONMASK) {
+    case MB_ICONHAND: return "hand";
+    case MB_ICONQUESTION: return "question";
+    case MB_ICONEXCLAMATION: return "exclamation";
+    case MB_ICONASTERISK: return "asterisk";
+    default: return "";
+  }
+}
+
+BOOL CollectTopLevel(HWND hwnd, LPARAM lParam) {
+  auto* out = reinterpret_cast<std::vector<HWND>*>(lParam);
+  if (StateOf(hwnd) && IsWindowVisible(hwnd)) out->push_back(hwnd);
+  return TRUE;
+}
+
+Shown* OpenRecordOf(HWND hDlg) {
+  auto& r = Record();
+  for (auto it = r.rbegin(); it != r.rend(); ++it)
+    if (it->facts.hwnd == hDlg && !it->ended) return &*it;
+  return nullptr;
+}
+
+bool GlobMatch(const char* p, const char* t) {
+  if (*p == 0) return *t == 0;
+  bool star = *p == '*';
+  size_t skip = star ? 1 : (p[0] == '%' && p[1] == 's' ? 2 : 0);
+  if (skip) {
+    for (const char* q = t;; ++q) {
+      if (GlobMatch(p + skip, q)) return true;
+      if (*q == 0) return false;
+    }
+  }
+  return *t && *p == *t && GlobMatch(p + 1, t + 1);
+}
+
+}  // namespace
+
+std::vector<HWND> OpenDialogs() {
+  std::vector<HWND> out;
+  EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&out));
+  return out;
+}
+
+std::optional<DialogFacts> Describe(HWND hDlg) {
+  DialogState* st = StateOf(hDlg);
+  if (!st || !IsWindow(hDlg)) return std::nullopt;
+  DialogFacts f;
+  f.hwnd = hDlg;
+  f.caption = TextOf(hDlg);
+  f.messageBox = st->isMessageBox;
+  GetClientRect(hDlg, &f.client);
+  if (st->isMessageBox) {
+    f.text = st->box.text;
+    f.style = st->box.style;
+    f.icon = IconName(st->box.style);
+  }
+  for (HWND h : user::dialog::Controls(hDlg)) {
+    ControlFacts c;
+    c.id = int(short(GetDlgCtrlID(h)));
+    c.className = ClassOf(h);
+    c.text = TextOf(h);
+    c.style = DWORD(GetWindowLong(h, GWL_STYLE));
+    c.enabled = IsWindowEnabled(h);
+    c.visible = IsWindowVisible(h);
+    GetWindowRect(h, &c.rect);
+    POINT tl{c.rect.left, c.rect.top}, br{c.rect.right, c.rect.bottom};
+    ScreenToClient(hDlg, &tl);
+    ScreenToClient(hDlg, &br);
+    c.rect = RECT{tl.x, tl.y, br.x, br.y};
+    if (c.className == "button") c.checked = int(SendMessage(h, BM_GETCHECK, 0, 0));
+    if (c.className == "listbox") {
+      LRESULT n = SendMessage(h, LB_GETCOUNT, 0, 0);
+      for (LRESULT i = 0; i < n; ++i) {
+        LRESULT len = SendMessage(h, LB_GETTEXTLEN, WPARAM(i), 0);
+        std::string item(size_t(len < 0 ? 0 : len) + 1, '\0');
+        SendMessage(h, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(item.data()));
+        item.resize(size_t(len < 0 ? 0 : len));
+        c.items.push_back(item);
+      }
+      c.selected = int(SendMessage(h, LB_GETCURSEL, 0, 0));
+    }
+    f.controls.push_back(std::move(c));
+  }
+  return f;
+}
+
+std::optional<DialogFacts> TopDialog() {
+  std::vector<HWND> open = OpenDialogs();
+  if (open.empty()) return std::nullopt;
+  return Describe(open.front());
+}
+
+HWND FindControl(HWND hDlg, const std::string& idOrText) {
+  if (idOrText.empty() || !StateOf(hDlg)) return HWND();
+  char* end = nullptr;
+  long id = std::strtol(idOrText.c_str(), &end, 10);
+  if (end && *end == 0) return GetDlgItem(hDlg, int(id));
+  std::string want = Plain(idOrText);
+  for (HWND h : user::dialog::Controls(hDlg))
+    if (user::controls::CompareItemText(Plain(TextOf(h)), want) == 0) return h;
+  return HWND();
+}
+
+bool Press(HWND hDlg, const std::string& idOrText) {
+  HWND h = FindControl(hDlg, idOrText);
+  if (!h || !IsWindowEnabled(h) || ClassOf(h) != "button") return false;
+  SendMessage(h, user::controls::kBmClick, 0, 0);
+  return true;
+}
+
+bool Fill(HWND hDlg, const std::string& idOrText, const std::string& text) {
+  HWND h = FindControl(hDlg, idOrText);
+  if (!h || !IsWindowEnabled(h)) return false;
+  SendMessage(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  return true;
+}
+
+bool Choose(HWND hDlg, const std::string& idOrText, const std::string& item, bool doubleClick) {
+  HWND h = FindControl(hDlg, idOrText);
+  if (!h || !IsWindowEnabled(h) || ClassOf(h) != "listbox") return false;
+  LRESULT n = SendMessage(h, LB_GETCOUNT, 0, 0);
+  int index = -1;
+  if (item.size() > 1 && item[0] == '#') {
+    index = std::atoi(item.c_str() + 1);
+  } else {
+    for (LRESULT i = 0; i < n && index < 0; ++i) {
+      LRESULT len = SendMessage(h, LB_GETTEXTLEN, WPARAM(i), 0);
+      std::string s(size_t(len < 0 ? 0 : len) + 1, '\0');
+      SendMessage(h, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(s.data()));
+      s.resize(size_t(len < 0 ? 0 : len));
+      if (user::controls::CompareItemText(s, item) == 0) index = int(i);
+    }
+  }
+  if (index < 0 || index >= n) return false;
+  SendMessage(h, LB_SETCURSEL, WPARAM(index), 0);
+  bool notify = GetWindowLong(h, GWL_STYLE) & LBS_NOTIFY;
+  if (notify) user::controls::NotifyParent(h, LBN_SELCHANGE);
+  if (doubleClick && notify && IsWindow(h)) user::controls::NotifyParent(h, LBN_DBLCLK);
+  return true;
+}
+
+bool Check(HWND hDlg, const std::string& idOrText, bool checked) {
+  HWND h = FindControl(hDlg, idOrText);
+  if (!h || !IsWindowEnabled(h) || ClassOf(h) != "button") return false;
+  for (int i = 0; i < 3 && IsWindow(h); ++i) {
+    if ((SendMessage(h, BM_GETCHECK, 0, 0) != 0) == checked) return true;
+    SendMessage(h, user::controls::kBmClick, 0, 0);
+  }
+  return IsWindow(h) && (SendMessage(h, BM_GETCHECK, 0, 0) != 0) == checked;
+}
+
+void QueueAnswer(Answer answer) {
+  Answers().push_back(std::move(answer));
+  // A modal loop that waits already must look at it.
+  for (HWND h : user::dialog::WaitingModalDialogs()) PostMessage(h, WM_NULL, 0, 0);
+}
+
+size_t PendingAnswers() { return Answers().size(); }
+void ClearAnswers() { Answers().clear(); }
+
+std::vector<Shown> Transcript() { return Record(); }
+void ClearTranscript() { Record().clear(); }
+
+bool TextMatches(const std::string& pattern, const std::string& text) {
+  return pattern.empty() || GlobMatch(pattern.c_str(), text.c_str());
+}
+
+std::string ResultName(int result) {
+  switch (result) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDABORT: return "Abort";
+    case IDRETRY: return "Retry";
+    case IDIGNORE: return "Ignore";
+    case IDYES: return "Yes";
+    case IDNO: return "No";
+    default: return std::to_string(result);
+  }
+}
+
+}  // namespace platform::dialogs
+
+namespace platform::user::dialog {
+
+void RecordShown(HWND hDlg) {
+  std::optional<dialogs::DialogFacts> f = dialogs::Describe(hDlg);
+  if (!f) return;
+  dialogs::Shown s;
+  s.facts = std::move(*f);
+  dialogs::Record().push_back(std::move(s));
+}
+
+void RecordEnded(HWND hDlg, int result) {
+  if (dialogs::Shown* s = dialogs::OpenRecordOf(hDlg)) {
+    s->ended = true;
+    s->result = result;
+  }
+}
+
+bool ModalIdle(HWND hDlg) {
+  auto& answers = dialogs::Answers();
+  if (answers.empty()) return false;
+  DialogState* st = StateOf(hDlg);
+  if (!st) return false;
+  dialogs::Answer a = answers.front();
+  answers.pop_front();
+  std::string said = st->isMessageBox ? st->box.text : dialogs::TextOf(hDlg);
+  dialogs::Shown* rec = dialogs::OpenRecordOf(hDlg);
+  if (!dialogs::TextMatches(a.expect, said)) {
+    if (rec) rec->unexpected = true;
+    return true;
+  }
+  if (rec) rec->answered = true;
+  for (const auto& [control, text] : a.fields) dialogs::Fill(hDlg, control, text);
+  if (!IsWindow(hDlg)) return true;
+  if (a.button.empty() || a.button == "<Enter>")
+    PressDefaultButton(hDlg);
+  else if (a.button == "<Esc>")
+    PressCancelButton(hDlg);
+  else if (!dialogs::Press(hDlg, a.button) && rec)
+    rec->unexpected = true;
+  return true;
+}
+
+}  // namespace platform::user::dialog

@@ -1,0 +1,356 @@
+// Raster operations, conversions between formats, patterns and brush
+// origins, dithering, and stretching.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <vector>
+
+#include "canvas.h"
+
+namespace {
+
+// The Boolean definition of a ternary operation for one bit of each input.
+int RopBit(int rop, int p, int s, int d) { return (rop >> (p * 4 + s * 2 + d)) & 1; }
+uint32_t RopWord(int rop, uint32_t p, uint32_t s, uint32_t d) {
+  uint32_t r = 0;
+  for (int b = 0; b < 24; ++b)
+    r |= uint32_t(RopBit(rop, (p >> b) & 1, (s >> b) & 1, (d >> b) & 1)) << b;
+  return r;
+}
+DWORD Code(int rop) { return DWORD(rop) << 16; }
+
+std::vector<uint8_t> RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 g(seed);
+  std::vector<uint8_t> v(n);
+  for (auto& b : v) b = uint8_t(g());
+  return v;
+}
+
+HBRUSH MonoPatternBrush(const uint8_t rows[8]) {
+  uint8_t bits[16];
+  for (int y = 0; y < 8; ++y) bits[2 * y] = rows[y], bits[2 * y + 1] = 0;
+  HBITMAP bm = CreateBitmap(8, 8, 1, 1, bits);
+  HBRUSH b = CreatePatternBrush(bm);
+  DeleteObject(bm);
+  return b;
+}
+
+bool PatBit(const uint8_t rows[8], int x, int y) { return (rows[y & 7] >> (7 - (x & 7))) & 1; }
+
+TEST(RasterOps, All256OnMonochromeRowsAtEveryAlignment) {
+  const int W = 83, H = 9;
+  Canvas dst(W, H), src(W, H);
+  auto dbits = RandomBytes(size_t(dst.surface().stride) * H, 1);
+  auto sbits = RandomBytes(size_t(src.surface().stride) * H, 2);
+  SetBitmapBits(src.bitmap(), DWORD(sbits.size()), sbits.data());
+  uint8_t pat[8];
+  for (int i = 0; i < 8; ++i) pat[i] = uint8_t(RandomBytes(8, 3)[size_t(i)]);
+  HBRUSH brush = MonoPatternBrush(pat);
+  HBRUSH old = SelectObject(dst.dc(), brush);
+  SetBrushOrg(dst.dc(), 3, 6);
+  // Destination and source offsets that differ within a byte, so the
+  // source is shifted, and a width with partial words at both ends.
+  const int dx = 3, dy = 1, sx = 13, sy = 2, w = 69, h = 7;
+  for (int rop = 0; rop < 256; ++rop) {
+    SetBitmapBits(dst.bitmap(), DWORD(dbits.size()), dbits.data());
+    ASSERT_TRUE(BitBlt(dst.dc(), dx, dy, w, h, src.dc(), sx, sy, Code(rop)));
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        int d = (dbits[size_t(y) * dst.surface().stride + size_t(x >> 3)] >> (7 - (x & 7))) & 1;
+        int expect = d;
+        if (x >= dx && x < dx + w && y >= dy && y < dy + h)
+          expect = RopBit(rop, PatBit(pat, x + 3, y + 6), src.Bit(x - dx + sx, y - dy + sy), d);
+        ASSERT_EQ(int(dst.Bit(x, y)), expect) << "rop " << rop << " at " << x << "," << y;
+      }
+  }
+  SelectObject(dst.dc(), old);
+  DeleteObject(brush);
+}
+
+TEST(RasterOps, All256OnColourPixels) {
+  const int W = 12, H = 10;
+  Canvas dst(W, H, 24), src(W, H, 24);
+  auto dbits = RandomBytes(size_t(W) * H * 3 + 64, 4);
+  auto sbits = RandomBytes(size_t(W) * H * 3 + 64, 5);
+  auto pbits = RandomBytes(8 * 8 * 3, 6);
+  SetBitmapBits(src.bitmap(), DWORD(W * H * 3), sbits.data());
+  HBITMAP pbm = CreateBitmap(8, 8, 1, 24, pbits.data());
+  HBRUSH brush = CreatePatternBrush(pbm);
+  Canvas pc(8, 8, 24);
+  SelectObject(pc.dc(), pbm);  // to read the pattern's pixels back
+  HBRUSH old = SelectObject(dst.dc(), brush);
+  std::vector<uint32_t> before(size_t(W * H));
+  for (int rop = 0; rop < 256; ++rop) {
+    SetBitmapBits(dst.bitmap(), DWORD(W * H * 3), dbits.data());
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) before[size_t(y * W + x)] = dst.Pixel(x, y);
+    ASSERT_TRUE(BitBlt(dst.dc(), 1, 2, 9, 7, src.dc(), 2, 1, Code(rop)));
+    for (int y = 2; y < 9; ++y)
+      for (int x = 1; x < 10; ++x) {
+        uint32_t expect = RopWord(rop, pc.Pixel(x & 7, y & 7), src.Pixel(x + 1, y - 1),
+                                  before[size_t(y * W + x)]);
+        ASSERT_EQ(dst.Pixel(x, y), expect) << "rop " << rop;
+      }
+    ASSERT_EQ(dst.Pixel(0, 0), before[0]);
+  }
+  SelectObject(dst.dc(), old);
+  DeleteObject(brush);
+  SelectObject(pc.dc(), pc.bitmap());
+  DeleteObject(pbm);
+}
+
+TEST(RasterOps, MonochromeToColourTakesTheDestinationsTextAndBackgroundColours) {
+  Canvas src(16, 4), dst(16, 4, 24, RGB(1, 2, 3));
+  auto bits = RandomBytes(size_t(src.surface().stride) * 4, 7);
+  SetBitmapBits(src.bitmap(), DWORD(bits.size()), bits.data());
+  const COLORREF text = RGB(200, 10, 30), bk = RGB(5, 150, 250);
+  SetTextColor(dst.dc(), text);
+  SetBkColor(dst.dc(), bk);
+  for (int rop : {0xCC, 0x88, 0xEE, 0x66, 0x22, 0xBB}) {
+    std::vector<uint32_t> before;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 16; ++x) before.push_back(dst.Pixel(x, y));
+    BitBlt(dst.dc(), 0, 0, 16, 4, src.dc(), 0, 0, Code(rop));
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 16; ++x) {
+        uint32_t s = src.Bit(x, y) ? ((GetRValue(bk) << 16) | (GetGValue(bk) << 8) | GetBValue(bk))
+                          : ((GetRValue(text) << 16) | (GetGValue(text) << 8) | GetBValue(text));
+        ASSERT_EQ(dst.Pixel(x, y), RopWord(rop, 0, s, before[size_t(y * 16 + x)])) << rop;
+      }
+  }
+}
+
+TEST(RasterOps, ColourToMonochromeMakesTheSourceBackgroundWhite) {
+  Canvas src(20, 3, 24), dst(20, 3);
+  const COLORREF colours[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(9, 9, 9), RGB(40, 50, 60)};
+  for (int x = 0; x < 20; ++x)
+    for (int y = 0; y < 3; ++y) SetPixel(src.dc(), x, y, colours[(x + y) % 4]);
+  for (COLORREF bk : colours) {
+    SetBkColor(src.dc(), bk);
+    PatBlt(dst.dc(), 0, 0, 20, 3, BLACKNESS);
+    BitBlt(dst.dc(), 0, 0, 20, 3, src.dc(), 0, 0, SRCCOPY);
+    for (int x = 0; x < 20; ++x)
+      for (int y = 0; y < 3; ++y) ASSERT_EQ(dst.Bit(x, y), colours[(x + y) % 4] == bk);
+  }
+}
+
+TEST(RasterOps, PatternsConvertLikeSources) {
+  const uint8_t rows[8] = {0xF0, 0x0F, 0xAA, 0x55, 0xFF, 0x00, 0x81, 0x7E};
+  HBRUSH mono = MonoPatternBrush(rows);
+  Canvas colour(8, 8, 24);
+  SetTextColor(colour.dc(), RGB(255, 0, 0));
+  SetBkColor(colour.dc(), RGB(0, 0, 255));
+  HBRUSH old = SelectObject(colour.dc(), mono);
+  PatBlt(colour.dc(), 0, 0, 8, 8, PATCOPY);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(colour.Pixel(x, y), PatBit(rows, x, y) ? 0x0000FFu : 0xFF0000u);
+  SelectObject(colour.dc(), old);
+  // A colour pattern on a monochrome surface: the background colour is white.
+  HBITMAP cbm = CreateCompatibleBitmap(colour.dc(), 8, 8);
+  HDC cdc = CreateCompatibleDC(colour.dc());
+  HBITMAP cold = SelectObject(cdc, cbm);
+  BitBlt(cdc, 0, 0, 8, 8, colour.dc(), 0, 0, SRCCOPY);
+  SelectObject(cdc, cold);
+  DeleteDC(cdc);
+  HBRUSH cb = CreatePatternBrush(cbm);
+  Canvas m(8, 8);
+  SetBkColor(m.dc(), RGB(0, 0, 255));
+  HBRUSH mold = SelectObject(m.dc(), cb);
+  PatBlt(m.dc(), 0, 0, 8, 8, PATCOPY);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(m.Bit(x, y), PatBit(rows, x, y));
+  SelectObject(m.dc(), mold);
+  DeleteObject(cb);
+  DeleteObject(cbm);
+  DeleteObject(mono);
+}
+
+TEST(RasterOps, NamedPatBltOperationsAndRectangleFills) {
+  Canvas c(24, 4);
+  const uint8_t rows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+  HBRUSH b = MonoPatternBrush(rows);
+  HBRUSH old = SelectObject(c.dc(), b);
+  PatBlt(c.dc(), 0, 0, 24, 4, BLACKNESS);
+  EXPECT_EQ(c.Black(), 96);
+  PatBlt(c.dc(), 0, 0, 24, 4, WHITENESS);
+  EXPECT_EQ(c.Black(), 0);
+  PatBlt(c.dc(), 0, 0, 24, 4, PATCOPY);
+  EXPECT_EQ(c.Black(), 48);
+  PatBlt(c.dc(), 0, 0, 24, 4, PATINVERT);  // pattern XOR pattern
+  EXPECT_EQ(c.Black(), 96);
+  PatBlt(c.dc(), 0, 0, 12, 4, DSTINVERT);
+  EXPECT_EQ(c.Black(), 48);
+  EXPECT_FALSE(PatBlt(c.dc(), 0, 0, 4, 4, SRCCOPY));  // a source is needed
+  SelectObject(c.dc(), old);
+  DeleteObject(b);
+
+  PatBlt(c.dc(), 0, 0, 24, 4, WHITENESS);
+  RECT r{2, 1, 10, 3};
+  FillRect(c.dc(), &r, HBRUSH(WORD(GetStockObject(BLACK_BRUSH))));
+  EXPECT_EQ(c.BlackBox().left, 2);
+  EXPECT_EQ(c.BlackBox().right, 10);
+  EXPECT_EQ(c.Black(), 16);
+  InvertRect(c.dc(), &r);
+  EXPECT_EQ(c.Black(), 0);
+  RECT f{0, 0, 6, 4};
+  FrameRect(c.dc(), &f, HBRUSH(WORD(GetStockObject(BLACK_BRUSH))));
+  EXPECT_EQ(c.Black(), 6 + 6 + 2 + 2);
+  EXPECT_TRUE(c.Bit(2, 1));
+}
+
+TEST(RasterOps, OverlappingCopyWithinOneBitmapMovesThePicture) {
+  Canvas c(40, 20);
+  auto bits = RandomBytes(size_t(c.surface().stride) * 20, 8);
+  SetBitmapBits(c.bitmap(), DWORD(bits.size()), bits.data());
+  auto bit = [&](int x, int y) { return (bits[size_t(y) * c.surface().stride + size_t(x >> 3)] >> (7 - (x & 7))) & 1; };
+  for (auto [dx, dy] : {std::pair{3, 2}, std::pair{-5, -1}, std::pair{11, 0}}) {
+    SetBitmapBits(c.bitmap(), DWORD(bits.size()), bits.data());
+    BitBlt(c.dc(), 6 + dx, 6 + dy, 20, 10, c.dc(), 6, 6, SRCCOPY);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 20; ++x) ASSERT_EQ(int(c.Bit(6 + dx + x, 6 + dy + y)), bit(6 + x, 6 + y));
+  }
+}
+
+// --- Brushes ---------------------------------------------------------------
+
+std::vector<uint8_t> PatternOf(HBRUSH brush, int x = 0, int y = 0, POINT org = {0, 0}) {
+  Canvas c(x + 8, y + 8);
+  SetBrushOrg(c.dc(), org.x, org.y);
+  HBRUSH old = SelectObject(c.dc(), brush);
+  PatBlt(c.dc(), 0, 0, x + 8, y + 8, PATCOPY);
+  SelectObject(c.dc(), old);
+  std::vector<uint8_t> rows(8);
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) rows[size_t(j)] = uint8_t((rows[size_t(j)] << 1) | c.Bit(x + i, y + j));
+  return rows;
+}
+
+int Whites(const std::vector<uint8_t>& rows) {
+  int n = 0;
+  for (uint8_t r : rows) n += __builtin_popcount(r);
+  return n;
+}
+
+TEST(Brushes, PatternFollowsTheBrushOrigin) {
+  const uint8_t rows[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+  HBRUSH b = MonoPatternBrush(rows);
+  for (POINT org : {POINT{0, 0}, POINT{3, 0}, POINT{0, 5}, POINT{7, 2}}) {
+    Canvas c(19, 13);
+    SetBrushOrg(c.dc(), org.x, org.y);
+    UnrealizeObject(b);
+    HBRUSH old = SelectObject(c.dc(), b);
+    PatBlt(c.dc(), 0, 0, 19, 13, PATCOPY);
+    SelectObject(c.dc(), old);
+    for (int y = 0; y < 13; ++y)
+      for (int x = 0; x < 19; ++x) ASSERT_EQ(c.Bit(x, y), PatBit(rows, x + org.x, y + org.y));
+  }
+  // A DC whose device origin lies inside its surface aligns the pattern to
+  // its own coordinates.
+  auto surface = platform::CreateSurface(40, 20, 1);
+  HDC w = platform::CreateSurfaceDC(surface, POINT{5, 3}, HRGN());
+  HBRUSH old = SelectObject(w, b);
+  PatBlt(w, 0, 0, 16, 8, PATCOPY);
+  SelectObject(w, old);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      int sx = x + 5, sy = y + 3;
+      ASSERT_EQ(bool((surface->Row1(sy)[sx >> 3] >> (7 - (sx & 7))) & 1), PatBit(rows, x, y));
+    }
+  DeleteDC(w);
+  DeleteObject(b);
+}
+
+TEST(Brushes, SolidColoursDitherByBrightnessOnMonochrome) {
+  const int levels[28] = {0,   255, 9,   128, 18,  137, 27,  146, 37,  155, 46,  164, 55,  173,
+                          63,  182, 73,  191, 82,  201, 92,  212, 101, 222, 110, 231, 119, 245};
+  std::vector<int> sorted(levels, levels + 28);
+  std::sort(sorted.begin(), sorted.end());
+  std::set<std::vector<uint8_t>> patterns;
+  int lastWhites = -1;
+  for (int level : sorted) {
+    HBRUSH b = CreateSolidBrush(RGB(level, level, level));
+    std::vector<uint8_t> p = PatternOf(b);
+    // The same colour gives the same pattern wherever it is used.
+    EXPECT_EQ(PatternOf(b, 16, 8), p) << level;
+    DeleteObject(b);
+    patterns.insert(p);
+    EXPECT_GT(Whites(p), lastWhites) << level;
+    lastWhites = Whites(p);
+  }
+  EXPECT_EQ(patterns.size(), 28u);
+  HBRUSH black = CreateSolidBrush(RGB(0, 0, 0)), white = CreateSolidBrush(RGB(255, 255, 255));
+  EXPECT_EQ(Whites(PatternOf(black)), 0);
+  EXPECT_EQ(Whites(PatternOf(white)), 64);
+  DeleteObject(black);
+  DeleteObject(white);
+}
+
+TEST(Brushes, DarkGreyStockBrushIsTheDitherOf64) {
+  HBRUSH dk = HBRUSH(WORD(GetStockObject(DKGRAY_BRUSH)));
+  HBRUSH same = CreateSolidBrush(RGB(64, 64, 64));
+  std::vector<uint8_t> p = PatternOf(dk);
+  EXPECT_EQ(p, PatternOf(same));
+  EXPECT_GT(Whites(p), 8);
+  EXPECT_LT(Whites(p), 24);
+  // Scattered dots: no two white pixels side by side.
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(p[size_t(y)] & (p[size_t(y)] << 1) & 0xFF, 0) << y;
+  DeleteObject(same);
+  // On the colour screen a solid brush is its colour.
+  Canvas c(4, 4, 24);
+  HBRUSH g = CreateSolidBrush(RGB(64, 64, 64));
+  RECT r{0, 0, 4, 4};
+  FillRect(c.dc(), &r, g);
+  EXPECT_EQ(c.Pixel(3, 3), 0x404040u);
+  DeleteObject(g);
+}
+
+// --- Stretching ------------------------------------------------------------
+
+TEST(Stretch, NegativeExtentsMirror) {
+  const int W = 13, H = 7;
+  Canvas src(W, H), dst(W, H);
+  auto bits = RandomBytes(size_t(src.surface().stride) * H, 9);
+  SetBitmapBits(src.bitmap(), DWORD(bits.size()), bits.data());
+  // Horizontally: the source counted back from its right-most column.
+  StretchBlt(dst.dc(), 0, 0, W, H, src.dc(), W - 1, 0, -W, H, SRCCOPY);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) ASSERT_EQ(dst.Bit(x, y), src.Bit(W - 1 - x, y));
+  // Vertically: the destination counted up from its bottom row.
+  StretchBlt(dst.dc(), 0, H - 1, W, -H, src.dc(), 0, 0, W, H, SRCCOPY);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) ASSERT_EQ(dst.Bit(x, y), src.Bit(x, H - 1 - y));
+  // In place, as a cut-out is flipped: twice gives the picture back.
+  BitBlt(dst.dc(), 0, 0, W, H, src.dc(), 0, 0, SRCCOPY);
+  for (int i = 0; i < 2; ++i) StretchBlt(dst.dc(), 0, 0, W, H, dst.dc(), W - 1, 0, -W, H, SRCCOPY);
+  EXPECT_EQ(dst.Text(), src.Text());
+  StretchBlt(dst.dc(), 0, 0, W, H, dst.dc(), W - 1, 0, -W, H, SRCCOPY);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) ASSERT_EQ(dst.Bit(x, y), src.Bit(W - 1 - x, y));
+}
+
+TEST(Stretch, EnlargesByRepetitionAndShrinksByStretchMode) {
+  Canvas src(4, 2), big(12, 6);
+  src.SetBit(1, 0, false);
+  src.SetBit(3, 1, false);
+  StretchBlt(big.dc(), 0, 0, 12, 6, src.dc(), 0, 0, 4, 2, SRCCOPY);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 12; ++x) ASSERT_EQ(big.Bit(x, y), src.Bit(x / 3, y / 3));
+  // Shrinking 12 x 6 to 2 x 1: each destination pixel merges 6 x 6.
+  Canvas one(12, 6);
+  one.SetBit(7, 4, false);  // a single black pixel in the right half
+  Canvas small(2, 1);
+  struct Case {
+    int mode;
+    bool right;  // the right pixel stays white?
+  } cases[] = {{BLACKONWHITE, false}, {WHITEONBLACK, true}, {COLORONCOLOR, true}};
+  for (const Case& c : cases) {
+    SetStretchBltMode(small.dc(), c.mode);
+    PatBlt(small.dc(), 0, 0, 2, 1, BLACKNESS);
+    StretchBlt(small.dc(), 0, 0, 2, 1, one.dc(), 0, 0, 12, 6, SRCCOPY);
+    EXPECT_TRUE(small.Bit(0, 0)) << c.mode;
+    EXPECT_EQ(small.Bit(1, 0), c.right) << c.mode;
+  }
+}
+
+}  // namespace
