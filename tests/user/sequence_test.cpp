@@ -219,3 +219,34 @@ TEST_F(Sequence, PaintWhenQueueIsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Sequence, ExitWindowsAsksEveryWindow) {
+  HWND a = Overlapped("A", WS_VISIBLE);
+  HWND b = Overlapped("B", WS_VISIBLE);
+  static HWND refuser;
+  refuser = b;
+  Rec().hook = [](HWND h, UINT m, WPARAM, LPARAM, bool* handled) -> LRESULT {
+    if (m != WM_QUERYENDSESSION || h != refuser) return 0;
+    *handled = true;
+    return 0;  // this one says no
+  };
+  Rec().Clear();
+  EXPECT_FALSE(ExitWindows(0, 0));
+  EXPECT_EQ(Rec().Last(a, WM_ENDSESSION)->wParam, WPARAM(FALSE));
+  MSG m;
+  EXPECT_FALSE(PeekMessage(&m, HWND(), WM_QUIT, WM_QUIT, PM_NOREMOVE));
+  refuser = HWND();
+  Rec().Clear();
+  EXPECT_TRUE(ExitWindows(0, 3));
+  EXPECT_EQ(Rec().Count(a, WM_QUERYENDSESSION), 1);
+  EXPECT_EQ(Rec().Last(b, WM_ENDSESSION)->wParam, WPARAM(TRUE));
+  while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE) && m.message != WM_QUIT) DispatchMessage(&m);
+  EXPECT_EQ(m.message, UINT(WM_QUIT));
+  EXPECT_EQ(m.wParam, WPARAM(3));
+  DestroyWindow(a);
+  DestroyWindow(b);
+}
+
+}  // namespace
