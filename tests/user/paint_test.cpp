@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/handles.h"
 #include "platform/testdriver.h"
 #include "recorder.h"
 
@@ -127,6 +128,33 @@ TEST(Paint, ChildrenAndSiblingsClip) {
   RECT a = Painted(d, kidA), p = Painted(d, win);
   EXPECT_TRUE(EqualRect(&a, &(const RECT&)RECT{20, 20, 40, 40}));
   EXPECT_TRUE(EqualRect(&p, &(const RECT&)RECT{30, 30, 70, 70}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Paint, AnOwnDCKeepsWhatIsSetOnIt) {
+  WNDCLASS wc{};
+  wc.style = CS_OWNDC;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "OwnDC";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND h = CreateWindow("OwnDC", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, HWND(), HMENU(), HINSTANCE(), nullptr);
+  HDC a = GetDC(h);
+  SetTextColor(a, RGB(1, 2, 3));
+  ReleaseDC(h, a);
+  HDC b = GetDC(h);
+  EXPECT_EQ(b, a);
+  EXPECT_EQ(GetTextColor(b), RGB(1, 2, 3));
+  ReleaseDC(h, b);
+  InvalidateRect(h, nullptr, FALSE);
+  PAINTSTRUCT ps;
+  EXPECT_EQ(BeginPaint(h, &ps), a);
+  EndPaint(h, &ps);
+  size_t dcs = platform::LiveCount(platform::Kind::DC);
+  DestroyWindow(h);
+  EXPECT_EQ(platform::LiveCount(platform::Kind::DC), dcs - 1);
 }
 
 }  // namespace
