@@ -26,6 +26,7 @@ void FreeQueue(Task* t) {
   auto* q = static_cast<Queue*>(t->userState);
   if (!q) return;
   DestroyTaskWindows(t);
+  KillTimersOfTask(t);
   // Sends that wait for this task get no answer.
   for (SentMessage* sm : q->sent) sm->done = true;
   t->userState = nullptr;

@@ -58,5 +58,6 @@ void AdvanceClock(DWORD ms);
 bool TimerDue(Task* task);
 bool FetchTimer(Queue& q, MSG* msg, HWND filter, UINT min, UINT max, bool remove);
 void KillTimersOf(HWND hwnd);
+void KillTimersOfTask(Task* task);
 
 }  // namespace platform::user
