@@ -2,7 +2,9 @@
 // (WS_CLIPCHILDREN, WS_CLIPSIBLINGS).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/handles.h"
 #include "platform/testdriver.h"
@@ -15,6 +17,7 @@ namespace {
 
 HWND win, kidA, kidB, clipParent, clipKid;
 std::map<WORD, RECT> painted;  // the last rcPaint of each window
+std::vector<HWND> paintOrder;
 
 LRESULT RecordPaint(HWND h, UINT m, WPARAM, LPARAM, bool* handled) {
   if (m != WM_PAINT) return 0;
@@ -22,6 +25,7 @@ LRESULT RecordPaint(HWND h, UINT m, WPARAM, LPARAM, bool* handled) {
   PAINTSTRUCT ps;
   BeginPaint(h, &ps);
   painted[WORD(h)] = ps.rcPaint;
+  paintOrder.push_back(h);
   EndPaint(h, &ps);
   return 0;
 }
@@ -102,6 +106,25 @@ TEST(Paint, ScrollWindowMovesPixelsAndInvalidatesTheStrip) {
   // The uncovered strip at the top and the old region, 5 lower.
   u = Painted(d, win);
   EXPECT_TRUE(EqualRect(&u, &(const RECT&)RECT{0, 0, 100, 25}));
+}
+
+TEST(Paint, AChildPaintedBeforeItsParentPaintsAgain) {
+  TestDriver d(PaintMain);
+  // The child is made to paint first (as a control may do when it gets the
+  // focus); its parent, which does not clip children, paints over it after.
+  d.WithBaton([] {
+    paintOrder.clear();
+    InvalidateRect(win, nullptr, TRUE);
+    UpdateWindow(kidB);
+  });
+  d.RunUntilIdle();
+  std::vector<HWND> order;
+  d.WithBaton([&] { order = paintOrder; });
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(order.front(), kidB);
+  auto lastParent = std::find(order.rbegin(), order.rend(), win);
+  auto lastChild = std::find(order.rbegin(), order.rend(), kidB);
+  EXPECT_LT(lastChild - order.rbegin(), lastParent - order.rbegin());  // the child's last paint is later
 }
 
 TEST(Paint, ChildrenAndSiblingsClip) {
