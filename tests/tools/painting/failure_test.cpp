@@ -182,6 +182,24 @@ TEST_F(FailureTest, TheRollerWithoutABrushSaysSoAndPaintsNothing) {
   Baton([] { EXPECT_NE(GetCursor(), LoadCursor(HINSTANCE(), IDC_WAIT)); });
 }
 
+// With no handle left the roller gets no DC: it paints nothing and keeps
+// nothing (its message "No DC's left" needs handles of its own, so it
+// cannot be seen here).
+TEST_F(FailureTest, TheRollerWithoutADcPaintsNothing) {
+  ChooseTool(6);
+  MoveTo(50, 50);
+  GdiCounts counts = CountGdi();
+  FillHandleTable();
+  Press();
+  Release();
+  Free();
+  TakeMessageBox();
+  EXPECT_EQ(Ink(Screen(0, 0, 120, 80)), 0);
+  EXPECT_EQ(CountGdi(), counts);
+  Click(50, 50);  // with handles again it fills
+  EXPECT_EQ(Ink(Screen(0, 0, 120, 80)), 120 * 80);
+}
+
 // With no handle left for its mask, the line is silently not painted; its
 // rubber band is gone all the same.
 TEST_F(FailureTest, ALineWithoutItsMaskIsLeftOutSilently) {
