@@ -301,10 +301,11 @@ bool DeviceStretch(DC& dst, int x, int y, int w, int h, DC& srcIn, int sx, int s
     return DeviceBlt(dst, RECT{x, y, x + w, y + h}, &srcIn, sx, sy, rop3);
   // Pixel ranges: a negative extent counts back from its origin.
   auto span = [](int o, int n) { return n > 0 ? std::pair{o, o + n} : std::pair{o + n + 1, o + 1}; };
-  auto [dl, dr] = span(x, w);
-  auto [dt, db] = span(y, h);
-  auto [sl, sr] = span(sx, sw);
-  auto [st, sb] = span(sy, sh);
+  // Plain variables, not bindings: lambdas below capture them.
+  const int dl = span(x, w).first, dr = span(x, w).second;
+  const int dt = span(y, h).first, db = span(y, h).second;
+  const int sl = span(sx, sw).first, sr = span(sx, sw).second;
+  const int st = span(sy, sh).first, sb = span(sy, sh).second;
   const int adw = dr - dl, adh = db - dt, asw = sr - sl, ash = sb - st;
   const bool mirrorX = (w < 0) != (sw < 0), mirrorY = (h < 0) != (sh < 0);
 
@@ -341,21 +342,21 @@ bool DeviceStretch(DC& dst, int x, int y, int w, int h, DC& srcIn, int sx, int s
     while (b > a && !inside(b - 1)) --b;
     return std::pair{a, b};
   };
-  auto [vx0, vx1] = validRun(adw, [&](int k) {
+  const auto vx = validRun(adw, [&](int k) {
     for (int i = 0; i < countX(k); ++i) {
       int c = srcCol(k, i);
       if (c >= sbounds.left && c < sbounds.right) return true;
     }
     return false;
   });
-  auto [vy0, vy1] = validRun(adh, [&](int k) {
+  const auto vy = validRun(adh, [&](int k) {
     for (int i = 0; i < countY(k); ++i) {
       int r = srcRow(k, i);
       if (r >= sbounds.top && r < sbounds.bottom) return true;
     }
     return false;
   });
-  Region area = Region::Combine(Region::FromRect(dl + vx0, dt + vy0, dl + vx1, dt + vy1),
+  Region area = Region::Combine(Region::FromRect(dl + vx.first, dt + vy.first, dl + vx.second, dt + vy.second),
                                 DeviceClip(dst), RGN_AND);
   if (area.Empty()) return true;
   Pattern pat;

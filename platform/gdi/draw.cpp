@@ -33,6 +33,19 @@ Pen CurrentPen(const DC& dc) {
   return p;
 }
 
+// Rasterise only around what the DC may touch (a margin keeps figure
+// edges that fall just outside from showing as edges inside).
+Limit ClipLimit(const DC& dc) {
+  RECT b;
+  if (!DeviceClipRect(dc, &b)) b = DeviceClip(dc).Box();
+  Limit l;
+  l.left = b.left - 2;
+  l.top = b.top - 2;
+  l.right = b.right + 2;
+  l.bottom = b.bottom + 2;
+  return l;
+}
+
 bool Styled(const Pen& p) {
   return p.width <= 1 && p.style >= PS_DASH && p.style <= PS_DASHDOTDOT;
 }
@@ -95,7 +108,7 @@ Region DrawPath(DC& dc, const Pen& pen, const std::vector<POINT>& pts, bool clos
   if (pen.null || pts.empty()) return Region();
   Region on, off;
   if (pen.width > 1) {
-    on = Stroke(Offset(pts, PathOffset(pen.width)), closed, pen.width);
+    on = Stroke(Offset(pts, PathOffset(pen.width)), closed, pen.width, ClipLimit(dc));
   } else {
     int top = pts[0].y, bottom = pts[0].y;
     for (POINT p : pts) {
@@ -132,7 +145,7 @@ void DrawFigure(DC& dc, RECT box, int ew, int eh, bool ellipse) {
     // the right and bottom stays empty.
     RECT in{box.left, box.top, box.right - 1, box.bottom - 1};
     if (ellipse) ew = in.right - in.left, eh = in.bottom - in.top;
-    if (!brush.null) PaintRegion(dc, RoundRectFill(in, ew, eh), brush, rop);
+    if (!brush.null) PaintRegion(dc, RoundRectFill(in, ew, eh, ClipLimit(dc)), brush, rop);
     return;
   }
   if (pen.style == PS_INSIDEFRAME && pen.width > 1) {
@@ -142,16 +155,17 @@ void DrawFigure(DC& dc, RECT box, int ew, int eh, bool ellipse) {
     if (box.bottom <= box.top) box.bottom = box.top + 1;
   }
   if (ellipse) ew = box.right - box.left, eh = box.bottom - box.top;
+  const Limit lim = ClipLimit(dc);
   Region outline, interior;
   if (pen.width > 1) {
     std::vector<FPoint> path = RoundRectPath(box, ew, eh, pen.width);
-    outline = Stroke(path, true, pen.width);
-    interior = Region::Combine(PolygonFill({path}, false), outline, RGN_DIFF);
+    outline = Stroke(path, true, pen.width, lim);
+    interior = Region::Combine(PolygonFill({path}, false, lim), outline, RGN_DIFF);
     if (!brush.null) PaintRegion(dc, interior, brush, rop);
     PaintPen(dc, pen, outline, Region());
     return;
   }
-  Region fill = RoundRectFill(box, ew, eh);
+  Region fill = RoundRectFill(box, ew, eh, lim);
   if (!Styled(pen)) {
     outline = Boundary(fill);
     interior = Region::Combine(fill, outline, RGN_DIFF);
@@ -233,22 +247,22 @@ BOOL DrawPolygons(HDC hdc, const POINT* pts, const int* counts, int n) {
   }
   // The outline first as a set, so that the fill leaves its pixels alone
   // and each pixel is drawn once.
+  const Limit lim = ClipLimit(*dc);
   Region outline;
   if (!pen.null) {
-    SpanSet dummy(0, 0);
     for (auto& p : polys) {
       if (p.size() < 2) continue;
       if (pen.width > 1)
-        outline = Region::Combine(outline, Stroke(Offset(p, PathOffset(pen.width)), true, pen.width), RGN_OR);
+        outline = Region::Combine(outline, Stroke(Offset(p, PathOffset(pen.width)), true, pen.width, lim), RGN_OR);
       else
-        outline = Region::Combine(outline, ThinPath(p, true), RGN_OR);
+        outline = Region::Combine(outline, ThinPath(p, true, lim), RGN_OR);
     }
   }
   if (!brush.null) {
     std::vector<std::vector<FPoint>> fp;
     for (auto& p : polys)
       if (p.size() >= 3) fp.push_back(Offset(p, 0.0));
-    Region fill = PolygonFill(fp, winding);
+    Region fill = PolygonFill(fp, winding, lim);
     if (!pen.null) fill = Region::Combine(fill, outline, RGN_DIFF);
     PaintRegion(*dc, fill, brush, rop);
   }

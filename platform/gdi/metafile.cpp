@@ -380,9 +380,13 @@ HBITMAP Player::ReadBitmap(size_t p, size_t end) {
   int w = S(p + 1), h = S(p + 2), wb = S(p + 3);
   int bits = W(p + 4) >> 8;
   if (w <= 0 || h <= 0 || wb <= 0 || size_t(wb) * size_t(h) > (end - p - 7) * 2) return HBITMAP();
-  std::vector<uint8_t> data(size_t(wb) * size_t(h));
-  std::memcpy(data.data(), b_.data() + 2 * (p + 7), data.size());
-  return CreateBitmap(w, h, 1, BYTE(bits), data.data());
+  // The record's row size must be the bitmap's own.
+  const int expected = bits == 1 ? ((w + 15) / 16) * 2 : (bits == 24 ? ((w * 3 + 1) & ~1) : -1);
+  if (wb != expected) return HBITMAP();
+  const size_t n = size_t(wb) * size_t(h);
+  HBITMAP bm = CreateBitmap(w, h, 1, BYTE(bits), nullptr);
+  if (bm) SetBitmapBits(bm, DWORD(n), b_.data() + 2 * (p + 7));
+  return bm;
 }
 
 void Player::Record(WORD fn, size_t p, size_t n) {

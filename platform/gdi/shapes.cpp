@@ -12,21 +12,26 @@ namespace {
 
 constexpr double kEps = 1e-9;
 
-// Pixels whose centres lie in [xl, xr).
-inline void AddSpan(SpanSet& s, int y, double xl, double xr) {
-  int a = int(std::ceil(xl - 0.5 - kEps)), b = int(std::ceil(xr - 0.5 - kEps));
-  s.Add(y, a, b);
+// Pixels whose centres lie in [xl, xr), within the limit.
+inline void AddSpan(SpanSet& s, int y, double xl, double xr, const Limit& lim) {
+  double a = std::ceil(xl - 0.5 - kEps), b = std::ceil(xr - 0.5 - kEps);
+  a = std::max(a, double(lim.left));
+  b = std::min(b, double(lim.right));
+  if (a < b) s.Add(y, int(a), int(b));
 }
 
 }  // namespace
 
-Region RoundRectFill(const RECT& box, int ew, int eh) {
+Region RoundRectFill(const RECT& box, int ew, int eh, const Limit& lim) {
   const int W = box.right - box.left, H = box.bottom - box.top;
   if (W <= 0 || H <= 0) return Region();
   ew = std::min(std::max(ew, 0), W);
   eh = std::min(std::max(eh, 0), H);
   Region out;
-  if (ew < 2 || eh < 2) return Region::FromRect(box);
+  const int l = std::max(box.left, lim.left), r = std::min(box.right, lim.right);
+  if (l >= r) return out;
+  if (ew < 2 || eh < 2)
+    return Region::FromRect(l, std::max(box.top, lim.top), r, std::min(box.bottom, lim.bottom));
   const double cx = ew / 2.0, a = ew / 2.0, cy = eh / 2.0, b = eh / 2.0;
   std::vector<int> inset(static_cast<size_t>(eh / 2));
   for (int k = 0; k < eh / 2; ++k) {
@@ -37,18 +42,19 @@ Region RoundRectFill(const RECT& box, int ew, int eh) {
     hw = std::max(hw, 0.5);
     inset[size_t(k)] = std::max(0, int(std::ceil(cx - hw - 0.5 - kEps)));
   }
-  for (int j = 0; j < H; ++j) {
+  for (int j = std::max(0, lim.top - box.top); j < std::min(H, lim.bottom - box.top); ++j) {
     int in = 0;
     if (j < eh / 2)
       in = inset[size_t(j)];
     else if (j >= H - eh / 2)
       in = inset[size_t(H - 1 - j)];
-    out.AppendBand(box.top + j, box.top + j + 1, {box.left + in, box.right - in});
+    int a = std::max(box.left + in, l), b = std::min(box.right - in, r);
+    if (a < b) out.AppendBand(box.top + j, box.top + j + 1, {a, b});
   }
   return out;
 }
 
-Region PolygonFill(const std::vector<std::vector<FPoint>>& polys, bool winding) {
+Region PolygonFill(const std::vector<std::vector<FPoint>>& polys, bool winding, const Limit& lim) {
   struct Edge {
     double x0, y0, x1, y1;
     int dir;
@@ -69,7 +75,9 @@ Region PolygonFill(const std::vector<std::vector<FPoint>>& polys, bool winding) 
     }
   }
   if (edges.empty()) return Region();
-  int y0 = int(std::floor(top)), y1 = int(std::ceil(bottom));
+  int y0 = std::max(int(std::max(std::floor(top), -1e9)), lim.top);
+  int y1 = std::min(int(std::min(std::ceil(bottom), 1e9)), lim.bottom);
+  if (y0 >= y1) return Region();
   SpanSet spans(y0, y1);
   std::vector<std::pair<double, int>> xs;
   for (int y = y0; y < y1; ++y) {
@@ -87,17 +95,17 @@ Region PolygonFill(const std::vector<std::vector<FPoint>>& polys, bool winding) 
       for (auto [x, d] : xs) {
         int nw = w + d;
         if (w == 0 && nw != 0) start = x;
-        if (w != 0 && nw == 0) AddSpan(spans, y, start, x);
+        if (w != 0 && nw == 0) AddSpan(spans, y, start, x, lim);
         w = nw;
       }
     } else {
-      for (size_t i = 0; i + 1 < xs.size(); i += 2) AddSpan(spans, y, xs[i].first, xs[i + 1].first);
+      for (size_t i = 0; i + 1 < xs.size(); i += 2) AddSpan(spans, y, xs[i].first, xs[i + 1].first, lim);
     }
   }
   return spans.Build();
 }
 
-Region PolygonFill(const POINT* pts, const int* counts, int n, bool winding) {
+Region PolygonFill(const POINT* pts, const int* counts, int n, bool winding, const Limit& lim) {
   std::vector<std::vector<FPoint>> polys;
   for (int i = 0; i < n; ++i) {
     std::vector<FPoint> poly;
@@ -105,7 +113,7 @@ Region PolygonFill(const POINT* pts, const int* counts, int n, bool winding) {
     pts += counts[i];
     if (poly.size() >= 2) polys.push_back(std::move(poly));
   }
-  return PolygonFill(polys, winding);
+  return PolygonFill(polys, winding, lim);
 }
 
 Region Boundary(const Region& fill) {
@@ -119,7 +127,7 @@ Region Boundary(const Region& fill) {
   return Region::Combine(fill, inner, RGN_DIFF);
 }
 
-Region Stroke(const std::vector<FPoint>& path, bool closed, double width) {
+Region Stroke(const std::vector<FPoint>& path, bool closed, double width, const Limit& lim) {
   if (path.empty()) return Region();
   const double r = width / 2.0;
   double top = 1e300, bottom = -1e300;
@@ -127,14 +135,16 @@ Region Stroke(const std::vector<FPoint>& path, bool closed, double width) {
     top = std::min(top, p.y);
     bottom = std::max(bottom, p.y);
   }
-  int y0 = int(std::floor(top - r)) - 1, y1 = int(std::ceil(bottom + r)) + 1;
+  int y0 = std::max(int(std::max(std::floor(top - r) - 1, -1e9)), lim.top);
+  int y1 = std::min(int(std::min(std::ceil(bottom + r) + 1, 1e9)), lim.bottom);
+  if (y0 >= y1) return Region();
   SpanSet spans(y0, y1);
   auto disk = [&](FPoint c) {
-    for (int y = int(std::floor(c.y - r)); y <= int(std::ceil(c.y + r)); ++y) {
+    for (int y = std::max(int(std::floor(c.y - r)), y0); y <= std::min(int(std::ceil(c.y + r)), y1); ++y) {
       double dy = y + 0.5 - c.y;
       if (std::fabs(dy) > r) continue;
       double h = std::sqrt(r * r - dy * dy);
-      AddSpan(spans, y, c.x - h, c.x + h);
+      AddSpan(spans, y, c.x - h, c.x + h, lim);
     }
   };
   auto segment = [&](FPoint a, FPoint b) {
@@ -149,7 +159,7 @@ Region Stroke(const std::vector<FPoint>& path, bool closed, double width) {
       qt = std::min(qt, p.y);
       qb = std::max(qb, p.y);
     }
-    for (int y = int(std::floor(qt)); y <= int(std::ceil(qb)); ++y) {
+    for (int y = std::max(int(std::floor(qt)), y0); y <= std::min(int(std::ceil(qb)), y1); ++y) {
       double yc = y + 0.5, lo = 1e300, hi = -1e300;
       for (int i = 0; i < 4; ++i) {
         FPoint p = q[i], s = q[(i + 1) % 4];
@@ -159,7 +169,7 @@ Region Stroke(const std::vector<FPoint>& path, bool closed, double width) {
         lo = std::min(lo, x);
         hi = std::max(hi, x2);
       }
-      if (lo <= hi) AddSpan(spans, y, lo, hi);
+      if (lo <= hi) AddSpan(spans, y, lo, hi, lim);
     }
   };
   disk(path[0]);
@@ -168,15 +178,20 @@ Region Stroke(const std::vector<FPoint>& path, bool closed, double width) {
   return spans.Build();
 }
 
-Region ThinPath(const std::vector<POINT>& pts, bool closed) {
+Region ThinPath(const std::vector<POINT>& pts, bool closed, const Limit& lim) {
   if (pts.size() < 2) return Region();
   int top = INT_MAX, bottom = INT_MIN;
   for (POINT p : pts) {
     top = std::min(top, p.y);
     bottom = std::max(bottom, p.y);
   }
+  top = std::max(top, lim.top);
+  bottom = std::min(bottom, lim.bottom - 1);
+  if (top > bottom) return Region();
   SpanSet spans(top, bottom + 1);
-  auto plot = [&](int x, int y) { spans.Add(y, x, x + 1); };
+  auto plot = [&](int x, int y) {
+    if (x >= lim.left && x < lim.right) spans.Add(y, x, x + 1);
+  };
   for (size_t i = 0; i + 1 < pts.size(); ++i) ThinLine(pts[i], pts[i + 1], plot);
   if (closed) ThinLine(pts.back(), pts[0], plot);
   return spans.Build();

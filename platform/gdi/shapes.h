@@ -22,6 +22,13 @@ struct FPoint {
   double x, y;
 };
 
+// The part of the device a rasterisation needs to cover: the clip, with a
+// little margin. Figures far larger than the surface cost only what shows.
+struct Limit {
+  int top = -(1 << 30), bottom = 1 << 30;
+  int left = -(1 << 30), right = 1 << 30;
+};
+
 // The points of a thin line from a to b, b left out: f(x, y).
 template <class F>
 void ThinLine(POINT a, POINT b, F&& f) {
@@ -45,18 +52,19 @@ void ThinLine(POINT a, POINT b, F&& f) {
 // Pixels of a rounded rectangle filling box (box.right and box.bottom
 // exclusive) with corner ellipses ew x eh; ew and eh at least the box's
 // size give an ellipse. Every side of the box is touched.
-Region RoundRectFill(const RECT& box, int ew, int eh);
+Region RoundRectFill(const RECT& box, int ew, int eh, const Limit& lim = {});
 // Polygons: counts[i] vertices for each of n polygons, one after the other.
-Region PolygonFill(const POINT* pts, const int* counts, int n, bool winding);
-Region PolygonFill(const std::vector<std::vector<FPoint>>& polys, bool winding);
+Region PolygonFill(const POINT* pts, const int* counts, int n, bool winding, const Limit& lim = {});
+Region PolygonFill(const std::vector<std::vector<FPoint>>& polys, bool winding,
+                   const Limit& lim = {});
 // The pixels of a region that have a 4-neighbour outside it: a one-pixel
 // outline.
 Region Boundary(const Region& fill);
 // A wide pen along a path (closed: back to the first point too).
-Region Stroke(const std::vector<FPoint>& path, bool closed, double width);
+Region Stroke(const std::vector<FPoint>& path, bool closed, double width, const Limit& lim = {});
 // A thin pen along a path of integer points (each segment leaves out its
 // end; a closed path leaves out nothing).
-Region ThinPath(const std::vector<POINT>& pts, bool closed);
+Region ThinPath(const std::vector<POINT>& pts, bool closed, const Limit& lim = {});
 // The centre line of a figure drawn with a pen of the given width: box
 // edges for an even width, pixel centres for an odd one.
 std::vector<FPoint> RoundRectPath(const RECT& box, int ew, int eh, int penWidth);

@@ -451,7 +451,7 @@ void MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
 #define SWP_HIDEWINDOW 0x0080
 #define SWP_NOCOPYBITS 0x0100
 #define SWP_NOREPOSITION 0x0200
-#define HWND_TOP ((HWND)0)
+#define HWND_TOP (HWND())
 #define HWND_BOTTOM ((HWND)1)
 void SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, WORD wFlags);
 void BringWindowToTop(HWND hWnd);

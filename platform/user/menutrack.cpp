@@ -11,6 +11,7 @@
 #include "user/look.h"
 #include "user/menu.h"
 #include "user/modal.h"
+#include "user/queue.h"
 
 namespace platform::user {
 namespace {
@@ -69,6 +70,8 @@ class Tracker {
   void Run(bool mouseDown, bool keyboardBar) {
     mouseDown_ = mouseDown;
     keyboardBar_ = keyboardBar;
+    sysByMouse_ = mouseDown && barSel_ == kSys;
+    openTime_ = CurrentQueue().last.time;
     Queue& q = CurrentQueue();
     HWND oldCapture = State().capture;
     State().capture = ownerH_;
@@ -358,7 +361,11 @@ class Tracker {
       OpenCascade(level, true);
       return;
     }
-    if (it.Enabled()) Choose(it.id, l.sys);
+    // A grayed item ends the menu without a command.
+    if (it.Enabled())
+      Choose(it.id, l.sys);
+    else
+      done_ = true;
   }
 
   // --- Events --------------------------------------------------------------------
@@ -371,7 +378,7 @@ class Tracker {
       case WM_RBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
       case WM_RBUTTONDBLCLK:
-        MouseDown(m.pt);
+        MouseDown(m.pt, m.time, m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONDBLCLK);
         return;
       case WM_LBUTTONUP:
       case WM_RBUTTONUP:
@@ -416,8 +423,16 @@ class Tracker {
     }
   }
 
-  void MouseDown(POINT p) {
+  void MouseDown(POINT p, DWORD time, bool left) {
     mouseDown_ = true;
+    // A second click on the system-menu box (or an icon) soon after the one
+    // that opened it is a double click: it closes the window (or restores
+    // the icon).
+    if (left && sysByMouse_ && barSel_ == kSys && BarHit(p) == kSys &&
+        DWORD(time - openTime_) <= GetDoubleClickTime()) {
+      Choose(Iconic(Owner()) ? SC_RESTORE : SC_CLOSE, true);
+      return;
+    }
     size_t level;
     int item;
     if (PopupHit(p, &level, &item)) {
@@ -563,6 +578,8 @@ class Tracker {
   bool mouseDown_ = false;
   bool keyboardBar_ = false;
   bool pressedOpen_ = false;
+  bool sysByMouse_ = false;
+  DWORD openTime_ = 0;
 };
 
 HMENU BarOf(Window* w) { return HasMenuBar(w) ? w->menu : HMENU(); }

@@ -181,6 +181,25 @@ TEST(Figures, WidePenIsWPixelsThickWithRoundEnds) {
   DeleteObject(pen);
 }
 
+TEST(Figures, FiguresFarLargerThanTheSurfaceAreClipped) {
+  Canvas cv(20, 20);
+  SelectObject(cv.dc(), Stock(BLACK_BRUSH));
+  Ellipse(cv.dc(), -30000, -30000, 30000, 30000);
+  EXPECT_EQ(cv.Black(), 400);
+  PatBlt(cv.dc(), 0, 0, 20, 20, WHITENESS);
+  Rectangle(cv.dc(), -30000, 5, 30000, 30000);  // its top edge is a pen line
+  EXPECT_EQ(cv.BlackBox().top, 5);
+  EXPECT_EQ(cv.Black(), 20 * 15);
+  HPEN wide = CreatePen(PS_SOLID, 9, RGB(255, 255, 255));
+  SelectObject(cv.dc(), wide);
+  MoveTo(cv.dc(), -32000, 10);
+  LineTo(cv.dc(), 32000, 10);
+  EXPECT_EQ(cv.Black(), 20 * 15 - 20 * 9);
+  SelectObject(cv.dc(), Stock(BLACK_PEN));
+  SelectObject(cv.dc(), Stock(WHITE_BRUSH));
+  DeleteObject(wide);
+}
+
 TEST(Figures, XorTwiceLeavesTheSurfaceUnchanged) {
   Canvas cv(64, 48);
   // Some picture to draw over.

@@ -10,7 +10,9 @@
 // Every step runs the system until it is idle: every task waits and none
 // has anything to do. Time is the system's message clock, which only
 // AdvanceTime moves, so double clicks, blinking and repeats are exact.
-// One driver exists at a time in a process.
+// One driver exists at a time in a process. The test's own thread may call
+// the API (with WithBaton or without) but creates no windows while the
+// program runs: its windows would have no message loop to answer them.
 #pragma once
 
 #include <functional>

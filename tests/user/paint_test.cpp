@@ -1,0 +1,132 @@
+// ScrollWindow's uncovered strip, and what window DCs may draw on
+// (WS_CLIPCHILDREN, WS_CLIPSIBLINGS).
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/testdriver.h"
+#include "recorder.h"
+
+using namespace usertest;
+using platform::TestDriver;
+
+namespace {
+
+HWND win, kidA, kidB, clipParent, clipKid;
+std::map<WORD, RECT> painted;  // the last rcPaint of each window
+
+LRESULT RecordPaint(HWND h, UINT m, WPARAM, LPARAM, bool* handled) {
+  if (m != WM_PAINT) return 0;
+  *handled = true;
+  PAINTSTRUCT ps;
+  BeginPaint(h, &ps);
+  painted[WORD(h)] = ps.rcPaint;
+  EndPaint(h, &ps);
+  return 0;
+}
+
+RECT Painted(TestDriver& d, HWND h) {
+  RECT r{0, 0, 0, 0};
+  d.WithBaton([&] {
+    auto it = painted.find(WORD(h));
+    if (it != painted.end()) r = it->second;
+    painted.erase(WORD(h));
+  });
+  return r;
+}
+
+// Client pixel colours are read from the window's surface.
+int PASCAL PaintMain(HINSTANCE hInst, HINSTANCE, LPSTR, int) {
+  RegisterRecordingClass(hInst);
+  Rec().hook = RecordPaint;
+  win = CreateWindow("Rec", "Scroll", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(), hInst, nullptr);
+  // Two overlapping children, B above A; A clips its siblings.
+  kidA = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 40, 40, win, HMENU(1), hInst, nullptr);
+  kidB = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 30, 30, 40, 40, win, HMENU(2), hInst, nullptr);
+  SetWindowPos(kidB, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  clipParent = CreateWindow("Rec", "Clip", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 200, 0, 100, 100, HWND(), HMENU(),
+                            hInst, nullptr);
+  clipKid = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 20, 20, 30, 30, clipParent, HMENU(3), hInst, nullptr);
+  MSG m;
+  while (GetMessage(&m, HWND(), 0, 0)) DispatchMessage(&m);
+  return 0;
+}
+
+void Fill(HWND h, RECT r, COLORREF c) {
+  HDC hdc = GetDC(h);
+  HBRUSH b = CreateSolidBrush(c);
+  FillRect(hdc, &r, b);
+  DeleteObject(b);
+  ReleaseDC(h, hdc);
+}
+
+const COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kWhite = RGB(255, 255, 255);
+
+TEST(Paint, ScrollWindowMovesPixelsAndInvalidatesTheStrip) {
+  TestDriver d(PaintMain);
+  d.WithBaton([] {
+    ShowWindow(kidA, SW_HIDE);
+    ShowWindow(kidB, SW_HIDE);
+    // A red row at y = 40 and a blue column at x = 60.
+    Fill(win, RECT{0, 40, 100, 41}, kRed);
+    Fill(win, RECT{60, 0, 61, 100}, kBlue);
+  });
+  d.RunUntilIdle();
+  Painted(d, win);
+  d.WithBaton([] { ScrollWindow(win, 0, -10, nullptr, nullptr); });  // up by 10
+  d.RunUntilIdle();
+  RECT u = Painted(d, win);
+  EXPECT_TRUE(EqualRect(&u, &(const RECT&)RECT{0, 90, 100, 100}));
+  EXPECT_EQ(d.ClientPixel(win, 5, 30), kRed);
+  EXPECT_EQ(d.ClientPixel(win, 5, 40), kWhite);
+
+  // Sideways within a part: only that part moves; its left strip is uncovered.
+  d.WithBaton([] {
+    RECT part{50, 0, 100, 50};
+    ScrollWindow(win, 5, 0, &part, nullptr);
+  });
+  d.RunUntilIdle();
+  u = Painted(d, win);
+  EXPECT_TRUE(EqualRect(&u, &(const RECT&)RECT{50, 0, 55, 50}));
+  EXPECT_EQ(d.ClientPixel(win, 65, 10), kBlue);  // moved right by 5 above y = 50
+  EXPECT_EQ(d.ClientPixel(win, 60, 60), kBlue);  // not moved below it
+
+  // A pending update region moves along with the pixels.
+  d.WithBaton([] {
+    RECT inv{10, 10, 20, 20};
+    InvalidateRect(win, &inv, FALSE);
+    ScrollWindow(win, 0, 5, nullptr, nullptr);
+  });
+  d.RunUntilIdle();
+  // The uncovered strip at the top and the old region, 5 lower.
+  u = Painted(d, win);
+  EXPECT_TRUE(EqualRect(&u, &(const RECT&)RECT{0, 0, 100, 25}));
+}
+
+TEST(Paint, ChildrenAndSiblingsClip) {
+  TestDriver d(PaintMain);
+  d.WithBaton([] {
+    // The parent without WS_CLIPCHILDREN draws over its children.
+    Fill(win, RECT{0, 0, 100, 100}, kRed);
+    // A clips its siblings: where B covers it, A's drawing stays out.
+    Fill(kidA, RECT{0, 0, 40, 40}, kBlue);
+    // The clipping parent leaves its child alone.
+    Fill(clipKid, RECT{0, 0, 30, 30}, kBlue);
+    Fill(clipParent, RECT{0, 0, 100, 100}, kRed);
+  });
+  EXPECT_EQ(d.ClientPixel(win, 15, 15), kBlue);   // A, not covered
+  EXPECT_EQ(d.ClientPixel(win, 45, 45), kRed);    // under B: A did not draw there
+  EXPECT_EQ(d.ClientPixel(win, 65, 65), kRed);    // B's own area, drawn over by the parent
+  EXPECT_EQ(d.ClientPixel(clipParent, 25, 25), kBlue);
+  EXPECT_EQ(d.ClientPixel(clipParent, 5, 5), kRed);
+  // Hiding B uncovers part of A: A is asked to paint there, the parent too.
+  Painted(d, win);
+  Painted(d, kidA);
+  d.WithBaton([] { ShowWindow(kidB, SW_HIDE); });
+  d.RunUntilIdle();
+  RECT a = Painted(d, kidA), p = Painted(d, win);
+  EXPECT_TRUE(EqualRect(&a, &(const RECT&)RECT{20, 20, 40, 40}));
+  EXPECT_TRUE(EqualRect(&p, &(const RECT&)RECT{30, 30, 70, 70}));
+}
+
+}  // namespace
