@@ -663,6 +663,13 @@ int FrameRect(HDC hdc, LPCRECT lpRect, HBRUSH hBrush);
 void InvertRect(HDC hdc, LPCRECT lpRect);
 
 // --- Text and fonts -----------------------------------------------------------
+//
+// Glyphs are one-bit (no anti-aliasing). Heights: lfHeight > 0 asks for the
+// cell height (tmHeight), < 0 for the character height (the em), 0 for the
+// default of 16. Raster faces have their own heights and scale by whole
+// factors; outline faces take any height. Weights of 600 and more are bold.
+// Escapement and orientation are kept in the LOGFONT; text is always drawn
+// along the x axis.
 
 HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
                  BYTE cItalic, BYTE cUnderline, BYTE cStrikeOut, BYTE cCharSet,
