@@ -183,6 +183,9 @@ char* pathPtr;
 LPCSTR wildCard;
 int fileMode;
 int wFileType;
+BYTE imageHdr[128];
+BITMAPHDR BitmapHeader;
+TIFFSTATE ts;
 
 // ==========================================================================
 // Printing
@@ -191,6 +194,7 @@ int wFileType;
 char deviceStr[80];
 char *deviceName, *driverName, *portName;
 int nHorizRes, nVertRes;
+int hSizePrt, vSizePrt, hResPrt, vResPrt;
 
 // ==========================================================================
 // Scanner link

@@ -187,6 +187,72 @@ extern char* pathPtr;           // the file dialog's directory buffer
 extern LPCSTR wildCard;         // the file dialog's starting mask
 extern int fileMode;            // 0 save, 1 open
 extern int wFileType;           // 0 LMR, 1 TIFF, 2 uncompressed TIFF, 3 Windows bitmap
+extern BYTE imageHdr[128];      // the LMR header last read by GetInfo or GetFileInfo
+
+// The header of a bitmap file as the information box shows it: the 16-byte
+// layout (kind 2, flags, type 0, width, height, bytes per row, planes, bits
+// per pixel, a bits pointer of 0). A device-independent file is described in
+// the same terms.
+typedef struct tagBITMAPHDR {
+  BYTE kind;
+  BYTE flags;
+  WORD type;
+  WORD width;
+  WORD height;
+  WORD widthBytes;
+  BYTE planes;
+  BYTE bitsPixel;
+  DWORD bits;
+} BITMAPHDR;
+extern BITMAPHDR BitmapHeader;
+
+// One directory entry of a TIFF file: tag (0 when absent), type, count and
+// the value as read (a single BYTE or SHORT, else the 32-bit field, which is
+// then the values' offset unless they fit into it). raw keeps the field as
+// it stands in the file, for values that fit into it. When writing, value
+// is what the entry holds: the number, or the file position of its values.
+typedef struct tagTIFFTAG {
+  WORD tag;
+  WORD type;
+  DWORD count;
+  DWORD value;
+  BYTE raw[4];
+} TIFFTAG;
+
+#define TIFF_NTAGS 22
+
+// The TIFF state record, shared by reading and writing (a save and a load
+// never overlap). The caller of the writer sets the fields up to grey.
+typedef struct tagTIFFSTATE {
+  HFILE hFile;
+  DWORD width, length;
+  WORD bitsPerSample, samplesPerPixel;
+  DWORD rowsPerStrip;
+  WORD xRes, yRes;                // dots per inch
+  WORD compress;                  // writing: 1 asks for compression
+  WORD separatePlanes;
+  DWORD paletteSize;
+  WORD grey;
+  DWORD rowSize;                  // bytes of one row of one strip
+  WORD byteOrder, version;
+  DWORD ifdOffset;
+  TIFFTAG tags[TIFF_NTAGS];
+  WORD compression, photometric;  // the values in use
+  DWORD stripsPerPlane, planes;
+  // Strip tables, palette, work buffer, and the LZW coder's blocks, each
+  // with its global memory handle (0 when not made).
+  HANDLE hOffsets, hByteCounts, hPalette, hWork, hLzw, hLzwOut;
+  DWORD* offsets;
+  DWORD* byteCounts;
+  DWORD nOffsets, nByteCounts;    // entries that the file gave
+  void* palette;
+  WORD paletteEntry;              // bytes per palette entry, 1 or 2
+  DWORD paletteCount;             // palette entries
+  BYTE* work;
+  DWORD workSize;
+  LONG filePos;                   // reading: where the last strip ended
+} TIFFSTATE;
+extern TIFFSTATE ts;
 
 // ==========================================================================
 // Printing
@@ -195,6 +261,9 @@ extern int wFileType;           // 0 LMR, 1 TIFF, 2 uncompressed TIFF, 3 Windows
 extern char deviceStr[80];      // "device" of [windows]: name, driver, port
 extern char *deviceName, *driverName, *portName;
 extern int nHorizRes, nVertRes; // printer dots per inch
+// Page size in millimetres and in printer units, as the print parameters
+// were last read; 0 until then (the New dialog then asks the screen).
+extern int hSizePrt, vSizePrt, hResPrt, vResPrt;
 
 // ==========================================================================
 // Scanner link

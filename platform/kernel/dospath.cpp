@@ -1,5 +1,5 @@
-// DOS paths: full forms, case-insensitive resolution against the host file
-// system, and the way back from host paths.
+// DOS paths: full forms, their host paths (dos_resolve.cpp) and the way
+// back from host paths, listing.
 #include "platform/dospath.h"
 
 #include <dirent.h>
@@ -8,13 +8,13 @@
 #include <algorithm>
 
 #include "cp1252.h"
+#include "dos_resolve.h"
 #include "drives.h"
+#include "fs_notices.h"
 #include "task_state.h"
 
 namespace platform {
 namespace {
-
-using kernel::AnsiEqualNoCase;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -35,109 +35,46 @@ std::string HostJoin(const std::string& dir, const std::string& name) {
   return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
-bool Exists(const std::string& host) {
-  struct stat st;
-  return lstat(host.c_str(), &st) == 0;
-}
-
 bool IsDirectory(const std::string& host) {
   struct stat st;
   return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The ANSI name of a host entry; a name the code page cannot show keeps its
-// bytes, so that it still resolves to itself.
-std::string AnsiName(const std::string& utf8) {
-  auto ansi = kernel::Utf8ToAnsi(utf8);
-  return ansi ? *ansi : utf8;
-}
+std::string AnsiName(const std::string& utf8) { return kernel::HostNameToAnsi(utf8); }
 
-// The host name of an entry of dir whose DOS name is ansi, in any case.
-std::optional<std::string> FindEntry(const std::string& dir, const std::string& ansi) {
-  std::string direct = kernel::AnsiToUtf8(ansi);
-  if (Exists(HostJoin(dir, direct))) return direct;
-  DIR* d = opendir(dir.c_str());
-  if (!d) return std::nullopt;
-  std::optional<std::string> best;
-  while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    // Of several names that differ only in case, the same one always wins.
-    if (AnsiEqualNoCase(AnsiName(name), ansi) && (!best || name < *best)) best = name;
-  }
-  closedir(d);
-  return best;
-}
-
-// A new name written all in capitals (as DOS programs write names) is
-// created in lower case, as host files are usually named.
-std::string NewHostName(const std::string& ansi) {
-  bool upper = false, lower = false;
-  for (char c : ansi) {
-    upper = upper || kernel::AnsiIsUpper(static_cast<unsigned char>(c));
-    lower = lower || kernel::AnsiIsLower(static_cast<unsigned char>(c));
-  }
-  std::string name = ansi;
-  if (upper && !lower)
-    for (char& c : name) c = char(kernel::AnsiToLower(static_cast<unsigned char>(c)));
-  return kernel::AnsiToUtf8(name);
-}
-
-struct Resolved {
-  std::string host;
-  std::string dos;  // the full DOS path with the names as the disk spells them
-};
-
-std::optional<Resolved> Resolve(std::string_view dosPath, bool forCreate, int* dosError) {
+std::optional<kernel::ResolvedPath> Resolve(std::string_view dosPath, bool forCreate,
+                                            int* dosError) {
   int ignored;
   int& err = dosError ? *dosError : ignored;
-  auto full = DosFullPath(dosPath);
+  kernel::NoticeBatch batch;  // the drive map and the path: one look at the notices
+  std::string root;
+  auto full = kernel::FullDosPathAndRoot(dosPath, &root);
   if (!full) {
     err = kDosInvalidDrive;
     return std::nullopt;
   }
-  auto root = kernel::DriveRootOf((*full)[0] - 'A');
-  if (!root) {
-    err = kDosInvalidDrive;
-    return std::nullopt;
+  return kernel::ResolveDosPath(*full, root, forCreate, err);
+}
+
+// Already the full form: an upper-case drive letter, ":" and names
+// separated by single backslashes, none of them "." or "..".
+bool IsFullForm(std::string_view p) {
+  if (p.size() < 3 || p[0] < 'A' || p[0] > 'Z' || p[1] != ':' || p[2] != '\\') return false;
+  if (p.size() == 3) return true;
+  size_t start = 3;
+  for (size_t i = 3; i <= p.size(); ++i) {
+    if (i < p.size() && p[i] == '/') return false;
+    if (i < p.size() && p[i] != '\\') continue;
+    std::string_view name = p.substr(start, i - start);
+    if (name.empty() || name == "." || name == "..") return false;
+    start = i + 1;
   }
-  std::vector<std::string> parts = SplitComponents(std::string_view(*full).substr(3));
-  Resolved r{*root, full->substr(0, 3)};
-  for (size_t i = 0; i < parts.size(); ++i) {
-    bool last = i + 1 == parts.size();
-    if (!IsDirectory(r.host)) {
-      err = kDosPathNotFound;
-      return std::nullopt;
-    }
-    if (i) r.dos += '\\';
-    auto found = FindEntry(r.host, parts[i]);
-    if (!found) {
-      if (!last) {
-        err = kDosPathNotFound;
-        return std::nullopt;
-      }
-      if (!forCreate) {
-        err = kDosFileNotFound;
-        return std::nullopt;
-      }
-      std::string name = NewHostName(parts[i]);
-      r.host = HostJoin(r.host, name);
-      r.dos += AnsiName(name);
-      return r;
-    }
-    r.host = HostJoin(r.host, *found);
-    r.dos += AnsiName(*found);
-  }
-  if (parts.empty() && !IsDirectory(r.host)) {
-    err = kDosPathNotFound;
-    return std::nullopt;
-  }
-  return r;
+  return true;
 }
 
 }  // namespace
 
-std::optional<std::string> DosFullPath(std::string_view p) {
+std::optional<std::string> kernel::FullDosPathAndRoot(std::string_view p, std::string* root) {
   if (p.empty()) return std::nullopt;
   const kernel::DosCurrent& cur = kernel::CurrentState().current;
   int drive = cur.drive - 1;
@@ -145,9 +82,12 @@ std::optional<std::string> DosFullPath(std::string_view p) {
     unsigned char letter = kernel::AnsiToUpper(static_cast<unsigned char>(p[0]));
     if (letter < 'A' || letter > 'Z') return std::nullopt;
     drive = letter - 'A';
-    p.remove_prefix(2);
   }
-  if (!kernel::DriveRootOf(drive)) return std::nullopt;
+  const auto& driveRoot = kernel::AllDriveRoots()[size_t(drive)];
+  if (!driveRoot) return std::nullopt;
+  if (root) *root = *driveRoot;
+  if (IsFullForm(p)) return std::string(p);
+  if (p.size() >= 2 && p[1] == ':') p.remove_prefix(2);
   std::vector<std::string> parts;
   if (p.empty() || !IsSeparator(p[0])) parts = SplitComponents(cur.directories[size_t(drive)]);
   for (std::string& c : SplitComponents(p)) {
@@ -166,6 +106,10 @@ std::optional<std::string> DosFullPath(std::string_view p) {
     out += parts[i];
   }
   return out;
+}
+
+std::optional<std::string> DosFullPath(std::string_view p) {
+  return kernel::FullDosPathAndRoot(p, nullptr);
 }
 
 std::optional<std::string> DosToHost(std::string_view dosPath, int* dosError) {

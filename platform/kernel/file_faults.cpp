@@ -48,6 +48,8 @@ void Add(const debug::FaultTarget& target, FaultKind kind, uint64_t n = 0) {
 
 }  // namespace
 
+bool FileFaultsSet() { return !Faults().empty(); }
+
 bool OpenForbidden(const std::string& host) {
   for (const Fault& f : Faults())
     if (f.kind == FaultKind::FailOpen && Matches(f.target, host)) return true;

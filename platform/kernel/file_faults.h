@@ -7,6 +7,8 @@
 
 namespace platform::kernel {
 
+// True while any fault is set; without one, the checks below need not run.
+bool FileFaultsSet();
 // True when opening the host file must fail (access denied).
 bool OpenForbidden(const std::string& host);
 // True when no new entry may be made in the host directory.

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "dos_resolve.h"
 #include "file_faults.h"
 #include "file_table.h"
+#include "fs_notices.h"
 #include "kernel.h"
 #include "platform/dospath.h"
 
@@ -27,10 +29,7 @@ bool Exists(const std::string& host) {
 }
 
 // The date and time of the last change, as DOS keeps them (for OF_VERIFY).
-void DosStamp(int fd, BYTE out[4]) {
-  struct stat st;
-  std::memset(out, 0, 4);
-  if (fstat(fd, &st) != 0) return;
+void DosStamp(const struct stat& st, BYTE out[4]) {
   struct tm t;
   localtime_r(&st.st_mtime, &t);
   WORD date = WORD(((t.tm_year - 80) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);
@@ -57,35 +56,79 @@ int Fail(LPOFSTRUCT of, int error) {
 struct Opened {
   int fd = -1;
   std::string host;
+  std::string dos;  // the full DOS path as the disk spells it
+  struct stat st {};
   int error = 0;
 };
 
-// Opens a DOS path for the given access (0 read, 1 write, 2 both);
+// Opens a host path: the descriptor, or -1 with errno set.
+int OpenHost(const std::string& host, int access, bool create) {
+  int flags = access == 1 ? O_WRONLY : access == 2 ? O_RDWR : O_RDONLY;
+  if (create) flags = (access == 1 ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC;
+  return open(host.c_str(), flags | O_CLOEXEC, 0666);
+}
+
+// Opens a full DOS path for the given access (0 read, 1 write, 2 both);
 // create makes a new file or truncates an existing one.
-Opened OpenDos(const std::string& dos, int access, bool create) {
+Opened OpenFullDos(const std::string& full, const std::string& root, int access, bool create) {
   Opened r;
-  auto host = create ? DosToHostForCreate(dos, &r.error) : DosToHost(dos, &r.error);
-  if (!host) return r;
-  r.host = *host;
-  if (OpenForbidden(r.host) || (create && !Exists(r.host) && CreateForbidden(ParentOf(r.host)))) {
+  auto path = ResolveDosPath(full, root, create, r.error);
+  if (!path) return r;
+  if (OpenForbidden(path->host) ||
+      (create && CreateForbidden(ParentOf(path->host)) && !Exists(path->host))) {
     r.error = kDosAccessDenied;
     return r;
   }
-  int flags = access == 1 ? O_WRONLY : access == 2 ? O_RDWR : O_RDONLY;
-  if (create) flags = (access == 1 ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC;
-  int fd = open(r.host.c_str(), flags | O_CLOEXEC, 0666);
+  int fd = OpenHost(path->host, access, create);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR) && path->cached) {
+    // Gone behind the cache's back where no notice reached us: look again.
+    path = ResolveDosPath(full, root, create, r.error, /*fresh=*/true);
+    if (!path) return r;
+    fd = OpenHost(path->host, access, create);
+  }
   if (fd < 0) {
     r.error = DosErrorOf(errno);
     return r;
   }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // DOS opens no directories
+  if (fstat(fd, &r.st) != 0 || S_ISDIR(r.st.st_mode)) {  // DOS opens no directories
     close(fd);
     r.error = kDosAccessDenied;
     return r;
   }
   r.fd = fd;
+  r.host = std::move(path->host);
+  r.dos = std::move(path->dos);
   return r;
+}
+
+Opened OpenDos(LPCSTR name, int access, bool create) {
+  NoticeBatch batch;  // every lookup comes before the one change
+  std::string root;
+  auto full = FullDosPathAndRoot(name, &root);
+  if (!full) {
+    Opened r;
+    r.error = kDosInvalidDrive;
+    return r;
+  }
+  return OpenFullDos(*full, root, access, create);
+}
+
+// Deletes the file of a full DOS path; 0 or the DOS error. dos receives the
+// path as the disk spells it.
+int DeleteFullDos(const std::string& full, const std::string& root, std::string& dos) {
+  int error = 0;
+  for (bool fresh : {false, true}) {
+    auto path = ResolveDosPath(full, root, false, error, fresh);
+    if (!path) return error;
+    dos = path->dos;
+    struct stat st;
+    if (stat(path->host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kDosAccessDenied;
+    if (unlink(path->host.c_str()) == 0) return 0;
+    // Gone behind the cache's back where no notice reached us: look again.
+    if ((errno == ENOENT || errno == ENOTDIR) && path->cached) continue;
+    return DosErrorOf(errno);
+  }
+  return kDosFileNotFound;
 }
 
 }  // namespace
@@ -96,13 +139,16 @@ using namespace platform::kernel;
 
 int OpenFile(LPCSTR lpFileName, LPOFSTRUCT of, WORD wStyle) {
   if (!of) return HFILE_ERROR;
+  // Every lookup comes before the one change this call may make.
+  NoticeBatch batch;
   // The reopen record's own path is the name; copy it before it is rewritten.
   std::string name = (wStyle & OF_REOPEN) ? std::string(of->szPathName)
                                           : std::string(lpFileName ? lpFileName : "");
   of->cBytes = BYTE(sizeof(OFSTRUCT) > 255 ? 255 : sizeof(OFSTRUCT));
   of->fFixedDisk = 1;
   of->nErrCode = 0;
-  auto full = DosFullPath(name);
+  std::string root;
+  auto full = FullDosPathAndRoot(name, &root);
   if (!full) return Fail(of, name.empty() ? kDosFileNotFound : kDosPathNotFound);
   if (full->size() >= sizeof of->szPathName) return Fail(of, kDosPathNotFound);
   if (wStyle & OF_PARSE) {
@@ -110,33 +156,29 @@ int OpenFile(LPCSTR lpFileName, LPOFSTRUCT of, WORD wStyle) {
     return 0;
   }
   if (wStyle & OF_DELETE) {
-    int error = 0;
-    auto host = DosToHost(*full, &error);
-    if (!host) return Fail(of, error);
-    SetPath(of, DosDiskPath(*full).value_or(*full));
-    struct stat st;
-    if (stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Fail(of, kDosAccessDenied);
-    if (unlink(host->c_str()) != 0) return Fail(of, DosErrorOf(errno));
-    return 1;
+    std::string dos = *full;
+    int error = DeleteFullDos(*full, root, dos);
+    SetPath(of, dos);
+    return error ? Fail(of, error) : 1;
   }
   BYTE stamp[4];
   std::memcpy(stamp, of->reserved, 4);
   bool create = (wStyle & OF_CREATE) != 0;
-  Opened o = OpenDos(*full, wStyle & 3, create);
+  Opened o = OpenFullDos(*full, root, wStyle & 3, create);
   if (o.fd < 0) {
     SetPath(of, *full);
     return Fail(of, o.error);
   }
-  if (!SetPath(of, DosDiskPath(*full).value_or(*full))) {
+  if (!SetPath(of, o.dos)) {
     close(o.fd);
     return Fail(of, kDosPathNotFound);
   }
-  DosStamp(o.fd, of->reserved);
+  DosStamp(o.st, of->reserved);
   if ((wStyle & OF_VERIFY) && std::memcmp(stamp, of->reserved, 4) != 0) {
     close(o.fd);
     return Fail(of, kDosFileNotFound);  // not the file that was opened before
   }
-  HFILE h = FileEnter(o.fd, o.host);
+  HFILE h = FileEnter(o.fd, std::move(o.host), S_ISREG(o.st.st_mode));
   if (wStyle & OF_EXIST) FileClose(h);  // the number stays as the result, closed
   return h;
 }
@@ -144,7 +186,7 @@ int OpenFile(LPCSTR lpFileName, LPOFSTRUCT of, WORD wStyle) {
 HFILE _lopen(LPCSTR lpPathName, int iReadWrite) {
   if (!lpPathName) return HFILE_ERROR;
   Opened o = OpenDos(lpPathName, iReadWrite & 3, false);
-  return o.fd < 0 ? HFILE_ERROR : FileEnter(o.fd, o.host);
+  return o.fd < 0 ? HFILE_ERROR : FileEnter(o.fd, std::move(o.host), S_ISREG(o.st.st_mode));
 }
 
 HFILE _lcreat(LPCSTR lpPathName, int iAttribute) {
@@ -152,21 +194,51 @@ HFILE _lcreat(LPCSTR lpPathName, int iAttribute) {
   Opened o = OpenDos(lpPathName, 2, true);
   if (o.fd < 0) return HFILE_ERROR;
   if (iAttribute & 1) fchmod(o.fd, 0444);  // read-only: this handle may still write
-  return FileEnter(o.fd, o.host);
+  return FileEnter(o.fd, std::move(o.host), S_ISREG(o.st.st_mode));
 }
 
 namespace {
+
+// Reading and writing at the file's position, which moves on.
+ssize_t ReadSome(OpenedFile& f, void* buffer, size_t n) {
+  if (!f.positioned) return read(f.fd, buffer, n);
+  ssize_t r = pread(f.fd, buffer, n, off_t(f.pos));
+  if (r > 0) f.pos += uint64_t(r);
+  return r;
+}
+
+ssize_t WriteSome(OpenedFile& f, const void* buffer, size_t n) {
+  if (!f.positioned) return write(f.fd, buffer, n);
+  ssize_t w = pwrite(f.fd, buffer, n, off_t(f.pos));
+  if (w > 0) f.pos += uint64_t(w);
+  return w;
+}
+
+int64_t Position(const OpenedFile& f) {
+  return f.positioned ? int64_t(f.pos) : int64_t(lseek(f.fd, 0, SEEK_CUR));
+}
 
 int64_t ReadAll(HFILE h, void* buffer, uint64_t n) {
   OpenedFile* f = FileFind(h);
   if (!f || (!buffer && n)) return -1;
   uint64_t done = 0;
   while (done < n) {
-    ssize_t r = read(f->fd, static_cast<char*>(buffer) + done, n - done);
+    ssize_t r = ReadSome(*f, static_cast<char*>(buffer) + done, n - done);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return done ? int64_t(done) : -1;
     if (r == 0) break;
     done += uint64_t(r);
+  }
+  return int64_t(done);
+}
+
+int64_t WriteFully(OpenedFile& f, const void* buffer, uint64_t n) {
+  uint64_t done = 0;
+  while (done < n) {
+    ssize_t w = WriteSome(f, static_cast<const char*>(buffer) + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return done ? int64_t(done) : -1;
+    done += uint64_t(w);
   }
   return int64_t(done);
 }
@@ -176,7 +248,8 @@ int64_t ReadAll(HFILE h, void* buffer, uint64_t n) {
 int64_t WriteAll(HFILE h, const void* buffer, uint64_t n) {
   OpenedFile* f = FileFind(h);
   if (!f || (!buffer && n)) return -1;
-  off_t pos = lseek(f->fd, 0, SEEK_CUR);
+  if (n && !FileFaultsSet()) return WriteFully(*f, buffer, n);
+  int64_t pos = Position(*f);
   struct stat st;
   if (pos < 0 || fstat(f->fd, &st) != 0) return -1;
   uint64_t at = uint64_t(pos), length = uint64_t(st.st_size);
@@ -185,18 +258,11 @@ int64_t WriteAll(HFILE h, const void* buffer, uint64_t n) {
     int64_t a = at > length ? WriteAllowance(f->host, length, length, at - length)
                             : WriteAllowance(f->host, at, length, 0);
     if (a < 0 || (at > length && uint64_t(a) < at - length)) return -1;
-    return ftruncate(f->fd, pos) == 0 ? 0 : -1;
+    return ftruncate(f->fd, off_t(pos)) == 0 ? 0 : -1;
   }
   int64_t allowed = WriteAllowance(f->host, at, length, n);
   if (allowed < 0) return -1;
-  uint64_t done = 0;
-  while (done < uint64_t(allowed)) {
-    ssize_t w = write(f->fd, static_cast<const char*>(buffer) + done, uint64_t(allowed) - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return done ? int64_t(done) : -1;
-    done += uint64_t(w);
-  }
-  return int64_t(done);
+  return WriteFully(*f, buffer, uint64_t(allowed));
 }
 
 }  // namespace
@@ -224,8 +290,22 @@ DWORD _hwrite(HFILE hFile, const void* lpBuffer, DWORD dwBytes) {
 LONG _llseek(HFILE hFile, LONG lOffset, int iOrigin) {
   OpenedFile* f = FileFind(hFile);
   if (!f || iOrigin < 0 || iOrigin > 2) return HFILE_ERROR;
-  static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-  off_t r = lseek(f->fd, off_t(lOffset), whence[iOrigin]);
+  int64_t r;
+  if (f->positioned) {
+    int64_t base = int64_t(f->pos);
+    struct stat st;
+    if (iOrigin == 0) base = 0;
+    if (iOrigin == 2) {
+      if (fstat(f->fd, &st) != 0) return HFILE_ERROR;
+      base = st.st_size;
+    }
+    r = base + lOffset;
+    if (r < 0) return HFILE_ERROR;  // no position before the start; the old one stays
+    f->pos = uint64_t(r);
+  } else {
+    static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    r = lseek(f->fd, off_t(lOffset), whence[iOrigin]);
+  }
   if (r < 0 || r > LONG(INT32_MAX)) return HFILE_ERROR;
   return LONG(r);
 }

@@ -3,23 +3,30 @@
 // blocks, least recently locked first; a GMEM_NOTIFY block is first offered
 // to its owner's notification procedure, which may keep it.
 //
+// The blocks that may go stand in a line ordered by last use (a block
+// leaves it while locked or discarded), so a walk starts with the least
+// recently used block and looks at no more blocks than it offers.
+//
 // The notification runs inside the allocation and may call back into the
-// heap (lock, unlock, free other blocks, allocate). The discard walk works
-// on a snapshot of (handle, serial) pairs and looks every block up again
-// before it touches it, so blocks freed, locked or reallocated meanwhile are
-// passed over; each block is offered at most once per walk, and an
-// allocation made from inside a notification does not start a second walk.
+// heap (lock, unlock, free other blocks, allocate). The walk keeps its place
+// in the line with a marker and offers only blocks that stood in the line
+// when it began, each at most once: blocks freed, locked or discarded
+// meanwhile have left the line and are passed over, a block used meanwhile
+// has gone to the back and comes up again there, and blocks that join the
+// line during the walk (new, unlocked, brought back) wait for the next one.
+// An allocation made from inside a notification does not start a second
+// walk.
 //
 // All callers hold the baton (one task runs system code at a time), so the
 // heap needs no lock of its own; a lock here could even deadlock, since a
 // notification procedure may wait.
-#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "block_storage.h"
+#include "discard_line.h"
 #include "global_budget.h"
 #include "kernel.h"
 #include "platform/handles.h"
@@ -43,6 +50,12 @@ struct GlobalBlock {
   uint64_t lastUse = 0;
   size_t size = 0;
   BlockStorage storage;
+  LineLink<GlobalBlock> link;  // its place in the discard line
+  uint64_t walkSeen = 0;       // the last walk that came to it
+  // Whether it stood in the line when walk snapshotWalk began; noted when
+  // it first joins or leaves the line during that walk.
+  uint64_t snapshotWalk = 0;
+  bool inLineAtWalkStart = false;
 };
 
 class GlobalHeap {
@@ -72,12 +85,32 @@ class GlobalHeap {
 
   void Destroy(GlobalBlock* b) {
     if (!b->discarded) inUse_ -= b->size;
+    if (line_.Listed(*b)) line_.Remove(*b);
     WORD h = b->handle;
     HandleFree(h);
     blocks_.erase(h);
   }
 
-  void Touch(GlobalBlock* b) { b->lastUse = ++useClock_; }
+  // The block has just been used: the most recent of all.
+  void Touch(GlobalBlock* b) {
+    b->lastUse = ++useClock_;
+    if (line_.Listed(*b)) line_.MoveToBack(*b);
+  }
+
+  // Puts the block in the discard line or takes it out, as its state now
+  // says. Every change of discardability, lock count or presence ends here.
+  void Sync(GlobalBlock* b) {
+    bool belongs = Discardable(*b);
+    if (belongs == line_.Listed(*b)) return;
+    if (walking_ && b->snapshotWalk != walk_) {
+      b->snapshotWalk = walk_;
+      b->inLineAtWalkStart = !belongs;  // it is changing: it was the opposite
+    }
+    if (belongs)
+      line_.Insert(*b);
+    else
+      line_.Remove(*b);
+  }
 
   uint64_t Budget() {
     if (!budget_) budget_ = BudgetSetting();
@@ -99,28 +132,19 @@ class GlobalHeap {
     if (Fits(need)) return true;
     if (walking_) return false;
     walking_ = true;
-    struct Candidate {
-      uint64_t lastUse;
-      WORD handle;
-      uint64_t serial;
-    };
-    std::vector<Candidate> order;
-    for (auto& [h, b] : blocks_)
-      if (h != exclude && Discardable(*b)) order.push_back({b->lastUse, h, b->serial});
-    std::sort(order.begin(), order.end(),
-              [](const Candidate& a, const Candidate& b) { return a.lastUse < b.lastUse; });
-    // By index: a block used while the walk runs (a notification may lock
-    // it) moves to the back of the line, as the most recently used.
-    for (size_t i = 0; i < order.size() && !Fits(need); ++i) {
-      Candidate c = order[i];
-      GlobalBlock* b = Find(c.handle, c.serial);
-      if (!b || !Discardable(*b)) continue;
-      if (b->lastUse != c.lastUse) {
-        order.push_back({b->lastUse, c.handle, c.serial});
-        continue;
-      }
-      Discard(b, /*ask=*/true);
+    ++walk_;
+    LineLink<GlobalBlock> marker;
+    line_.PlaceAtFront(marker);
+    while (!Fits(need)) {
+      GlobalBlock* b = line_.Advance(marker);
+      if (!b) break;
+      if (b->handle == exclude || b->walkSeen == walk_) continue;
+      b->walkSeen = walk_;
+      bool wasThere = b->snapshotWalk == walk_ ? b->inLineAtWalkStart : true;
+      if (!wasThere) continue;
+      Discard(b, /*ask=*/true);  // may free b and change any other block
     }
+    line_.Take(marker);
     walking_ = false;
     return Fits(need);
   }
@@ -147,6 +171,7 @@ class GlobalHeap {
     inUse_ -= b->size;
     b->storage.Release();
     b->discarded = true;
+    Sync(b);
     ++discards_;
     return true;
   }
@@ -169,6 +194,8 @@ class GlobalHeap {
   }
 
   std::map<WORD, std::unique_ptr<GlobalBlock>> blocks_;
+  DiscardLine<GlobalBlock> line_;
+  uint64_t walk_ = 0;  // the number of the current or last walk
   uint64_t inUse_ = 0;
   uint64_t budget_ = 0;
   uint64_t useClock_ = 0;
@@ -209,7 +236,7 @@ HANDLE GlobalAlloc(WORD wFlags, DWORD dwBytes) {
     GlobalBlock* b = heap.Create(moveable, discardable, wFlags);
     if (!b) return HANDLE();
     b->discarded = true;
-    return HANDLE(b->handle);
+    return HANDLE(b->handle);  // nothing to discard: not in the line
   }
   if (!heap.Fits(dwBytes) &&
       !(platform::kernel::MayDiscardForRoom(wFlags) && heap.MakeRoom(dwBytes, 0)))
@@ -222,6 +249,7 @@ HANDLE GlobalAlloc(WORD wFlags, DWORD dwBytes) {
   }
   b->size = dwBytes;
   heap.Add(dwBytes);
+  heap.Sync(b);
   return HANDLE(b->handle);
 }
 
@@ -229,6 +257,7 @@ LPSTR GlobalLock(HANDLE hMem) {
   GlobalBlock* b = Heap().Find(hMem);
   if (!b || b->discarded) return nullptr;
   if (b->moveable && b->lockCount < 0xFF) ++b->lockCount;
+  Heap().Sync(b);
   Heap().Touch(b);
   return b->storage.data();
 }
@@ -236,7 +265,10 @@ LPSTR GlobalLock(HANDLE hMem) {
 BOOL GlobalUnlock(HANDLE hMem) {
   GlobalBlock* b = Heap().Find(hMem);
   if (!b) return FALSE;
-  if (b->lockCount) --b->lockCount;
+  if (b->lockCount) {
+    --b->lockCount;
+    if (!b->lockCount) Heap().Sync(b);
+  }
   return b->lockCount != 0;
 }
 
@@ -278,6 +310,7 @@ HANDLE GlobalReAlloc(HANDLE hMem, DWORD dwBytes, WORD wFlags) {
   if (wFlags & GMEM_MODIFY) {
     if (wFlags & GMEM_MOVEABLE) b->moveable = true;
     if (b->moveable) b->discardable = (wFlags & GMEM_DISCARDABLE) != 0;
+    heap.Sync(b);
     return hMem;
   }
 
@@ -301,6 +334,7 @@ HANDLE GlobalReAlloc(HANDLE hMem, DWORD dwBytes, WORD wFlags) {
     b->lockCount = 0;
     heap.Add(dwBytes);
     heap.Touch(b);
+    heap.Sync(b);
     return hMem;
   }
 

@@ -29,9 +29,9 @@ std::vector<std::string> WinIniKeys(std::string_view section) {
 }
 
 uint64_t WinIniGeneration() {
-  std::string path = WinIniPath();
-  LoadProfile(path, true);
-  return ProfileGeneration(path);
+  uint64_t generation = 0;
+  LoadProfile(WinIniPath(), true, &generation);
+  return generation;
 }
 
 namespace {

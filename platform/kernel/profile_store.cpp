@@ -10,6 +10,8 @@
 #include <map>
 #include <vector>
 
+#include "file_watch.h"
+#include "fs_notices.h"
 #include "profile.h"
 
 namespace platform::kernel {
@@ -35,6 +37,10 @@ struct Cached {
   IniDocument doc;
   uint64_t generation = 0;
   bool loaded = false;
+  // While quiet, the document stands without a look at the disk. A path
+  // that cannot be watched is not tried again; it is looked at each time.
+  FileWatch watch;
+  bool unwatchable = false;
 };
 
 std::map<std::string, Cached>& Cache() {
@@ -131,10 +137,14 @@ void Store(Cached& c, const Signature& sig, std::string raw, IniDocument doc) {
   c.loaded = true;
 }
 
-}  // namespace
-
-const IniDocument& LoadProfile(const std::string& hostPath, bool isWinIni) {
-  Cached& c = Cache()[hostPath];
+// The document of c, read again when the file may have changed.
+const IniDocument& Read(Cached& c, const std::string& hostPath, bool isWinIni) {
+  PollNotices();
+  if (c.loaded && c.watch.Quiet()) return c.doc;
+  if (!c.unwatchable) {
+    c.watch.Arm(hostPath);  // before the look, so that no later change is missed
+    c.unwatchable = !c.watch.armed();
+  }
   Signature sig = SignatureOf(hostPath);
   if (c.loaded && sig == c.sig && (!sig.exists || !Recent(sig))) return c.doc;
   if (!sig.exists) {
@@ -159,6 +169,15 @@ const IniDocument& LoadProfile(const std::string& hostPath, bool isWinIni) {
   }
   Store(c, sig, raw, IniDocument::Parse(raw));
   return c.doc;
+}
+
+}  // namespace
+
+const IniDocument& LoadProfile(const std::string& hostPath, bool isWinIni, uint64_t* generation) {
+  Cached& c = Cache()[hostPath];
+  const IniDocument& doc = Read(c, hostPath, isWinIni);
+  if (generation) *generation = c.generation;
+  return doc;
 }
 
 bool UpdateProfile(const std::string& hostPath, bool isWinIni,

@@ -180,10 +180,12 @@ bool FetchMessage(Queue& q, MSG* msg, HWND filter, UINT min, UINT max, bool remo
 
 void WaitForWork(Queue& q, const std::function<bool()>& extra) {
   Task* task = q.task;
+  ++q.receiving;
   if (extra)
     BatonWait([task, &extra] { return QueueReady(task) || extra(); });
   else
     BatonWait([task] { return QueueReady(task); });
+  --q.receiving;
 }
 
 }  // namespace platform::user

@@ -25,6 +25,9 @@ struct Queue {
   int quitCode = 0;
   MSG last{};  // the last message retrieved (GetMessagePos, GetMessageTime)
   SentMessage* replying = nullptr;  // the other task's send being handled
+  // Inside a waiting call that handles sends (GetMessage, WaitMessage, the
+  // modal loops, its own SendMessage to another task).
+  int receiving = 0;
 };
 
 Queue& QueueOf(Task* task);

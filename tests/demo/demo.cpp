@@ -6,6 +6,7 @@
 // chose (one "key=value" line each) every time something changes, so that
 // a test can read the outcome of a run.
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "demo_ids.h"
@@ -34,6 +35,10 @@ struct Choices {
   std::string pasted;
 } chosen;
 
+// Where the controls of the open dialog are on the screen (their centres),
+// for tests that click them through a real window.
+std::map<int, POINT> controlsAt;
+
 void WriteResults() {
   if (resultFile.empty()) return;
   FILE* f = std::fopen(resultFile.c_str(), "w");
@@ -42,6 +47,7 @@ void WriteResults() {
                chosen.name.c_str(), chosen.fruit.c_str(), kSizes[chosen.size],
                chosen.peeled ? "yes" : "no", chosen.amount, chosen.answer.c_str(),
                chosen.pasted.c_str());
+  for (auto [id, pt] : controlsAt) std::fprintf(f, "at%d=%d,%d\n", id, pt.x, pt.y);
   std::fclose(f);
 }
 
@@ -111,6 +117,14 @@ void InitControls(HWND hDlg) {
   SetScrollRange(GetDlgItem(hDlg, IDC_AMOUNT), SB_CTL, 0, 100, FALSE);
   ShowAmount(hDlg, chosen.amount);
   FillFiles(hDlg, "*.*");
+  controlsAt.clear();
+  for (int id : {IDC_NAME, IDC_FRUIT, IDC_SMALL, IDC_MEDIUM, IDC_LARGE, IDC_PEELED, IDC_SWATCH,
+                 IDOK, IDCANCEL}) {
+    RECT r;
+    GetWindowRect(GetDlgItem(hDlg, id), &r);
+    controlsAt[id] = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  WriteResults();
 }
 
 void KeepControls(HWND hDlg) {

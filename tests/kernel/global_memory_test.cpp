@@ -222,6 +222,35 @@ TEST_F(GlobalMemory, NotificationMayReenterTheHeap) {
   GlobalFree(big);
 }
 
+// Blocks that join the line of discardable blocks while a walk runs (one
+// unlocked, one allocated by the notification) are not offered by that walk:
+// it ends, failing, rather than discard what was not there when it began.
+// The next walk offers them in their turn.
+TEST_F(GlobalMemory, BlocksJoiningDuringAWalkWaitForTheNext) {
+  Make('A', 300, kSwap);
+  Make('B', 300, kSwap);
+  GlobalLock(blocks['B']);  // B is used after A, before C is made
+  Make('C', 300, kSwap);
+  notes.during = [&](char name) {
+    if (name != 'A') return;
+    GlobalUnlock(blocks['B']);
+    HANDLE n = GlobalAlloc(kSwap, 100);  // fits as it stands
+    ASSERT_TRUE(n);
+    blocks['N'] = n;
+    notes.names[n] = 'N';
+  };
+  notes.refuse = "C";
+  EXPECT_FALSE(GlobalAlloc(GMEM_MOVEABLE, 400));
+  EXPECT_EQ(notes.offered, "AC");
+  EXPECT_EQ(DiscardedNames(), "A");
+  notes.during = nullptr;
+  HANDLE h = GlobalAlloc(GMEM_MOVEABLE, 400);
+  EXPECT_TRUE(h);
+  EXPECT_EQ(notes.offered, "ACB");
+  EXPECT_EQ(DiscardedNames(), "AB");
+  GlobalFree(h);
+}
+
 TEST_F(GlobalMemory, NotificationThatLocksItsBlockKeepsIt) {
   Make('A', 600, kSwap);
   Make('B', 300, kSwap);

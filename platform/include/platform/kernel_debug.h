@@ -1,6 +1,6 @@
 // Test access to the kernel: the global-memory budget and its figures, the
-// MessageBeep record, open files, fault injection in the file layer and
-// fake disk-free figures. Nothing here is part of the program interface.
+// MessageBeep record, open files, fault injection in the file layer, the
+// cache of resolved paths and fake disk-free figures. Nothing here is part of the program interface.
 #pragma once
 
 #include <cstddef>
@@ -62,6 +62,12 @@ void FailOpen(const FaultTarget& target);
 // Nothing can be created in the directory (files or directories; error 5).
 void FailCreateIn(const std::string& dosDirectory);
 void ClearFileFaults();
+
+// --- DOS paths --------------------------------------------------------------
+
+// Resolutions of DOS paths answered from the kernel's cache of resolved
+// paths, since the start.
+uint64_t ResolvedPathHits();
 
 // --- Disk free space --------------------------------------------------------
 

@@ -187,15 +187,21 @@ std::string Filter(HWND hwnd, std::string_view s) {
 }
 
 // Without ES_AUTOHSCROLL the text must fit the control: a change that
-// would not is refused.
-bool Fits(HWND hwnd, const Edit& e, const EditText& candidate) {
-  if (StyleOf(hwnd) & ES_AUTOHSCROLL) return true;
+// would make it wider than the control is refused. (A text set from
+// outside may be wider already; deleting from it is always allowed.)
+int ShownWidth(HWND hwnd, const Edit& e, const EditText& text) {
   Edit probe;
-  probe.text = candidate;
+  probe.text = text;
   probe.font = e.font;
   probe.password = e.password;
   Measure m(hwnd, probe);
-  return m.X(candidate.Length()) <= TextWidth(hwnd);
+  return m.X(text.Length());
+}
+
+bool Fits(HWND hwnd, const Edit& e, const EditText& candidate) {
+  if (StyleOf(hwnd) & ES_AUTOHSCROLL) return true;
+  int w = ShownWidth(hwnd, e, candidate);
+  return w <= TextWidth(hwnd) || w <= ShownWidth(hwnd, e, e.text);
 }
 
 void Apply(HWND hwnd, Edit& e, EditText candidate, EditText::Change c) {

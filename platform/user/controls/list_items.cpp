@@ -1,25 +1,11 @@
 #include "user/controls/list_items.h"
 
+#include "kernel/cp1252.h"
+
 namespace platform::user::controls {
 
-char UpperAnsi(char ch) {
-  auto c = static_cast<unsigned char>(ch);
-  if (c >= 'a' && c <= 'z') return char(c - 32);
-  // The accented small letters of Windows-1252, except the division sign.
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char(c - 32);
-  if (c == 0x9A || c == 0x9C || c == 0x9E) return char(c - 16);  // s, oe, z with caron
-  if (c == 0xFF) return char(0x9F);
-  return ch;
-}
-
-char LowerAnsi(char ch) {
-  auto c = static_cast<unsigned char>(ch);
-  if (c >= 'A' && c <= 'Z') return char(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return char(c + 32);
-  if (c == 0x8A || c == 0x8C || c == 0x8E) return char(c + 16);
-  if (c == 0x9F) return char(0xFF);
-  return ch;
-}
+char UpperAnsi(char c) { return char(kernel::AnsiToUpper(static_cast<unsigned char>(c))); }
+char LowerAnsi(char c) { return char(kernel::AnsiToLower(static_cast<unsigned char>(c))); }
 
 int CompareItemText(std::string_view a, std::string_view b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();

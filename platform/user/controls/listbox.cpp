@@ -27,6 +27,9 @@ struct ListBox {
   bool focus = false;
   bool tracking = false;
   bool dblclk = false;  // a double click is waiting for its button release
+  // Made with WS_VSCROLL: the bar shows while the items do not fit (the
+  // style bit comes and goes with it).
+  bool scrollBar = false;
 };
 
 LONG StyleOf(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE); }
@@ -43,7 +46,7 @@ int Visible(HWND hwnd, const ListBox& lb) {
 int MaxTop(HWND hwnd, const ListBox& lb) { return std::max(0, lb.items.Count() - Visible(hwnd, lb)); }
 
 void UpdateScrollBar(HWND hwnd, const ListBox& lb) {
-  if (!(StyleOf(hwnd) & WS_VSCROLL) || !lb.redraw) return;
+  if (!lb.scrollBar || !lb.redraw) return;
   int max = MaxTop(hwnd, lb);
   SetScrollRange(hwnd, SB_VERT, 0, max, FALSE);
   SetScrollPos(hwnd, SB_VERT, lb.top, TRUE);
@@ -273,6 +276,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
     lb = new ListBox;
     lb->redraw = !(StyleOf(hwnd) & LBS_NOREDRAW);
+    lb->scrollBar = StyleOf(hwnd) & WS_VSCROLL;
     SetWindowLongPtr(hwnd, 0, reinterpret_cast<intptr_t>(lb));
     return DefWindowProc(hwnd, msg, wParam, lParam);
   }

@@ -125,9 +125,11 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const DialogTemplate& t, HWND owner
                              : LoadMenu(hInstance, name.c_str());
   }
   std::string cls = t.className.empty() ? std::string(kDialogClass) : t.className;
+  int cx = client.right - client.left, cy = client.bottom - client.top;
+  // Made larger than asked at first: the frame is measured on a window that
+  // has room for a client area, then the window takes its real size.
   HWND hDlg = CreateWindowEx(exStyle, cls.c_str(), t.caption.c_str(), style, origin.x, origin.y,
-                             client.right - client.left, client.bottom - client.top, owner, menu,
-                             hInstance, nullptr);
+                             cx + 200, cy + 200, owner, menu, hInstance, nullptr);
   if (!hDlg) {
     if (state->ownFont) DeleteObject(state->font);
     DeleteObject(state->background);
@@ -137,16 +139,14 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const DialogTemplate& t, HWND owner
   DialogState* st = state.get();
   Table()[WORD(hDlg)] = std::move(state);
 
-  // The template gives the client area: grow the window by its frame.
   RECT wr, cr;
   GetWindowRect(hDlg, &wr);
   GetClientRect(hDlg, &cr);
-  int frameX = (wr.right - wr.left) - cr.right, frameY = (wr.bottom - wr.top) - cr.bottom;
+  st->frame = POINT{(wr.right - wr.left) - cr.right, (wr.bottom - wr.top) - cr.bottom};
   if (style & WS_CHILD) {
-    MoveWindow(hDlg, origin.x, origin.y, cr.right + frameX, cr.bottom + frameY, FALSE);
+    MoveWindow(hDlg, origin.x, origin.y, cx + st->frame.x, cy + st->frame.y, FALSE);
   } else {
-    RECT want{wr.left, wr.top, wr.left + (client.right - client.left) + frameX,
-              wr.top + (client.bottom - client.top) + frameY};
+    RECT want{wr.left, wr.top, wr.left + cx + st->frame.x, wr.top + cy + st->frame.y};
     KeepOnScreen(want);
     MoveWindow(hDlg, want.left, want.top, want.right - want.left, want.bottom - want.top, FALSE);
   }
@@ -224,8 +224,9 @@ int RunModal(HWND hDlg, HWND owner) {
         SendMessage(owner, WM_ENTERIDLE, 0 /* MSGF_DIALOGBOX */, LPARAM(WORD(hDlg)));
         continue;
       }
-      ModalIdle(hDlg);
+      bool answered = ModalIdle(hDlg);
       if (!IsWindow(hDlg) || !StateOf(hDlg) || StateOf(hDlg)->ended) break;
+      if (answered) continue;
       WaitingModalDialogs().push_back(hDlg);
       WaitMessage();
       auto& w = WaitingModalDialogs();
@@ -248,7 +249,7 @@ int RunModal(HWND hDlg, HWND owner) {
     }
   }
   int result = (st = StateOf(hDlg)) ? st->result : 0;
-  if (IsWindow(hDlg)) RecordEnded(hDlg, result);
+  RecordEnded(hDlg, result);
   if (reenable && IsWindow(owner)) EnableWindow(owner, TRUE);
   if (IsWindow(hDlg)) {
     if (GetSysModalWindow() == hDlg) SetSysModalWindow(HWND());

@@ -118,7 +118,7 @@ void UpdateDefaultButton(HWND hDlg, HWND focus) {
   DialogState* st = StateOf(hDlg);
   if (!st) return;
   bool focusIsPush = focus && GetParent(focus) == hDlg && IsPushButton(focus);
-  HWND def = focusIsPush ? focus : GetDlgItem(hDlg, st->defId);
+  HWND def = focusIsPush ? focus : st->defId ? GetDlgItem(hDlg, st->defId) : HWND();
   for (HWND c : Controls(hDlg)) {
     LRESULT code = SendMessage(c, WM_GETDLGCODE, 0, 0);
     if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) continue;

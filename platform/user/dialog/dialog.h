@@ -35,6 +35,7 @@ struct DialogState {
   bool ended = false;     // EndDialog was called
   int result = 0;
   HBRUSH background;      // the window colour, for WM_CTLCOLOR and erasing
+  POINT frame{0, 0};      // window size less client size, for resizing
   bool isMessageBox = false;
   MessageBoxFacts box;
 };
@@ -86,8 +87,9 @@ RECT DialogUnitsToPixels(const DialogState& st, int x, int y, int cx, int cy);
 // them when it has answers for them.
 std::vector<HWND>& WaitingModalDialogs();
 // Called by a modal loop when its queue is empty, before it waits: the test
-// driver's queued answers are applied here.
-void ModalIdle(HWND hDlg);
+// driver's queued answers are applied here. True when one was taken (the
+// loop looks at its queue again before it waits).
+bool ModalIdle(HWND hDlg);
 // Called when a modal dialog or message box is shown and when it ends.
 void RecordShown(HWND hDlg);
 void RecordEnded(HWND hDlg, int result);

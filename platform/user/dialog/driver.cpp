@@ -1,6 +1,6 @@
 // The test driver's dialog steps, the queued answers and the record of
 // the dialogs and message boxes shown.
-#include "user/dialog/driver.h"
+#include "platform/dialogs.h"
 
 #include <cstdlib>
 #include <deque>
@@ -249,28 +249,29 @@ void RecordEnded(HWND hDlg, int result) {
   }
 }
 
-void ModalIdle(HWND hDlg) {
+bool ModalIdle(HWND hDlg) {
   auto& answers = dialogs::Answers();
-  if (answers.empty()) return;
+  if (answers.empty()) return false;
   DialogState* st = StateOf(hDlg);
-  if (!st) return;
+  if (!st) return false;
   dialogs::Answer a = answers.front();
   answers.pop_front();
   std::string said = st->isMessageBox ? st->box.text : dialogs::TextOf(hDlg);
   dialogs::Shown* rec = dialogs::OpenRecordOf(hDlg);
   if (!dialogs::TextMatches(a.expect, said)) {
     if (rec) rec->unexpected = true;
-    return;
+    return true;
   }
   if (rec) rec->answered = true;
   for (const auto& [control, text] : a.fields) dialogs::Fill(hDlg, control, text);
-  if (!IsWindow(hDlg)) return;
+  if (!IsWindow(hDlg)) return true;
   if (a.button.empty() || a.button == "<Enter>")
     PressDefaultButton(hDlg);
   else if (a.button == "<Esc>")
     PressCancelButton(hDlg);
   else if (!dialogs::Press(hDlg, a.button) && rec)
     rec->unexpected = true;
+  return true;
 }
 
 }  // namespace platform::user::dialog

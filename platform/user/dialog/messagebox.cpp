@@ -58,6 +58,30 @@ std::string WithoutPrefix(const char* s) {
   return out;
 }
 
+// Words wider than a line (a long path, say) are broken where the line is
+// full, so that the whole message shows within the box.
+std::string BreakLongWords(HDC hdc, const std::string& text, int maxWidth) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t end = text.find_first_of(" \t\n", i);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(i, end - i);
+    while (!word.empty() && int(LOWORD(GetTextExtent(hdc, word.c_str(), int(word.size())))) > maxWidth) {
+      size_t n = 1;
+      while (n < word.size() &&
+             int(LOWORD(GetTextExtent(hdc, word.c_str(), int(n + 1)))) <= maxWidth)
+        ++n;
+      out += word.substr(0, n) + "\n";
+      word.erase(0, n);
+    }
+    out += word;
+    if (end < text.size()) out += text[end];
+    i = end + 1;
+  }
+  return out;
+}
+
 void Layout(HWND hDlg, const Box& box) {
   DialogState* st = StateOf(hDlg);
   int bx = st ? st->baseX : 8, by = st ? st->baseY : 16;
@@ -70,8 +94,10 @@ void Layout(HWND hDlg, const Box& box) {
   if (maxText < bx * 10) maxText = bx * 10;
 
   HDC hdc = GetDC(hDlg);
+  std::string shown = BreakLongWords(hdc, box.text, maxText);
+  if (shown != box.text) SetDlgItemText(hDlg, kTextId, shown.c_str());
   RECT tr{0, 0, maxText, 0};
-  DrawText(hdc, box.text.c_str(), int(box.text.size()), &tr,
+  DrawText(hdc, shown.c_str(), int(shown.size()), &tr,
            DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
   int textW = std::max(0, int(tr.right - tr.left));
   int textH = std::max(by, int(tr.bottom - tr.top));
@@ -90,7 +116,7 @@ void Layout(HWND hDlg, const Box& box) {
   int buttonsY = margin + topH + margin;
   int clientH = buttonsY + buttonH + margin;
 
-  if (icon) MoveWindow(icon, margin, margin + (textH > iconH ? 0 : 0), iconW, iconH, FALSE);
+  if (icon) MoveWindow(icon, margin, margin, iconW, iconH, FALSE);
   int textY = margin + (icon && textH < iconH ? (iconH - textH) / 2 : 0);
   MoveWindow(GetDlgItem(hDlg, kTextId), margin + lead, textY, textW + 1, textH, FALSE);
   int x = (clientW - rowW) / 2;
@@ -99,11 +125,8 @@ void Layout(HWND hDlg, const Box& box) {
     x += buttonW + gap;
   }
 
-  RECT wr, cr;
-  GetWindowRect(hDlg, &wr);
-  GetClientRect(hDlg, &cr);
-  int w = clientW + (wr.right - wr.left) - cr.right;
-  int h = clientH + (wr.bottom - wr.top) - cr.bottom;
+  int w = clientW + (st ? st->frame.x : 0);
+  int h = clientH + (st ? st->frame.y : 0);
   int sx = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
   int sy = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
   MoveWindow(hDlg, std::max(0, sx), std::max(0, sy), w, h, FALSE);

@@ -12,7 +12,8 @@ namespace platform::user::dialog {
 namespace {
 
 LONG StyleOf(HWND h) { return GetWindowLong(h, GWL_STYLE); }
-bool Usable(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h); }
+// A control's own state: the dialog itself may still be hidden.
+bool Usable(HWND h) { return (StyleOf(h) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
 LRESULT CodeOf(HWND h) { return h ? SendMessage(h, WM_GETDLGCODE, 0, 0) : 0; }
 
 // The direct child of hDlg that holds hCtl (a control or a window inside one).
@@ -160,8 +161,7 @@ HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     else
       i = bPrevious ? (start - k + n) % n : (start + k) % n;
     HWND h = all[i];
-    if ((GetWindowLong(h, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(h) && IsWindowEnabled(h))
-      return h;
+    if ((GetWindowLong(h, GWL_STYLE) & WS_TABSTOP) && Usable(h)) return h;
   }
   return from;
 }
@@ -183,7 +183,7 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
   for (int k = 1; k < size; ++k) {
     int i = bPrevious ? first + (pos - first - k + size) % size : first + (pos - first + k) % size;
     HWND h = all[i];
-    if (IsWindowVisible(h) && IsWindowEnabled(h)) return h;
+    if (Usable(h)) return h;
   }
   return from;
 }

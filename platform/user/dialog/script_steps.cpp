@@ -13,7 +13,7 @@
 
 #include "kernel/cp1252.h"
 #include "platform/testdriver.h"
-#include "user/dialog/driver.h"
+#include "platform/dialogs.h"
 
 namespace platform::dialogs {
 namespace {
@@ -65,18 +65,29 @@ std::string Line(const DialogFacts& f) {
 }
 
 // Prints the boxes shown since the last step, and how those that are gone
-// ended.
+// ended, in the order it happened as far as one step can tell.
 void PrintShown(ScriptContext& c) {
-  static size_t shownUpTo = 0, endedUpTo = 0;
+  static size_t shownUpTo = 0;
+  static std::vector<bool> endPrinted;
   std::vector<Shown> record;
   c.driver.WithBaton([&] { record = Transcript(); });
-  if (record.size() < shownUpTo) shownUpTo = endedUpTo = 0;  // cleared meanwhile
-  for (; shownUpTo < record.size(); ++shownUpTo) c.out << Line(record[shownUpTo].facts) << "\n";
-  while (endedUpTo < record.size() && record[endedUpTo].ended) {
-    const Shown& s = record[endedUpTo++];
-    c.out << (s.facts.messageBox ? "message " : "dialog ") << Quote(s.facts.caption) << " -> "
-          << (s.facts.messageBox ? ResultName(s.result) : std::to_string(s.result))
-          << (s.unexpected ? " (not as expected)" : "") << "\n";
+  if (record.size() < shownUpTo) {  // cleared meanwhile
+    shownUpTo = 0;
+    endPrinted.clear();
+  }
+  endPrinted.resize(record.size(), false);
+  for (size_t i = 0; i < record.size(); ++i) {
+    const Shown& s = record[i];
+    if (i >= shownUpTo) {
+      c.out << Line(s.facts) << "\n";
+      shownUpTo = i + 1;
+    }
+    if (s.ended && !endPrinted[i]) {
+      endPrinted[i] = true;
+      c.out << (s.facts.messageBox ? "message " : "dialog ") << Quote(s.facts.caption) << " -> "
+            << (s.facts.messageBox ? ResultName(s.result) : std::to_string(s.result))
+            << (s.unexpected ? " (not as expected)" : "") << "\n";
+    }
   }
 }
 

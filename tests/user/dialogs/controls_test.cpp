@@ -106,11 +106,17 @@ TEST_F(ControlTest, UserButtonsLeaveTheDrawingToTheirParent) {
   HWND u = Make("button", "", BS_USERBUTTON, 30, 10, 10, 40, 40);
   std::vector<int> painted = Codes(30);
   EXPECT_NE(std::find(painted.begin(), painted.end(), BN_PAINT), painted.end());
+  // Repaints (BN_PAINT) may come between, as the focus moves.
+  auto noPaint = [&] {
+    std::vector<int> c = Codes(30);
+    c.erase(std::remove(c.begin(), c.end(), int(BN_PAINT)), c.end());
+    return c;
+  };
   ClearLog();
   Press(u, 5, 5);
-  EXPECT_EQ(Codes(30), std::vector<int>{BN_HILITE});
+  EXPECT_EQ(noPaint(), std::vector<int>{BN_HILITE});
   Release();
-  EXPECT_EQ(Codes(30), (std::vector<int>{BN_HILITE, BN_UNHILITE, BN_CLICKED}));
+  EXPECT_EQ(noPaint(), (std::vector<int>{BN_HILITE, BN_UNHILITE, BN_CLICKED}));
   ClearLog();
   DoubleClick(u, 5, 5);
   std::vector<int> codes = Codes(30);
@@ -223,6 +229,11 @@ TEST_F(ControlTest, WithoutAutoScrollTheTextMustFitTheControl) {
   int fitted = GetWindowTextLength(narrow);
   EXPECT_GT(fitted, 0);
   EXPECT_LT(fitted, 16);
+  // A longer text set from outside can still be shortened.
+  SetWindowText(narrow, "wwwwwwwwwwwwwwwwwwww");
+  Key(VK_END);
+  Key(VK_BACK);
+  EXPECT_EQ(GetWindowTextLength(narrow), 19);
   SetFocus(wide);
   Type("wwwwwwwwwwwwwwww");
   EXPECT_EQ(GetWindowTextLength(wide), 16);
@@ -461,6 +472,56 @@ TEST_F(ControlTest, AVerticalScrollBarControlSendsWmVscroll) {
   for (const Msg& m : Log())
     if (m.msg == WM_VSCROLL) codes.push_back(int(m.wParam));
   EXPECT_EQ(codes, (std::vector<int>{SB_PAGEDOWN, SB_ENDSCROLL}));
+}
+
+}  // namespace
+
+namespace {
+
+COLORREF PixelOf(HWND h, int x, int y) {
+  HDC hdc = GetDC(h);
+  COLORREF c = GetPixel(hdc, x, y);
+  ReleaseDC(h, hdc);
+  return c;
+}
+
+// The look of the time: push buttons framed in black with their corners
+// left out, the default one twice as heavy, a white bevel at the top and
+// left; check boxes cross when checked, radio buttons show a dot.
+TEST_F(ControlTest, ButtonsLookAsTheyDidThen) {
+  HWND push = Make("button", "Push", BS_PUSHBUTTON, 90, 10, 10, 80, 30);
+  HWND def = Make("button", "Default", BS_DEFPUSHBUTTON, 91, 100, 10, 80, 30);
+  COLORREF black = GetSysColor(COLOR_WINDOWFRAME), white = GetSysColor(COLOR_BTNHIGHLIGHT);
+  COLORREF window = GetSysColor(COLOR_WINDOW), shadow = GetSysColor(COLOR_BTNSHADOW);
+  EXPECT_EQ(PixelOf(push, 0, 0), window);  // the corner
+  EXPECT_EQ(PixelOf(push, 1, 0), black);
+  EXPECT_EQ(PixelOf(push, 0, 1), black);
+  EXPECT_EQ(PixelOf(push, 1, 1), white);   // the bevel
+  EXPECT_EQ(PixelOf(push, 78, 28), shadow);
+  EXPECT_EQ(PixelOf(def, 1, 1), black);    // the heavy frame
+  EXPECT_EQ(PixelOf(def, 2, 2), white);
+  SendMessage(push, BM_SETSTATE, TRUE, 0);  // pressed: no white bevel
+  EXPECT_NE(PixelOf(push, 1, 1), white);
+  SendMessage(push, BM_SETSTATE, FALSE, 0);
+  EXPECT_EQ(PixelOf(push, 1, 1), white);
+
+  HWND check = Make("button", "Check", BS_CHECKBOX, 92, 10, 50, 100, 20);
+  HWND radio = Make("button", "Radio", BS_RADIOBUTTON, 93, 10, 80, 100, 20);
+  int box = [] {
+    HDC hdc = GetDC(HWND());
+    TEXTMETRIC tm;
+    GetTextMetrics(hdc, &tm);
+    ReleaseDC(HWND(), hdc);
+    return tm.tmHeight * 3 / 4;
+  }();
+  int cy = (20 - box) / 2 + box / 2, cx = box / 2;
+  EXPECT_EQ(PixelOf(check, cx, cy), window);
+  EXPECT_EQ(PixelOf(radio, cx, cy), window);
+  SendMessage(check, BM_SETCHECK, 1, 0);
+  SendMessage(radio, BM_SETCHECK, 1, 0);
+  EXPECT_EQ(PixelOf(check, cx, cy), black);  // where the two strokes of the cross meet
+  EXPECT_EQ(PixelOf(radio, cx, cy), black);
+  EXPECT_EQ(PixelOf(check, 0, (20 - box) / 2), black);  // the box's frame
 }
 
 }  // namespace

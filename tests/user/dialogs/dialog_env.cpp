@@ -112,9 +112,14 @@ void Release(HWND dlg) {
   Pump(dlg);
 }
 
+// Both button events go in before the messages are handled: a control that
+// tracks the mouse in a loop of its own (a scroll bar) waits for the release.
 void Click(HWND hwnd, int x, int y, HWND dlg) {
-  Press(hwnd, x, y, dlg);
-  Release(dlg);
+  Later(1000);
+  InjectMove(ScreenPoint(hwnd, x, y));
+  InjectButton(true);
+  InjectButton(false);
+  Pump(dlg);
 }
 
 void DoubleClick(HWND hwnd, int x, int y, HWND dlg) {

@@ -3,7 +3,7 @@
 // button, and the dialog item functions.
 #include "dialog_env.h"
 #include "platform/handles.h"
-#include "user/dialog/driver.h"
+#include "platform/dialogs.h"
 
 using namespace dtest;
 
@@ -46,6 +46,12 @@ class DialogTest : public ::testing::Test {
   }
   HWND Item(int id) { return GetDlgItem(dlg, id); }
   int FocusId() { return GetDlgCtrlID(GetFocus()); }
+  // Whether the dialog procedure was told that button id was clicked.
+  bool Sent(int id) {
+    for (auto [i, code] : Commands())
+      if (i == id && code == BN_CLICKED) return true;
+    return false;
+  }
 
   HWND owner;
   HWND dlg;
@@ -136,22 +142,20 @@ TEST_F(DialogTest, EnterPressesTheDefaultOrTheFocusedPushButtonAndEscapeCancels)
   Open();
   ClearLog();
   Key(VK_RETURN, dlg);  // focus in an edit: the default button
-  ASSERT_FALSE(Commands().empty());
-  EXPECT_EQ(Commands().back(), std::make_pair(IDOK, int(BN_CLICKED)));
+  EXPECT_TRUE(Sent(IDOK));
   // EndDialog on a modeless dialog hides it.
   EXPECT_FALSE(IsWindowVisible(dlg));
   ShowWindow(dlg, SW_SHOW);
   SetFocus(Item(IDCANCEL));
   ClearLog();
   Key(VK_RETURN, dlg);
-  ASSERT_FALSE(Commands().empty());
-  EXPECT_EQ(Commands().back().first, IDCANCEL);
+  EXPECT_TRUE(Sent(IDCANCEL));
+  EXPECT_FALSE(Sent(IDOK));
   ShowWindow(dlg, SW_SHOW);
   SetFocus(Item(105));
   ClearLog();
   Key(VK_ESCAPE, dlg);
-  ASSERT_FALSE(Commands().empty());
-  EXPECT_EQ(Commands().back().first, IDCANCEL);
+  EXPECT_TRUE(Sent(IDCANCEL));
 }
 
 TEST_F(DialogTest, TheHeavyFrameFollowsTheFocusedPushButton) {
@@ -246,11 +250,8 @@ TEST_F(DialogTest, DialogBoxRunsItsOwnLoopWithTheOwnerDisabled) {
   platform::dialogs::QueueAnswer({"Test", {{"100", "typed"}}, "Cancel"});
   struct Idle {
     static BOOL Proc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-      if (msg == WM_INITDIALOG) {
-        *Flag() = IsWindowEnabled(GetWindow(hDlg, GW_OWNER));
-        return TRUE;
-      }
       if (msg == WM_COMMAND && wParam == IDCANCEL) {
+        *Flag() = IsWindowEnabled(GetWindow(hDlg, GW_OWNER));
         char buf[32];
         GetDlgItemText(hDlg, 100, buf, sizeof buf);
         *Text() = buf;
@@ -272,6 +273,10 @@ TEST_F(DialogTest, DialogBoxRunsItsOwnLoopWithTheOwnerDisabled) {
   EXPECT_EQ(*Idle::Text(), "typed");
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_EQ(platform::dialogs::PendingAnswers(), 0u);
+  // The owner heard that the dialog waited for the user.
+  bool idle = false;
+  for (const Msg& m : Log()) idle |= m.hwnd == owner && m.msg == WM_ENTERIDLE && m.wParam == 0;
+  EXPECT_TRUE(idle);
   std::vector<platform::dialogs::Shown> shown = platform::dialogs::Transcript();
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back().facts.caption, "Test");
@@ -304,13 +309,22 @@ TEST_F(DialogTest, EndDialogInsideInitDialogEndsBeforeTheDialogIsShown) {
   EXPECT_EQ(DialogBoxIndirect(HINSTANCE(), form.get(), owner, Quick::Proc), 42);
 }
 
+TEST_F(DialogTest, IsDialogMessageTakesOnlyTheMessagesOfItsDialog) {
+  Open();
+  MSG m{owner, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+  EXPECT_FALSE(IsDialogMessage(dlg, &m));
+  m.hwnd = Item(100);
+  EXPECT_TRUE(IsDialogMessage(dlg, &m));
+  EXPECT_EQ(FocusId(), 101);
+  EXPECT_FALSE(IsDialogMessage(owner, &m));  // not a dialog
+}
+
 TEST_F(DialogTest, CloseFromTheSystemMenuIsCancel) {
   Open();
   ClearLog();
   SendMessage(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
   Pump(dlg);
-  ASSERT_FALSE(Commands().empty());
-  EXPECT_EQ(Commands().back().first, IDCANCEL);
+  EXPECT_TRUE(Sent(IDCANCEL));
 }
 
 TEST_F(DialogTest, FocusComesBackToTheSameControlWhenTheDialogIsActivatedAgain) {
@@ -324,6 +338,46 @@ TEST_F(DialogTest, FocusComesBackToTheSameControlWhenTheDialogIsActivatedAgain) 
   Pump(dlg);
   EXPECT_EQ(GetFocus(), Item(105));
   DestroyWindow(other);
+}
+
+}  // namespace
+
+namespace {
+
+// Everything a dialog or message box makes (windows, DCs, brushes, fonts,
+// icons) is gone once it has ended.
+TEST(DialogObjects, ADialogAndAMessageBoxLeaveNothingBehind) {
+  using platform::Kind;
+  HWND owner = RecordingWindow();
+  Tmpl form = Form();
+  Tmpl withFont = Form();
+  withFont.t.style |= DS_SETFONT;
+  withFont.t.pointSize = 10;
+  withFont.t.faceName = "Helv";
+  auto counts = [] {
+    std::vector<size_t> c;
+    for (Kind k : {Kind::Window, Kind::DC, Kind::Brush, Kind::Pen, Kind::Font, Kind::Bitmap,
+                   Kind::Region, Kind::GlobalMemory})
+      c.push_back(platform::LiveCount(k));
+    return c;
+  };
+  // A first run may make what the system keeps for good (stock objects,
+  // cached icons); the counts are taken after it.
+  platform::dialogs::QueueAnswer({"", {}, "OK"});
+  DialogBoxIndirect(HINSTANCE(), form.get(), owner, RecordingDlgProc);
+  platform::dialogs::QueueAnswer({"", {}, "OK"});
+  MessageBox(owner, "x", "y", MB_OK | MB_ICONHAND);
+  Pump();
+  std::vector<size_t> before = counts();
+  for (const Tmpl* t : {&form, &withFont}) {
+    platform::dialogs::QueueAnswer({"", {{"100", "typed"}}, "Cancel"});
+    EXPECT_EQ(DialogBoxIndirect(HINSTANCE(), t->get(), owner, RecordingDlgProc), IDCANCEL);
+  }
+  platform::dialogs::QueueAnswer({"", {}, "No"});
+  MessageBox(owner, "Save?", "Limnar", MB_YESNOCANCEL | MB_ICONQUESTION);
+  Pump();
+  EXPECT_EQ(counts(), before);
+  DestroyWindow(owner);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #include "dialog_env.h"
 #include "platform/kernel_debug.h"
 #include "platform/task.h"
-#include "user/dialog/driver.h"
+#include "platform/testdriver.h"
+#include "platform/dialogs.h"
 
 using namespace dtest;
 namespace dlg = platform::dialogs;
@@ -118,6 +119,13 @@ TEST_F(MessageBoxTest, TextRunsOverAsManyLinesAsItNeeds) {
   EXPECT_GT(two.client.bottom, one.client.bottom);
   EXPECT_GT(wrapped.client.bottom, two.client.bottom);
   EXPECT_LE(wrapped.client.right, GetSystemMetrics(SM_CXSCREEN));
+  // A path longer than a line is broken, not cut off by the screen's edge.
+  std::string path = "File C:\\" + std::string(300, 'P') + ".LMR does not exist";
+  dlg::DialogFacts longPath;
+  Show(path.c_str(), MB_OK | MB_ICONEXCLAMATION, "OK", &longPath);
+  EXPECT_LE(longPath.client.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_GT(longPath.client.bottom, two.client.bottom);
+  EXPECT_EQ(longPath.text, path);  // the message itself is unchanged
   // The box is centred on the screen.
   EXPECT_EQ(two.text, "This is an old format; \nTranslate to LMR format?");
 }
@@ -141,50 +149,83 @@ TEST_F(MessageBoxTest, AnExpectedTextThatDoesNotMatchLeavesTheBoxOpen) {
   EXPECT_TRUE(dlg::TextMatches("*open*", "Unable to open C:\\X.LMR"));
 }
 
-// The box runs in a task of its own, as a program's would, while this test
-// acts as the user.
-int boxResult = 0;
+// A program whose window counts the clicks it gets and, when told, shows
+// a message box of its own without an owner.
+namespace sysmodal {
+int clicks = 0;
+int result = 0;
+WORD boxStyle = 0;
+constexpr UINT kShowBox = WM_USER + 1;
 
-TEST_F(MessageBoxTest, ASystemModalBoxMakesEveryOtherWindowRefuseInput) {
-  HWND other = RecordingWindow("Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-  MoveWindow(other, 0, 0, 200, 150, TRUE);
-  Pump();
-  platform::Task* t = platform::TaskStart("boxtask", "", SW_SHOWNORMAL, [](platform::Task*) {
-    boxResult = MessageBox(HWND(), "Save current image C:\\PIC.LMR ?", "Limnar",
-                           MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL);
-    return 0;
-  });
+LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+      ++clicks;
+      return 0;
+    case kShowBox:
+      result = MessageBox(HWND(), "Save current image C:\\PIC.LMR ?", "Limnar", boxStyle);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}
+
+int WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = Proc;
+  wc.hInstance = hInstance;
+  wc.hbrBackground = HBRUSH(WORD(COLOR_WINDOW + 1));
+  wc.lpszClassName = "SysModalMain";
+  RegisterClass(&wc);
+  HWND w = CreateWindow("SysModalMain", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 200, 150, HWND(),
+                        HMENU(), hInstance, nullptr);
+  ShowWindow(w, nCmdShow);
+  MSG m;
+  while (GetMessage(&m, HWND(), 0, 0)) {
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  return 0;
+}
+
+// Shows the box, clicks the main window meanwhile, answers No. Returns the
+// clicks the window got while the box was up.
+int ClicksWhileBoxIsUp(WORD style, bool* wasSystemModal) {
+  platform::TestDriver d(WinMain);
+  HWND main = d.FindWindow("SysModalMain", nullptr);
+  clicks = 0;
+  boxStyle = style;
+  d.WithBaton([&] { PostMessage(main, kShowBox, 0, 0); });
+  d.RunUntilIdle();
   HWND box;
-  {
-    platform::BatonGuard g;
-    platform::BatonWait([] { return !dlg::OpenDialogs().empty(); });
-    box = dlg::OpenDialogs().front();
-    EXPECT_EQ(GetSysModalWindow(), box);
-  }
-  ClearLog();
-  Click(other, 20, 20);
-  Key('A');
-  bool reached = false;
-  for (const Msg& m : Log())
-    reached |= m.hwnd == other && (m.msg == WM_LBUTTONDOWN || m.msg == WM_KEYDOWN);
-  EXPECT_FALSE(reached);
-  {
-    platform::BatonGuard g;
-    std::optional<dlg::DialogFacts> f = dlg::Describe(box);
-    ASSERT_TRUE(f);
-    EXPECT_EQ(f->icon, "question");
-    EXPECT_TRUE(dlg::Press(box, "No"));
-  }
-  platform::TaskJoin(t);
-  EXPECT_EQ(boxResult, IDNO);
-  EXPECT_FALSE(GetSysModalWindow());
-  // Input reaches the window again.
-  ClearLog();
-  Click(other, 20, 20);
-  bool clicked = false;
-  for (const Msg& m : Log()) clicked |= m.hwnd == other && m.msg == WM_LBUTTONDOWN;
-  EXPECT_TRUE(clicked);
-  DestroyWindow(other);
+  d.WithBaton([&] {
+    std::vector<HWND> open = dlg::OpenDialogs();
+    box = open.empty() ? HWND() : open.front();
+    *wasSystemModal = box && GetSysModalWindow() == box;
+  });
+  EXPECT_TRUE(box);
+  d.Click(main, 20, 20);
+  int got = clicks;
+  d.WithBaton([&] { EXPECT_TRUE(dlg::Press(box, "No")); });
+  d.RunUntilIdle();
+  EXPECT_EQ(result, IDNO);
+  d.WithBaton([&] { EXPECT_FALSE(GetSysModalWindow()); });
+  d.End();
+  return got;
+}
+}  // namespace sysmodal
+
+TEST(SystemModalMessageBox, EveryOtherWindowRefusesInputWhileItIsUp) {
+  bool sysModal = false;
+  EXPECT_EQ(sysmodal::ClicksWhileBoxIsUp(MB_YESNOCANCEL | MB_ICONQUESTION, &sysModal), 1);
+  EXPECT_FALSE(sysModal);
+  EXPECT_EQ(sysmodal::ClicksWhileBoxIsUp(MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL,
+                                         &sysModal),
+            0);
+  EXPECT_TRUE(sysModal);
 }
 
 }  // namespace

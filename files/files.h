@@ -1,0 +1,216 @@
+// Picture files: LMR (the program's own run-length format), TIFF reading
+// and writing, Windows bitmap files and the MSP import.
+//
+// Pictures move between a file and the band store one row (or one strip)
+// at a time through the file strip (AllocTemp: fileBitmap, fileDC,
+// fileBuff) and PageIn/PageOut, so a picture never has to fit in memory.
+// Every loader and saver reports its failures itself (SimpleMessage) and
+// gives 1 or 0. A saver writes a temporary file beside the target and puts
+// it in place only when everything was written, so a failed save leaves
+// the previous file as it was.
+#pragma once
+
+#include "windows.h"
+#include "windata.h"
+
+// --- Buffered streams over DOS file handles (LNSTREAM) -----------------------
+
+#define LNSTREAM_BUFSIZE 16384
+
+// A read or write stream that owns its handle. Reading past the end gives
+// -1 without setting the error flag; a failed read or write sets it.
+typedef struct tagLNSTREAM {
+  HFILE hFile;
+  int writing;
+  int error;
+  BYTE* next;  // reading: next byte; writing: next free place
+  BYTE* end;   // reading: end of the bytes read; writing: end of the buffer
+  BYTE buf[LNSTREAM_BUFSIZE];
+} LNSTREAM;
+
+// Opens a stream on hFile in mode "rb" or "wb".
+void LnStreamOpen(LNSTREAM* s, HFILE hFile, LPCSTR mode);
+int LnStreamFill(LNSTREAM* s);  // refills and gives the next byte, or -1
+inline int LnGetc(LNSTREAM* s) { return s->next < s->end ? *s->next++ : LnStreamFill(s); }
+DWORD LnRead(LNSTREAM* s, void* dest, DWORD n);  // bytes read
+int LnStreamFlush(LNSTREAM* s);                   // 0, or -1 with the error flag set
+inline int LnPutc(int c, LNSTREAM* s) {
+  if (s->next == s->end && LnStreamFlush(s)) return -1;
+  *s->next++ = (BYTE)c;
+  return c & 0xFF;
+}
+DWORD LnWrite(LNSTREAM* s, const void* src, DWORD n);  // bytes written
+inline int LnError(const LNSTREAM* s) { return s->error; }
+// Flushes (writing) and closes the handle: 0, or -1 when anything failed.
+int LnStreamClose(LNSTREAM* s);
+
+// --- Saving beside the target (SAFESAVE) ---------------------------------------
+
+// The file being written and the name it is to get.
+typedef struct tagSAFESAVE {
+  HFILE hFile;
+  char target[MAX_DOS_PATH];
+  char temp[MAX_DOS_PATH];
+} SAFESAVE;
+
+// Creates a new temporary file in the directory of name (relative to the
+// current directory, like the name itself). HFILE_ERROR when none can be
+// created.
+HFILE SafeCreate(SAFESAVE* save, LPCSTR name);
+// Puts the temporary file in the target's place (the handle must be closed
+// already): 1, or 0 when it could not be, and the temporary file is gone.
+int SafeCommit(SAFESAVE* save);
+// Drops the temporary file; the target stays as it was. Closes the handle
+// when it is still open.
+void SafeAbort(SAFESAVE* save);
+
+// --- LMR picture files ----------------------------------------------------------
+
+#define LMR_HEADER 128
+#define LMR_MANUFACTURER 0x0A
+
+// The file plane that bitmap plane p of a picture of planes planes is
+// written as (and read from); the mapping is its own inverse.
+int LmrPlane(int p, int planes);
+
+// Encodes the plane lines of one row of buff (plane q at (row + q) *
+// fileByteWid) and writes them: 0 when the stream reports a write error.
+int PackBuff(const BYTE* buff, int row, int bytesPerLine, LNSTREAM* stream);
+// Reads and decodes one row into buff: 0 on a read error. Reading past the
+// end of the file gives white.
+int UnpkBuff(BYTE* buff, int row, int bytesPerLine, LNSTREAM* stream);
+
+// Manufacturer 0x0A and encoding 1, else message 1003 with name and 0.
+int ValidHdr(HWND hwnd, const BYTE* hdr, LPCSTR name);
+// The header of the file named in the dialog's edit field 106, or of name,
+// into imageHdr, checked. 1 or 0 (with the message shown).
+int GetInfo(HWND hDlg);
+int GetFileInfo(HWND hwnd, LPCSTR name);
+
+// The file named by namePtr (".MSP" files through the MSP import) as the
+// picture. 1 or 0.
+int LoadImg(HWND hwnd);
+// The rectangle (left, top, width, height) of the picture into the file
+// fileName. 1 saved, 0 not (also while zoomed out, when it was written).
+int SaveImg(HWND hwnd, int left, int top, int width, int height, int bytesPerLine);
+
+// MSP import: version 1 here, version 2 handed on. The file named by namePtr.
+int LoadMSPImg(HWND hwnd);
+int LoadMSP2Img(HWND hwnd);
+// One encoded version 2 row of n bytes into dest (destLen bytes; more
+// output is dropped, and records that run past the data are cut).
+void Decode2Buf(BYTE* dest, const BYTE* data, int n, int destLen);
+
+// --- TIFF ---------------------------------------------------------------------------
+
+// Tag numbers, in the order of ts.tags (ascending).
+enum {
+  TT_NEWSUBFILE, TT_WIDTH, TT_LENGTH, TT_BITS, TT_COMPRESSION, TT_PHOTOMETRIC, TT_STRIPOFFSETS,
+  TT_SAMPLES, TT_ROWSPERSTRIP, TT_STRIPBYTES, TT_XRES, TT_YRES, TT_PLANAR, TT_GRAYUNIT,
+  TT_GRAYCURVE, TT_RESUNIT, TT_COLORCURVES, TT_PREDICTOR, TT_WHITEPOINT, TT_PRIMARIES,
+  TT_COLORMAP, TT_HALFTONE
+};
+extern const WORD tiffTagNumbers[TIFF_NTAGS];
+
+#define TF_BYTE 1
+#define TF_ASCII 2
+#define TF_SHORT 3
+#define TF_LONG 4
+#define TF_RATIONAL 5
+
+#define TIFF_NONE 1
+#define TIFF_LZW 5
+#define TIFF_PACKBITS 32773
+
+// Results of the reader and the writer.
+#define TIFF_OK 0
+#define TIFF_NOMEM 1
+#define TIFF_RANGE 2
+#define TIFF_IOERR 3
+#define TIFF_UNSUPPORTED 4
+#define TIFF_NOTTIFF 5
+#define TIFF_INVALID 6
+#define TIFF_WRITEERR 7
+
+// Reading (ts.hFile open for reading; the reader seeks to 0 itself).
+int READTIFFHEADER(TIFFSTATE* t);
+// Strip of a plane into dest, row i at i * (rowSize + spread).
+int READTIFFSTRIP(TIFFSTATE* t, BYTE* dest, DWORD strip, DWORD plane, int spread);
+void ENDTIFFREAD(TIFFSTATE* t);
+// The tables and buffers of a record, by its geometry and compression.
+int ALLOC_TIFFDATA(TIFFSTATE* t, int writing);
+void FREE_TIFFDATA(TIFFSTATE* t);
+
+// The file named by namePtr as the picture. 1 or 0.
+int LoadTiff(HWND hwnd);
+// The header of the file named in the dialog's edit field 106, or of name,
+// into ts. 1 or 0 (with the message shown).
+int GetTiffInfo(HWND hDlg);
+int GetTiffFileInfo(HWND hwnd, LPCSTR name);
+
+// PackBits. The decoder gives the bytes written, or -1 when the data runs
+// past its source or past destLen.
+long UNCOMPPACKBITS(BYTE* dest, DWORD destLen, const BYTE* src, DWORD srcLen);
+// Encodes n bytes into dest (room for n + (n + 127) / 128 bytes); gives the
+// bytes written.
+DWORD COMPPACKBITS(BYTE* dest, const BYTE* src, DWORD n);
+// The encoder that needs no buffer: writes the codes of one row straight
+// to the file. Bytes written, or -1 when a write failed.
+long PACKBITSDIRECT(HFILE hFile, const BYTE* src, DWORD n);
+
+// LZW decoding: a string table for strips of up to n bytes (0, or 3 when
+// memory is short); a strip of srcLen bytes into exactly expected bytes at
+// dest (0; 4 when it does not begin with a Clear code; 3 otherwise).
+int LZWDEOPEN(DWORD n, HANDLE* phTable);
+int LZWDECHUNK(const BYTE* src, DWORD srcLen, HANDLE hTable, DWORD expected, BYTE* dest);
+void LZWDECLOSE(HANDLE hTable);
+
+// LZW encoding: the coder for strips of n bytes (0; 2 when n is too large;
+// 3 when memory is short), with the handle of its output buffer; one strip
+// (0; 1 a buffer cannot be locked; 2 the coding failed or the output is too
+// long), the output being the first *outLen bytes of the output buffer.
+int LZWCMOPEN(HANDLE* phState, DWORD n, HANDLE* phOut);
+int LZWCMSTRIP(HANDLE hState, DWORD n, const BYTE* data, DWORD* outLen);
+int LZWCMCLOSE(HANDLE hState);
+
+// Writing (ts.hFile open for writing, the fields up to grey set).
+int WRITETIFFHEADER(TIFFSTATE* t);
+int WRITETIFFSTRIP(TIFFSTATE* t, const BYTE* data, DWORD strip, DWORD plane, int spaced);
+int WRITETIFFPALETTE(TIFFSTATE* t, WORD value, DWORD index, int component);
+int ENDTIFFWRITE(TIFFSTATE* t);
+int TIFF_COMPRESS(TIFFSTATE* t, const BYTE* data, DWORD* count, int spaced, DWORD strip);
+
+// The rectangle of the picture into the file fileName. 1 or 0.
+int SaveTiff(HWND hwnd, int left, int top, int width, int height);
+
+// --- Windows bitmap files ----------------------------------------------------------
+
+// An open bitmap file, read row by row: a device-independent file ("BM",
+// one bit per pixel, uncompressed) or the 16-byte layout.
+typedef struct tagBMFILE {
+  HFILE hFile;
+  int dib;             // a device-independent file
+  int width, height;
+  int planes, bits;
+  DWORD rowBytes;      // bytes of one row in the file (all planes)
+  DWORD dataOffset;
+  int bottomUp;
+  int invert;          // colour 0 is the lighter one: bits are inverted
+} BMFILE;
+
+// Opens and checks the file: 1; 0 when it cannot be opened (hFile is
+// HFILE_ERROR then), -1 when it has no bitmap header that is read here.
+int BitmapFileOpen(BMFILE* bm, LPCSTR name);
+// Row y (0 = top) into dest (rowBytes bytes, 1 = white): 1 or 0.
+int BitmapFileRow(BMFILE* bm, int y, BYTE* dest);
+void BitmapFileClose(BMFILE* bm);
+
+// The rectangle of the picture into the file fileName, as a
+// device-independent bitmap file. 1 or 0.
+int SaveBitmapFile(HWND hwnd, int left, int top, int width, int height, int bytesPerRow);
+// The header of the file named in the dialog's edit field 106, or of name,
+// into BitmapHeader. 1 or 0.
+int GetBitmapInfo(HWND hDlg);
+int GetBitmapFileInfo(HWND hwnd, LPCSTR name);
+// The bitmap file named by namePtr as the picture. 1 or 0.
+int LoadBitmapFile(HWND hwnd);

@@ -1,0 +1,56 @@
+// Saving without losing the previous file: the picture is written to a new
+// temporary file in the target's directory (so that putting it in place is
+// a rename within one disk), and only a complete file replaces the old one.
+#include "limnar.h"
+
+HFILE SafeCreate(SAFESAVE* save, LPCSTR name) {
+  save->hFile = HFILE_ERROR;
+  save->temp[0] = 0;
+  OFSTRUCT of;
+  if (OpenFile(name, &of, OF_PARSE) != 0) return HFILE_ERROR;
+  lstrcpy(save->target, of.szPathName);
+
+  // The directory part, with its closing backslash.
+  char dir[MAX_DOS_PATH];
+  lstrcpy(dir, save->target);
+  char* cut = strrchr(dir, '\\');
+  if (!cut) cut = strrchr(dir, ':');
+  if (cut)
+    cut[1] = 0;
+  else
+    dir[0] = 0;
+  if (strlen(dir) + 16 >= sizeof save->temp) return HFILE_ERROR;
+
+  // A name that is not there yet; the tick count spreads the tries.
+  WORD start = (WORD)GetTickCount();
+  for (int i = 0; i < 64; i++) {
+    snprintf(save->temp, sizeof save->temp, "%s~LN%04X.TMP", dir, (WORD)(start + i * 0x9E37u));
+    OFSTRUCT probe;
+    if (OpenFile(save->temp, &probe, OF_EXIST) != HFILE_ERROR) continue;
+    if (probe.nErrCode != 2) break;  // anything but "not found": the directory is the matter
+    save->hFile = OpenFile(save->temp, &probe, OF_CREATE | OF_WRITE);
+    if (save->hFile == HFILE_ERROR) break;
+    lstrcpy(save->temp, probe.szPathName);
+    return save->hFile;
+  }
+  save->temp[0] = 0;
+  return HFILE_ERROR;
+}
+
+int SafeCommit(SAFESAVE* save) {
+  save->hFile = HFILE_ERROR;
+  if (!save->temp[0]) return 0;
+  if (DosRename(save->temp, save->target)) {
+    save->temp[0] = 0;
+    return 1;
+  }
+  SafeAbort(save);
+  return 0;
+}
+
+void SafeAbort(SAFESAVE* save) {
+  if (save->hFile != HFILE_ERROR) _lclose(save->hFile);
+  save->hFile = HFILE_ERROR;
+  if (save->temp[0]) DosDelete(save->temp);
+  save->temp[0] = 0;
+}

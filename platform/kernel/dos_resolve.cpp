@@ -1,0 +1,227 @@
+#include "dos_resolve.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "cp1252.h"
+#include "drives.h"
+#include "fs_notices.h"
+#include "path_cache.h"
+#include "platform/dospath.h"
+
+namespace platform::kernel {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::vector<std::string> SplitComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i < path.size()) {
+    while (i < path.size() && IsSeparator(path[i])) ++i;
+    size_t j = i;
+    while (j < path.size() && !IsSeparator(path[j])) ++j;
+    if (j > i) parts.emplace_back(path.substr(i, j - i));
+    i = j;
+  }
+  return parts;
+}
+
+std::string HostJoin(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+bool IsDirectory(const std::string& host) {
+  struct stat st;
+  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The host name of an entry of dir whose DOS name is ansi, in any case,
+// with the entry's own lstat (st_mode 0 if it went meanwhile).
+std::optional<std::string> FindEntry(const std::string& dir, const std::string& ansi,
+                                     struct stat& st) {
+  std::string direct = AnsiToUtf8(ansi);
+  if (lstat(HostJoin(dir, direct).c_str(), &st) == 0) return direct;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    // Of several names that differ only in case, the same one always wins.
+    if (AnsiEqualNoCase(HostNameToAnsi(name), ansi) && (!best || name < *best)) best = name;
+  }
+  closedir(d);
+  if (best && lstat(HostJoin(dir, *best).c_str(), &st) != 0) st.st_mode = 0;
+  return best;
+}
+
+// A new name written all in capitals (as DOS programs write names) is
+// created in lower case, as host files are usually named.
+std::string NewHostName(const std::string& ansi) {
+  bool upper = false, lower = false;
+  for (char c : ansi) {
+    upper = upper || AnsiIsUpper(static_cast<unsigned char>(c));
+    lower = lower || AnsiIsLower(static_cast<unsigned char>(c));
+  }
+  std::string name = ansi;
+  if (upper && !lower)
+    for (char& c : name) c = char(AnsiToLower(static_cast<unsigned char>(c)));
+  return AnsiToUtf8(name);
+}
+
+// One resolution from the disk. A watching walk watches each directory
+// before it looks into it, so that no change after the look can go
+// unnoticed; its result can be kept when every look was watched. A plain
+// walk watches nothing; what it says of keeping is only that nothing on the
+// way rules it out (a link).
+class Walk {
+ public:
+  explicit Walk(bool watching) : watching_(watching) {}
+  ~Walk() {
+    for (const PathDependency& d : deps_) Unwatch(d.watch);
+  }
+
+  bool keepable() const { return keepable_; }
+  std::vector<PathDependency> TakeDependencies() {
+    std::vector<PathDependency> out = std::move(deps_);
+    deps_.clear();
+    return out;
+  }
+
+  std::optional<ResolvedPath> Run(const std::string& root, const std::string& full,
+                                  bool forCreate, int& err) {
+    struct stat st;
+    bool isDir = RootChain(root, st);
+    std::vector<std::string> parts = SplitComponents(std::string_view(full).substr(3));
+    ResolvedPath r{root, full.substr(0, 3)};
+    for (size_t i = 0; i < parts.size(); ++i) {
+      bool last = i + 1 == parts.size();
+      if (!isDir) {
+        err = kDosPathNotFound;
+        return std::nullopt;
+      }
+      if (i) r.dos += '\\';
+      LookInto(r.host, st, parts[i]);
+      struct stat entry {};
+      auto found = FindEntry(r.host, parts[i], entry);
+      if (!found) {
+        if (!last) {
+          err = kDosPathNotFound;
+          return std::nullopt;
+        }
+        if (!forCreate) {
+          err = kDosFileNotFound;
+          return std::nullopt;
+        }
+        std::string name = NewHostName(parts[i]);
+        r.host = HostJoin(r.host, name);
+        r.dos += HostNameToAnsi(name);
+        return r;
+      }
+      r.host = HostJoin(r.host, *found);
+      r.dos += HostNameToAnsi(*found);
+      if (last) break;
+      if (S_ISLNK(entry.st_mode)) {
+        // Where a link leads can change without a notice here.
+        keepable_ = false;
+        isDir = IsDirectory(r.host);
+      } else {
+        isDir = S_ISDIR(entry.st_mode);
+      }
+      st = entry;
+    }
+    if (parts.empty() && !isDir) {
+      err = kDosPathNotFound;
+      return std::nullopt;
+    }
+    r.exists = true;
+    return r;
+  }
+
+ private:
+  // The drive's root and the host directories above it, from "/" down,
+  // each watched for the next name, so that a root moved away is noticed.
+  // st receives the root's lstat; the result says whether it is a
+  // directory.
+  bool RootChain(const std::string& root, struct stat& st) {
+    if (!watching_) return IsDirectory(root);
+    if (lstat("/", &st) != 0) keepable_ = false;
+    std::string dir = "/";
+    for (const std::string& c : SplitComponents(root)) {
+      if (!keepable_) break;
+      LookInto(dir, st, HostNameToAnsi(c));
+      dir = HostJoin(dir, c);
+      if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) keepable_ = false;
+    }
+    return keepable_ ? S_ISDIR(st.st_mode) : IsDirectory(root);
+  }
+
+  // dirSt is the directory's own lstat.
+  void LookInto(const std::string& dir, const struct stat& dirSt, const std::string& name) {
+    if (!keepable_ || !watching_) return;
+    if (!NoticesCover(dirSt.st_dev, dir)) {
+      keepable_ = false;
+      return;
+    }
+    int w = Watch(dir, WatchKind::Directory);
+    if (w == kNoWatch) {
+      keepable_ = false;
+      return;
+    }
+    deps_.push_back(PathDependency{w, name});
+  }
+
+  bool watching_;
+  bool keepable_ = true;
+  std::vector<PathDependency> deps_;
+};
+
+}  // namespace
+
+std::string HostNameToAnsi(const std::string& utf8) {
+  auto ansi = Utf8ToAnsi(utf8);
+  return ansi ? *ansi : utf8;
+}
+
+std::optional<ResolvedPath> ResolveDosPath(const std::string& full, bool forCreate, int& error,
+                                           bool fresh) {
+  auto root = full.size() >= 3 ? DriveRootOf(full[0] - 'A') : std::nullopt;
+  if (!root) {
+    error = kDosInvalidDrive;
+    return std::nullopt;
+  }
+  return ResolveDosPath(full, *root, forCreate, error, fresh);
+}
+
+std::optional<ResolvedPath> ResolveDosPath(const std::string& full, const std::string& root,
+                                           bool forCreate, int& error, bool fresh) {
+  // The same DOS path names another host path once the drive is mapped
+  // elsewhere.
+  std::string key = root;
+  key += '\n';
+  key += full;
+  if (fresh) {
+    ForgetCachedPath(key);
+  } else if (const CachedPath* c = FindCachedPath(key)) {
+    return ResolvedPath{c->host, c->dos, true, true};
+  }
+  // Only what exists is kept: a missing name is looked for afresh each
+  // time (so that nothing another host made can stay hidden), and without
+  // the cost of watches.
+  Walk look(/*watching=*/false);
+  auto r = look.Run(root, full, forCreate, error);
+  if (!r || !r->exists || !look.keepable()) return r;
+  // Looked at again, watching. Nothing between the walk's first watch and
+  // the store takes in notices, so one about a change made during the walk
+  // is still queued; the next poll drops what is stored here.
+  Walk walk(/*watching=*/true);
+  r = walk.Run(root, full, forCreate, error);
+  if (r && r->exists && walk.keepable())
+    StoreCachedPath(key, CachedPath{r->host, r->dos}, walk.TakeDependencies());
+  return r;
+}
+
+}  // namespace platform::kernel

@@ -1,0 +1,191 @@
+// The whole program, WINMAIN and its message loop, run headless by the
+// test driver and worked through the menus and keys as a user would.
+#include <filesystem>
+#include <memory>
+
+#include "klvlib_debug.h"
+#include "platform/testdriver.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+class ProgramTest : public ShellTest {
+ protected:
+  void TearDown() override {
+    if (driver_) driver_->End();
+    driver_.reset();
+    ShellTest::TearDown();
+  }
+  platform::TestDriver& Run(int width = 1024, int height = 768, const std::string& cmdLine = "",
+                            int nCmdShow = SW_SHOWNORMAL) {
+    WriteIni();
+    platform::TestDriver::Options options;
+    options.width = width;
+    options.height = height;
+    options.commandLine = cmdLine;
+    options.nCmdShow = nCmdShow;
+    options.modulePath = "limnar";
+    driver_ = std::make_unique<platform::TestDriver>(WINMAIN, options);
+    parent_ = driver_->FindWindow("VTlnParent", nullptr);
+    return *driver_;
+  }
+  // Pixels of a window's rectangle on its own surface that are not white.
+  int DrawnPixels(HWND hwnd) {
+    RECT r = driver_->WindowRect(hwnd);
+    int drawn = 0;
+    for (int y = 0; y < r.bottom - r.top; y++)
+      for (int x = 0; x < r.right - r.left; x++)
+        if (driver_->ClientPixel(hwnd, x, y) != RGB(255, 255, 255)) drawn++;
+    return drawn;
+  }
+  std::unique_ptr<platform::TestDriver> driver_;
+  HWND parent_;
+};
+
+TEST_F(ProgramTest, TheStartedProgram) {
+  auto& d = Run();
+  ASSERT_NE(parent_, HWND());
+  EXPECT_EQ(d.Title(parent_), "Limnar - Untitled");
+  EXPECT_EQ(d.ActiveWindow(), parent_);
+  d.WithBaton([] {
+    EXPECT_EQ(theTool, 7);
+    EXPECT_EQ(theSize, 2);
+    EXPECT_EQ(imageWid, 50);
+    EXPECT_EQ(imageHgt, 50);
+    EXPECT_EQ(imageBands, 1);
+    EXPECT_EQ(bandHgt, 2048);
+  });
+  // The children drew themselves: the toolbox picture, the size wedge.
+  EXPECT_GT(DrawnPixels(limnarWnd[TOOLWND]), 0);
+  EXPECT_GT(DrawnPixels(limnarWnd[SIZEWND]), 0);
+  EXPECT_GT(DrawnPixels(limnarWnd[COLORWND]), 0);
+  EXPECT_EQ(d.ClientPixel(limnarWnd[PAINTWND], 25, 25), RGB(255, 255, 255));
+}
+
+TEST_F(ProgramTest, AboutAndExitThroughTheMenus) {
+  auto& d = Run(640, 480);
+  ASSERT_TRUE(d.ChooseMenu(parent_, "Help/About Limnar..."));
+  HWND about = d.ActiveWindow();
+  ASSERT_NE(about, parent_);
+  EXPECT_EQ(d.Title(about), "Limnar");
+  EXPECT_NE(d.FindChild(about, "static", "Limnar"), HWND());
+  d.Key(VK_RETURN);
+  EXPECT_FALSE(IsWindow(about));
+  EXPECT_EQ(d.ActiveWindow(), parent_);
+
+  ASSERT_TRUE(d.ChooseMenu(parent_, "File/Exit"));
+  EXPECT_EQ(d.WaitForExit(), 0);
+}
+
+TEST_F(ProgramTest, TheEndReleasesThePictureAndTheToolboxPicture) {
+  auto& d = Run();
+  d.WithBaton([] {
+    EXPECT_NE(hImageBitmap, 0);
+    EXPECT_NE(hToolbox, HBITMAP());
+  });
+  ASSERT_TRUE(d.ChooseMenu(parent_, "File/Exit"));
+  EXPECT_EQ(d.WaitForExit(), 0);
+  d.WithBaton([] {
+    // The library left on WM_DESTROY and freed the client's blocks.
+    EXPECT_EQ(klvlib::debug::EntriesInUse(), 0);
+    EXPECT_EQ(imageDC, HDC());
+    EXPECT_EQ(hToolbox, HBITMAP());
+    EXPECT_EQ(virtualClient, -1);
+  });
+  // The library's swap files went with its last client.
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    EXPECT_NE(entry.path().filename().string().substr(0, 4), "~vme") << entry.path();
+}
+
+// An accelerator reaches the menu commands through the message loop.
+TEST_F(ProgramTest, ShowScreenByItsKey) {
+  auto& d = Run(640, 480);
+  d.Key('C', platform::kCtrl);
+  HWND full = d.FindWindow("lnFull", nullptr);
+  ASSERT_NE(full, HWND());
+  EXPECT_EQ(d.WindowRect(full), (RECT{0, 0, 640, 480}));
+  EXPECT_EQ(d.ScreenPixel(0, 0), RGB(255, 255, 255));
+  d.Key('X');
+  EXPECT_FALSE(IsWindow(full));
+  EXPECT_EQ(d.Focus(), limnarWnd[PAINTWND]);
+}
+
+TEST_F(ProgramTest, TheFullScreenViewPlacesThePicture) {
+  auto& d = Run(640, 480);
+  d.WithBaton([this] { BlackPicture(); });
+  d.Key('C', platform::kCtrl);
+  for (POINT p : {POINT{295, 215}, POINT{344, 264}}) EXPECT_EQ(d.ScreenPixel(p.x, p.y), RGB(0, 0, 0));
+  for (POINT p : {POINT{294, 215}, POINT{295, 214}, POINT{345, 264}, POINT{344, 265}})
+    EXPECT_EQ(d.ScreenPixel(p.x, p.y), RGB(255, 255, 255)) << p.x << "," << p.y;
+  d.Key(VK_ESCAPE);
+}
+
+TEST_F(ProgramTest, TheCommandLineOpensFromItsDirectory) {
+  auto& d = Run(1024, 768, "C:\\PICS\\CAT");
+  // No picture reader yet: the name is dropped as after a failed load.
+  EXPECT_EQ(d.Title(parent_), "Limnar - Untitled");
+  d.WithBaton([] { EXPECT_STREQ(filePath, "C:\\PICS"); });
+}
+
+TEST_F(ProgramTest, TabAndInsertChooseATool) {
+  auto& d = Run();
+  d.MoveTo(limnarWnd[PAINTWND], 10, 10);
+  d.Key(VK_TAB);  // into the toolbox, on the brush
+  d.Key(VK_LEFT);
+  d.Key(VK_INSERT);
+  d.WithBaton([] { EXPECT_EQ(theTool, 6); });
+}
+
+// A screen of about 200 lines takes the "x" cursors: full-screen client
+// height less the menu bar of at most 245 pixels.
+class LowScreenTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LowScreenTest, TheCursorSet) {
+  int usable = GetParam();
+  int height = usable + GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYFULLSCREEN) +
+               GetSystemMetrics(SM_CYMENU);
+  auto& d = Run(640, height);
+  d.WithBaton([&] {
+    ASSERT_EQ(GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU), usable);
+    bool low = usable <= 245;
+    EXPECT_STREQ(cuArray[9], low ? "xline" : "line");
+    EXPECT_STREQ(cuArray[20], low ? "xhand" : "hand");
+    EXPECT_EQ(cuArray[7], nullptr);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, LowScreenTest, ::testing::Values(245, 246));
+
+// --- Faults of the dialog layer that these windows show --------------------------------
+
+// The About box's OK button is made, shown and works, but what it draws
+// when the box first appears is erased again (it paints itself well when
+// invalidated alone); the lower part of the icon goes the same way.
+TEST_F(ProgramTest, TheAboutBoxDrawsItsButton) {
+  auto& d = Run(640, 480);
+  ASSERT_TRUE(d.ChooseMenu(parent_, "Help/About Limnar..."));
+  HWND ok = d.FindControl(d.ActiveWindow(), IDOK);
+  ASSERT_NE(ok, HWND());
+  ASSERT_TRUE(d.Visible(ok));
+  EXPECT_GT(DrawnPixels(ok), 0) << "the OK button is not drawn";
+  d.Key(VK_RETURN);
+}
+
+// A message box is not tall enough for its buttons.
+TEST_F(ProgramTest, AMessageBoxHoldsItsButtons) {
+  auto& d = Run(640, 480);
+  d.WithBaton([] { imageFlag = 1; });
+  PostMessage(parent_, WM_CLOSE, 0, 0);
+  d.RunUntilIdle();
+  HWND box = d.ActiveWindow();
+  ASSERT_NE(box, parent_);
+  HWND cancel = d.FindChild(box, "button", "Cancel");
+  ASSERT_NE(cancel, HWND());
+  RECT client = d.ClientRectOnScreen(box), button = d.WindowRect(cancel);
+  EXPECT_LE(button.bottom, client.bottom) << "the buttons reach below the box";
+  d.Key(VK_ESCAPE);
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The real window path for dialogs: the demo in its sdl2 window under Xvfb,
+# worked with xdotool. Ctrl+D opens the dialog of every control; the name is
+# typed, a radio button, a check box and OK are clicked where the demo says
+# they are; a message box is answered with its mnemonic; Exit ends it. The
+# choices come back in the file the demo writes.
+set -uo pipefail
+prog=$1
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+
+tmp=$(mktemp -d)
+xpid=
+ppid=
+cleanup() {
+  [ -n "$ppid" ] && kill "$ppid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$tmp/results" ] && cat "$tmp/results"; cat "$tmp/out" 2>/dev/null; exit 1; }
+
+# Waits until the results file has a line (a regular expression).
+await() {
+  for _ in $(seq 200); do
+    grep -qE "$1" "$tmp/results" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  fail "no \"$1\" in the results"
+}
+# The screen point the demo wrote for a control: "x y".
+at() { sed -n "s/^at$1=\([0-9]*\),\([0-9]*\)$/\1 \2/p" "$tmp/results"; }
+
+mkfifo "$tmp/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/displayfd" 2>"$tmp/xvfb.log" &
+xpid=$!
+read -r -t 20 display <"$tmp/displayfd" || fail "Xvfb did not start"
+export DISPLAY=":$display"
+
+export LIMNAR_WININI="$tmp/WIN.INI"
+cd "$tmp"
+XDG_CACHE_HOME="$tmp" timeout 60 "$prog" --scale 1 --screen 800x600 "$tmp/results" >"$tmp/out" 2>&1 &
+ppid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Demo$' | head -1) || fail "no window"
+xdotool windowfocus --sync "$wid" || fail "no focus"
+await '^name=Ann$'
+
+xdotool key --clearmodifiers ctrl+d
+await '^at1='
+xdotool type --delay 20 "Zoe"
+read -r x y <<<"$(at 114)"
+xdotool mousemove --window "$wid" "$x" "$y" click 1
+read -r x y <<<"$(at 115)"
+xdotool mousemove --window "$wid" "$x" "$y" click 1
+read -r x y <<<"$(at 1)"
+xdotool mousemove --window "$wid" "$x" "$y" click 1
+await '^name=Zoe$'
+grep -q '^size=Large$' "$tmp/results" || fail "the radio button click was lost"
+grep -q '^peeled=yes$' "$tmp/results" || fail "the check box click was lost"
+
+# File, Message...: a message box; N is its No button.
+xdotool key --clearmodifiers alt+f m
+xdotool key --clearmodifiers n
+await '^answer=No$'
+
+xdotool key --clearmodifiers alt+f x
+wait "$ppid"
+code=$?
+ppid=
+[ "$code" -eq 0 ] || fail "exit code $code"
+echo "ok"

@@ -1,0 +1,227 @@
+// Resolved paths are kept between calls; these tests change the disk behind
+// the kernel's back (host calls, other processes, a forked child) and check
+// that every lookup still gives what a fresh look at the disk would.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "kernel.h"
+#include "kernel_env.h"
+#include "platform/dospath.h"
+#include "platform/kernel_debug.h"
+
+extern char** environ;
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs a host program to its end (another process changing the disk).
+int RunProgram(std::vector<std::string> argv) {
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class PathCache : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = ktest::Sandbox() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(root);
+    fs::create_directories(root + "/Pics/Sub");
+    ktest::WriteFile(root + "/Pics/Data.txt", "data");
+    dos = ktest::Dos(root);
+  }
+  // Resolves twice, so that the second answer is the kept one (unless the
+  // path cannot be kept).
+  std::optional<std::string> Warm(const std::string& dosPath, bool kept = true) {
+    DosToHost(dosPath);
+    uint64_t hits = debug::ResolvedPathHits();
+    auto host = DosToHost(dosPath);
+    EXPECT_EQ(debug::ResolvedPathHits(), hits + (kept ? 1 : 0)) << dosPath;
+    return host;
+  }
+  std::string root, dos;
+};
+
+struct ChangeCase {
+  const char* what;
+  const char* query;                                  // below the case's directory
+  std::function<void(const std::string&)> prepare;    // extra layout, before the first lookup
+  const char* before;                                 // host path below it, as first found
+  std::function<void(const std::string&)> change;     // behind the kernel's back
+  const char* after;                                  // host path found afterwards, or null
+  int error;                                          // when not found
+  bool kept = true;  // whether the path can be kept at all
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.what; }
+
+class ChangesBehindTheCache : public PathCache, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangesBehindTheCache, AreSeenAtTheNextLookup) {
+  const ChangeCase& c = GetParam();
+  if (c.prepare) c.prepare(root);
+  std::string query = dos + "\\" + c.query;
+  EXPECT_EQ(Warm(query, c.kept), root + "/" + c.before);
+  c.change(root);
+  int err = 0;
+  auto host = DosToHost(query, &err);
+  if (c.after) {
+    EXPECT_EQ(host, root + "/" + c.after);
+    // What is found again is kept again.
+    EXPECT_EQ(Warm(query, c.kept), root + "/" + c.after);
+  } else {
+    EXPECT_FALSE(host) << *host;
+    EXPECT_EQ(err, c.error);
+  }
+}
+
+void Rename(const std::string& a, const std::string& b) { fs::rename(a, b); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernel, ChangesBehindTheCache,
+    ::testing::Values(
+        ChangeCase{"file renamed to another case", "PICS\\DATA.TXT", nullptr, "Pics/Data.txt",
+                   [](auto& r) { Rename(r + "/Pics/Data.txt", r + "/Pics/data.TXT"); },
+                   "Pics/data.TXT", 0},
+        ChangeCase{"file deleted", "PICS\\DATA.TXT", nullptr, "Pics/Data.txt",
+                   [](auto& r) { fs::remove(r + "/Pics/Data.txt"); }, nullptr, kDosFileNotFound},
+        ChangeCase{"the exact spelling made beside it", "Pics\\data.txt", nullptr, "Pics/Data.txt",
+                   [](auto& r) { ktest::WriteFile(r + "/Pics/data.txt", "x"); }, "Pics/data.txt", 0},
+        ChangeCase{"directory on the way renamed away", "PICS\\SUB", nullptr, "Pics/Sub",
+                   [](auto& r) { Rename(r + "/Pics", r + "/Pictures"); }, nullptr, kDosPathNotFound},
+        ChangeCase{"directory on the way renamed to another case", "PICS\\DATA.TXT", nullptr,
+                   "Pics/Data.txt", [](auto& r) { Rename(r + "/Pics", r + "/PICS"); },
+                   "PICS/Data.txt", 0},
+        ChangeCase{"directory replaced by another tree", "PICS\\DATA.TXT", nullptr, "Pics/Data.txt",
+                   [](auto& r) {
+                     Rename(r + "/Pics", r + "/Old");
+                     fs::create_directories(r + "/pics");
+                     ktest::WriteFile(r + "/pics/DATA.txt", "new");
+                   },
+                   "pics/DATA.txt", 0},
+        // A link leads elsewhere once a directory far from the path is
+        // renamed: no directory on the path itself tells of that, so a path
+        // through a link is never kept.
+        ChangeCase{"link on the way leads elsewhere", "LINK\\DATA.TXT",
+                   [](auto& r) {
+                     fs::create_directories(r + "/far/A");
+                     ktest::WriteFile(r + "/far/A/Data.txt", "a");
+                     fs::create_directory_symlink(r + "/far/A", r + "/Link");
+                   },
+                   "Link/Data.txt",
+                   [](auto& r) {
+                     Rename(r + "/far", r + "/far.old");
+                     fs::create_directories(r + "/far/A");
+                     ktest::WriteFile(r + "/far/A/data.TXT", "b");
+                   },
+                   "Link/data.TXT", 0, /*kept=*/false}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+// A mapped drive's root is watched up to the host's root: moving a
+// directory above it unmaps nothing, but the drive no longer holds the file.
+TEST_F(PathCache, DriveRootMovedAway) {
+  fs::create_directories(root + "/m/d");
+  ktest::WriteFile(root + "/m/d/File.txt", "f");
+  ASSERT_TRUE(WriteProfileString("drives", "D", (root + "/m/d").c_str()));
+  EXPECT_EQ(Warm("D:\\FILE.TXT"), root + "/m/d/File.txt");
+  Rename(root + "/m", root + "/m2");
+  int err = 0;
+  EXPECT_FALSE(DosToHost("D:\\FILE.TXT", &err));
+  EXPECT_EQ(err, kDosPathNotFound);
+  Rename(root + "/m2", root + "/m");
+  EXPECT_EQ(DosToHost("D:\\FILE.TXT"), root + "/m/d/File.txt");
+}
+
+// Other processes rename and delete; OpenFile, by name and through its
+// record, finds the file as it is now.
+TEST_F(PathCache, ChangesByAnotherProcess) {
+  OFSTRUCT of;
+  int h = OpenFile((dos + "\\PICS\\DATA.TXT").c_str(), &of, OF_READ);
+  ASSERT_NE(h, HFILE_ERROR);
+  _lclose(h);
+  EXPECT_EQ(std::string(of.szPathName), dos + "\\Pics\\Data.txt");
+  Warm(dos + "\\PICS\\DATA.TXT");
+  ASSERT_EQ(RunProgram({"/bin/mv", root + "/Pics/Data.txt", root + "/Pics/DATA.TXT"}), 0);
+  EXPECT_EQ(DosToHost(dos + "\\PICS\\DATA.TXT"), root + "/Pics/DATA.TXT");
+  h = OpenFile(nullptr, &of, OF_REOPEN | OF_READ);
+  ASSERT_NE(h, HFILE_ERROR);
+  _lclose(h);
+  EXPECT_EQ(std::string(of.szPathName), dos + "\\Pics\\DATA.TXT");
+  ASSERT_EQ(RunProgram({"/bin/rm", root + "/Pics/DATA.TXT"}), 0);
+  EXPECT_EQ(OpenFile(nullptr, &of, OF_REOPEN | OF_READ), HFILE_ERROR);
+  EXPECT_EQ(of.nErrCode, kDosFileNotFound);
+  // A file another process makes is found, in its own case.
+  ASSERT_EQ(RunProgram({"/bin/cp", "/dev/null", root + "/Pics/Made.TXT"}), 0);
+  EXPECT_EQ(DosToHost(dos + "\\PICS\\MADE.TXT"), root + "/Pics/Made.TXT");
+}
+
+// A forked child shares the parent's queue of notices unless it starts its
+// own: what it reads would be lost to the parent.
+TEST_F(PathCache, AForkedChildLeavesTheParentsNoticesAlone) {
+  const std::string name = dos + "\\PICS\\DATA.TXT";
+  Warm(name);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Rename(root + "/Pics/Data.txt", root + "/Pics/dATA.txt");
+    bool ok = DosToHost(name) == root + "/Pics/dATA.txt";
+    Rename(root + "/Pics/dATA.txt", root + "/Pics/DaTa.txt");
+    ok = ok && DosToHost(name) == root + "/Pics/DaTa.txt";
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(DosToHost(name), root + "/Pics/DaTa.txt");
+}
+
+// The drive map follows WIN.INI however it is rewritten: saved by renaming
+// a new file into place (as editors save), or reached through a link that
+// is pointed elsewhere.
+TEST_F(PathCache, DriveMapFollowsWinIni) {
+  fs::create_directories(root + "/one");
+  fs::create_directories(root + "/two");
+  ktest::WriteFile(root + "/one/File.txt", "1");
+  ktest::WriteFile(root + "/two/file.TXT", "2");
+  auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  auto save = [&](const std::string& path, const std::string& drive) {
+    ktest::WriteFile(path + ".new", "[drives]\nE=" + drive + "\n");
+    fs::last_write_time(path + ".new", old);  // a stamp that says nothing new
+    Rename(path + ".new", path);
+  };
+  save(ktest::WinIni(), root + "/one");
+  EXPECT_EQ(Warm("E:\\FILE.TXT"), root + "/one/File.txt");
+  save(ktest::WinIni(), root + "/two");
+  EXPECT_EQ(DosToHost("E:\\FILE.TXT"), root + "/two/file.TXT");
+
+  save(root + "/a.ini", root + "/one");
+  save(root + "/b.ini", root + "/two");
+  fs::create_symlink(root + "/a.ini", root + "/win.link");
+  setenv("LIMNAR_WININI", (root + "/win.link").c_str(), 1);
+  EXPECT_EQ(DosToHost("E:\\FILE.TXT"), root + "/one/File.txt");
+  fs::remove(root + "/win.link");
+  fs::create_symlink(root + "/b.ini", root + "/win.link");
+  EXPECT_EQ(DosToHost("E:\\FILE.TXT"), root + "/two/file.TXT");
+  setenv("LIMNAR_WININI", ktest::WinIni().c_str(), 1);
+}
+
+}  // namespace

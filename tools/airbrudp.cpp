@@ -1,0 +1,101 @@
+// AIRBRUDP: the airbrush. Each mouse message of a stroke sprays the
+// foreground pattern through one fixed mask: the platform's dark-grey
+// halftone clipped to an ellipse, scattered white dots on black.
+#include "limnar.h"
+
+// The stroke (valid while drawing is set).
+static HDC hdcStroke, hdcMask;
+static HBITMAP hbmMask, oldMaskBm;
+static HBRUSH hbrStroke;
+static HGDIOBJ oldBrush;
+static int sprayW, sprayH;
+static POINT prevPt;
+static int axisLock;
+
+// The spray mask in its own DC; FALSE when it cannot be made (nothing kept).
+static BOOL MakeMask(HDC hdc) {
+  hdcMask = CreateCompatibleDC(hdc);
+  hbmMask = CreateBitmap(sprayW, sprayH, 1, 1, NULL);
+  oldMaskBm = hdcMask && hbmMask ? SelectObject(hdcMask, hbmMask) : HBITMAP();
+  if (!oldMaskBm) {
+    if (hdcMask) DeleteDC(hdcMask);
+    if (hbmMask) DeleteObject(hbmMask);
+    hdcMask = HDC();
+    hbmMask = HBITMAP();
+    return FALSE;
+  }
+  PatBlt(hdcMask, 0, 0, sprayW, sprayH, BLACKNESS);
+  HGDIOBJ oldPen = SelectObject(hdcMask, GetStockObject(NULL_PEN));
+  HGDIOBJ oldMaskBrush = SelectObject(hdcMask, GetStockObject(DKGRAY_BRUSH));
+  Ellipse(hdcMask, 0, 0, sprayW, sprayH);
+  SelectObject(hdcMask, oldMaskBrush);
+  SelectObject(hdcMask, oldPen);
+  return TRUE;
+}
+
+static void FreeMask() {
+  SelectObject(hdcMask, oldMaskBm);
+  DeleteDC(hdcMask);
+  DeleteObject(hbmMask);
+  hdcMask = HDC();
+  hbmMask = HBITMAP();
+}
+
+static void StartStroke(HWND hwnd, POINT p) {
+  if (drawing) return;
+  hdcStroke = GetDC(hwnd);
+  if (!hdcStroke) return;
+  drawing = 1;
+  axisLock = AXIS_NONE;
+  prevPt = p;
+  SpraySize(&sprayW, &sprayH);
+  BOOL ok = MakeMask(hdcStroke);
+  hbrStroke = ok ? CREATECOMPATIBLEBWBRUSH(rgbColor[theForeg]) : HBRUSH();
+  if (!hbrStroke) {
+    if (ok) FreeMask();
+    ReleaseDC(hwnd, hdcStroke);
+    hdcStroke = HDC();
+    drawing = 0;
+    SimpleMessage(IDS_NOTOOLMEMORY, NULL, MB_ICONEXCLAMATION);
+    return;
+  }
+  oldBrush = SelectObject(hdcStroke, hbrStroke);
+  SendMessage(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));  // the first dab
+}
+
+static void Spray(POINT p, WPARAM wParam) {
+  csrPt = p;
+  LockAxis(&axisLock, wParam, prevPt, &p);
+  int x = p.x - (sprayW >> 1), y = p.y - (sprayH >> 1);
+  BitBlt(hdcStroke, x, y, sprayW, sprayH, hdcMask, 0, 0, ROP_DSNA);
+  BitBlt(hdcStroke, x, y, sprayW, sprayH, hdcMask, 0, 0, ROP_DPSAO);
+  prevPt = p;
+}
+
+static void EndStroke(HWND hwnd) {
+  if (!drawing) return;
+  drawing = 0;
+  FreeMask();
+  SelectObject(hdcStroke, oldBrush);
+  ReleaseDC(hwnd, hdcStroke);
+  DeleteObject(hbrStroke);
+  hdcStroke = HDC();
+  hbrStroke = HBRUSH();
+}
+
+LRESULT AirBruDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      StartStroke(hwnd, MAKEPOINT(lParam));
+      break;
+    case WM_MOUSEMOVE:
+      if (drawing) Spray(MAKEPOINT(lParam), wParam);
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case PM_TERMINATE:  // whatever comes next finds the stroke ended
+      EndStroke(hwnd);
+      break;
+  }
+  return 0;
+}
