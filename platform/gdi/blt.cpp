@@ -124,7 +124,7 @@ bool DeviceBlt(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3) {
   Pattern pat;
   if (RopUsesPattern(rop3)) {
     pat = CurrentBrush(dst);
-    if (pat.null) pat = Pattern::Solid(false);  // a null brush paints as black
+    if (pat.null) return true;  // with the null brush an operation of the pattern draws nothing
   }
   std::unique_ptr<Snapshot> snap;
   if (useS && src->surface == dst.surface) {

@@ -60,6 +60,7 @@ void BindBitmap(DC& dc) {
 }  // namespace
 
 HDC AddDC(std::unique_ptr<DC> dc) {
+  if (Refuse(Kind::DC)) return HDC();
   dc->st.pen = HPEN(WORD(GetStockObject(BLACK_PEN)));
   dc->st.brush = HBRUSH(WORD(GetStockObject(WHITE_BRUSH)));
   dc->st.font = HFONT(WORD(GetStockObject(SYSTEM_FONT)));

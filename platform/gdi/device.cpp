@@ -152,7 +152,10 @@ HDC OpenDevice(LPCSTR lpDriverName, LPCSTR lpDeviceName, LPCSTR lpOutput, const 
   dc->colorDevice = dc->device->Caps(BITSPIXEL) * dc->device->Caps(PLANES) > 1;
   gdi::DC* raw = dc.get();
   HDC h = gdi::AddDC(std::move(dc));
-  if (!h) return HDC();
+  if (!h) {
+    if (module && &FreeLibrary) FreeLibrary(module);  // the DC and its device are gone
+    return HDC();
+  }
   gdi::BindDeviceTarget(*raw);
   return h;
 }

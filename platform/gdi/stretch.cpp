@@ -118,7 +118,7 @@ bool DeviceStretch(DC& dst, int x, int y, int w, int h, DC& srcIn, int sx, int s
   Pattern pat;
   if (RopUsesPattern(rop3)) {
     pat = CurrentBrush(dst);
-    if (pat.null) pat = Pattern::Solid(false);
+    if (pat.null) return true;  // nothing to paint with
   }
   const int patX = dst.st.brushOrg.x - dst.origin.x, patY = dst.st.brushOrg.y - dst.origin.y;
   const uint32_t zero = ToPixel(dst.st.textColor), one = ToPixel(dst.st.bkColor);
