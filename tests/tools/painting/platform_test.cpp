@@ -1,6 +1,5 @@
-// Faults of the platform under the tools, each shown by the smallest case.
-// They are disabled until the platform is mended, so that the suite tells
-// the tools' own state; run them with --gtest_also_run_disabled_tests.
+// What the tools rely on from the platform under them, each shown by the
+// smallest case that once went wrong.
 #include "painting_fixture.h"
 
 namespace painting {
@@ -8,8 +7,8 @@ namespace {
 
 // A dialog whose user buttons are drawn by their parent on BN_PAINT (here
 // all black). The first of them takes the focus as the dialog opens and is
-// painted then, before the dialog erases its own background over it; it is
-// not painted again, so it shows blank.
+// painted then, before the dialog erases its own background over it: it
+// must be painted again, not left blank.
 BOOL BlackButtons(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return TRUE;
   if (message == WM_COMMAND && HIWORD(lParam) == BN_PAINT) {
@@ -34,7 +33,7 @@ LRESULT OpenOnCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProc(parentProc, hwnd, message, wParam, lParam);
 }
 
-TEST_F(PaintingTest, DISABLED_AUserButtonPaintedAsTheDialogOpensKeepsItsDrawing) {
+TEST_F(PaintingTest, AUserButtonPaintedAsTheDialogOpensKeepsItsDrawing) {
   Baton([&] {
     parentProc = (WNDPROC)GetWindowLongPtr(parent_, GWL_WNDPROC);
     SetWindowLongPtr(parent_, GWL_WNDPROC, (intptr_t)OpenOnCommand);
@@ -50,9 +49,9 @@ TEST_F(PaintingTest, DISABLED_AUserButtonPaintedAsTheDialogOpensKeepsItsDrawing)
 }
 
 // Alt+Backspace is the Undo accelerator. Alt released after another key
-// must not enter the menu bar; here it does, and the next click only ends
-// the menu mode.
-TEST_F(PaintingTest, DISABLED_AltWithAnotherKeyLeavesTheMenuBarAlone) {
+// must not enter the menu bar, or the next click would only end the menu
+// mode.
+TEST_F(PaintingTest, AltWithAnotherKeyLeavesTheMenuBarAlone) {
   NewPicture(120, 80);
   ChooseTool(9);
   Click(10, 10);

@@ -184,13 +184,6 @@ TEST_F(ScreenshotTest, TheBrushShapesDialog) {
   d_->DoubleClick(tools_, colW + colW / 2, int(3.5 * rowH));
   HWND dlg = d_->FindWindow(nullptr, "Brush Shapes");
   ASSERT_TRUE(dlg);
-  // The first button is painted before the dialog's own background when it
-  // takes the focus (PlatformTest.AUserButtonPaintedAsTheDialogOpensKeepsItsDrawing);
-  // the picture is taken as any later repaint shows the dialog.
-  Baton([&] {
-    InvalidateRect(dlg, NULL, TRUE);
-    UpdateWindow(dlg);
-  });
   Save("tools-brush-shapes.png", dlg);
   d_->Key(VK_ESCAPE);
 }
