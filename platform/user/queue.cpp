@@ -26,6 +26,7 @@ void FreeQueue(Task* t) {
   auto* q = static_cast<Queue*>(t->userState);
   if (!q) return;
   DestroyTaskWindows(t);
+  KillTimersOfTask(t);
   // Sends that wait for this task get no answer.
   for (SentMessage* sm : q->sent) sm->done = true;
   t->userState = nullptr;
@@ -180,10 +181,12 @@ bool FetchMessage(Queue& q, MSG* msg, HWND filter, UINT min, UINT max, bool remo
 
 void WaitForWork(Queue& q, const std::function<bool()>& extra) {
   Task* task = q.task;
+  ++q.receiving;
   if (extra)
     BatonWait([task, &extra] { return QueueReady(task) || extra(); });
   else
     BatonWait([task] { return QueueReady(task); });
+  --q.receiving;
 }
 
 }  // namespace platform::user

@@ -152,7 +152,9 @@ TEST_F(EraserTest, AfterAScrollThePatternIsOnlyPartlyErased) {
         ASSERT_EQ(t[size_t(y)][size_t(x)], painted && !matches ? '#' : '.')
             << x << "," << y << " scroll " << scroll << Show(t);
       }
-    if (scroll) EXPECT_GT(Ink(t), 0);
+    if (scroll) {
+      EXPECT_GT(Ink(t), 0);
+    }
   }
 }
 

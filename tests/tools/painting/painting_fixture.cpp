@@ -60,7 +60,10 @@ void PaintingTest::TearDown() {
 
 void PaintingTest::NewPicture(int w, int h) {
   Baton([&] {
+    int backg = theBackg;
+    theBackg = 1;  // cleared to white, whatever the background is
     ASSERT_TRUE(AllocImg(w, h, 1, 1, 1));
+    theBackg = backg;
     SetRect(&imageView, 0, 0, 0, 0);
     ResetPaintWindow();
   });
