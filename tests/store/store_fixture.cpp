@@ -11,7 +11,7 @@
 
 namespace storetest {
 
-MonoDC::MonoDC(int width, int height) : width_(width), height_(height) {
+MonoDC::MonoDC(int width, int height) : height_(height) {
   dc_ = CreateCompatibleDC(HDC());
   bm_ = CreateBitmap(width, height, 1, 1, NULL);
   EXPECT_TRUE(dc_ && bm_);
