@@ -51,26 +51,15 @@ static void PaintCurve(HWND hwnd) {
   PolyBox(polyPts, 4, &r);
   int left = r.left - s, top = r.top - s;
   int w = r.right - r.left + 2 * s, h = r.bottom - r.top + 2 * s;
-  HDC hdcMask = CreateCompatibleDC(hdcCurve);
-  HBITMAP hbm = CreateBitmap(w, h, 1, 1, NULL);
-  HPEN pen = CreatePen(PS_SOLID, PenWidth(), RGB(255, 255, 255));
-  HBITMAP oldBm = hdcMask && hbm && pen ? SelectObject(hdcMask, hbm) : HBITMAP();
-  BOOL ok = TRUE;
-  if (oldBm) {
-    PatBlt(hdcMask, 0, 0, w, h, BLACKNESS);
-    HPEN oldPen = SelectObject(hdcMask, pen);
-    SetWindowOrg(hdcMask, left, top);  // the points as they are
-    CURVE(hdcMask, polyPts, 4);
-    SelectObject(hdcMask, oldPen);
-    BitBlt(hdcCurve, left, top, w, h, hdcMask, left, top, ROP_DSNA);
-    ok = MaskPattern(hdcCurve, left, top, w, h, hdcMask, left, top, rgbColor[theForeg], FALSE);
-    SelectObject(hdcMask, oldBm);
+  OUTLINEMASK mask;
+  if (BeginOutline(&mask, hdcCurve, w, h)) {
+    SetWindowOrg(mask.dc, left, top);  // the points as they are
+    CURVE(mask.dc, polyPts, 4);
+    SetWindowOrg(mask.dc, 0, 0);
   }
+  BOOL ok = EndOutline(&mask, hdcCurve, left, top, rgbColor[theForeg], FALSE);
   ReleaseDC(hwnd, hdcCurve);
   hdcCurve = HDC();
-  if (hdcMask) DeleteDC(hdcMask);
-  if (hbm) DeleteObject(hbm);
-  if (pen) DeleteObject(pen);
   if (!ok) SimpleMessage(IDS_NOTOOLMEMORY, NULL, MB_ICONEXCLAMATION);  // the curve stays black
 }
 

@@ -49,6 +49,35 @@ BOOL MaskPattern(HDC hdc, int x, int y, int w, int h, HDC hdcMask, int sx, int s
   return hbr ? TRUE : FALSE;
 }
 
+BOOL BeginOutline(OUTLINEMASK* m, HDC hdc, int w, int h) {
+  m->w = w;
+  m->h = h;
+  m->dc = CreateCompatibleDC(hdc);
+  m->bm = CreateBitmap(w, h, 1, 1, NULL);
+  m->pen = CreatePen(PS_SOLID, PenWidth(), RGB(255, 255, 255));
+  m->oldBm = m->dc && m->bm && m->pen ? SelectObject(m->dc, m->bm) : HBITMAP();
+  if (!m->oldBm) return FALSE;
+  PatBlt(m->dc, 0, 0, w, h, BLACKNESS);
+  m->oldPen = SelectObject(m->dc, m->pen);
+  m->oldBrush = SelectObject(m->dc, GetStockObject(NULL_BRUSH));
+  return TRUE;
+}
+
+BOOL EndOutline(OUTLINEMASK* m, HDC hdc, int x, int y, COLORREF rgb, BOOL align) {
+  BOOL ok = TRUE;
+  if (m->oldBm) {
+    SelectObject(m->dc, m->oldBrush);
+    SelectObject(m->dc, m->oldPen);
+    BitBlt(hdc, x, y, m->w, m->h, m->dc, 0, 0, ROP_DSNA);
+    ok = MaskPattern(hdc, x, y, m->w, m->h, m->dc, 0, 0, rgb, align);
+    SelectObject(m->dc, m->oldBm);
+  }
+  if (m->dc) DeleteDC(m->dc);
+  if (m->bm) DeleteObject(m->bm);
+  if (m->pen) DeleteObject(m->pen);
+  return ok;
+}
+
 static void Rubber(HDC hdc) {
   MoveTo(hdc, startPt.x, startPt.y);
   LineTo(hdc, endPt.x, endPt.y);
@@ -61,28 +90,16 @@ static void PaintLine(HWND hwnd) {
   int left = min(startPt.x, endPt.x) - s, top = min(startPt.y, endPt.y) - s;
   int w = max(abs(endPt.x - startPt.x) + 1, 1) + 2 * s;
   int h = max(abs(endPt.y - startPt.y) + 1, 1) + 2 * s;
-  HDC hdcMask = CreateCompatibleDC(hdcLine);
-  HBITMAP hbm = CreateBitmap(w, h, 1, 1, NULL);
-  HPEN pen = CreatePen(PS_SOLID, PenWidth(), RGB(255, 255, 255));
-  HBITMAP oldBm = hdcMask && hbm && pen ? SelectObject(hdcMask, hbm) : HBITMAP();
-  BOOL ok = TRUE;
-  if (oldBm) {
-    PatBlt(hdcMask, 0, 0, w, h, BLACKNESS);
-    HPEN oldPen = SelectObject(hdcMask, pen);
-    MoveTo(hdcMask, startPt.x - left, startPt.y - top);
-    LineTo(hdcMask, endPt.x - left, endPt.y - top);
+  OUTLINEMASK mask;
+  if (BeginOutline(&mask, hdcLine, w, h)) {
+    MoveTo(mask.dc, startPt.x - left, startPt.y - top);
+    LineTo(mask.dc, endPt.x - left, endPt.y - top);
     // LineTo leaves the end pixel out; the one-pixel line keeps it.
-    if (s == 0) SetPixel(hdcMask, endPt.x - left, endPt.y - top, RGB(255, 255, 255));
-    SelectObject(hdcMask, oldPen);
-    BitBlt(hdcLine, left, top, w, h, hdcMask, 0, 0, ROP_DSNA);
-    ok = MaskPattern(hdcLine, left, top, w, h, hdcMask, 0, 0, rgbColor[theForeg], TRUE);
-    SelectObject(hdcMask, oldBm);
+    if (s == 0) SetPixel(mask.dc, endPt.x - left, endPt.y - top, RGB(255, 255, 255));
   }
+  BOOL ok = EndOutline(&mask, hdcLine, left, top, rgbColor[theForeg], TRUE);
   ReleaseDC(hwnd, hdcLine);
   hdcLine = HDC();
-  if (hdcMask) DeleteDC(hdcMask);
-  if (hbm) DeleteObject(hbm);
-  if (pen) DeleteObject(pen);
   if (!ok) SimpleMessage(IDS_NOTOOLMEMORY, NULL, MB_ICONEXCLAMATION);  // the line stays black
 }
 

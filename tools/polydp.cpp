@@ -64,29 +64,13 @@ static BOOL OutlinePolygon(BOOL filled) {
   PolyBox(polyPts, numPts, &r);
   int left = r.left - s, top = r.top - s;
   int w = r.right - r.left + 2 * s, h = r.bottom - r.top + 2 * s;
-  HDC hdcMask = CreateCompatibleDC(hdcPoly);
-  HBITMAP hbm = CreateBitmap(w, h, 1, 1, NULL);
-  HPEN pen = CreatePen(PS_SOLID, PenWidth(), RGB(255, 255, 255));
-  HBITMAP oldBm = hdcMask && hbm && pen ? SelectObject(hdcMask, hbm) : HBITMAP();
-  BOOL ok = TRUE;
-  if (oldBm) {
-    PatBlt(hdcMask, 0, 0, w, h, BLACKNESS);
-    HPEN oldPen = SelectObject(hdcMask, pen);
-    HGDIOBJ oldBrush = SelectObject(hdcMask, GetStockObject(NULL_BRUSH));
-    SetWindowOrg(hdcMask, left, top);
-    Polygon(hdcMask, polyPts, numPts);
-    SetWindowOrg(hdcMask, 0, 0);
-    SelectObject(hdcMask, oldBrush);
-    SelectObject(hdcMask, oldPen);
-    BitBlt(hdcPoly, left, top, w, h, hdcMask, 0, 0, ROP_DSNA);
-    ok = MaskPattern(hdcPoly, left, top, w, h, hdcMask, 0, 0,
-                     rgbColor[filled ? theBackg : theForeg], FALSE);
-    SelectObject(hdcMask, oldBm);
+  OUTLINEMASK mask;
+  if (BeginOutline(&mask, hdcPoly, w, h)) {
+    SetWindowOrg(mask.dc, left, top);
+    Polygon(mask.dc, polyPts, numPts);
+    SetWindowOrg(mask.dc, 0, 0);
   }
-  if (hdcMask) DeleteDC(hdcMask);
-  if (hbm) DeleteObject(hbm);
-  if (pen) DeleteObject(pen);
-  return ok;
+  return EndOutline(&mask, hdcPoly, left, top, rgbColor[filled ? theBackg : theForeg], FALSE);
 }
 
 static void FinishPolygon(HWND hwnd) {

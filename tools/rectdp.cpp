@@ -67,27 +67,9 @@ static BOOL OutlineFigure(SHAPEDRAG* drag, const SHAPEFIGURE* fig, BOOL filled) 
   int s = theSize, w, h;
   int left = min(drag->a.x, drag->b.x) - s, top = min(drag->a.y, drag->b.y) - s;
   fig->maskSize(drag->a, drag->b, s, &w, &h);
-  HDC hdcMask = CreateCompatibleDC(drag->hdc);
-  HBITMAP hbm = CreateBitmap(w, h, 1, 1, NULL);
-  HPEN pen = CreatePen(PS_SOLID, PenWidth(), RGB(255, 255, 255));
-  HBITMAP oldBm = hdcMask && hbm && pen ? SelectObject(hdcMask, hbm) : HBITMAP();
-  BOOL ok = TRUE;
-  if (oldBm) {
-    PatBlt(hdcMask, 0, 0, w, h, BLACKNESS);
-    HPEN oldPen = SelectObject(hdcMask, pen);
-    HGDIOBJ oldBrush = SelectObject(hdcMask, GetStockObject(NULL_BRUSH));
-    fig->outline(hdcMask, drag->a, drag->b, s, w, h);
-    SelectObject(hdcMask, oldBrush);
-    SelectObject(hdcMask, oldPen);
-    BitBlt(drag->hdc, left, top, w, h, hdcMask, 0, 0, ROP_DSNA);
-    ok = MaskPattern(drag->hdc, left, top, w, h, hdcMask, 0, 0,
-                     rgbColor[filled ? theBackg : theForeg], FALSE);
-    SelectObject(hdcMask, oldBm);
-  }
-  if (hdcMask) DeleteDC(hdcMask);
-  if (hbm) DeleteObject(hbm);
-  if (pen) DeleteObject(pen);
-  return ok;
+  OUTLINEMASK mask;
+  if (BeginOutline(&mask, drag->hdc, w, h)) fig->outline(mask.dc, drag->a, drag->b, s, w, h);
+  return EndOutline(&mask, drag->hdc, left, top, rgbColor[filled ? theBackg : theForeg], FALSE);
 }
 
 static void PaintFigure(SHAPEDRAG* drag, const SHAPEFIGURE* fig, HWND hwnd) {

@@ -113,6 +113,23 @@ void SnapLine(POINT s, POINT p, POINT* e);
 // the figure stays black.
 BOOL MaskPattern(HDC hdc, int x, int y, int w, int h, HDC hdcMask, int sx, int sy, COLORREF rgb,
                  BOOL align);
+// The mask of the figures drawn with a pen (the line, the curve, the
+// outlines of the shapes and the polygon). BeginOutline makes it: w x h,
+// black, with a white pen PenWidth() wide and the null brush selected, for
+// the figure to be drawn in white on m->dc; FALSE when it cannot be made
+// (the figure is left out). EndOutline clears the mask's figure on hdc at
+// (x, y), gives it the pattern of rgb (MaskPattern, with align as there)
+// and releases whatever BeginOutline made; FALSE when the pattern brush
+// cannot be made: the figure stays black.
+typedef struct tagOUTLINEMASK {
+  HDC dc;
+  HBITMAP bm, oldBm;
+  HPEN pen, oldPen;
+  HGDIOBJ oldBrush;
+  int w, h;
+} OUTLINEMASK;
+BOOL BeginOutline(OUTLINEMASK* m, HDC hdc, int w, int h);
+BOOL EndOutline(OUTLINEMASK* m, HDC hdc, int x, int y, COLORREF rgb, BOOL align);
 
 // CURVEDP, CURVE: the curve in three drags. CURVE draws the quadratic (3) or
 // cubic (4) curve through the control points with the DC's pen as a
