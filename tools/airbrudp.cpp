@@ -3,14 +3,10 @@
 // halftone clipped to an ellipse, scattered white dots on black.
 #include "limnar.h"
 
-// The stroke (valid while drawing is set).
-static HDC hdcStroke, hdcMask;
+static STROKE stroke;
+static HDC hdcMask;  // the spray mask, while drawing is set
 static HBITMAP hbmMask, oldMaskBm;
-static HBRUSH hbrStroke;
-static HGDIOBJ oldBrush;
 static int sprayW, sprayH;
-static POINT prevPt;
-static int axisLock;
 
 // The spray mask in its own DC; FALSE when it cannot be made (nothing kept).
 static BOOL MakeMask(HDC hdc) {
@@ -34,6 +30,7 @@ static BOOL MakeMask(HDC hdc) {
 }
 
 static void FreeMask() {
+  if (!hdcMask) return;
   SelectObject(hdcMask, oldMaskBm);
   DeleteDC(hdcMask);
   DeleteObject(hbmMask);
@@ -42,45 +39,30 @@ static void FreeMask() {
 }
 
 static void StartStroke(HWND hwnd, POINT p) {
-  if (drawing) return;
-  hdcStroke = GetDC(hwnd);
-  if (!hdcStroke) return;
-  drawing = 1;
-  axisLock = AXIS_NONE;
-  prevPt = p;
+  if (!OpenStroke(&stroke, hwnd, p)) return;
   SpraySize(&sprayW, &sprayH);
-  BOOL ok = MakeMask(hdcStroke);
-  hbrStroke = ok ? CREATECOMPATIBLEBWBRUSH(rgbColor[theForeg]) : HBRUSH();
-  if (!hbrStroke) {
-    if (ok) FreeMask();
-    ReleaseDC(hwnd, hdcStroke);
-    hdcStroke = HDC();
-    drawing = 0;
+  if (!MakeMask(stroke.hdc) || !StrokeBrush(&stroke, rgbColor[theForeg])) {
+    FreeMask();
+    CloseStroke(&stroke, hwnd);
     SimpleMessage(IDS_NOTOOLMEMORY, NULL, MB_ICONEXCLAMATION);
     return;
   }
-  oldBrush = SelectObject(hdcStroke, hbrStroke);
   SendMessage(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));  // the first dab
 }
 
 static void Spray(POINT p, WPARAM wParam) {
   csrPt = p;
-  LockAxis(&axisLock, wParam, prevPt, &p);
+  LockAxis(&stroke.axisLock, wParam, stroke.prev, &p);
   int x = p.x - (sprayW >> 1), y = p.y - (sprayH >> 1);
-  BitBlt(hdcStroke, x, y, sprayW, sprayH, hdcMask, 0, 0, ROP_DSNA);
-  BitBlt(hdcStroke, x, y, sprayW, sprayH, hdcMask, 0, 0, ROP_DPSAO);
-  prevPt = p;
+  BitBlt(stroke.hdc, x, y, sprayW, sprayH, hdcMask, 0, 0, ROP_DSNA);
+  BitBlt(stroke.hdc, x, y, sprayW, sprayH, hdcMask, 0, 0, ROP_DPSAO);
+  stroke.prev = p;
 }
 
 static void EndStroke(HWND hwnd) {
   if (!drawing) return;
-  drawing = 0;
   FreeMask();
-  SelectObject(hdcStroke, oldBrush);
-  ReleaseDC(hwnd, hdcStroke);
-  DeleteObject(hbrStroke);
-  hdcStroke = HDC();
-  hbrStroke = HBRUSH();
+  CloseStroke(&stroke, hwnd);
 }
 
 LRESULT AirBruDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

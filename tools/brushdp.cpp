@@ -4,14 +4,9 @@
 // The mouse point is the shape's top-left corner.
 #include "limnar.h"
 
-// The stroke (valid while drawing is set).
-static HDC hdcStroke;
-static HBRUSH hbrStroke;
-static HGDIOBJ oldBrush, oldPen;
-static POINT prevPt;   // O, the point of the last step
+static STROKE stroke;  // prev is O, the point of the last step
 static int brushW, brushH;
 static POINT tanPt;    // the circle's flat runs (GetTanPt)
-static int axisLock;
 
 static POINT Pt(int x, int y) {
   POINT p;
@@ -109,62 +104,122 @@ static void SlantStep(HDC hdc, POINT o, POINT n, int octant) {
   Polygon(hdc, hex, 6);
 }
 
-static void Step(HDC hdc, POINT o, POINT n) {
+static BOOL Step(HDC hdc, POINT o, POINT n) {
   int octant = Octant(o, n);
   switch (theBrush) {
     case 1: CircleStep(hdc, o, n, octant); break;
     case 4: case 5: SlantStep(hdc, o, n, octant); break;
     default: PolyTo(hdc, o, n, brushW, brushH); break;
   }
+  return TRUE;
 }
 
-static void EndStroke(HWND hwnd) {
-  if (!drawing) return;
-  drawing = 0;
-  SelectObject(hdcStroke, oldBrush);
-  SelectObject(hdcStroke, oldPen);
-  ReleaseDC(hwnd, hdcStroke);
-  DeleteObject(hbrStroke);
-  hdcStroke = HDC();
-  hbrStroke = HBRUSH();
-}
-
-static void StartStroke(HWND hwnd, POINT p) {
-  if (drawing) return;
-  hdcStroke = GetDC(hwnd);
-  if (!hdcStroke) return;
-  drawing = 1;
-  axisLock = AXIS_NONE;
-  prevPt = p;
-  XorCsr(hdcStroke, csrPt.x, csrPt.y, theBrush);
-  oldPen = SelectObject(hdcStroke, GetStockObject(NULL_PEN));
-  hbrStroke = CREATECOMPATIBLEBWBRUSH(rgbColor[theForeg]);
-  if (!hbrStroke) {
-    // Nothing is painted; the outline comes back and the stroke is over.
-    XorCsr(hdcStroke, csrPt.x, csrPt.y, theBrush);
-    SelectObject(hdcStroke, oldPen);
-    ReleaseDC(hwnd, hdcStroke);
-    hdcStroke = HDC();
-    drawing = 0;
+static void StartStroke(HWND hwnd, POINT p, WPARAM) {
+  if (!OpenStroke(&stroke, hwnd, p)) return;
+  if (!StrokeBrush(&stroke, rgbColor[theForeg])) {
+    // Nothing is painted and the stroke is over.
+    CloseStroke(&stroke, hwnd);
     SimpleMessage(IDS_NOTOOLMEMORY, NULL, MB_ICONEXCLAMATION);
     return;
   }
-  oldBrush = SelectObject(hdcStroke, hbrStroke);
   BrushSize(&brushW, &brushH);
   if (theBrush == 2) brushH = 1;
   if (theBrush == 3) brushW = 1;
   if (theBrush == 1) GetTanPt(brushW, brushH, &tanPt);
-  Dab(hdcStroke, p);
-  XorCsr(hdcStroke, csrPt.x, csrPt.y, theBrush);
+  XorCsr(stroke.hdc, csrPt.x, csrPt.y, theBrush);
+  Dab(stroke.hdc, p);
+  XorCsr(stroke.hdc, csrPt.x, csrPt.y, theBrush);
 }
 
-static void StrokeStep(POINT p, WPARAM wParam) {
-  XorCsr(hdcStroke, csrPt.x, csrPt.y, theBrush);
-  csrPt = p;  // the outline stays under the mouse, off the locked axis
-  LockAxis(&axisLock, wParam, prevPt, &p);
-  Step(hdcStroke, prevPt, p);
-  prevPt = p;
-  XorCsr(hdcStroke, csrPt.x, csrPt.y, theBrush);
+// The outline stays under the mouse, off the locked axis.
+static const STROKETOOL brushTool = {StartStroke, Step, TRUE};
+
+LRESULT BrushDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  OutlineStroke(&stroke, &brushTool, theBrush, hwnd, message, wParam, lParam);
+  return 0;
+}
+
+// --- The stroke, for the airbrush and the erasers too -----------------------------
+
+BOOL OpenStroke(STROKE* s, HWND hwnd, POINT p) {
+  if (drawing) return FALSE;
+  s->hdc = GetDC(hwnd);
+  if (!s->hdc) return FALSE;
+  drawing = 1;
+  s->hbr = HBRUSH();
+  s->axisLock = AXIS_NONE;
+  s->prev = p;
+  return TRUE;
+}
+
+BOOL StrokeBrush(STROKE* s, COLORREF rgb) {
+  s->hbr = CREATECOMPATIBLEBWBRUSH(rgb);
+  if (!s->hbr) return FALSE;
+  s->oldBrush = SelectObject(s->hdc, s->hbr);
+  s->oldPen = SelectObject(s->hdc, GetStockObject(NULL_PEN));
+  return TRUE;
+}
+
+BOOL CloseStroke(STROKE* s, HWND hwnd) {
+  if (!drawing) return FALSE;
+  drawing = 0;
+  if (s->hbr) {
+    SelectObject(s->hdc, s->oldPen);
+    SelectObject(s->hdc, s->oldBrush);
+  }
+  ReleaseDC(hwnd, s->hdc);
+  if (s->hbr) DeleteObject(s->hbr);
+  s->hdc = HDC();
+  s->hbr = HBRUSH();
+  return TRUE;
+}
+
+// One step to p: the outline comes off, p keeps to the locked axis, the tool
+// paints from the last point, and the outline goes on again.
+static void OutlineStep(STROKE* s, const STROKETOOL* tool, int shape, POINT p, WPARAM wParam) {
+  XorCsr(s->hdc, csrPt.x, csrPt.y, shape);
+  POINT mouse = p;
+  LockAxis(&s->axisLock, wParam, s->prev, &p);
+  BOOL ok = tool->step(s->hdc, s->prev, p);
+  s->prev = p;
+  csrPt = tool->atMouse ? mouse : p;
+  XorCsr(s->hdc, csrPt.x, csrPt.y, shape);
+  if (!ok) SimpleMessage(IDS_NOTOOLMEMORY, NULL, MB_ICONEXCLAMATION);  // the stroke goes on
+}
+
+void OutlineStroke(STROKE* s, const STROKETOOL* tool, int shape, HWND hwnd, UINT message,
+                   WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      tool->start(hwnd, MAKEPOINT(lParam), wParam);
+      break;
+    case WM_MOUSEMOVE:
+      if (drawing)
+        OutlineStep(s, tool, shape, MAKEPOINT(lParam), wParam);
+      else
+        MoveOutline(hwnd, MAKEPOINT(lParam), shape);
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+      CloseStroke(s, hwnd);
+      break;
+    case WM_PAINT:
+      XorCsr(((const PAINTSTRUCT FAR*)lParam)->hdc, csrPt.x, csrPt.y, shape);
+      break;
+    case PM_HIDECURSOR:
+      HideOutline(s->hdc, hwnd, shape);
+      break;
+    case PM_TERMINATE:
+      // Whatever comes next (a write-back, another tool) finds the stroke
+      // ended.
+      HideOutline(s->hdc, hwnd, shape);
+      CloseStroke(s, hwnd);
+      break;
+    case PM_ENTER:
+      csrPt.x = csrPt.y = -1;
+      SetCursorOff();
+      break;
+  }
 }
 
 // --- The outline, for the erasers too --------------------------------------------
@@ -182,39 +237,4 @@ void HideOutline(HDC hdc, HWND hwnd, int shape) {
   HideCsr(hdc, hwnd, shape);
   csrPt.x = csrPt.y = -1;
   SetCursorOn();
-}
-
-LRESULT BrushDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_LBUTTONDOWN:
-      StartStroke(hwnd, MAKEPOINT(lParam));
-      break;
-    case WM_MOUSEMOVE:
-      if (drawing)
-        StrokeStep(MAKEPOINT(lParam), wParam);
-      else
-        MoveOutline(hwnd, MAKEPOINT(lParam), theBrush);
-      break;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-      EndStroke(hwnd);
-      break;
-    case WM_PAINT:
-      XorCsr(((const PAINTSTRUCT FAR*)lParam)->hdc, csrPt.x, csrPt.y, theBrush);
-      break;
-    case PM_HIDECURSOR:
-      HideOutline(hdcStroke, hwnd, theBrush);
-      break;
-    case PM_TERMINATE:
-      // Whatever comes next (a write-back, another tool) finds the stroke
-      // ended.
-      HideOutline(hdcStroke, hwnd, theBrush);
-      EndStroke(hwnd);
-      break;
-    case PM_ENTER:
-      csrPt.x = csrPt.y = -1;
-      SetCursorOff();
-      break;
-  }
-  return 0;
 }

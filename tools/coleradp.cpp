@@ -6,11 +6,8 @@
 
 #define ROP_PDXN 0x00A50065UL  // NOT (pattern XOR destination)
 
-// The stroke (valid while drawing is set).
-static HDC hdcStroke;
-static POINT prevPt;
+static STROKE stroke;
 static int boxW, boxH;
-static int axisLock;
 
 BOOL MakeMemBitmap(MEMBITMAP* m, HDC hdc, int w, int h, int planes, int bits) {
   m->dc = CreateCompatibleDC(hdc);
@@ -27,50 +24,49 @@ void FreeMemBitmap(MEMBITMAP* m) {
   m->bm = m->old = HBITMAP();
 }
 
-// The mask of the step from o to n over the box r: 1 exactly where a pixel
-// under the swept shape matches the foreground pattern.
-static void MatchMask(MEMBITMAP* match, MEMBITMAP* shape, HBRUSH fore, const RECT* r, POINT o,
-                      POINT n) {
+BOOL MakeStepBitmaps(MEMBITMAP* pic, MEMBITMAP* mask, HDC hdc, int w, int h) {
+  *pic = MEMBITMAP();
+  *mask = MEMBITMAP();
+  if (MakeMemBitmap(pic, hdc, w, h, imagePlanes, imagePixels) &&
+      MakeMemBitmap(mask, hdc, w, h, 1, 1))
+    return TRUE;
+  FreeMemBitmap(pic);
+  FreeMemBitmap(mask);
+  return FALSE;
+}
+
+// The mask of the step from o to n over the box r of hdc: 1 exactly where a
+// pixel under the swept shape matches the foreground pattern.
+static void MatchMask(HDC hdc, MEMBITMAP* match, MEMBITMAP* shape, HBRUSH fore, const RECT* r,
+                      POINT o, POINT n) {
   int w = r->right - r->left, h = r->bottom - r->top;
-  BitBlt(match->dc, 0, 0, w, h, hdcStroke, r->left, r->top, SRCCOPY);
+  BitBlt(match->dc, 0, 0, w, h, hdc, r->left, r->top, SRCCOPY);
   // The pattern as it lies on the window at the copy's place.
   SetBrushOrg(match->dc, r->left & 7, r->top & 7);
   HBRUSH oldBrush = SelectObject(match->dc, fore);
   PatBlt(match->dc, 0, 0, w, h, ROP_PDXN);
   SelectObject(match->dc, oldBrush);
 
-  PatBlt(shape->dc, 0, 0, w, h, BLACKNESS);
-  SetWindowOrg(shape->dc, r->left + (boxW >> 1), r->top + (boxH >> 1));
-  HGDIOBJ oldPen = SelectObject(shape->dc, GetStockObject(NULL_PEN));
-  HGDIOBJ oldShapeBrush = SelectObject(shape->dc, GetStockObject(WHITE_BRUSH));
-  PolyTo(shape->dc, o, n, boxW, boxH);
-  SelectObject(shape->dc, oldShapeBrush);
-  SelectObject(shape->dc, oldPen);
-  SetWindowOrg(shape->dc, 0, 0);
+  SweepMask(shape->dc, r, o, n, boxW, boxH);
   BitBlt(shape->dc, 0, 0, w, h, match->dc, 0, 0, SRCAND);
 }
 
-// One step from o to n; FALSE when a pattern brush cannot be made (nothing
-// is painted).
-static BOOL EraseStep(POINT o, POINT n) {
+// One step from o to n on the stroke's DC; FALSE when a pattern brush
+// cannot be made (nothing is painted).
+static BOOL EraseStep(HDC hdc, POINT o, POINT n) {
   RECT r;
   EraserBox(o, n, boxW, boxH, &r);
   int w = r.right - r.left, h = r.bottom - r.top;
-  MEMBITMAP match = {}, shape = {};
-  if (!MakeMemBitmap(&match, hdcStroke, w, h, imagePlanes, imagePixels) ||
-      !MakeMemBitmap(&shape, hdcStroke, w, h, 1, 1)) {
-    FreeMemBitmap(&match);
-    FreeMemBitmap(&shape);
-    return TRUE;  // silently nothing
-  }
+  MEMBITMAP match, shape;
+  if (!MakeStepBitmaps(&match, &shape, hdc, w, h)) return TRUE;  // silently nothing
   HBRUSH fore = CREATECOMPATIBLEBWBRUSH(rgbColor[theForeg]);
   HBRUSH back = fore ? CREATECOMPATIBLEBWBRUSH(rgbColor[theBackg]) : HBRUSH();
   if (back) {
-    MatchMask(&match, &shape, fore, &r, o, n);
-    BitBlt(hdcStroke, r.left, r.top, w, h, shape.dc, 0, 0, ROP_DSNA);
-    HBRUSH oldBrush = SelectObject(hdcStroke, back);
-    BitBlt(hdcStroke, r.left, r.top, w, h, shape.dc, 0, 0, ROP_DPSAO);
-    SelectObject(hdcStroke, oldBrush);
+    MatchMask(hdc, &match, &shape, fore, &r, o, n);
+    BitBlt(hdc, r.left, r.top, w, h, shape.dc, 0, 0, ROP_DSNA);
+    HBRUSH oldBrush = SelectObject(hdc, back);
+    BitBlt(hdc, r.left, r.top, w, h, shape.dc, 0, 0, ROP_DPSAO);
+    SelectObject(hdc, oldBrush);
   }
   FreeMemBitmap(&match);
   FreeMemBitmap(&shape);
@@ -79,38 +75,14 @@ static BOOL EraseStep(POINT o, POINT n) {
   return back ? TRUE : FALSE;
 }
 
-static void StrokeStep(POINT p, WPARAM wParam) {
-  XorCsr(hdcStroke, csrPt.x, csrPt.y, XS_COLERASE);
-  csrPt.x = csrPt.y = -1;
-  LockAxis(&axisLock, wParam, prevPt, &p);
-  BOOL ok = EraseStep(prevPt, p);
-  prevPt = p;
-  csrPt = p;  // the outline goes with the locked point
-  XorCsr(hdcStroke, csrPt.x, csrPt.y, XS_COLERASE);
-  if (!ok) SimpleMessage(IDS_NOTOOLMEMORY, NULL, MB_ICONEXCLAMATION);  // the stroke goes on
-}
-
-static BOOL BeginStroke(HWND hwnd, POINT p) {
-  hdcStroke = GetDC(hwnd);
-  if (!hdcStroke) return FALSE;
-  drawing = 1;
-  axisLock = AXIS_NONE;
-  prevPt = p;
-  return TRUE;
-}
-
 static void StartStroke(HWND hwnd, POINT p, WPARAM wParam) {
-  if (drawing || !BeginStroke(hwnd, p)) return;
+  if (!OpenStroke(&stroke, hwnd, p)) return;
   EraserSize(&boxW, &boxH);
   SendMessage(hwnd, WM_MOUSEMOVE, wParam, MAKELPARAM(p.x, p.y));  // the first step, here
 }
 
-static void EndStroke(HWND hwnd) {
-  if (!drawing) return;
-  drawing = 0;
-  ReleaseDC(hwnd, hdcStroke);
-  hdcStroke = HDC();
-}
+// The outline goes with the locked point.
+static const STROKETOOL colEraTool = {StartStroke, EraseStep, FALSE};
 
 // One step with a box one pixel larger than the client area, from its
 // centre: the whole view. The paint window hears a press (the picture has
@@ -119,7 +91,7 @@ static void EraseAll(HWND hwnd, WPARAM wParam) {
   POINT o;
   o.x = paintWid >> 1;
   o.y = paintHgt >> 1;
-  if (drawing || !BeginStroke(hwnd, o)) return;
+  if (!OpenStroke(&stroke, hwnd, o)) return;
   boxW = paintWid + 1;
   boxH = paintHgt + 1;
   SendMessage(hwnd, WM_MOUSEMOVE, wParam, MAKELPARAM(o.x, o.y));
@@ -129,37 +101,9 @@ static void EraseAll(HWND hwnd, WPARAM wParam) {
 }
 
 LRESULT ColEraDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_LBUTTONDOWN:
-      StartStroke(hwnd, MAKEPOINT(lParam), wParam);
-      break;
-    case WM_MOUSEMOVE:
-      if (drawing)
-        StrokeStep(MAKEPOINT(lParam), wParam);
-      else
-        MoveOutline(hwnd, MAKEPOINT(lParam), XS_COLERASE);
-      break;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-      EndStroke(hwnd);
-      break;
-    case WM_PAINT:
-      XorCsr(((const PAINTSTRUCT FAR*)lParam)->hdc, csrPt.x, csrPt.y, XS_COLERASE);
-      break;
-    case PM_HIDECURSOR:
-      HideOutline(hdcStroke, hwnd, XS_COLERASE);
-      break;
-    case PM_TERMINATE:
-      HideOutline(hdcStroke, hwnd, XS_COLERASE);
-      EndStroke(hwnd);  // whatever comes next finds the stroke ended
-      break;
-    case PM_ENTER:
-      csrPt.x = csrPt.y = -1;
-      SetCursorOff();
-      break;
-    case PM_ERASEALL:
-      EraseAll(hwnd, wParam);
-      break;
-  }
+  if (message == PM_ERASEALL)
+    EraseAll(hwnd, wParam);
+  else
+    OutlineStroke(&stroke, &colEraTool, XS_COLERASE, hwnd, message, wParam, lParam);
   return 0;
 }

@@ -3,13 +3,8 @@
 // the previous point to the new one.
 #include "limnar.h"
 
-// The stroke (valid while drawing is set).
-static HDC hdcStroke;
-static HBRUSH hbrStroke;
-static HGDIOBJ oldBrush, oldPen;
-static POINT prevPt;
+static STROKE stroke;
 static int boxW, boxH;
-static int axisLock;
 
 void EraserBox(POINT o, POINT n, int w, int h, RECT* r) {
   r->left = min(o.x, n.x) - (w >> 1);
@@ -18,79 +13,40 @@ void EraserBox(POINT o, POINT n, int w, int h, RECT* r) {
   r->bottom = max(o.y, n.y) + (h >> 1);
 }
 
+void SweepMask(HDC hdcMask, const RECT* r, POINT o, POINT n, int w, int h) {
+  PatBlt(hdcMask, 0, 0, r->right - r->left, r->bottom - r->top, BLACKNESS);
+  HGDIOBJ oldPen = SelectObject(hdcMask, GetStockObject(NULL_PEN));
+  HGDIOBJ oldBrush = SelectObject(hdcMask, GetStockObject(WHITE_BRUSH));
+  SetWindowOrg(hdcMask, r->left + (w >> 1), r->top + (h >> 1));
+  PolyTo(hdcMask, o, n, w, h);
+  SetWindowOrg(hdcMask, 0, 0);
+  SelectObject(hdcMask, oldBrush);
+  SelectObject(hdcMask, oldPen);
+}
+
 static void StartStroke(HWND hwnd, POINT p, WPARAM wParam) {
-  if (drawing) return;
-  hdcStroke = GetDC(hwnd);
-  if (!hdcStroke) return;
-  drawing = 1;
-  axisLock = AXIS_NONE;
-  prevPt = p;
+  if (!OpenStroke(&stroke, hwnd, p)) return;
   EraserSize(&boxW, &boxH);
-  hbrStroke = CREATECOMPATIBLEBWBRUSH(rgbColor[theBackg]);
-  if (!hbrStroke) {
-    drawing = 0;
-    ReleaseDC(hwnd, hdcStroke);
-    hdcStroke = HDC();
+  if (!StrokeBrush(&stroke, rgbColor[theBackg])) {
+    CloseStroke(&stroke, hwnd);
     SimpleMessage(IDS_NOTOOLMEMORY, NULL, MB_ICONEXCLAMATION);
     return;
   }
-  oldBrush = SelectObject(hdcStroke, hbrStroke);
-  oldPen = SelectObject(hdcStroke, GetStockObject(NULL_PEN));
   SendMessage(hwnd, WM_MOUSEMOVE, wParam, MAKELPARAM(p.x, p.y));  // the first step, here
 }
 
-static void StrokeStep(POINT p, WPARAM wParam) {
-  XorCsr(hdcStroke, csrPt.x, csrPt.y, XS_ERASER);
-  csrPt = p;  // the outline follows the mouse, off the locked axis
-  LockAxis(&axisLock, wParam, prevPt, &p);
+static BOOL EraseStep(HDC hdc, POINT o, POINT n) {
   // Boxes drawn with their top left at a point come out centred on it.
-  SetWindowOrg(hdcStroke, boxW >> 1, boxH >> 1);
-  PolyTo(hdcStroke, prevPt, p, boxW, boxH);
-  SetWindowOrg(hdcStroke, 0, 0);
-  prevPt = p;
-  XorCsr(hdcStroke, csrPt.x, csrPt.y, XS_ERASER);
+  SetWindowOrg(hdc, boxW >> 1, boxH >> 1);
+  PolyTo(hdc, o, n, boxW, boxH);
+  SetWindowOrg(hdc, 0, 0);
+  return TRUE;
 }
 
-static void EndStroke(HWND hwnd) {
-  if (!drawing) return;
-  drawing = 0;
-  SelectObject(hdcStroke, oldPen);
-  SelectObject(hdcStroke, oldBrush);
-  ReleaseDC(hwnd, hdcStroke);
-  DeleteObject(hbrStroke);
-  hdcStroke = HDC();
-  hbrStroke = HBRUSH();
-}
+// The outline follows the mouse, off the locked axis.
+static const STROKETOOL eraserTool = {StartStroke, EraseStep, TRUE};
 
 LRESULT EraserDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_LBUTTONDOWN:
-      StartStroke(hwnd, MAKEPOINT(lParam), wParam);
-      break;
-    case WM_MOUSEMOVE:
-      if (drawing)
-        StrokeStep(MAKEPOINT(lParam), wParam);
-      else
-        MoveOutline(hwnd, MAKEPOINT(lParam), XS_ERASER);
-      break;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-      EndStroke(hwnd);
-      break;
-    case WM_PAINT:
-      XorCsr(((const PAINTSTRUCT FAR*)lParam)->hdc, csrPt.x, csrPt.y, XS_ERASER);
-      break;
-    case PM_HIDECURSOR:
-      HideOutline(hdcStroke, hwnd, XS_ERASER);
-      break;
-    case PM_TERMINATE:
-      HideOutline(hdcStroke, hwnd, XS_ERASER);
-      EndStroke(hwnd);  // whatever comes next finds the stroke ended
-      break;
-    case PM_ENTER:
-      csrPt.x = csrPt.y = -1;
-      SetCursorOff();
-      break;
-  }
+  OutlineStroke(&stroke, &eraserTool, XS_ERASER, hwnd, message, wParam, lParam);
   return 0;
 }

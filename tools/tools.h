@@ -98,6 +98,36 @@ void GetTanPt(int w, int h, POINT* tan);
 // a stroke runs) with the arrow shown again.
 void MoveOutline(HWND hwnd, POINT p, int shape);
 void HideOutline(HDC hdc, HWND hwnd, int shape);
+// The stroke of the freehand tools (the brush, the airbrush and the
+// erasers), kept in a static of each one's module; valid while drawing is
+// set. OpenStroke starts one at p on a window DC: FALSE while one runs or
+// when there is no DC. StrokeBrush selects the pattern brush of rgb and the
+// null pen: FALSE when the brush cannot be made (nothing selected).
+// CloseStroke puts back what StrokeBrush selected and releases the DC and
+// the brush: FALSE when no stroke runs.
+typedef struct tagSTROKE {
+  HDC hdc;
+  HBRUSH hbr;
+  HGDIOBJ oldBrush, oldPen;
+  POINT prev;    // the point of the last step
+  int axisLock;  // LockAxis
+} STROKE;
+BOOL OpenStroke(STROKE* s, HWND hwnd, POINT p);
+BOOL StrokeBrush(STROKE* s, COLORREF rgb);
+BOOL CloseStroke(STROKE* s, HWND hwnd);
+// The messages of the tools with an outline (the brush and the erasers):
+// the press calls start, each move of a stroke takes the outline off, keeps
+// the point to the locked axis and calls step from the last point (FALSE:
+// the message that memory ran out; the stroke goes on), then shows the
+// outline again, under the mouse (atMouse) or at the locked point. The
+// release, the right button and PM_TERMINATE close the stroke.
+typedef struct tagSTROKETOOL {
+  void (*start)(HWND hwnd, POINT p, WPARAM wParam);
+  BOOL (*step)(HDC hdc, POINT o, POINT n);
+  BOOL atMouse;
+} STROKETOOL;
+void OutlineStroke(STROKE* s, const STROKETOOL* tool, int shape, HWND hwnd, UINT message,
+                   WPARAM wParam, LPARAM lParam);
 BOOL BrushDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 
 // AIRBRUDP: the spray, a dark-grey halftone clipped to an ellipse.
@@ -180,6 +210,9 @@ LRESULT EraserDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ColEraDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT LcUndoDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void EraserBox(POINT o, POINT n, int w, int h, RECT* r);
+// The mask of that step over its box r: the hexagon the box sweeps, white
+// on black, in a one-bit DC whose top left is r's.
+void SweepMask(HDC hdcMask, const RECT* r, POINT o, POINT n, int w, int h);
 // A bitmap selected into a memory DC compatible with hdc, for the steps of
 // the erasers. MakeMemBitmap gives FALSE when either cannot be made;
 // FreeMemBitmap releases whatever was made.
@@ -189,6 +222,10 @@ typedef struct tagMEMBITMAP {
 } MEMBITMAP;
 BOOL MakeMemBitmap(MEMBITMAP* m, HDC hdc, int w, int h, int planes, int bits);
 void FreeMemBitmap(MEMBITMAP* m);
+// The two of an eraser step: w x h in the picture's format and a one-bit
+// mask of the same size. FALSE, with both released, when either cannot be
+// made.
+BOOL MakeStepBitmaps(MEMBITMAP* pic, MEMBITMAP* mask, HDC hdc, int w, int h);
 
 // ROLLERDP: the paint roller, filling the visible area of like pixels.
 LRESULT RollerDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
