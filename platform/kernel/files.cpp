@@ -13,20 +13,11 @@
 #include "file_table.h"
 #include "fs_notices.h"
 #include "kernel.h"
+#include "path_parts.h"
 #include "platform/dospath.h"
 
 namespace platform::kernel {
 namespace {
-
-std::string ParentOf(const std::string& host) {
-  size_t slash = host.rfind('/');
-  return slash == 0 ? "/" : host.substr(0, slash);
-}
-
-bool Exists(const std::string& host) {
-  struct stat st;
-  return lstat(host.c_str(), &st) == 0;
-}
 
 // The date and time of the last change, as DOS keeps them (for OF_VERIFY).
 void DosStamp(const struct stat& st, BYTE out[4]) {
