@@ -109,6 +109,21 @@ static void Apply(Window* w, const DcRecord& rec) {
   DeleteObject(h);
 }
 
+// A new DC on the surface, placed and clipped as rec says, kept in the
+// records so that it follows the window.
+static HDC OpenDC(Window* w, DcRecord rec) {
+  POINT origin;
+  Region vis;
+  Geometry(w, rec, &origin, &vis);
+  HRGN h = ToHrgn(vis);
+  HDC hdc = CreateSurfaceDC(SurfaceOf(w), origin, h);
+  DeleteObject(h);
+  if (!hdc) return HDC();
+  rec.hdc = hdc;
+  Records().push_back(std::move(rec));
+  return hdc;
+}
+
 HDC MakeWindowDC(Window* w, bool clientArea, bool clipChildren, const Region* limit) {
   bool own = clientArea && w->cls && (w->cls->style & CS_OWNDC);
   if (own) {
@@ -125,31 +140,13 @@ HDC MakeWindowDC(Window* w, bool clientArea, bool clipChildren, const Region* li
   }
   DcRecord rec{HDC(), w->hwnd, clientArea, clipChildren, limit != nullptr, limit ? *limit : Region()};
   rec.own = own;
-  POINT origin;
-  Region vis;
-  Geometry(w, rec, &origin, &vis);
-  HRGN h = ToHrgn(vis);
-  HDC hdc = CreateSurfaceDC(SurfaceOf(w), origin, h);
-  DeleteObject(h);
-  if (!hdc) return HDC();
-  rec.hdc = hdc;
-  Records().push_back(std::move(rec));
-  return hdc;
+  return OpenDC(w, std::move(rec));
 }
 
 HDC MakeFrameDC(Window* w) {
   DcRecord rec{HDC(), w->hwnd, false, false, false, Region()};
   rec.frameOnly = true;
-  POINT origin;
-  Region vis;
-  Geometry(w, rec, &origin, &vis);
-  HRGN h = ToHrgn(vis);
-  HDC hdc = CreateSurfaceDC(SurfaceOf(w), origin, h);
-  DeleteObject(h);
-  if (!hdc) return HDC();
-  rec.hdc = hdc;
-  Records().push_back(std::move(rec));
-  return hdc;
+  return OpenDC(w, std::move(rec));
 }
 
 void UpdateDCs(Window* w) {
