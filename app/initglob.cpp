@@ -34,6 +34,9 @@ static void FillCursorNames() {
 static void SetStartValues(HINSTANCE hInstance) {
   lpAboutDlg = MakeProcInstance(AboutDlg, hInstance);
   lpMouseDlg = MakeProcInstance(MouseDlg, hInstance);
+  lpFileDlg = MakeProcInstance(FILEDLG, hInstance);
+  lpInfoDlg = MakeProcInstance(INFODLG, hInstance);
+  lpClearDlg = MakeProcInstance(ClearDlg, hInstance);
   // The instances of the file, picture, brush, pattern, font and printer
   // dialogs, the font enumeration and the tilt walk are made here with
   // their procedures; until a procedure is in the program its instance

@@ -7,7 +7,8 @@
 static const WORD builtCommands[] = {
     IDM_CLEAR,       IDM_SHOWSCREEN, IDM_OPENCMDLINE, IDM_EXIT,       IDM_ABOUT,
     IDM_UNDO,        IDM_ACCEPT,     IDM_PICKCLEAR,   IDM_MOUSEPOS,   IDM_TOOLS,
-    IDM_PALETTE,     IDM_DISPLAYALL, IDM_DISPLAYNONE,
+    IDM_PALETTE,     IDM_DISPLAYALL, IDM_DISPLAYNONE, IDM_NEW,        IDM_OPEN,
+    IDM_SAVE,        IDM_SAVEAS,
 };
 
 // The menu's command items that the resources enable, by range.
@@ -83,11 +84,12 @@ static void ChangeDir(LPCSTR path) {
 }
 
 int SavePicture(HWND hwnd) {
-  (void)hwnd;
-  // The picture is written here in the format of its file: TIFF for
-  // wFileType 1 and 2, a Windows bitmap for 3, LMR otherwise. No picture
-  // writer is in the program yet, so nothing can be saved.
-  return 0;
+  switch (wFileType) {
+    case 1:
+    case 2: return SaveTiff(hwnd, 0, 0, imageWid, imageHgt);
+    case 3: return SaveBitmapFile(hwnd, 0, 0, imageWid, imageHgt, imageByteWid);
+    default: return SaveImg(hwnd, 0, 0, imageWid, imageHgt, imageByteWid);
+  }
 }
 
 // Asks whether the changed picture is to be saved, and saves it on Yes.
@@ -125,15 +127,117 @@ static void ClearCmd(HWND hwnd) {
   imageFlag = 0;
 }
 
-// The picture named on the command line, from the directory it named.
-static void CmdLineOpen() {
+// The last four characters of a name, in upper case, are tail.
+static int HasTail(LPCSTR name, LPCSTR tail) {
+  int len = lstrlen(name);
+  if (len <= 4) return 0;
+  char last[5];
+  lstrcpy(last, name + len - 4);
+  AnsiUpper(last);
+  return !strcmp(last, tail);
+}
+
+// The picture named on the command line, from the directory it named: a
+// TIFF file or a bitmap file by its extension, any other as LMR.
+static void CmdLineOpen(HWND hwnd) {
   Terminatewnd();
   if (filePath[0]) ChangeDir(filePath);
-  // The LMR and TIFF readers load the file named by namePtr here; without
-  // a reader the name is dropped, as after a failed load.
-  fileName[0] = 0;
-  SetTitle(noFile);
+  namePtr = fileName;
+  int kind = HasTail(fileName, ".TIF")                                   ? 1
+             : HasTail(fileName, ".BMP") || HasTail(fileName, ".BM2") ||
+                       HasTail(fileName, ".BM4")                           ? 3
+                                                                           : 0;
+  int loaded = kind == 1 ? LoadTiff(hwnd) : kind == 3 ? LoadBitmapFile(hwnd) : LoadImg(hwnd);
+  if (loaded) {
+    wFileType = kind;
+    SetTitle(fileName);
+    FirstPrint = 1;
+    ResetPaintWindow();
+  } else {
+    fileName[0] = 0;
+    SetTitle(noFile);
+  }
   imageFlag = 0;
+}
+
+// Open: the save question, the file dialog, and the loader of the kind
+// it chose.
+static void OpenCmd(HWND hwnd) {
+  if (!SaveQuestion(hwnd)) return;
+  helpnumber = 13;
+  fileMode = 1;
+  imageFlag = 0;
+  int result = LnDialogBox(hwnd, IDD_FILEOPEN, lpFileDlg);
+  if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+  if (result != 1) return;
+  int loaded;
+  switch (wFileType) {
+    case 1:
+    case 2: loaded = LoadTiff(hwnd); break;
+    case 3: loaded = LoadBitmapFile(hwnd); break;
+    default: loaded = LoadImg(hwnd); break;
+  }
+  if (loaded) {
+    FirstPrint = 1;
+    SetTitle(fileName);
+    ResetPaintWindow();
+  } else {
+    fileName[0] = 0;
+    SetTitle(noFile);
+  }
+}
+
+// Save and Save As: the file dialog when there is no name (or always for
+// Save As), then the writer of the kind.
+static void SaveCmd(HWND hwnd, WORD id) {
+  helpnumber = id == IDM_SAVE ? 15 : 16;
+  {
+    WaitCursor wait;
+    Terminatewnd();
+    UpdatImg();
+    if (filePath[0]) ChangeDir(filePath);
+    lstrcpy(tempName, fileName);
+  }
+  if (id == IDM_SAVEAS || !fileName[0]) {
+    wildCard = MaskFromName(namePtr, 1);
+    namePtr = fileName;
+    pathPtr = filePath;
+    fileMode = 0;
+    int result = LnDialogBox(hwnd, IDD_FILESAVE, lpFileDlg);
+    if (result == -1) {
+      lstrcpy(fileName, tempName);
+      SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+    }
+    if (result != 1) return;
+  }
+  WaitCursor wait;
+  // A failed LMR save keeps the old name; the other writers keep the new.
+  if (!SavePicture(hwnd) && wFileType != 1 && wFileType != 2 && wFileType != 3)
+    lstrcpy(fileName, tempName);
+}
+
+// New: the save question, then the new-picture dialog, which makes the
+// picture itself.
+static void NewCmd(HWND hwnd) {
+  WaitCursor wait;
+  Terminatewnd();
+  UpdatImg();
+  if (SaveQuestion(hwnd)) {
+    int result = LnDialogBox(hwnd, IDD_NEWPICTURE, lpClearDlg);
+    if (result == 1) {
+      FirstPrint = 1;
+      fileName[0] = 0;
+      SetTitle(noFile);
+      ResetPaintWindow();
+      imageFlag = 0;
+    } else if (result == -1) {
+      SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+    }
+  }
+  // The window under the pointer gets a fresh mouse move.
+  POINT pt;
+  GetCursorPos(&pt);
+  SetCursorPos(pt.x, pt.y);
 }
 
 static void ShowScreen() {
@@ -298,7 +402,17 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
       ShowScreen();
       break;
     case IDM_OPENCMDLINE:
-      CmdLineOpen();
+      CmdLineOpen(hwnd);
+      break;
+    case IDM_OPEN:
+      OpenCmd(hwnd);
+      break;
+    case IDM_SAVE:
+    case IDM_SAVEAS:
+      SaveCmd(hwnd, id);
+      break;
+    case IDM_NEW:
+      NewCmd(hwnd);
       break;
     case IDM_EXIT:
       return SendMessage(limnarWnd[PARENTWND], WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -21,10 +21,9 @@ HFILE SafeCreate(SAFESAVE* save, LPCSTR name) {
     dir[0] = 0;
   if (strlen(dir) + 16 >= sizeof save->temp) return HFILE_ERROR;
 
-  // A name that is not there yet; the tick count spreads the tries.
-  WORD start = (WORD)GetTickCount();
-  for (int i = 0; i < 64; i++) {
-    snprintf(save->temp, sizeof save->temp, "%s~LN%04X.TMP", dir, (WORD)(start + i * 0x9E37u));
+  // The first name of the series that is not there yet.
+  for (int i = 0; i < 256; i++) {
+    snprintf(save->temp, sizeof save->temp, "%s~LN%04X.TMP", dir, i);
     OFSTRUCT probe;
     if (OpenFile(save->temp, &probe, OF_EXIST) != HFILE_ERROR) continue;
     if (probe.nErrCode != 2) break;  // anything but "not found": the directory is the matter

@@ -145,13 +145,13 @@ TEST_F(MessageTest, ClosingWritesTheViewBackFirst) {
   EXPECT_EQ(PicturePixel(3, 3), 0);
 }
 
-// No file dialog is in the program yet: an unnamed picture cannot be
-// saved, the user is told, and the window stays rather than lose it.
-TEST_F(MessageTest, YesForAnUnnamedPictureWithoutAFileDialogKeepsTheWindow) {
+// An unnamed picture is saved through the file dialog; cancelling it keeps
+// the window rather than lose the picture.
+TEST_F(MessageTest, YesForAnUnnamedPictureAndACancelledFileDialogKeepTheWindow) {
   HWND parent = limnarWnd[PARENTWND];
   imageFlag = 1;
   Answer("Yes", "Save current image Untitled ?");
-  Answer("OK", "Not enough memory for this operation");
+  Answer("Cancel");
   SendMessage(parent, WM_CLOSE, 0, 0);
   EXPECT_EQ(Shown().size(), 2u);
   EXPECT_TRUE(IsWindow(parent));

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include "platform/dospath.h"
+#include "platform/task.h"
 #include "shell_fixture.h"
+#include "user/dialog/driver.h"
 
 namespace shelltest {
 namespace {
@@ -48,17 +50,18 @@ TEST_F(ShellTest, StartMenuState) {
     EXPECT_TRUE(Grayed(id)) << id;
   EXPECT_TRUE(GetMenuState(Menu(), 6, MF_BYPOSITION) & MF_GRAYED) << "Pick menu";
   for (WORD id : {IDM_CLEAR, IDM_SHOWSCREEN, IDM_EXIT, IDM_ABOUT, IDM_TOOLS, IDM_PALETTE,
-                  IDM_DISPLAYALL, IDM_DISPLAYNONE, IDM_MOUSEPOS})
+                  IDM_DISPLAYALL, IDM_DISPLAYNONE, IDM_MOUSEPOS, IDM_OPEN, IDM_SAVE, IDM_SAVEAS,
+                  IDM_NEW})
     EXPECT_FALSE(Grayed(id)) << id;
   // Commands the program does not carry out are not offered.
-  for (WORD id : {IDM_OPEN, IDM_SAVE, IDM_NEW, IDM_PRINT, IDM_ZOOMIN, IDM_HELP, IDM_BRUSHSHAPES})
+  for (WORD id : {IDM_PRINT, IDM_ZOOMIN, IDM_HELP, IDM_BRUSHSHAPES})
     EXPECT_TRUE(Grayed(id)) << id;
 }
 
 TEST_F(ShellTest, ACommandThatIsNotCarriedOutDoesNothing) {
   ASSERT_TRUE(Start());
-  Command(IDM_OPEN);
-  Command(IDM_NEW);
+  Command(IDM_PRINT);
+  Command(IDM_ZOOMIN);
   EXPECT_EQ(GetActiveWindow(), limnarWnd[PARENTWND]);
   EXPECT_EQ(imageWid, 50);
 }
@@ -165,8 +168,12 @@ TEST_F(ShellTest, ACommandLineNameIsOpenedFromItsDirectory) {
   ASSERT_TRUE(PeekMessage(&msg, limnarWnd[PARENTWND], WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
   EXPECT_EQ(msg.wParam, (WPARAM)IDM_OPENCMDLINE);
 
-  // The open changes to that directory. No picture reader is in the
-  // program, so the name is dropped as after a failed load.
+  // The open changes to that directory. There is no such file: the
+  // reader says so and the name is dropped.
+  {
+    platform::BatonGuard baton;
+    platform::dialogs::QueueAnswer({"Unable to open CAT.LMR", {}, "OK"});
+  }
   Pump();
   char cwd[PATHLEN];
   ASSERT_TRUE(DosGetCwd(cwd, sizeof cwd));

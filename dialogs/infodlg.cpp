@@ -1,0 +1,54 @@
+// INFODLG: the width, height, colours and planes of the file whose header
+// the file dialog has just read.
+#include "limnar.h"
+
+// 2 to the power n, as text (numbers too large for a field as the power).
+static void ShowColors(HWND hDlg, unsigned n) {
+  char text[32];
+  if (n < 64)
+    snprintf(text, sizeof text, "%llu", 1ull << n);
+  else
+    snprintf(text, sizeof text, "2^%u", n);
+  SetDlgItemText(hDlg, IDC_INFOCOLORS, text);
+}
+
+static void ShowNumber(HWND hDlg, int id, unsigned long value) {
+  char text[16];
+  snprintf(text, sizeof text, "%lu", value);
+  SetDlgItemText(hDlg, id, text);
+}
+
+static void FillFields(HWND hDlg) {
+  if (wFileType == 1 || wFileType == 2) {
+    ShowNumber(hDlg, IDC_INFOWIDTH, ts.width);
+    ShowNumber(hDlg, IDC_INFOHEIGHT, ts.length);
+    ShowColors(hDlg, (unsigned)ts.bitsPerSample * ts.samplesPerPixel);
+    ShowNumber(hDlg, IDC_INFOPLANES, ts.samplesPerPixel);
+  } else if (wFileType == 3) {
+    ShowNumber(hDlg, IDC_INFOWIDTH, BitmapHeader.width);
+    ShowNumber(hDlg, IDC_INFOHEIGHT, BitmapHeader.height);
+    ShowColors(hDlg, (unsigned)BitmapHeader.planes * BitmapHeader.bitsPixel);
+    ShowNumber(hDlg, IDC_INFOPLANES, BitmapHeader.planes);
+  } else {
+    WORD left = (WORD)(imageHdr[4] | imageHdr[5] << 8), top = (WORD)(imageHdr[6] | imageHdr[7] << 8);
+    WORD right = (WORD)(imageHdr[8] | imageHdr[9] << 8), bottom = (WORD)(imageHdr[10] | imageHdr[11] << 8);
+    ShowNumber(hDlg, IDC_INFOWIDTH, (WORD)(right - left + 1));
+    ShowNumber(hDlg, IDC_INFOHEIGHT, (WORD)(bottom - top + 1));
+    ShowColors(hDlg, (unsigned)imageHdr[3] * imageHdr[65]);
+    ShowNumber(hDlg, IDC_INFOPLANES, imageHdr[65]);
+  }
+}
+
+BOOL INFODLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+  (void)lParam;
+  switch (message) {
+    case WM_INITDIALOG:
+      FillFields(hDlg);
+      return TRUE;
+    case WM_COMMAND:
+      // Help shows topic 49 once help is in the program; anything else closes.
+      if (wParam != IDC_HELP) EndDialog(hDlg, 1);
+      return TRUE;
+  }
+  return FALSE;
+}

@@ -1,0 +1,344 @@
+// The file dialog: names, kinds, masks and questions, and the commands
+// that run it.
+#include <sys/stat.h>
+
+#include "../files/picture_fixture.h"
+#include "platform/dospath.h"
+
+namespace filestest {
+namespace {
+
+class FileDialog : public PictureTest {
+ protected:
+  using PictureTest::Command;
+  void SetUp() override {
+    PictureTest::SetUp();
+    MakePicture(40, 8, 3);
+    lstrcpy(filePath, Dos(dir_).c_str());
+  }
+  std::string Dos(const std::string& host) { return *platform::HostToDos(host); }
+
+  // The dialog as a window of its own, driven by its commands.
+  HWND OpenModeless(int templateId, int mode, const char* mask, int help) {
+    fileMode = mode;
+    wildCard = mask;
+    helpnumber = help;
+    namePtr = name_;
+    pathPtr = path_;
+    lstrcpy(path_, Dos(dir_).c_str());
+    HWND hDlg = CreateDialog(hInst, MAKEINTRESOURCE(templateId), limnarWnd[PARENTWND], FILEDLG);
+    EXPECT_TRUE(hDlg);
+    return hDlg;
+  }
+  std::string Field(HWND hDlg, int id) {
+    char text[PATHLEN];
+    GetDlgItemText(hDlg, id, text, sizeof text);
+    return text;
+  }
+  void Type(HWND hDlg, const std::string& text) { SetDlgItemText(hDlg, IDC_FILENAME, text.c_str()); }
+  void Command(HWND hDlg, int id) { SendMessage(hDlg, WM_COMMAND, WPARAM(id), 0); }
+  bool Checked(HWND hDlg, int id) { return IsDlgButtonChecked(hDlg, id) != 0; }
+  std::vector<std::string> Items(HWND hDlg, int list) {
+    std::vector<std::string> items;
+    int n = int(SendDlgItemMessage(hDlg, list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; i++) {
+      char text[PATHLEN];
+      SendDlgItemMessage(hDlg, list, LB_GETTEXT, WPARAM(i), LPARAM(text));
+      items.push_back(text);
+    }
+    return items;
+  }
+  // The host directory that a DOS directory of the dialog names.
+  std::string Host(const char* dos) { return *platform::DosToHost(dos); }
+
+  char name_[PATHLEN] = {0};
+  char path_[PATHLEN] = {0};
+};
+
+TEST_F(FileDialog, CaptionsKindsAndListsAtTheStart) {
+  WriteBytes(Path("a.lmr"), {1});
+  WriteBytes(Path("b.tif"), {1});
+  mkdir(Path("sub").c_str(), 0755);
+  HWND hDlg = OpenModeless(IDD_FILESAVE, 0, "*.TIF", 16);
+  EXPECT_EQ(Field(hDlg, IDC_FILETITLE), "Save a picture to disk as...");
+  EXPECT_EQ(Field(hDlg, IDC_KINDGROUP), "Save As");
+  EXPECT_EQ(Field(hDlg, IDOK), "&Save");
+  EXPECT_EQ(Field(hDlg, IDC_FILENAME), "*.TIF") << "no name yet: the mask";
+  EXPECT_TRUE(Checked(hDlg, IDC_KINDTIFF));
+  EXPECT_EQ(Items(hDlg, IDC_FILELIST), std::vector<std::string>{"b.tif"});
+  std::vector<std::string> dirs = Items(hDlg, IDC_DIRLIST);
+  EXPECT_NE(std::find(dirs.begin(), dirs.end(), "[sub]"), dirs.end());
+  EXPECT_EQ(wFileType, 0);
+
+  // The kind buttons change the mask and the list.
+  Command(hDlg, IDC_KINDLMR);
+  EXPECT_EQ(Field(hDlg, IDC_FILENAME), "*.LMR");
+  EXPECT_EQ(Items(hDlg, IDC_FILELIST), std::vector<std::string>{"a.lmr"});
+  EXPECT_TRUE(Checked(hDlg, IDC_KINDLMR));
+  Command(hDlg, IDC_KINDTIFFRAW);
+  EXPECT_EQ(wFileType, 2);
+  EXPECT_TRUE(Checked(hDlg, IDC_KINDTIFFRAW));
+  DestroyWindow(hDlg);
+
+  // Opening: its own captions; a save name is not shown.
+  lstrcpy(name_, "OLD.LMR");
+  hDlg = OpenModeless(IDD_FILEOPEN, 1, "*.LMR", 13);
+  EXPECT_EQ(Field(hDlg, IDC_FILETITLE), "Open a picture file...");
+  EXPECT_EQ(Field(hDlg, IDOK), "&Open");
+  EXPECT_EQ(Field(hDlg, IDC_FILENAME), "*.LMR");
+  DestroyWindow(hDlg);
+}
+
+struct SaveCase {
+  const char* what;
+  const char* mask;
+  int kindButton;        // pressed first, or 0
+  const char* typed;
+  const char* name;      // the name chosen
+  int kind;
+};
+
+TEST_F(FileDialog, TheNameAndTheKindThatSavingGets) {
+  const SaveCase cases[] = {
+      {"a mask's extension is appended", "*.LMR", 0, "cat", "CAT.LMR", 0},
+      {"a typed extension stays", "*.LMR", 0, "cat.xyz", "CAT.XYZ", 0},
+      {"names are upper-cased", "*.LMR", 0, "MiXeD.lmr", "MIXED.LMR", 0},
+      {"the typed extension chooses TIFF", "*.LMR", 0, "pic.tif", "PIC.TIF", 1},
+      {"uncompressed TIFF chosen first stays", "*.LMR", IDC_KINDTIFFRAW, "pic.tif", "PIC.TIF", 2},
+      {"TIFF chosen first", "*.LMR", IDC_KINDTIFF, "pic", "PIC.TIF", 1},
+      {"a bitmap name", "*.LMR", 0, "pic.bmp", "PIC.BMP", 3},
+      {"a bitmap name, another kind", "*.LMR", 0, "pic.bm4", "PIC.BM4", 3},
+      {"a mask of any extension appends nothing", "*.*", 0, "plain", "PLAIN", 0},
+  };
+  for (const auto& c : cases) {
+    name_[0] = 0;
+    HWND hDlg = OpenModeless(IDD_FILESAVE, 0, c.mask, 16);
+    if (c.kindButton) Command(hDlg, c.kindButton);
+    Type(hDlg, c.typed);
+    Command(hDlg, IDOK);
+    EXPECT_STREQ(name_, c.name) << c.what;
+    EXPECT_EQ(wFileType, c.kind) << c.what;
+    EXPECT_EQ(strcasecmp(path_, Dos(dir_).c_str()), 0) << c.what;
+    DestroyWindow(hDlg);
+  }
+  EXPECT_TRUE(Shown().empty()) << "no question for files that are not there";
+}
+
+TEST_F(FileDialog, AMaskTypedOnlyChangesTheLists) {
+  WriteBytes(Path("x.pal"), {1});
+  HWND hDlg = OpenModeless(IDD_FILESAVE, 0, "*.LMR", 16);
+  Type(hDlg, "*.PAL");
+  Command(hDlg, IDOK);
+  EXPECT_EQ(name_[0], 0) << "still open";
+  EXPECT_EQ(Items(hDlg, IDC_FILELIST), std::vector<std::string>{"x.pal"});
+  Type(hDlg, "colours");
+  Command(hDlg, IDOK);
+  EXPECT_STREQ(name_, "COLOURS.PAL");
+  DestroyWindow(hDlg);
+}
+
+TEST_F(FileDialog, OverwritingAsksExceptForThePicturesOwnFile) {
+  WriteBytes(Path("own.lmr"), {1});
+  WriteBytes(Path("other.lmr"), {1});
+  mkdir(Path("elsewhere").c_str(), 0755);
+  WriteBytes(Path("elsewhere/own.lmr"), {1});
+
+  lstrcpy(name_, "OWN.LMR");
+  HWND hDlg = OpenModeless(IDD_FILESAVE, 0, "*.LMR", 16);
+  EXPECT_EQ(Field(hDlg, IDC_FILENAME), "OWN.LMR") << "the name to save under is shown";
+  Command(hDlg, IDOK);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_STREQ(name_, "OWN.LMR");
+  DestroyWindow(hDlg);
+
+  hDlg = OpenModeless(IDD_FILESAVE, 0, "*.LMR", 16);
+  Answer("No", "Overwrite existing OTHER.LMR?");
+  Type(hDlg, "OTHER.LMR");
+  Command(hDlg, IDOK);
+  EXPECT_STREQ(name_, "OWN.LMR") << "No keeps the dialog";
+  Answer("Yes", "Overwrite existing OTHER.LMR?");
+  Command(hDlg, IDOK);
+  EXPECT_STREQ(name_, "OTHER.LMR");
+  DestroyWindow(hDlg);
+
+  // The same name in another directory is another file.
+  lstrcpy(name_, "OWN.LMR");
+  hDlg = OpenModeless(IDD_FILESAVE, 0, "*.LMR", 16);
+  Answer("No", "Overwrite existing own.LMR?");
+  Type(hDlg, "elsewhere\\own.lmr");
+  Command(hDlg, IDOK);
+  EXPECT_EQ(Pending(), 0u) << "asked";
+  DestroyWindow(hDlg);
+  EXPECT_EQ(Shown().size(), 3u);
+}
+
+TEST_F(FileDialog, ADottedDirectoryIsGoneIntoAndTheKindTakenFromTheName) {
+  mkdir(Path("v1.5").c_str(), 0755);
+  HWND hDlg = OpenModeless(IDD_FILESAVE, 0, "*.LMR", 16);
+  Type(hDlg, "v1.5\\pic.tif");
+  Command(hDlg, IDOK);
+  EXPECT_STREQ(name_, "PIC.TIF");
+  EXPECT_EQ(wFileType, 1);
+  EXPECT_EQ(Host(path_), Path("v1.5"));
+  DestroyWindow(hDlg);
+}
+
+TEST_F(FileDialog, OpeningNeedsAFileAndTakesTheKindFromItsExtension) {
+  WriteBytes(Path("pic.dib"), {1});
+  WriteBytes(Path("pic.bmp"), {1});
+  WriteBytes(Path("pic.tif"), {1});
+  HWND hDlg = OpenModeless(IDD_FILEOPEN, 1, "*.LMR", 13);
+  Answer("OK", "File none.LMR does not exist");
+  Type(hDlg, "none");
+  Command(hDlg, IDOK);
+  EXPECT_EQ(Pending(), 0u);
+  EXPECT_EQ(name_[0], 0) << "the dialog stays";
+
+  struct Case {
+    const char* typed;
+    int kind;
+  };
+  for (Case c : {Case{"pic.dib", 0}, Case{"pic.bmp", 3}, Case{"pic.tif", 1}}) {
+    Type(hDlg, c.typed);
+    Command(hDlg, IDOK);
+    EXPECT_EQ(wFileType, c.kind) << c.typed;
+  }
+  DestroyWindow(hDlg);
+}
+
+TEST_F(FileDialog, TheListsPutTheirEntriesIntoTheNameField) {
+  WriteBytes(Path("one.lmr"), {1});
+  mkdir(Path("deeper").c_str(), 0755);
+  WriteBytes(Path("deeper/two.lmr"), {1});
+  HWND hDlg = OpenModeless(IDD_FILEOPEN, 1, "*.LMR", 13);
+  SendDlgItemMessage(hDlg, IDC_FILELIST, LB_SETCURSEL, 0, 0);
+  SendMessage(hDlg, WM_COMMAND, IDC_FILELIST, MAKELPARAM(0, LBN_SELCHANGE));
+  EXPECT_EQ(Field(hDlg, IDC_FILENAME), "one.lmr");
+
+  std::vector<std::string> dirs = Items(hDlg, IDC_DIRLIST);
+  int at = int(std::find(dirs.begin(), dirs.end(), "[deeper]") - dirs.begin());
+  SendDlgItemMessage(hDlg, IDC_DIRLIST, LB_SETCURSEL, WPARAM(at), 0);
+  SendMessage(hDlg, WM_COMMAND, IDC_DIRLIST, MAKELPARAM(0, LBN_SELCHANGE));
+  EXPECT_EQ(Field(hDlg, IDC_FILENAME), "*.LMR");
+  SendMessage(hDlg, WM_COMMAND, IDC_DIRLIST, MAKELPARAM(0, LBN_DBLCLK));
+  EXPECT_EQ(Items(hDlg, IDC_FILELIST), std::vector<std::string>{"two.lmr"});
+  EXPECT_NE(Field(hDlg, IDC_CURDIR).find("deeper"), std::string::npos);
+
+  // A double click on a file is OK.
+  SendDlgItemMessage(hDlg, IDC_FILELIST, LB_SETCURSEL, 0, 0);
+  SendMessage(hDlg, WM_COMMAND, IDC_FILELIST, MAKELPARAM(0, LBN_SELCHANGE));
+  SendMessage(hDlg, WM_COMMAND, IDC_FILELIST, MAKELPARAM(0, LBN_DBLCLK));
+  EXPECT_STREQ(name_, "TWO.LMR");
+  EXPECT_EQ(Host(path_), Path("deeper"));
+  DestroyWindow(hDlg);
+}
+
+TEST_F(FileDialog, InfoShowsTheHeaderOfTheNamedFile) {
+  SaveName("INFO.TIF");
+  wFileType = 1;
+  ASSERT_EQ(SaveTiff(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt), 1);
+  SaveName("INFO.LMR");
+  ASSERT_EQ(SaveImg(limnarWnd[PARENTWND], 0, 0, 24, 5, 4), 1);
+
+  HWND hDlg = OpenModeless(IDD_FILESAVE, 0, "*.LMR", 16);
+  Command(hDlg, IDC_KINDTIFFRAW);
+  Type(hDlg, "info.tif");
+  Answer("OK");
+  Command(hDlg, IDC_INFO);
+  EXPECT_EQ(wFileType, 2) << "Info keeps the kind chosen";
+  Command(hDlg, IDC_KINDLMR);
+  Type(hDlg, "info.lmr");
+  Answer("OK");
+  Command(hDlg, IDC_INFO);
+  DestroyWindow(hDlg);
+
+  std::vector<dlg::Shown> shown = Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  auto fields = [](const dlg::DialogFacts& f) {
+    std::vector<std::string> values;
+    for (int id : {IDC_INFOWIDTH, IDC_INFOHEIGHT, IDC_INFOCOLORS, IDC_INFOPLANES})
+      for (const auto& c : f.controls)
+        if (c.id == id) values.push_back(c.text);
+    return values;
+  };
+  EXPECT_EQ(fields(shown[0].facts), (std::vector<std::string>{"40", "8", "2", "1"}));
+  EXPECT_EQ(fields(shown[1].facts), (std::vector<std::string>{"24", "5", "2", "1"}));
+}
+
+// --- The commands ---------------------------------------------------------------------
+
+TEST_F(FileDialog, OpenWithNoAndACancelledDialogKeepsThePicture) {
+  imageFlag = 1;
+  Answer("No", "Save current image Untitled ?");
+  Answer("Cancel");
+  Command(IDM_OPEN);
+  EXPECT_EQ(Pending(), 0u);
+  EXPECT_EQ(imageWid, 40);
+  EXPECT_EQ(imageFlag, 0);
+}
+
+TEST_F(FileDialog, SaveAsWritesTheKindChosenAndOpenReadsItBack) {
+  Answer("", "", {{"106", "made.tif"}});
+  Command(IDM_SAVEAS);
+  EXPECT_STREQ(fileName, "MADE.TIF");
+  EXPECT_EQ(wFileType, 1);
+  Bytes b = ReadBytes(HostPath("MADE.TIF"));
+  ASSERT_GT(b.size(), 8u);
+  EXPECT_EQ(b[0], 'I');
+  char title[64];
+  GetWindowText(limnarWnd[PARENTWND], title, sizeof title);
+  EXPECT_STREQ(title, "Limnar - MADE.TIF");
+
+  AllocImg(20, 20, 1, 1, 1);
+  Answer("", "", {{"106", "made.tif"}});
+  Command(IDM_OPEN);
+  EXPECT_EQ(imageWid, 40);
+  EXPECT_TRUE(SameRows(PictureRows(), PatternRows(40, 8, 3), 40));
+  EXPECT_STREQ(fileName, "MADE.TIF");
+}
+
+TEST_F(FileDialog, APictureFromABitmapFileIsSavedAsABitmapFile) {
+  SaveName("START.BMP");
+  ASSERT_EQ(SaveBitmapFile(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt, imageByteWid), 1);
+  Answer("", "", {{"106", "start.bmp"}});
+  Command(IDM_OPEN);
+  ASSERT_EQ(wFileType, 3);
+  EXPECT_STREQ(fileName, "START.BMP");
+  imageFlag = 1;
+  Answer("Yes", "Save current image START.BMP ?");
+  SendMessage(limnarWnd[PARENTWND], WM_CLOSE, 0, 0);
+  Bytes b = ReadBytes(HostPath("START.BMP"));
+  ASSERT_GT(b.size(), 2u);
+  EXPECT_EQ(b[0], 'B');
+  EXPECT_EQ(b[1], 'M');
+}
+
+TEST_F(FileDialog, NewWithYesAndACancelledSaveDialogSavesNothingAndMakesNothing) {
+  imageFlag = 1;
+  Answer("Yes", "Save current image Untitled ?");
+  Answer("Cancel");
+  Command(IDM_NEW);
+  EXPECT_EQ(Pending(), 0u);
+  EXPECT_EQ(Shown().size(), 2u) << "no new-picture dialog";
+  EXPECT_EQ(imageWid, 40);
+}
+
+TEST_F(FileDialog, ACommandLineTiffIsOpenedOnceAsTiff) {
+  SaveName("LINE.TIF");
+  wFileType = 1;
+  ASSERT_EQ(SaveTiff(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt), 1);
+  AllocImg(20, 20, 1, 1, 1);
+  wFileType = 0;
+  ASSERT_TRUE(CmdLineName(Path("LINE.TIF").c_str()));
+  Command(IDM_OPENCMDLINE);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(wFileType, 1);
+  EXPECT_EQ(imageWid, 40);
+  char title[64];
+  GetWindowText(limnarWnd[PARENTWND], title, sizeof title);
+  EXPECT_STREQ(title, "Limnar - LINE.TIF");
+  EXPECT_EQ(imageFlag, 0);
+}
+
+}  // namespace
+}  // namespace filestest

@@ -1,0 +1,177 @@
+// Windows bitmap files: the device-independent file written, the headers
+// read, and bitmap files opened as the picture.
+#include <string.h>
+
+#include "picture_fixture.h"
+
+namespace filestest {
+namespace {
+
+// A one-bit device-independent file; rows given top to bottom, packed.
+Bytes Dib(int width, int height, const std::vector<Bytes>& rows, bool topDown = false,
+          bool whiteFirst = false, int bits = 1) {
+  size_t stride = (size_t(width) * bits + 31) / 32 * 4;
+  Bytes b(62, 0);
+  auto put = [&](size_t at, uint32_t v, int n) {
+    for (int i = 0; i < n; i++) b[at + size_t(i)] = BYTE(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(2, uint32_t(62 + stride * size_t(height)), 4);
+  put(10, 62, 4);
+  put(14, 40, 4);
+  put(18, uint32_t(width), 4);
+  put(22, uint32_t(topDown ? -height : height), 4);
+  put(26, 1, 2);
+  put(28, uint32_t(bits), 2);
+  BYTE* colors = b.data() + 54;
+  memset(whiteFirst ? colors : colors + 4, 0xFF, 3);
+  for (int y = 0; y < height; y++) {
+    const Bytes& r = rows[size_t(topDown ? y : height - 1 - y)];
+    Bytes row(stride, 0);
+    std::copy(r.begin(), r.begin() + long(std::min(r.size(), stride)), row.begin());
+    b.insert(b.end(), row.begin(), row.end());
+  }
+  return b;
+}
+
+Bytes Old16(int width, int height, int widthBytes, const Bytes& bits) {
+  Bytes b = {2, 0x80, 0, 0, BYTE(width), BYTE(width >> 8), BYTE(height), BYTE(height >> 8),
+             BYTE(widthBytes), BYTE(widthBytes >> 8), 1, 1, 0, 0, 0, 0};
+  b.resize(16 + bits.size());
+  std::copy(bits.begin(), bits.end(), b.begin() + 16);
+  return b;
+}
+
+class BitmapTest : public PictureTest {
+ protected:
+  int Open(const Bytes& file, const char* name = "T.BMP") {
+    WriteBytes(Path(name), file);
+    LoadName(name);
+    return LoadBitmapFile(limnarWnd[PARENTWND]);
+  }
+};
+
+TEST_F(BitmapTest, TheFileWrittenIsTheStandardOneBitFile) {
+  MakePicture(37, 3, 9);  // rows of 5 bytes, 8 in the file
+  SaveName("P.BMP");
+  ASSERT_EQ(SaveBitmapFile(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt, imageByteWid), 1);
+  Bytes b = ReadBytes(HostPath("P.BMP"));
+  ASSERT_EQ(b.size(), 62u + 3 * 8);
+  EXPECT_EQ(b[0], 'B');
+  EXPECT_EQ(b[1], 'M');
+  EXPECT_EQ(U32(b, 2), 86u);
+  EXPECT_EQ(U32(b, 10), 62u);
+  EXPECT_EQ(U32(b, 14), 40u);
+  EXPECT_EQ(U32(b, 18), 37u);
+  EXPECT_EQ(U32(b, 22), 3u) << "positive: the bottom row first";
+  EXPECT_EQ(U16(b, 26), 1u);
+  EXPECT_EQ(U16(b, 28), 1u);
+  EXPECT_EQ(U32(b, 30), 0u);
+  EXPECT_EQ(U32(b, 34), 24u);
+  EXPECT_EQ(U32(b, 46), 2u);
+  EXPECT_EQ(Bytes(b.begin() + 54, b.begin() + 62), (Bytes{0, 0, 0, 0, 255, 255, 255, 0}));
+  std::vector<Bytes> rows = PatternRows(37, 3, 9);
+  for (int y = 0; y < 3; y++) {
+    size_t at = 62 + 8 * size_t(2 - y);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(b[at + size_t(i)], rows[size_t(y)][size_t(i)]) << y;
+    EXPECT_EQ(b[at + 4], rows[size_t(y)][4] & 0xF8) << "pixels past the width are no pixels";
+    EXPECT_EQ(Bytes(b.begin() + long(at + 5), b.begin() + long(at + 8)), (Bytes{0, 0, 0}));
+  }
+}
+
+TEST_F(BitmapTest, BothLayoutsOpenAsThePicture) {
+  std::vector<Bytes> rows = {{0xF0, 0x0F, 0xAA}, {0x12, 0x34, 0x56}};
+  struct Case {
+    const char* what;
+    Bytes file;
+    bool inverted;
+  };
+  const Case cases[] = {
+      {"bottom-up", Dib(24, 2, rows), false},
+      {"top-down", Dib(24, 2, rows, true), false},
+      {"white as colour 0", Dib(24, 2, rows, false, true), true},
+      {"the 16-byte layout", Old16(24, 2, 4, {0xF0, 0x0F, 0xAA, 0, 0x12, 0x34, 0x56, 0}), false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Open(c.file), 1) << c.what;
+    ASSERT_EQ(imageWid, 24);
+    ASSERT_EQ(imageHgt, 2);
+    std::vector<Bytes> got = PictureRows();
+    for (size_t y = 0; y < 2; y++)
+      for (size_t i = 0; i < 3; i++)
+        EXPECT_EQ(got[y][i], c.inverted ? BYTE(~rows[y][i]) : rows[y][i]) << c.what;
+  }
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(BitmapTest, HeadersReadAndRefused) {
+  std::vector<Bytes> rows(3, Bytes{0});
+  WriteBytes(Path("D.BMP"), Dib(7, 3, rows));
+  ASSERT_EQ(GetBitmapFileInfo(limnarWnd[PARENTWND], Path("D.BMP").c_str()), 1);
+  EXPECT_EQ(BitmapHeader.width, 7);
+  EXPECT_EQ(BitmapHeader.height, 3);
+  EXPECT_EQ(BitmapHeader.planes, 1);
+  EXPECT_EQ(BitmapHeader.bitsPixel, 1);
+
+  Bytes old = Old16(16, 5, 2, Bytes(10, 0));
+  old[1] = 0x33;  // anything
+  WriteBytes(Path("O.BMP"), old);
+  ASSERT_EQ(GetBitmapFileInfo(limnarWnd[PARENTWND], Path("O.BMP").c_str()), 1);
+  EXPECT_EQ(BitmapHeader.width, 16);
+  EXPECT_EQ(BitmapHeader.height, 5);
+
+  // Refused without a word: a first byte of 1, a bits pointer.
+  Bytes one = old, pointer = old;
+  one[0] = 1;
+  pointer[13] = 1;
+  for (const Bytes& f : {one, pointer}) {
+    WriteBytes(Path("X.BMP"), f);
+    EXPECT_EQ(GetBitmapFileInfo(limnarWnd[PARENTWND], Path("X.BMP").c_str()), 0);
+  }
+  EXPECT_TRUE(Shown().empty());
+
+  // Too short for a header, and no file at all, are said.
+  WriteBytes(Path("S.BMP"), Bytes(10, 2));
+  Answer("OK");
+  EXPECT_EQ(GetBitmapFileInfo(limnarWnd[PARENTWND], Path("S.BMP").c_str()), 0);
+  Answer("OK");
+  EXPECT_EQ(GetBitmapFileInfo(limnarWnd[PARENTWND], Path("N.BMP").c_str()), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Unable to read header of " + Path("S.BMP"),
+                                                "Unable to open " + Path("N.BMP")}));
+  EXPECT_EQ(Shown()[0].facts.icon, "exclamation");
+}
+
+TEST_F(BitmapTest, AColourBitmapIsRefusedAndAPictureOfAnotherKindToo) {
+  std::vector<Bytes> rows(2, Bytes(8, 0x11));
+  AllocImg(30, 10, 1, 1, 1);
+  Answer("OK");
+  EXPECT_EQ(Open(Dib(8, 2, rows, false, false, 4)), 0);
+  EXPECT_EQ(Texts().back(), "This version of Limnar \nonly displays black and white images.");
+  EXPECT_EQ(imageWid, 50);
+  Answer("OK");
+  EXPECT_EQ(Open(Bytes(40, 7)), 0);
+  EXPECT_EQ(Texts().back(), "Invalid header in file " + Path("T.BMP"));
+}
+
+TEST_F(BitmapTest, SavingFromTheZoomedOutViewGivesZero) {
+  MakePicture(40, 6, 4);
+  SetTitle("BEFORE");
+  imageFlag = 1;
+  bZoomedOut = 1;
+  SaveName("Z.BMP");
+  EXPECT_EQ(SaveBitmapFile(limnarWnd[PARENTWND], 8, 1, 16, 3, 2), 0);
+  bZoomedOut = 0;
+  EXPECT_EQ(imageFlag, 1);
+  char title[64];
+  GetWindowText(limnarWnd[PARENTWND], title, sizeof title);
+  EXPECT_STREQ(title, "Limnar - BEFORE");
+  LoadName("Z.BMP");
+  ASSERT_EQ(LoadBitmapFile(limnarWnd[PARENTWND]), 1);
+  EXPECT_EQ(imageWid, 16);
+  EXPECT_EQ(imageHgt, 3);
+  EXPECT_EQ(PictureRows()[0][0], PatternRows(40, 6, 4)[1][1]);
+}
+
+}  // namespace
+}  // namespace filestest

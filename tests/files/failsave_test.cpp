@@ -1,0 +1,95 @@
+// A save that fails leaves the file it was to replace as it was, and says
+// why: a directory where nothing can be created, a disk that fills up.
+#include <strings.h>
+
+#include "picture_fixture.h"
+#include "platform/dospath.h"
+#include "platform/kernel_debug.h"
+
+namespace filestest {
+namespace {
+
+namespace dbg = platform::debug;
+
+enum class Kind { Lmr, Tiff, Bitmap };
+
+struct Case {
+  Kind kind;
+  const char* name;
+  const char* cannotCreate;  // the message when nothing can be created
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.name; }
+
+class FailedSave : public PictureTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    MakePicture(300, 40, 6);
+    WriteBytes(Path(GetParam().name), old_);
+  }
+  int Save() {
+    HWND hwnd = limnarWnd[PARENTWND];
+    lstrcpy(fileName, Path(GetParam().name).c_str());
+    imageFlag = 1;
+    switch (GetParam().kind) {
+      case Kind::Lmr: return SaveImg(hwnd, 0, 0, imageWid, imageHgt, imageByteWid);
+      case Kind::Tiff: wFileType = 1; return SaveTiff(hwnd, 0, 0, imageWid, imageHgt);
+      case Kind::Bitmap: return SaveBitmapFile(hwnd, 0, 0, imageWid, imageHgt, imageByteWid);
+    }
+    return 0;
+  }
+  std::string Dos(const std::string& host) { return *platform::HostToDos(host); }
+  // The old file is there as it was, and nothing else is.
+  void OnlyTheOldFile() {
+    EXPECT_EQ(ReadBytes(Path(GetParam().name)), old_);
+    for (const auto& e : fs::directory_iterator(dir_))
+      EXPECT_NE(strncasecmp(e.path().filename().c_str(), "~LN", 3), 0) << "left: " << e.path();
+    EXPECT_EQ(imageFlag, 1);
+  }
+  std::string Said(const char* format) {
+    std::string s = format;
+    s.replace(s.find("%s"), 2, fileName);
+    return s;
+  }
+  Bytes old_ = Bytes(1000, 0x5A);
+};
+
+TEST_P(FailedSave, ADirectoryWhereNothingCanBeCreated) {
+  dbg::FailCreateIn(Dos(dir_));
+  Answer("OK");
+  EXPECT_EQ(Save(), 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{Said(GetParam().cannotCreate)});
+  OnlyTheOldFile();
+}
+
+TEST_P(FailedSave, ADiskThatFillsUpDuringTheRows) {
+  dbg::DiskFullAfter(dbg::FaultTarget::Path(Dos(dir_ + "/~LN0000.TMP")), 600);
+  Answer("OK");
+  EXPECT_EQ(Save(), 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{Said("Not enough disk space for %s")});
+  OnlyTheOldFile();
+}
+
+TEST_P(FailedSave, ADiskThatIsFullBeforeTheHeader) {
+  dbg::DiskFullAfter(dbg::FaultTarget::Path(Dos(dir_ + "/~LN0000.TMP")), 10);
+  Answer("OK");
+  EXPECT_EQ(Save(), 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{Said("Can't save header of %s")});
+  OnlyTheOldFile();
+}
+
+TEST_P(FailedSave, WhenTheFaultIsGoneTheFileIsReplaced) {
+  EXPECT_EQ(Save(), 1);
+  EXPECT_NE(ReadBytes(Path(GetParam().name)), old_);
+  EXPECT_EQ(imageFlag, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, FailedSave,
+                         ::testing::Values(Case{Kind::Lmr, "old.lmr", "Can't create file %s"},
+                                           Case{Kind::Tiff, "old.tif", "Unable to open %s"},
+                                           Case{Kind::Bitmap, "old.bmp", "Can't create file %s"}),
+                         [](const auto& info) { return std::string(info.param.name).substr(4); });
+
+}  // namespace
+}  // namespace filestest
