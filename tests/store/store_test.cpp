@@ -7,7 +7,7 @@
 #include "platform/kernel_debug.h"
 #include "platform/task.h"
 #include "store_fixture.h"
-#include "user/dialog/driver.h"
+#include "platform/dialogs.h"
 
 namespace storetest {
 namespace {

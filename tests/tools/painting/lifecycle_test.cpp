@@ -118,11 +118,19 @@ TEST_P(GestureTest, EveryGestureReleasesWhatItMade) {
     RECT r = d_->ClientRectOnScreen(tools_);
     int colW = (r.right - r.left) / 2;
     double rowH = (r.bottom - r.top) / 9.0;
-    d_->DoubleClick(tools_, (tool % 2) * colW + colW / 2, int(2.5 * rowH));
-    if (tool == 5) {  // New: no save question for an accepted picture
-      TakeMessageBox();
-      d_->RunUntilIdle();
-    }
+    auto doubleClick = [&] {
+      d_->DoubleClick(tools_, (tool % 2) * colW + colW / 2, int(2.5 * rowH));
+      if (tool == 5) {  // New: its save question, cancelled
+        d_->RunUntilIdle();
+        d_->Key(VK_ESCAPE);
+        d_->RunUntilIdle();
+        EXPECT_EQ(d_->ActiveWindow(), parent_) << "the save question is still open";
+      }
+    };
+    doubleClick();
+    // The first message box makes what the system keeps for all later ones.
+    if (tool == 5) before = CountGdi();
+    doubleClick();
     EXPECT_EQ(CountGdi(), before) << "double click";
   }
 }
