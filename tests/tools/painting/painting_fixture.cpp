@@ -1,11 +1,9 @@
 #include "painting_fixture.h"
 
-#include <stdlib.h>
-
-#include <fstream>
 #include <ostream>
 
 #include "platform/handles.h"
+#include "test_root.h"
 
 namespace painting {
 
@@ -27,19 +25,9 @@ std::string Show(const Text& t) {
   return s;
 }
 
-static const fs::path& SystemTemp() {
-  static const fs::path dir = fs::temp_directory_path();
-  return dir;
-}
-
 void PaintingTest::SetUp() {
-  std::string pattern = (SystemTemp() / "limnar-tools-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  root_ = pattern;
-  fs::create_directories(root_ / "tmp");
-  setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
-  setenv("LIMNAR_WININI", (root_ / "WIN.INI").c_str(), 1);
-  std::ofstream(root_ / "WIN.INI") << "[windows]\r\n";
+  root_ = storetest::MakeTestRoot("limnar-tools");
+  ASSERT_FALSE(root_.empty());
   d_ = std::make_unique<platform::TestDriver>(WINMAIN);
   ASSERT_TRUE(d_->RunUntilIdle());
   Baton([&] {
@@ -53,9 +41,7 @@ void PaintingTest::SetUp() {
 void PaintingTest::TearDown() {
   if (d_) d_->End();
   d_.reset();
-  setenv("TMPDIR", SystemTemp().c_str(), 1);
-  std::error_code ec;
-  fs::remove_all(root_, ec);
+  storetest::RemoveTestRoot(root_);
 }
 
 void PaintingTest::NewPicture(int w, int h) {
