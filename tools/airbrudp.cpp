@@ -4,22 +4,16 @@
 #include "limnar.h"
 
 static STROKE stroke;
-static HDC hdcMask;  // the spray mask, while drawing is set
-static HBITMAP hbmMask, oldMaskBm;
+static MEMBITMAP mask;  // the spray mask, while drawing is set
 static int sprayW, sprayH;
 
-// The spray mask in its own DC; FALSE when it cannot be made (nothing kept).
+// The spray mask; FALSE when it cannot be made (nothing kept).
 static BOOL MakeMask(HDC hdc) {
-  hdcMask = CreateCompatibleDC(hdc);
-  hbmMask = CreateBitmap(sprayW, sprayH, 1, 1, NULL);
-  oldMaskBm = hdcMask && hbmMask ? SelectObject(hdcMask, hbmMask) : HBITMAP();
-  if (!oldMaskBm) {
-    if (hdcMask) DeleteDC(hdcMask);
-    if (hbmMask) DeleteObject(hbmMask);
-    hdcMask = HDC();
-    hbmMask = HBITMAP();
+  if (!MakeMemBitmap(&mask, hdc, sprayW, sprayH, 1, 1)) {
+    FreeMemBitmap(&mask);
     return FALSE;
   }
+  HDC hdcMask = mask.dc;
   PatBlt(hdcMask, 0, 0, sprayW, sprayH, BLACKNESS);
   HGDIOBJ oldPen = SelectObject(hdcMask, GetStockObject(NULL_PEN));
   HGDIOBJ oldMaskBrush = SelectObject(hdcMask, GetStockObject(DKGRAY_BRUSH));
@@ -29,20 +23,11 @@ static BOOL MakeMask(HDC hdc) {
   return TRUE;
 }
 
-static void FreeMask() {
-  if (!hdcMask) return;
-  SelectObject(hdcMask, oldMaskBm);
-  DeleteDC(hdcMask);
-  DeleteObject(hbmMask);
-  hdcMask = HDC();
-  hbmMask = HBITMAP();
-}
-
 static void StartStroke(HWND hwnd, POINT p) {
   if (!OpenStroke(&stroke, hwnd, p)) return;
   SpraySize(&sprayW, &sprayH);
   if (!MakeMask(stroke.hdc) || !StrokeBrush(&stroke, rgbColor[theForeg])) {
-    FreeMask();
+    FreeMemBitmap(&mask);
     CloseStroke(&stroke, hwnd);
     SimpleMessage(IDS_NOTOOLMEMORY, NULL, MB_ICONEXCLAMATION);
     return;
@@ -54,14 +39,14 @@ static void Spray(POINT p, WPARAM wParam) {
   csrPt = p;
   LockAxis(&stroke.axisLock, wParam, stroke.prev, &p);
   int x = p.x - (sprayW >> 1), y = p.y - (sprayH >> 1);
-  BitBlt(stroke.hdc, x, y, sprayW, sprayH, hdcMask, 0, 0, ROP_DSNA);
-  BitBlt(stroke.hdc, x, y, sprayW, sprayH, hdcMask, 0, 0, ROP_DPSAO);
+  BitBlt(stroke.hdc, x, y, sprayW, sprayH, mask.dc, 0, 0, ROP_DSNA);
+  BitBlt(stroke.hdc, x, y, sprayW, sprayH, mask.dc, 0, 0, ROP_DPSAO);
   stroke.prev = p;
 }
 
 static void EndStroke(HWND hwnd) {
   if (!drawing) return;
-  FreeMask();
+  FreeMemBitmap(&mask);
   CloseStroke(&stroke, hwnd);
 }
 

@@ -214,8 +214,8 @@ void EraserBox(POINT o, POINT n, int w, int h, RECT* r);
 // on black, in a one-bit DC whose top left is r's.
 void SweepMask(HDC hdcMask, const RECT* r, POINT o, POINT n, int w, int h);
 // A bitmap selected into a memory DC compatible with hdc, for the steps of
-// the erasers. MakeMemBitmap gives FALSE when either cannot be made;
-// FreeMemBitmap releases whatever was made.
+// the erasers and the airbrush's mask. MakeMemBitmap gives FALSE when
+// either cannot be made; FreeMemBitmap releases whatever was made.
 typedef struct tagMEMBITMAP {
   HDC dc;
   HBITMAP bm, old;

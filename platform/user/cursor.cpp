@@ -77,6 +77,15 @@ WORD LoadImage(HINSTANCE hInstance, LPCSTR name, bool icon) {
   return h;
 }
 
+// A destroyed image of a resource: the next load makes it afresh.
+static void ForgetLoaded(Cursors& cs, WORD h) {
+  for (auto it = cs.loaded.begin(); it != cs.loaded.end(); ++it)
+    if (it->second == h) {
+      cs.loaded.erase(it);
+      break;
+    }
+}
+
 // Packed planes, rows padded to 16 bits, leftmost pixel in the top bit.
 bool Bit(const BYTE* plane, int stride, int x, int y) {
   return (plane[size_t(y) * stride + size_t(x / 8)] >> (7 - x % 8)) & 1;
@@ -154,11 +163,7 @@ BOOL DestroyCursor(HCURSOR hCursor) {
   auto* c = HandleGetAs<CursorImage>(hCursor, Kind::Cursor);
   if (!c || c->system) return FALSE;
   Cursors& cs = C();
-  for (auto it = cs.loaded.begin(); it != cs.loaded.end(); ++it)
-    if (it->second == hCursor) {
-      cs.loaded.erase(it);
-      break;
-    }
+  ForgetLoaded(cs, hCursor);
   if (cs.current == hCursor) cs.current = HCURSOR();
   HandleFree(hCursor);
   delete c;
@@ -226,11 +231,7 @@ BOOL DestroyIcon(HICON hIcon) {
   auto* c = HandleGetAs<CursorImage>(hIcon, Kind::Icon);
   if (!c || c->system) return FALSE;
   Cursors& cs = C();
-  for (auto it = cs.loaded.begin(); it != cs.loaded.end(); ++it)
-    if (it->second == hIcon) {
-      cs.loaded.erase(it);
-      break;
-    }
+  ForgetLoaded(cs, hIcon);
   HandleFree(hIcon);
   delete c;
   return TRUE;

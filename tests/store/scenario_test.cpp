@@ -2,17 +2,15 @@
 // it: the picture store under a small memory budget, scrolling with the
 // scroll bars and the keyboard, Undo after scrolling, and the toolbox and
 // palette clicked with the mouse.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "klvlib_debug.h"
 #include "platform/kernel_debug.h"
 #include "platform/testdriver.h"
 #include "store_fixture.h"
+#include "test_root.h"
 
 namespace scenario {
 namespace {
@@ -24,13 +22,8 @@ using storetest::PatternRow;
 class ScenarioTest : public ::testing::Test {
  protected:
   void Start(const std::string& winIniExtra = "") {
-    std::string pattern = (fs::temp_directory_path() / "limnar-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    fs::create_directories(root_ / "tmp");
-    setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
-    setenv("LIMNAR_WININI", (root_ / "WIN.INI").c_str(), 1);
-    std::ofstream(root_ / "WIN.INI") << "[windows]\r\n" << winIniExtra;
+    root_ = storetest::MakeTestRoot("limnar", winIniExtra);
+    ASSERT_FALSE(root_.empty());
     d_ = std::make_unique<platform::TestDriver>(WINMAIN);
     ASSERT_TRUE(d_->RunUntilIdle());
     d_->WithBaton([&] {
@@ -48,8 +41,7 @@ class ScenarioTest : public ::testing::Test {
   void TearDown() override {
     if (d_) d_->End();
     d_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+    storetest::RemoveTestRoot(root_);
   }
   void Baton(const std::function<void()>& fn) { d_->WithBaton(fn); }
   // A new picture of that size whose rows hold the test pattern.

@@ -171,31 +171,8 @@ TEST_F(BrushTest, TheAirbrushSpraysFixedDotsAndNothingWhileTheMouseRests) {
 // the framed shape, a double click chooses and closes at once.
 class BrushShapesTest : public PaintingTest {
  protected:
-  static LRESULT ParentWithShapes(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND && wParam == IDM_BRUSHSHAPES) {
-      DialogBox(hInst, MAKEINTRESOURCE(IDD_BRUSHSHAPES), hwnd, BrushDlg);
-      return 0;
-    }
-    return CallWindowProc(parentProc, hwnd, message, wParam, lParam);
-  }
-  static WNDPROC parentProc;
-
-  void SetUp() override {
-    PaintingTest::SetUp();
-    // Until the menu command is in the program, the parent opens the
-    // dialog here for it.
-    Baton([&] {
-      if (CommandBuilt(IDM_BRUSHSHAPES)) return;
-      parentProc = (WNDPROC)GetWindowLongPtr(parent_, GWL_WNDPROC);
-      SetWindowLongPtr(parent_, GWL_WNDPROC, (intptr_t)ParentWithShapes);
-    });
-  }
   HWND Open() {
-    RECT r = d_->ClientRectOnScreen(tools_);
-    int colW = (r.right - r.left) / 2;
-    double rowH = (r.bottom - r.top) / 9.0;
-    d_->DoubleClick(tools_, colW + colW / 2, int(3.5 * rowH));
-    HWND dlg = d_->FindWindow(nullptr, "Brush Shapes");
+    HWND dlg = OpenBrushShapes();
     EXPECT_TRUE(dlg);
     return dlg;
   }
@@ -207,7 +184,6 @@ class BrushShapesTest : public PaintingTest {
     d_->Click(b, 3, 3);
   }
 };
-WNDPROC BrushShapesTest::parentProc;
 
 TEST_F(BrushShapesTest, TheFrameFollowsTheClicksAndCancelKeepsTheShape) {
   SetBrush(3);

@@ -1,11 +1,9 @@
 #include "painting_fixture.h"
 
-#include <stdlib.h>
-
-#include <fstream>
 #include <ostream>
 
 #include "platform/handles.h"
+#include "test_root.h"
 
 namespace painting {
 
@@ -27,19 +25,9 @@ std::string Show(const Text& t) {
   return s;
 }
 
-static const fs::path& SystemTemp() {
-  static const fs::path dir = fs::temp_directory_path();
-  return dir;
-}
-
 void PaintingTest::SetUp() {
-  std::string pattern = (SystemTemp() / "limnar-tools-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  root_ = pattern;
-  fs::create_directories(root_ / "tmp");
-  setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
-  setenv("LIMNAR_WININI", (root_ / "WIN.INI").c_str(), 1);
-  std::ofstream(root_ / "WIN.INI") << "[windows]\r\n";
+  root_ = storetest::MakeTestRoot("limnar-tools");
+  ASSERT_FALSE(root_.empty());
   d_ = std::make_unique<platform::TestDriver>(WINMAIN);
   ASSERT_TRUE(d_->RunUntilIdle());
   Baton([&] {
@@ -53,9 +41,7 @@ void PaintingTest::SetUp() {
 void PaintingTest::TearDown() {
   if (d_) d_->End();
   d_.reset();
-  setenv("TMPDIR", SystemTemp().c_str(), 1);
-  std::error_code ec;
-  fs::remove_all(root_, ec);
+  storetest::RemoveTestRoot(root_);
 }
 
 void PaintingTest::NewPicture(int w, int h) {
@@ -87,12 +73,41 @@ void PaintingTest::BlackPicture(int w, int h) {
   ASSERT_TRUE(d_->RunUntilIdle());
 }
 
-void PaintingTest::ChooseTool(int tool) {
+POINT PaintingTest::ToolButton(int tool) {
   RECT r = d_->ClientRectOnScreen(tools_);
   int colW = (r.right - r.left) / 2;
   double rowH = (r.bottom - r.top) / 9.0;
-  d_->Click(tools_, (tool % 2) * colW + colW / 2, int((tool / 2 + 0.5) * rowH));
+  return POINT{(tool % 2) * colW + colW / 2, int((tool / 2 + 0.5) * rowH)};
+}
+
+void PaintingTest::ChooseTool(int tool) {
+  POINT p = ToolButton(tool);
+  d_->Click(tools_, p.x, p.y);
   ASSERT_EQ(Global(theTool), tool);
+}
+
+static WNDPROC parentProc;
+
+static LRESULT ParentWithShapes(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && wParam == IDM_BRUSHSHAPES) {
+    DialogBox(hInst, MAKEINTRESOURCE(IDD_BRUSHSHAPES), hwnd, BrushDlg);
+    return 0;
+  }
+  return CallWindowProc(parentProc, hwnd, message, wParam, lParam);
+}
+
+HWND PaintingTest::OpenBrushShapes() {
+  // Until the menu command is in the program, the parent opens the dialog
+  // here for it.
+  Baton([&] {
+    if (CommandBuilt(IDM_BRUSHSHAPES)) return;
+    if (GetWindowLongPtr(parent_, GWL_WNDPROC) == (intptr_t)ParentWithShapes) return;
+    parentProc = (WNDPROC)GetWindowLongPtr(parent_, GWL_WNDPROC);
+    SetWindowLongPtr(parent_, GWL_WNDPROC, (intptr_t)ParentWithShapes);
+  });
+  POINT p = ToolButton(7);
+  d_->DoubleClick(tools_, p.x, p.y);
+  return d_->FindWindow(nullptr, "Brush Shapes");
 }
 
 // The mouse goes to the toolbox first, as it goes to the line-size or the

@@ -47,8 +47,13 @@ class PaintingTest : public ::testing::Test {
   Text Pattern(int entry);
   void Baton(const std::function<void()>& fn) { d_->WithBaton(fn); }
 
+  // The middle of a tool's toolbox button (toolbox client coordinates).
+  POINT ToolButton(int tool);
   // The toolbox button of a tool is clicked.
   void ChooseTool(int tool);
+  // The Brush Shapes dialog, opened by a double click on the brush's
+  // button; null when it does not open.
+  HWND OpenBrushShapes();
   // Line size, brush shape and palette entries as their windows set them,
   // after the mouse has left the paint window.
   void LeavePaintWindow();

@@ -160,29 +160,8 @@ TEST_F(ScreenshotTest, APicturePaintedWithEveryTool) {
 }
 
 TEST_F(ScreenshotTest, TheBrushShapesDialog) {
-  // The dialog opens from the brush's button once the menu command is in
-  // the program; until then the parent is given it here.
-  static WNDPROC parentProc;
-  struct Parent {
-    static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-      if (message == WM_COMMAND && wParam == IDM_BRUSHSHAPES) {
-        DialogBox(hInst, MAKEINTRESOURCE(IDD_BRUSHSHAPES), hwnd, BrushDlg);
-        return 0;
-      }
-      return CallWindowProc(parentProc, hwnd, message, wParam, lParam);
-    }
-  };
-  Baton([&] {
-    if (CommandBuilt(IDM_BRUSHSHAPES)) return;
-    parentProc = (WNDPROC)GetWindowLongPtr(parent_, GWL_WNDPROC);
-    SetWindowLongPtr(parent_, GWL_WNDPROC, (intptr_t)Parent::Proc);
-  });
   SetBrush(1);
-  RECT r = d_->ClientRectOnScreen(tools_);
-  int colW = (r.right - r.left) / 2;
-  double rowH = (r.bottom - r.top) / 9.0;
-  d_->DoubleClick(tools_, colW + colW / 2, int(3.5 * rowH));
-  HWND dlg = d_->FindWindow(nullptr, "Brush Shapes");
+  HWND dlg = OpenBrushShapes();
   ASSERT_TRUE(dlg);
   Save("tools-brush-shapes.png", dlg);
   d_->Key(VK_ESCAPE);
