@@ -13,14 +13,15 @@
 #define LZW_LAST 4094  // the highest code an entry may get
 #define LZW_ENTRIES 4096
 
-// A string of the table: its last byte, its length and the code of the
-// string without that byte (0xFFFF for the single bytes). Lengths are 16
-// bits: a table of 4095 strings can hold one of 4094 bytes.
+// A string of the table, by where it stands in the strip decoded so far:
+// a string made from the previous string and one more byte is the output
+// from where that previous string began, one byte longer. The single bytes
+// (0-255) stand for themselves. Lengths are 16 bits: a table of 4095
+// strings can hold one of 4094 bytes.
 typedef struct tagLZWDENTRY {
-  WORD prefix;
+  DWORD offset;
   WORD length;
-  BYTE value;
-  BYTE spare;
+  WORD spare;
 } LZWDENTRY;
 
 int LZWDEOPEN(DWORD n, HANDLE* phTable) {
@@ -33,27 +34,13 @@ int LZWDEOPEN(DWORD n, HANDLE* phTable) {
     *phTable = HANDLE();
     return 3;
   }
-  for (int i = 0; i < 256; i++) {
-    table[i].value = (BYTE)i;
-    table[i].length = 1;
-    table[i].prefix = 0xFFFF;
-  }
+  for (int i = 0; i < 256; i++) table[i].length = 1;
   GlobalUnlock(*phTable);
   return 0;
 }
 
 void LZWDECLOSE(HANDLE hTable) {
   if (hTable) GlobalFree(hTable);
-}
-
-// The string of a code into dest, from its end back along the prefixes.
-static void PutString(const LZWDENTRY* table, WORD code, BYTE* dest) {
-  BYTE* p = dest + table[code].length;
-  while (code >= LZW_FIRST) {
-    *--p = table[code].value;
-    code = table[code].prefix;
-  }
-  *--p = (BYTE)code;
 }
 
 static int Decode(LZWDENTRY* table, const BYTE* src, DWORD srcLen, DWORD expected, BYTE* dest) {
@@ -105,23 +92,26 @@ static int Decode(LZWDENTRY* table, const BYTE* src, DWORD srcLen, DWORD expecte
       continue;
     }
     if (code > next || next > LZW_LAST) return 3;
-    // The new entry: the previous string and the first byte of this one
-    // (which, for the code being made right now, is the previous string's).
+    // The new entry: the previous string and the first byte of this one.
     DWORD start = out;
     LZWDENTRY* e = &table[next];
-    e->prefix = prev;
+    e->offset = prevStart;
     e->length = (WORD)(table[prev].length + 1);
-    if (code == next) {
-      e->value = dest[prevStart];
-      if (e->length > expected - out) return 3;
-      PutString(table, code, dest + out);
+    WORD len = table[code].length;
+    if (len > expected - out) return 3;
+    if (code < 256) {
+      dest[out] = (BYTE)code;
     } else {
-      WORD len = table[code].length;
-      if (len > expected - out) return 3;
-      PutString(table, code, dest + out);
-      e->value = dest[start];
+      // Forward, byte after byte: the string being made right now ends in
+      // its own first byte.
+      const BYTE* from = dest + table[code].offset;
+      BYTE* to = dest + out;
+      if (code == next)
+        for (WORD i = 0; i < len; i++) to[i] = from[i];
+      else
+        memcpy(to, from, len);
     }
-    out += table[code].length;
+    out += len;
     next++;
     prev = code;
     prevStart = start;

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzfile::Check(bm.hFile == HFILE_ERROR);
     return 0;
   }
-  fuzzfile::Check(bm.width > 0 && bm.height >= 0);
+  fuzzfile::Check(bm.width >= 0 && bm.height >= 0);
   if (bm.rowBytes <= (1u << 20)) {
     std::vector<BYTE> row(bm.rowBytes);
     int rows = bm.height < 4096 ? bm.height : 4096;

@@ -1,0 +1,204 @@
+// Picture files against libtiff, each measured in the same run as its
+// reference (the "ratio" counters, ours / theirs):
+//  - the whole program, headless through the script runner, opening a
+//    20000 x 15000 PackBits TIFF and saving it as LMR, against libtiff's
+//    tiffcp recompressing the same file with PackBits;
+//  - our LZW decoder against libtiff's on the same strips.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <tiffio.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "limnar.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+class Sandbox {
+ public:
+  Sandbox() {
+    std::string pattern = (fs::temp_directory_path() / "files-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    root_ = pattern;
+    std::ofstream(root_ / "WIN.INI") << "[windows]\r\n[KLVLIB]\r\nlntemp=" << root_.string() << "\r\n";
+    setenv("LIMNAR_WININI", (root_ / "WIN.INI").c_str(), 1);
+    setenv("TMPDIR", root_.c_str(), 1);
+  }
+  ~Sandbox() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  std::string File(const char* name) const { return (root_ / name).string(); }
+
+ private:
+  fs::path root_;
+};
+
+Sandbox& Box() {
+  static Sandbox box;
+  return box;
+}
+
+// A page of a scanner: white, with lines of "text" (short black runs).
+void TextRow(uint32_t y, std::vector<uint8_t>& row) {
+  std::fill(row.begin(), row.end(), 0xFF);
+  if (y % 40 >= 28) return;  // the space between lines
+  uint32_t v = y / 40 * 2654435761u + 17;
+  for (size_t x = 8 + y % 3; x + 6 < row.size();) {
+    v = v * 1664525u + 1013904223u;
+    size_t len = 1 + (v >> 28), gap = 1 + (v >> 24 & 7);
+    for (size_t i = 0; i < len && x + i < row.size(); i++) row[x + i] = uint8_t(v >> (i % 4 * 8)) | 0x11;
+    x += len + gap;
+  }
+}
+
+const std::string& BigTiff() {
+  static std::string path = [] {
+    std::string p = Box().File("BIG.TIF");
+    TIFFSetWarningHandler(nullptr);
+    TIFF* tif = TIFFOpen(p.c_str(), "w");
+    const uint32_t w = 20000, h = 15000;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 8u);
+    std::vector<uint8_t> row(w / 8);
+    for (uint32_t y = 0; y < h; y++) {
+      TextRow(y, row);
+      TIFFWriteScanline(tif, row.data(), y, 0);
+    }
+    TIFFClose(tif);
+    return p;
+  }();
+  return path;
+}
+
+double RunCommand(const std::string& command, benchmark::State& state) {
+  auto t0 = Clock::now();
+  int rc = system(command.c_str());
+  double t = Seconds(t0);
+  if (rc != 0) state.SkipWithError(("failed: " + command).c_str());
+  return t;
+}
+
+// The LMR file holds a picture of the whole size.
+bool SavedWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[12] = {0};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  return in && (h[8] | h[9] << 8) == 19999 && (h[10] | h[11] << 8) == 14999;
+}
+
+void BM_OpenTiffSaveLmrAgainstTiffcp(benchmark::State& state) {
+  const std::string& big = BigTiff();
+  std::string limnar = std::string(LIMNAR_BINARY_DIR) + "/limnar --headless --script " +
+                       LIMNAR_BENCH_SCRIPT + " -- '" + big + "' > /dev/null";
+  std::string tiffcp = "/usr/bin/tiffcp -c packbits '" + big + "' '" + Box().File("copy.tif") + "'";
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    fs::remove(Box().File("out.lmr"));
+    ours += RunCommand(limnar, state);
+    if (!SavedWhole(Box().File("out.lmr"))) state.SkipWithError("the LMR file is not the picture");
+    theirs += RunCommand(tiffcp, state);
+  }
+  double n = double(state.iterations());
+  state.counters["limnar_s"] = ours / n;
+  state.counters["tiffcp_s"] = theirs / n;
+  state.counters["ratio"] = ours / theirs;
+}
+BENCHMARK(BM_OpenTiffSaveLmrAgainstTiffcp)->Iterations(3)->Unit(benchmark::kSecond);
+
+// --- LZW ----------------------------------------------------------------------------
+
+// An 8-bit grey image of smooth areas, edges and noise, as LZW strips of
+// 8 rows written by libtiff; its raw strips.
+struct Strips {
+  std::string path;
+  uint32_t size;  // decoded bytes of each strip
+  std::vector<std::vector<uint8_t>> raw;
+};
+
+const Strips& LzwStrips() {
+  static Strips s = [] {
+    Strips st;
+    st.path = Box().File("GREY.TIF");
+    const uint32_t w = 2048, h = 2048, rps = 8;
+    TIFFSetWarningHandler(nullptr);
+    TIFF* tif = TIFFOpen(st.path.c_str(), "w");
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rps);
+    std::vector<uint8_t> row(w);
+    uint32_t v = 1;
+    for (uint32_t y = 0; y < h; y++) {
+      for (uint32_t x = 0; x < w; x++) {
+        v = v * 1664525u + 1013904223u;
+        uint8_t base = uint8_t((x / 64 + y / 64) % 2 ? x / 8 : 200);
+        row[x] = (x / 256 + y / 256) % 3 == 0 ? uint8_t(base + (v >> 30)) : base;
+      }
+      TIFFWriteScanline(tif, row.data(), y, 0);
+    }
+    TIFFClose(tif);
+    tif = TIFFOpen(st.path.c_str(), "r");
+    st.size = w * rps;
+    for (tstrip_t k = 0; k < TIFFNumberOfStrips(tif); k++) {
+      std::vector<uint8_t> raw(TIFFRawStripSize(tif, k));
+      TIFFReadRawStrip(tif, k, raw.data(), tsize_t(raw.size()));
+      st.raw.push_back(std::move(raw));
+    }
+    TIFFClose(tif);
+    return st;
+  }();
+  return s;
+}
+
+void BM_LzwDecodeAgainstLibtiff(benchmark::State& state) {
+  const Strips& s = LzwStrips();
+  HANDLE table;
+  if (LZWDEOPEN(s.size, &table)) {
+    state.SkipWithError("no LZW table");
+    return;
+  }
+  TIFF* tif = TIFFOpen(s.path.c_str(), "rm");  // read from a mapping, as ours from memory
+  std::vector<uint8_t> out(s.size);
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (const auto& raw : s.raw)
+      if (LZWDECHUNK(raw.data(), DWORD(raw.size()), table, s.size, out.data()))
+        state.SkipWithError("our decoder refused a strip");
+    ours += Seconds(t0);
+    t0 = Clock::now();
+    for (tstrip_t k = 0; k < s.raw.size(); k++)
+      if (TIFFReadEncodedStrip(tif, k, out.data(), tsize_t(out.size())) < 0)
+        state.SkipWithError("libtiff refused a strip");
+    theirs += Seconds(t0);
+  }
+  TIFFClose(tif);
+  LZWDECLOSE(table);
+  double bytes = double(state.iterations()) * double(s.size) * double(s.raw.size());
+  state.counters["ours_MBps"] = bytes / ours / 1e6;
+  state.counters["libtiff_MBps"] = bytes / theirs / 1e6;
+  state.counters["ratio"] = ours / theirs;
+}
+BENCHMARK(BM_LzwDecodeAgainstLibtiff)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
