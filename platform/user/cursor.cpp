@@ -77,13 +77,20 @@ WORD LoadImage(HINSTANCE hInstance, LPCSTR name, bool icon) {
   return h;
 }
 
-// A destroyed image of a resource: the next load makes it afresh.
-static void ForgetLoaded(Cursors& cs, WORD h) {
+// DestroyCursor and DestroyIcon: a system image stays; one of a resource
+// is made afresh by the next load.
+static bool DestroyImage(WORD h, bool icon) {
+  auto* c = HandleGetAs<CursorImage>(h, icon ? Kind::Icon : Kind::Cursor);
+  if (!c || c->system) return false;
+  Cursors& cs = C();
   for (auto it = cs.loaded.begin(); it != cs.loaded.end(); ++it)
     if (it->second == h) {
       cs.loaded.erase(it);
       break;
     }
+  HandleFree(h);
+  delete c;
+  return true;
 }
 
 // Packed planes, rows padded to 16 bits, leftmost pixel in the top bit.
@@ -160,13 +167,9 @@ HCURSOR CreateCursor(HINSTANCE, int nXhotspot, int nYhotspot, int nWidth, int nH
 
 BOOL DestroyCursor(HCURSOR hCursor) {
   USER_LOCK;
-  auto* c = HandleGetAs<CursorImage>(hCursor, Kind::Cursor);
-  if (!c || c->system) return FALSE;
+  if (!DestroyImage(hCursor, false)) return FALSE;
   Cursors& cs = C();
-  ForgetLoaded(cs, hCursor);
   if (cs.current == hCursor) cs.current = HCURSOR();
-  HandleFree(hCursor);
-  delete c;
   OverlayChanged();
   return TRUE;
 }
@@ -228,13 +231,7 @@ HICON CreateIcon(HINSTANCE, int nWidth, int nHeight, BYTE nPlanes, BYTE nBitsPix
 
 BOOL DestroyIcon(HICON hIcon) {
   USER_LOCK;
-  auto* c = HandleGetAs<CursorImage>(hIcon, Kind::Icon);
-  if (!c || c->system) return FALSE;
-  Cursors& cs = C();
-  ForgetLoaded(cs, hIcon);
-  HandleFree(hIcon);
-  delete c;
-  return TRUE;
+  return DestroyImage(hIcon, true) ? TRUE : FALSE;
 }
 
 BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon) {
