@@ -10,5 +10,5 @@ function(limnar_gtest target)
   target_compile_definitions(${target} PRIVATE LIMNAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                LIMNAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 600)
+                       PROPERTIES TIMEOUT 180)
 endfunction()

@@ -20,6 +20,7 @@ void WriteHeads() {
     head.size = 0;
   }
   L.inUse = L.fileCount;
+  ResetSwapIndex();
 }
 
 bool StartLibrary() {

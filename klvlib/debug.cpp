@@ -21,6 +21,7 @@ DWORD TotalSwap() { return lib().totalSwap; }
 bool RecalcPending() { return lib().recalcPending; }
 DWORD RecalcCount() { return lib().recalcCount; }
 int SwapFileCount() { return lib().fileCount; }
+int FindSwapPlace(DWORD size) { return klvlib::FindSwapPlace(size); }
 
 DWORD SwapFree(int file) {
   return file >= 0 && file < lib().fileCount ? lib().files[file].swapFree : 0;

@@ -36,6 +36,9 @@ KLVDEBUGAPI bool RecalcPending();
 KLVDEBUGAPI DWORD RecalcCount();  // recalculations run since the process started
 
 KLVDEBUGAPI int SwapFileCount();
+// The entry after which a block of this size would be written out now, or
+// -1 when no swap file has room; nothing changes.
+KLVDEBUGAPI int FindSwapPlace(DWORD size);
 KLVDEBUGAPI DWORD SwapFree(int file);
 KLVDEBUGAPI std::string SwapFilePath(int file);  // the path of its reopen record
 

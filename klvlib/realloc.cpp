@@ -93,6 +93,7 @@ VHANDLE KLVVIRTUALREALLOC(short client, VHANDLE handle, DWORD size, WORD flags) 
     r.flags |= VF_DIRTY;
   }
   r.size = size;
+  RefreshSwapGap(handle);  // a shrunk block keeps its place, with more room after it
   AdjustAvailSpace(int64_t(old) - int64_t(size));
   return handle;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "gapindex.h"
 #include "klvlib.h"
 
 namespace klvlib {
@@ -30,6 +31,9 @@ constexpr WORD kBlockFlags = GMEM_MOVEABLE | GMEM_DISCARDABLE | GMEM_NOT_BANKED 
 constexpr DWORD kStagingBytes = 2048;
 constexpr DWORD kStageLimit = 1024;  // larger blocks go straight to a swap file
 constexpr WORD kReopen = OF_REOPEN | OF_READWRITE;
+// Entries in use always have indexes below kMaxEntries (the lowest free
+// index is taken), so the place index has a node for every one.
+static_assert(kMaxEntries <= GapIndex::kNodes && kMaxSwapFiles <= GapIndex::kFiles);
 
 inline int ClientOf(const Entry& e) { return e.flags & VF_CLIENTMASK; }
 inline int FileOf(const Entry& e) { return (e.flags & VF_FILEMASK) >> VF_FILESHIFT; }
@@ -58,6 +62,9 @@ struct Library {
   DWORD stagingUsed = 0;
 
   std::array<SwapFile, kMaxSwapFiles> files{};
+  // The swap chain's places ordered per file, for the first-fit search; kept
+  // in step with next and prev wherever the chain changes.
+  GapIndex gaps;
   std::array<HFILE, kMaxSwapFiles> scopeFiles{HFILE_ERROR, HFILE_ERROR, HFILE_ERROR, HFILE_ERROR};
   int scopeDepth = 0;
   int fileCount = 0;
@@ -147,7 +154,14 @@ void DoneWithSwapFile(int file, HFILE h);
 
 bool CreateSwapFiles();
 void DeleteSwapFiles();
+// The entry after which a block of this size goes: the earliest gap that
+// fits, file by file, lowest offset first; a file's end only when no gap of
+// that file fits and its room allows. None is kNone. Changes nothing.
 int FindSwapPlace(DWORD size);
+// The entries' swap chain was laid out afresh (the heads only).
+void ResetSwapIndex();
+// The size of a block with a swap place changed (a shrink keeps the place).
+void RefreshSwapGap(int index);
 bool WriteBlockOut(int index, const BYTE* data);
 void ReleaseSwapPlace(int index);
 bool ReadSwapPlace(const Entry& e, BYTE* dest);

@@ -1,7 +1,8 @@
 // The swap chain: every entry with a place in a swap file, file by file in
 // increasing offset, each file's blocks after its head. Places are found
-// first fit; a released place leaves a gap for later blocks, and the last
-// place of a file gives its bytes back by cutting the file.
+// first fit, through an index of the gaps that every change of the chain
+// keeps up to date; a released place leaves a gap for later blocks, and the
+// last place of a file gives its bytes back by cutting the file.
 //
 // This runs inside the system's discard notification: no global memory is
 // allocated here, only file services are used.
@@ -14,6 +15,13 @@ namespace klvlib {
 namespace {
 
 DWORD EndOf(const Entry& e) { return e.offset + e.size; }
+
+// The gap after a place as the search compares it (unsigned 32-bit). A
+// file's last place counts none: its file's room decides there.
+DWORD GapAfter(int p) {
+  const Entry& e = E(p);
+  return IsLastOfFile(e) ? 0 : E(e.next).offset - EndOf(e);
+}
 
 DWORD AddClamped(DWORD value, int64_t delta) {
   return DWORD(std::clamp<int64_t>(int64_t(value) + delta, 0, 0xFFFFFFFF));
@@ -77,6 +85,8 @@ Outcome WriteOnce(int index, const BYTE* data) {
   copy.flags &= ~(VF_FILEMASK | VF_STAGED | VF_GLOBAL | VF_EMS | VF_DIRTY);
   copy.flags |= VF_ONDISK | (file << VF_FILESHIFT);
   E(index) = copy;
+  L.gaps.InsertAfter(p, index, GapAfter(index));
+  L.gaps.SetGap(p, GapAfter(p));
   if (IsLastOfFile(copy)) L.files[file].swapFree = AddClamped(L.files[file].swapFree, -int64_t(copy.size));
   return Outcome::Written;
 }
@@ -86,21 +96,21 @@ Outcome WriteOnce(int index, const BYTE* data) {
 int FindSwapPlace(DWORD size) {
   const Library& L = lib();
   if (!L.table || L.capacity == 0 || L.fileCount == 0) return kNone;
-  int p = 0;
-  // A chain never has more links than the table has entries.
-  for (int steps = 0; steps <= L.capacity; ++steps) {
-    const Entry& cur = E(p);
-    const int n = cur.next;
-    if (n == kNone || n >= L.capacity) return L.files[FileOf(cur)].swapFree >= size ? p : kNone;
-    const Entry& next = E(n);
-    if (FileOf(next) != FileOf(cur)) {
-      if (L.files[FileOf(cur)].swapFree >= size) return p;
-    } else if (next.offset - EndOf(cur) >= size) {
-      return p;
-    }
-    p = n;
+  // The answer the walk from the head of file 0 would give: within a file
+  // the first gap that fits, else the file's end if its room allows, else
+  // on to the next file.
+  for (int file = 0; file < L.fileCount; ++file) {
+    const int p = L.gaps.FirstFit(file, size);
+    if (p != kNone) return p;
+    if (L.files[file].swapFree >= size) return L.gaps.Last(file);
   }
   return kNone;
+}
+
+void ResetSwapIndex() { lib().gaps.Reset(lib().fileCount); }
+
+void RefreshSwapGap(int index) {
+  if (E(index).flags & VF_ONDISK) lib().gaps.SetGap(index, GapAfter(index));
 }
 
 bool WriteBlockOut(int index, const BYTE* data) {
@@ -131,6 +141,8 @@ void ReleaseSwapPlace(int index) {
   const bool last = IsLastOfFile(e);
   if (e.next != kNone) E(e.next).prev = e.prev;
   if (e.prev != kNone) E(e.prev).next = e.next;
+  L.gaps.Remove(index);
+  if (e.prev != kNone) L.gaps.SetGap(e.prev, GapAfter(e.prev));
   if (last && e.prev != kNone) {
     // The file ends two bytes past the place before this one.
     const int file = FileOf(e);

@@ -3,7 +3,7 @@
 # needs, through sudo when not root. Does nothing when all are present.
 set -euo pipefail
 
-build_pkgs=(g++ cmake ninja-build pkg-config make
+build_pkgs=(g++ cmake ninja-build pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev libcairo2-dev libcups2-dev libsane-dev
   fonts-dejavu-core xfonts-75dpi
   libgtest-dev libgmock-dev libbenchmark-dev)

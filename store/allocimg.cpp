@@ -20,14 +20,14 @@ static int RowBytes(int width, int bits) {
 static int AllocBands(int rowBytes, int planes) {
   hImageBitmap = VirtualAlloc(0, (DWORD)(imageBands + 1) * sizeof(VHANDLE));
   if (!hImageBitmap) {
-    SimpleMessage(1000, NULL, 0x1000);  // "Not enough memory for this operation"
+    SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL);
     return 0;
   }
   imageBitmap = (VHANDLE FAR*)VirtualLock(hImageBitmap);
   if (!imageBitmap) {
     VirtualFree(hImageBitmap);
     hImageBitmap = 0;
-    SimpleMessage(1000, NULL, 0x1000);
+    SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL);
     return 0;
   }
   DWORD bandBytes = (DWORD)rowBytes * planes * bandHgt;
@@ -40,10 +40,10 @@ static int AllocBands(int rowBytes, int planes) {
         VirtualFree(hImageBitmap);
         hImageBitmap = 0;
         imageBitmap = NULL;
-        SimpleMessage(1000, NULL, 0x1000);
+        SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL);
         return 0;
       }
-      SimpleMessage(1038, NULL, 0x1000);  // "Image requested is too large, Reducing Height"
+      SimpleMessage(IDS_REDUCINGHEIGHT, NULL, MB_SYSTEMMODAL);
       imageBands = b;
       break;
     }
@@ -56,25 +56,25 @@ int AllocImg(int width, int height, int planes, int bits, int clear) {
   FreeImg();
   if (width < 1 || height < 1) return 0;
 
-  HDC hdc = GetDC(limnarWnd[0]);
+  HDC hdc = GetDC(limnarWnd[PARENTWND]);
   if (!hdc) return 0;
   if (!planes) planes = GetDeviceCaps(hdc, PLANES);
   if (!bits) bits = GetDeviceCaps(hdc, BITSPIXEL);
 
   int rowBytes = RowBytes(width, bits);
   if (!rowBytes) {
-    ReleaseDC(limnarWnd[0], hdc);
+    ReleaseDC(limnarWnd[PARENTWND], hdc);
     return 0;
   }
   imageDC = CreateCompatibleDC(hdc);
-  ReleaseDC(limnarWnd[0], hdc);
+  ReleaseDC(limnarWnd[PARENTWND], hdc);
   if (!imageDC) return 0;
 
   // A band holds at most 16 KB, so a row must fit in 16 KB.
   if ((long)rowBytes * planes > 16384) {
     DeleteDC(imageDC);
     imageDC = 0;
-    SimpleMessage(1000, NULL, 0x1000);
+    SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL);
     return 0;
   }
   bandHgt = 16384 / (rowBytes * planes);
@@ -176,7 +176,7 @@ static void FreeScanStore(VHANDLE hTable) {
 
 int AllocScan(const WORD FAR* rec) {
   rgbColor = bwColor;
-  InvalidateRect(limnarWnd[4], NULL, TRUE);
+  InvalidateRect(limnarWnd[COLORWND], NULL, TRUE);
   int planes = rec[SCAN_PLANES];
   int screenPlanes = ScreenPlanes();
   if (planes != screenPlanes && planes != 1) planes = screenPlanes;

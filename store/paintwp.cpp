@@ -20,8 +20,8 @@ static void PaintCreate(const CREATESTRUCT FAR* cs) {
 static void PaintMove() {
   HCURSOR old = WaitCursor();
   if (mouseFlag) {
-    SendMessage(limnarWnd[0], WM_COMMAND, 707, 0);
-    SendMessage(limnarWnd[0], WM_COMMAND, 707, 0);
+    SendMessage(limnarWnd[PARENTWND], WM_COMMAND, IDM_MOUSEPOS, 0);
+    SendMessage(limnarWnd[PARENTWND], WM_COMMAND, IDM_MOUSEPOS, 0);
   }
   SetCursor(old);
 }
@@ -139,7 +139,7 @@ static void PaintChar(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 LRESULT PaintWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_KEYDOWN || message == WM_KEYUP) {
-    SendMessage(limnarWnd[0], message, wParam, lParam);
+    SendMessage(limnarWnd[PARENTWND], message, wParam, lParam);
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
   if (inMagnify) return ZoomInWP(hwnd, message, wParam, lParam);
@@ -206,7 +206,7 @@ LRESULT PaintWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void SetNewproc(DRAWPROC dp) {
-  HWND hPaint = limnarWnd[1];
+  HWND hPaint = limnarWnd[PAINTWND];
   SendMessage(hPaint, PM_TERMINATE, 0, 0);
   DrawProc = dp;
   CursorStat &= ~CSR_SETUP;

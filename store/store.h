@@ -51,12 +51,17 @@ void FreeTemp();  // releases the file strip
 // Fills the whole picture with the background pattern. 1 or 0.
 int ClearImg();
 
-// --- PAGEIN, PAGEOUT -----------------------------------------------------------
+// --- PAGEIN, PAGEOUT, BANDCOPY -------------------------------------------------
 
 // Copies the picture rectangle at (sx, sy) to hdc at (x, y) with rop.
 int PageIn(HDC hdc, int x, int y, int w, int h, int sx, int sy, DWORD rop);
 // Copies the rectangle of hdcSrc at (sx, sy) into the picture at (x, y).
 int PageOut(int x, int y, int w, int h, HDC hdcSrc, int sx, int sy);
+// What both do: the w x h rectangle of the picture at (px, py) and that of
+// hdc at (dx, dy), copied with rop from the picture to hdc or, with toBands,
+// from hdc into the picture. 1, or 0 when a row lies outside the bands or a
+// block cannot be had (the rows before it are copied).
+int BandCopy(HDC hdc, int dx, int dy, int w, int h, int px, int py, DWORD rop, BOOL toBands);
 
 // --- VIRTMEM: the library, for our client --------------------------------------
 

@@ -14,7 +14,7 @@ int StrBltIn(HDC hdc, int dx, int dy, int dw, int dhmax, int sx, int sy, int sw,
   if (!old) {
     if (hbm) DeleteObject(hbm);
     if (mdc) DeleteDC(mdc);
-    LimnarOkError(1005, 0x10);  // "Can't allocate memory for image"
+    LimnarOkError(IDS_NOIMAGEMEMORY, MB_ICONHAND);
     return 0;
   }
   int result = 1;
@@ -39,6 +39,6 @@ int StrBltIn(HDC hdc, int dx, int dy, int dw, int dhmax, int sx, int sy, int sw,
   SelectObject(mdc, old);
   DeleteObject(hbm);
   DeleteDC(mdc);
-  if (!result) LimnarOkError(1000, 0x10);
+  if (!result) LimnarOkError(IDS_NOTENOUGHMEM, MB_ICONHAND);
   return result;
 }

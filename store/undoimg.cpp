@@ -4,7 +4,7 @@
 
 void UndoImg() {
   if (!updateFlag) return;
-  HWND hPaint = limnarWnd[1];
+  HWND hPaint = limnarWnd[PAINTWND];
   HDC hdc = GetDC(hPaint);
   if (!hdc) return;  // nothing moved: the changes stay where they are
   PageIn(hdc, 0, 0, paintWid, paintHgt, imageView.left, imageView.top, SRCCOPY);

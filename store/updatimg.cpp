@@ -3,7 +3,7 @@
 
 void UpdatImg() {
   if (!updateFlag) return;
-  HWND hPaint = limnarWnd[1];
+  HWND hPaint = limnarWnd[PAINTWND];
   HDC hdc = GetDC(hPaint);
   if (!hdc) return;  // nothing moved: the changes stay where they are
   PageOut(imageView.left, imageView.top, paintWid, paintHgt, hdc, 0, 0);

@@ -46,11 +46,11 @@ COLORREF GETNEARESTBWSOLID(COLORREF rgb) {
 // --- Layout ------------------------------------------------------------------------
 
 static int CellWidth() {
-  return (limnarRct[4].right - limnarRct[4].left) / 16;
+  return (limnarRct[COLORWND].right - limnarRct[COLORWND].left) / 16;
 }
 
 static int CellHeight() {
-  return (limnarRct[4].bottom - limnarRct[4].top) >> 1;
+  return (limnarRct[COLORWND].bottom - limnarRct[COLORWND].top) >> 1;
 }
 
 static void BackSampleRect(RECT* r) {
@@ -110,7 +110,7 @@ static void ColorPaint(HWND hwnd) {
   }
   if (oldPen) SelectObject(hdc, oldPen);
   EndPaint(hwnd, &ps);
-  if (!ok) SimpleMessage(1026, NULL, MB_ICONEXCLAMATION);  // "Not Enough Memory Left ..."
+  if (!ok) SimpleMessage(IDS_NOTOOLMEMORY, NULL, MB_ICONEXCLAMATION);
   SetCursor(oldCursor);
 }
 
@@ -132,7 +132,7 @@ static BOOL DrawSamples(HWND hwnd, BOOL background) {
   }
   if (oldPen) SelectObject(hdc, oldPen);
   ReleaseDC(hwnd, hdc);
-  if (!ok) SimpleMessage(1026, NULL, MB_ICONEXCLAMATION);
+  if (!ok) SimpleMessage(IDS_NOTOOLMEMORY, NULL, MB_ICONEXCLAMATION);
   return ok;
 }
 
@@ -140,12 +140,12 @@ static void ChooseForeground(HWND hwnd, int index) {
   if (index == theForeg) return;
   theForeg = index;
   if (!DrawSamples(hwnd, FALSE)) return;
-  SendMessage(limnarWnd[1], PM_FONTCHANGE, 0, 0);
+  SendMessage(limnarWnd[PAINTWND], PM_FONTCHANGE, 0, 0);
   if (colorWnd) {
     // The pattern editor shows the new foreground.
-    SendMessage(colorWnd, WM_COMMAND, 124, (LPARAM)rgbColor[theForeg]);
-    SendMessage(colorWnd, WM_COMMAND, 125, 0);
-    SendMessage(colorWnd, WM_COMMAND, 155, 0);
+    SendMessage(colorWnd, WM_COMMAND, PCM_SETSLIDERS, (LPARAM)rgbColor[theForeg]);
+    SendMessage(colorWnd, WM_COMMAND, PCM_STORECOLOR, 0);
+    SendMessage(colorWnd, WM_COMMAND, PCM_SHOWNUMBERS, 0);
   }
 }
 
@@ -153,13 +153,13 @@ static void ChooseBackground(HWND hwnd, int index) {
   if (index == theBackg) return;
   theBackg = index;
   if (!DrawSamples(hwnd, TRUE)) return;
-  SendMessage(limnarWnd[1], PM_FONTCHANGE, 0, 0);
+  SendMessage(limnarWnd[PAINTWND], PM_FONTCHANGE, 0, 0);
 }
 
 static void ColorDoubleClick() {
   if (colorWnd) return;
-  if (inMagnify) SendMessage(limnarWnd[0], WM_COMMAND, 900, 0);  // Accept
-  SendMessage(limnarWnd[0], WM_COMMAND, 704, 0);                // Edit Patterns
+  if (inMagnify) SendMessage(limnarWnd[PARENTWND], WM_COMMAND, IDM_ACCEPT, 0);
+  SendMessage(limnarWnd[PARENTWND], WM_COMMAND, IDM_EDITPATTERNS, 0);
 }
 
 LRESULT ColorWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -168,7 +168,7 @@ LRESULT ColorWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ColorPaint(hwnd);
       return 0;
     case WM_MOUSEMOVE:
-      if (SetCursorOn()) SendMessage(limnarWnd[1], PM_HIDECURSOR, 0, 0);
+      if (SetCursorOn()) SendMessage(limnarWnd[PAINTWND], PM_HIDECURSOR, 0, 0);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {

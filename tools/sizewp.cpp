@@ -11,13 +11,13 @@
 static double sizeStep;
 
 static double SizeStep() {
-  const RECT& r = limnarRct[3];
+  const RECT& r = limnarRct[SIZEWND];
   int h = r.bottom - r.top;
   return (h - 7 > 1 ? h - 7 : 1) / 10.0;
 }
 
 static int SizeWidth() {
-  return limnarRct[3].right - limnarRct[3].left;
+  return limnarRct[SIZEWND].right - limnarRct[SIZEWND].left;
 }
 
 // The marker of the current size: a triangle pointing right at its tick.
@@ -89,7 +89,7 @@ LRESULT SizeWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SizePaint(hwnd);
       return 0;
     case WM_MOUSEMOVE:
-      if (SetCursorOn()) SendMessage(limnarWnd[1], PM_HIDECURSOR, 0, 0);
+      if (SetCursorOn()) SendMessage(limnarWnd[PAINTWND], PM_HIDECURSOR, 0, 0);
       return 0;
     case WM_LBUTTONDOWN:
       ChooseSize(hwnd, MAKEPOINT(lParam).y);

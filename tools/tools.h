@@ -25,19 +25,7 @@ LRESULT IgnoreDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // the procedure in its folder's header.
 #define ScissrDP IgnoreDP
 #define PickDP IgnoreDP
-#define AirBruDP IgnoreDP
 #define TEXTDP IgnoreDP
-#define ColEraDP IgnoreDP
-#define EraserDP IgnoreDP
-#define RollerDP IgnoreDP
-#define BrushDP IgnoreDP
-#define CurveDP IgnoreDP
-#define LineDP IgnoreDP
-#define RectDP IgnoreDP
-#define RndRctDP IgnoreDP
-#define OvalDP IgnoreDP
-#define PolyDP IgnoreDP
-#define LcUndoDP IgnoreDP
 #define ZoomInDP IgnoreDP
 // The zoom-in window procedure, which takes every paint window message while
 // zoomed in.
@@ -93,3 +81,151 @@ int ColorHit(int x, int y);
 HBRUSH CREATECOMPATIBLEBWBRUSH(COLORREF rgb);
 // Black or white, whichever the picture shows for rgb; -1 on failure.
 COLORREF GETNEARESTBWSOLID(COLORREF rgb);
+
+// --- The painting tools ------------------------------------------------------------
+// Brush, airbrush, line, curve, the shapes, the erasers and the roller, and
+// the Brush Shapes dialog. Each draw procedure keeps its gesture in statics
+// of its own module and releases what the gesture holds when it ends or is
+// terminated.
+
+// BRUSHDP, GETTANPT, BRUSHDLG: the brush in six shapes (theBrush) and its
+// dialog. GetTanPt gives, for an ellipse in a w x h box, the first column of
+// the top row (x) and the first row of the left column (y) that it covers.
+LRESULT BrushDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void GetTanPt(int w, int h, POINT* tan);
+// The outline of the tools that draw their own (the brush and the erasers):
+// moved to p on a fresh window DC, or taken away (on the stroke's DC while
+// a stroke runs) with the arrow shown again.
+void MoveOutline(HWND hwnd, POINT p, int shape);
+void HideOutline(HDC hdc, HWND hwnd, int shape);
+// The stroke of the freehand tools (the brush, the airbrush and the
+// erasers), kept in a static of each one's module; valid while drawing is
+// set. OpenStroke starts one at p on a window DC: FALSE while one runs or
+// when there is no DC. StrokeBrush selects the pattern brush of rgb and the
+// null pen: FALSE when the brush cannot be made (nothing selected).
+// CloseStroke puts back what StrokeBrush selected and releases the DC and
+// the brush: FALSE when no stroke runs.
+typedef struct tagSTROKE {
+  HDC hdc;
+  HBRUSH hbr;
+  HGDIOBJ oldBrush, oldPen;
+  POINT prev;    // the point of the last step
+  int axisLock;  // LockAxis
+} STROKE;
+BOOL OpenStroke(STROKE* s, HWND hwnd, POINT p);
+BOOL StrokeBrush(STROKE* s, COLORREF rgb);
+BOOL CloseStroke(STROKE* s, HWND hwnd);
+// The messages of the tools with an outline (the brush and the erasers):
+// the press calls start, each move of a stroke takes the outline off, keeps
+// the point to the locked axis and calls step from the last point (FALSE:
+// the message that memory ran out; the stroke goes on), then shows the
+// outline again, under the mouse (atMouse) or at the locked point. The
+// release, the right button and PM_TERMINATE close the stroke.
+typedef struct tagSTROKETOOL {
+  void (*start)(HWND hwnd, POINT p, WPARAM wParam);
+  BOOL (*step)(HDC hdc, POINT o, POINT n);
+  BOOL atMouse;
+} STROKETOOL;
+void OutlineStroke(STROKE* s, const STROKETOOL* tool, int shape, HWND hwnd, UINT message,
+                   WPARAM wParam, LPARAM lParam);
+BOOL BrushDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+
+// AIRBRUDP: the spray, a dark-grey halftone clipped to an ellipse.
+LRESULT AirBruDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// LINEDP: the line. SnapLine gives the end of a line from s towards p with
+// Shift: horizontal, vertical or 45 degrees, whichever p is nearest.
+LRESULT LineDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void SnapLine(POINT s, POINT p, POINT* e);
+// The second step of a mask transfer, once the first (ROP_DSNA) has cleared
+// the figure: the mask's white pixels take the pattern of rgb, aligned to the
+// window or, with align, to the picture. FALSE when the brush cannot be made:
+// the figure stays black.
+BOOL MaskPattern(HDC hdc, int x, int y, int w, int h, HDC hdcMask, int sx, int sy, COLORREF rgb,
+                 BOOL align);
+// The mask of the figures drawn with a pen (the line, the curve, the
+// outlines of the shapes and the polygon). BeginOutline makes it: w x h,
+// black, with a white pen PenWidth() wide and the null brush selected, for
+// the figure to be drawn in white on m->dc; FALSE when it cannot be made
+// (the figure is left out). EndOutline clears the mask's figure on hdc at
+// (x, y), gives it the pattern of rgb (MaskPattern, with align as there)
+// and releases whatever BeginOutline made; FALSE when the pattern brush
+// cannot be made: the figure stays black.
+typedef struct tagOUTLINEMASK {
+  HDC dc;
+  HBITMAP bm, oldBm;
+  HPEN pen, oldPen;
+  HGDIOBJ oldBrush;
+  int w, h;
+} OUTLINEMASK;
+BOOL BeginOutline(OUTLINEMASK* m, HDC hdc, int w, int h);
+BOOL EndOutline(OUTLINEMASK* m, HDC hdc, int x, int y, COLORREF rgb, BOOL align);
+
+// CURVEDP, CURVE: the curve in three drags. CURVE draws the quadratic (3) or
+// cubic (4) curve through the control points with the DC's pen as a
+// polyline; 0 for any other count.
+LRESULT CurveDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+int CURVE(HDC hdc, const POINT* pts, int count);
+
+// RECTDP, TRUERECT, RNDRCTDP, OVALDP: boxes, rounded boxes and ovals, empty
+// (even toolbox index) or filled (odd). TrueRect draws the box with both
+// corner points included.
+LRESULT RectDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT RndRctDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT OvalDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL TrueRect(HDC hdc, POINT a, POINT b);
+
+// The drag that the three shape procedures share: a rubber band while the
+// button is held, the figure on release. Each procedure keeps its own drag.
+typedef struct tagSHAPEDRAG {
+  HDC hdc;    // the window DC while the button is held
+  POINT a, b;  // anchor (press point) and moving corner
+} SHAPEDRAG;
+typedef struct tagSHAPEFIGURE {
+  // The figure of the corners a and b on hdc: rubber band and fill.
+  void (*figure)(HDC hdc, POINT a, POINT b);
+  // The outline in a mask of w x h with a margin of s: its size for the
+  // corners, and the figure in it.
+  void (*maskSize)(POINT a, POINT b, int s, int* w, int* h);
+  void (*outline)(HDC hdc, POINT a, POINT b, int s, int w, int h);
+} SHAPEFIGURE;
+void ShapeDrag(SHAPEDRAG* drag, const SHAPEFIGURE* fig, HWND hwnd, UINT message, WPARAM wParam,
+               LPARAM lParam);
+// The Shift rule of the shapes: b moves so that the box of a and b looks
+// square on the screen, the longer side cut to the shorter.
+void SquareCorner(POINT a, POINT* b);
+
+// POLYDP: the polygon, built edge by edge in polyPts. PolyBox gives the
+// bounding box of points, right and bottom one past the largest
+// coordinates.
+#define MAXPOLYPTS 1000
+LRESULT PolyDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void PolyBox(const POINT* pts, int count, RECT* r);
+
+// ERASERDP, COLERADP, LCUNDODP: the eraser (background pattern), the colour
+// eraser (foreground pattern to background) and the local undo eraser (back
+// to the picture as last written back). EraserBox gives the bounding box of
+// the step of a w x h box from o to n.
+LRESULT EraserDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ColEraDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT LcUndoDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void EraserBox(POINT o, POINT n, int w, int h, RECT* r);
+// The mask of that step over its box r: the hexagon the box sweeps, white
+// on black, in a one-bit DC whose top left is r's.
+void SweepMask(HDC hdcMask, const RECT* r, POINT o, POINT n, int w, int h);
+// A bitmap selected into a memory DC compatible with hdc, for the steps of
+// the erasers and the airbrush's mask. MakeMemBitmap gives FALSE when
+// either cannot be made; FreeMemBitmap releases whatever was made.
+typedef struct tagMEMBITMAP {
+  HDC dc;
+  HBITMAP bm, old;
+} MEMBITMAP;
+BOOL MakeMemBitmap(MEMBITMAP* m, HDC hdc, int w, int h, int planes, int bits);
+void FreeMemBitmap(MEMBITMAP* m);
+// The two of an eraser step: w x h in the picture's format and a one-bit
+// mask of the same size. FALSE, with both released, when either cannot be
+// made.
+BOOL MakeStepBitmaps(MEMBITMAP* pic, MEMBITMAP* mask, HDC hdc, int w, int h);
+
+// ROLLERDP: the paint roller, filling the visible area of like pixels.
+LRESULT RollerDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

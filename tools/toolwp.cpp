@@ -15,7 +15,7 @@ LRESULT IgnoreDP(HWND, UINT, WPARAM, LPARAM) {
 // --- The toolbox window --------------------------------------------------------
 
 int ToolHit(int x, int y) {
-  const RECT& r = limnarRct[2];
+  const RECT& r = limnarRct[TOOLWND];
   int colW = (r.right - r.left) >> 1;
   double rowH = (r.bottom - r.top) / (double)TOOL_ROWS;
   // A click beside or below the buttons takes the nearest one.
@@ -32,7 +32,7 @@ void InvertButton(HDC hdc, int index) {
   if (index < 0) index = 0;
   if (index > NUMTOOLS - 1) index = NUMTOOLS - 1;
   RECT rc;
-  GetClientRect(limnarWnd[2], &rc);
+  GetClientRect(limnarWnd[TOOLWND], &rc);
   double rowH = (rc.bottom - rc.top - 1) / (double)TOOL_ROWS;
   int half = (rc.right - rc.left) / 2;
   int r = index / 2, c = index % 2;
@@ -48,7 +48,7 @@ void xToolPaint(const PAINTSTRUCT FAR* ps) {
   HDC hdc = ps->hdc;
   if (hToolbox) {
     RECT rc;
-    GetClientRect(limnarWnd[2], &rc);
+    GetClientRect(limnarWnd[TOOLWND], &rc);
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     SetROP2(hdc, R2_COPYPEN);
     PatBlt(hdc, rc.left, rc.top, w, h, BLACKNESS);
@@ -75,7 +75,7 @@ static BOOL ToolAllowed(int index) {
 
 // A new tool on the left button: the Pick menu follows, the buttons swap.
 static void SelectTool(HWND hwnd, int index) {
-  HWND hParent = limnarWnd[0];
+  HWND hParent = limnarWnd[PARENTWND];
   EnableMenuItem(GetMenu(hParent), 6, MF_BYPOSITION | (index <= 1 ? MF_ENABLED : MF_GRAYED));
   DrawMenuBar(hParent);
   HDC hdc = GetDC(hwnd);
@@ -92,7 +92,7 @@ static void SelectTool(HWND hwnd, int index) {
 
 static void ChooseTool(HWND hwnd, UINT message, POINT pt) {
   int index = ToolHit(pt.x, pt.y);
-  SendMessage(limnarWnd[1], PM_TERMINATE, 0, 0);
+  SendMessage(limnarWnd[PAINTWND], PM_TERMINATE, 0, 0);
   if (!ToolAllowed(index)) {
     MessageBeep(0);
   } else {
@@ -103,8 +103,8 @@ static void ChooseTool(HWND hwnd, UINT message, POINT pt) {
     if (!inMagnify) UpdatImg();
   }
   if (bZoomedOut && theTool == 1) {
-    SendMessage(zoomOutWnd, WM_COMMAND, 900, 0);
-    SendMessage(zoomOutWnd, WM_COMMAND, 201, 0);
+    SendMessage(zoomOutWnd, WM_COMMAND, IDM_ACCEPT, 0);
+    SendMessage(zoomOutWnd, WM_COMMAND, IDM_UNDO, 0);
   }
   if (message == WM_RBUTTONDOWN) ToolHelp(TOOLHELP[index]);
 }
@@ -118,10 +118,10 @@ static void ToolDoubleClick(POINT pt) {
     return;
   }
   switch (index) {
-    case 1: SendMessage(limnarWnd[0], WM_COMMAND, 106, 0); break;  // Show Screen
-    case 4: SendMessage(limnarWnd[1], PM_ERASEALL, 0, 0); break;
-    case 5: SendMessage(limnarWnd[0], WM_COMMAND, 107, 0); break;  // New
-    case 7: SendMessage(limnarWnd[0], WM_COMMAND, 703, 0); break;  // Brush Shapes
+    case 1: SendMessage(limnarWnd[PARENTWND], WM_COMMAND, IDM_SHOWSCREEN, 0); break;
+    case 4: SendMessage(limnarWnd[PAINTWND], PM_ERASEALL, 0, 0); break;
+    case 5: SendMessage(limnarWnd[PARENTWND], WM_COMMAND, IDM_NEW, 0); break;
+    case 7: SendMessage(limnarWnd[PARENTWND], WM_COMMAND, IDM_BRUSHSHAPES, 0); break;
     default: MessageBeep(0); break;
   }
 }
@@ -136,7 +136,7 @@ LRESULT ToolWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_MOUSEMOVE:
-      if (SetCursorOn()) SendMessage(limnarWnd[1], PM_HIDECURSOR, 0, 0);
+      if (SetCursorOn()) SendMessage(limnarWnd[PAINTWND], PM_HIDECURSOR, 0, 0);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -151,7 +151,7 @@ LRESULT ToolWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void ToolHelp(int topic) {
 #if __has_include("help/help.h")
-  HELPBOX(limnarWnd[0], topic);
+  HELPBOX(limnarWnd[PARENTWND], topic);
 #else
   (void)topic;  // the program has no help yet
 #endif

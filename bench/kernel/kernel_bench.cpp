@@ -2,7 +2,8 @@
 //  - opening a file by a DOS name whose every component differs in case
 //    from the disk, and reopening it through its record, against a host
 //    open/close of the same file (the "ratio" counters);
-//  - resolving a DOS path, against a host lstat of the path;
+//  - resolving a DOS path, and one that names nothing, against a host
+//    lstat of the path;
 //  - an allocation that has to discard the least recently used block of a
 //    full heap, against one that fits, for heaps of several sizes (the
 //    discard should cost the same whatever the number of blocks).
@@ -132,6 +133,29 @@ void BM_ResolveAgainstLstat(benchmark::State& state) {
   state.counters["ratio"] = kernel / host;
 }
 BENCHMARK(BM_ResolveAgainstLstat);
+
+// A name that is not there (as a program probes for a free name), against
+// a host lstat of it.
+void BM_MissingAgainstLstat(benchmark::State& state) {
+  Sandbox box;
+  const std::string dos = box.dos() + ".NONE", host = box.host() + ".none";
+  constexpr int kRound = 200;
+  double kernel = 0, ref = 0;
+  for (auto _ : state) {
+    kernel += Seconds(kRound, [&] {
+      if (platform::DosToHost(dos)) std::abort();
+    });
+    ref += Seconds(kRound, [&] {
+      struct stat st;
+      if (lstat(host.c_str(), &st) == 0) std::abort();
+    });
+  }
+  double n = double(state.iterations()) * kRound;
+  state.counters["resolve_us"] = kernel * 1e6 / n;
+  state.counters["lstat_us"] = ref * 1e6 / n;
+  state.counters["ratio"] = kernel / ref;
+}
+BENCHMARK(BM_MissingAgainstLstat);
 
 BOOL AgreeToDiscard(HANDLE) { return TRUE; }
 

@@ -422,11 +422,11 @@ static COLORREF ToColorRef(uint32_t p) {
   return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
-COLORREF TestDriver::ScreenPixel(int x, int y) const {
+COLORREF TestDriver::ScreenPixel(int x, int y, bool withPointer) const {
   COLORREF c = COLORREF(0xFFFFFFFF);
   WithBaton([&] {
     Surface s;
-    user::ComposeScreen(s, false);
+    user::ComposeScreen(s, withPointer);
     if (x >= 0 && y >= 0 && x < s.width && y < s.height) c = ToColorRef(s.Row32(y)[x]);
   });
   return c;

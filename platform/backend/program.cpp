@@ -159,8 +159,11 @@ int RunProgram(int argc, char** argv, WinMainProc entry) {
   }
   if (!o.headless) {
     if (!backend::RunSdl2(o, t)) return EndProgram(t, 1);
+    return EndProgram(t, 0);
   }
-  return EndProgram(t, 0);
+  // Headless without a script: the program runs until it ends by itself.
+  BatonGuard g;
+  return TaskJoin(t);
 }
 
 }  // namespace platform

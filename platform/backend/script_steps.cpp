@@ -79,6 +79,11 @@ std::string Hex(COLORREF c) {
   return buf;
 }
 
+// A pixel of the window in use (client coordinates), or of the screen.
+COLORREF PixelAt(ScriptContext& c, int x, int y) {
+  return c.target ? c.driver.ClientPixel(c.target, x, y) : c.driver.ScreenPixel(x, y);
+}
+
 std::string PathArg(const ScriptContext& c, const std::string& p) {
   if (p.empty() || p[0] == '/' || c.baseDir.empty()) return p;
   return c.baseDir + "/" + p;
@@ -136,40 +141,37 @@ void Register() {
     c.driver.MoveTo(p.x, p.y);
     return true;
   });
-  RegisterScriptStep("click", "click X Y [left|right|middle]",
-                     [=](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
-    int x, y;
-    Button b;
-    if (a.size() < 2 || a.size() > 3 || !Point(a, 0, &x, &y) || !ParseButton(a, 2, &b)) return false;
-    if (!Require(c, e)) return false;
-    POINT p = screenPoint(c, x, y);
-    c.driver.Click(p.x, p.y, b);
-    return true;
-  });
-  RegisterScriptStep("dblclick", "dblclick X Y [left|right|middle]",
-                     [=](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
-    int x, y;
-    Button b;
-    if (a.size() < 2 || a.size() > 3 || !Point(a, 0, &x, &y) || !ParseButton(a, 2, &b)) return false;
-    if (!Require(c, e)) return false;
-    POINT p = screenPoint(c, x, y);
-    c.driver.DoubleClick(p.x, p.y, b);
-    return true;
-  });
-  RegisterScriptStep("press", "press [left|right|middle]",
-                     [](ScriptContext& c, const std::vector<std::string>& a, std::string*) {
-    Button b;
-    if (a.size() > 1 || !ParseButton(a, 0, &b)) return false;
-    c.driver.Press(b);
-    return true;
-  });
-  RegisterScriptStep("release", "release [left|right|middle]",
-                     [](ScriptContext& c, const std::vector<std::string>& a, std::string*) {
-    Button b;
-    if (a.size() > 1 || !ParseButton(a, 0, &b)) return false;
-    c.driver.Release(b);
-    return true;
-  });
+  // click and dblclick: X Y [button].
+  auto clickStep = [=](bool twice) {
+    return [=](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
+      int x, y;
+      Button b;
+      if (a.size() < 2 || a.size() > 3 || !Point(a, 0, &x, &y) || !ParseButton(a, 2, &b)) return false;
+      if (!Require(c, e)) return false;
+      POINT p = screenPoint(c, x, y);
+      if (twice)
+        c.driver.DoubleClick(p.x, p.y, b);
+      else
+        c.driver.Click(p.x, p.y, b);
+      return true;
+    };
+  };
+  RegisterScriptStep("click", "click X Y [left|right|middle]", clickStep(false));
+  RegisterScriptStep("dblclick", "dblclick X Y [left|right|middle]", clickStep(true));
+  // press and release: [button].
+  auto buttonStep = [](bool down) {
+    return [=](ScriptContext& c, const std::vector<std::string>& a, std::string*) {
+      Button b;
+      if (a.size() > 1 || !ParseButton(a, 0, &b)) return false;
+      if (down)
+        c.driver.Press(b);
+      else
+        c.driver.Release(b);
+      return true;
+    };
+  };
+  RegisterScriptStep("press", "press [left|right|middle]", buttonStep(true));
+  RegisterScriptStep("release", "release [left|right|middle]", buttonStep(false));
   RegisterScriptStep("drag", "drag X1 Y1 X2 Y2 [left|right|middle]",
                      [=](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
     int x0, y0, x1, y1;
@@ -196,28 +198,25 @@ void Register() {
     }
     return true;
   });
-  RegisterScriptStep("keydown", "keydown KEY", [](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
-    WORD vk;
-    int mods;
-    if (a.size() != 1) return false;
-    if (!ParseKey(a[0], &vk, &mods) || mods) {
-      *e = "unknown key \"" + a[0] + "\"";
-      return false;
-    }
-    c.driver.KeyDown(vk);
-    return true;
-  });
-  RegisterScriptStep("keyup", "keyup KEY", [](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
-    WORD vk;
-    int mods;
-    if (a.size() != 1) return false;
-    if (!ParseKey(a[0], &vk, &mods) || mods) {
-      *e = "unknown key \"" + a[0] + "\"";
-      return false;
-    }
-    c.driver.KeyUp(vk);
-    return true;
-  });
+  // keydown and keyup: one key, without modifiers.
+  auto keyStep = [](bool down) {
+    return [=](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
+      WORD vk;
+      int mods;
+      if (a.size() != 1) return false;
+      if (!ParseKey(a[0], &vk, &mods) || mods) {
+        *e = "unknown key \"" + a[0] + "\"";
+        return false;
+      }
+      if (down)
+        c.driver.KeyDown(vk);
+      else
+        c.driver.KeyUp(vk);
+      return true;
+    };
+  };
+  RegisterScriptStep("keydown", "keydown KEY", keyStep(true));
+  RegisterScriptStep("keyup", "keyup KEY", keyStep(false));
   RegisterScriptStep("type", "type TEXT", [](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
     if (a.size() != 1) return false;
     std::string t;
@@ -296,7 +295,7 @@ void Register() {
     }
     int x, y;
     if (k == "pixel" && a.size() == 3 && Point(a, 1, &x, &y)) {
-      COLORREF col = c.target ? c.driver.ClientPixel(c.target, x, y) : c.driver.ScreenPixel(x, y);
+      COLORREF col = PixelAt(c, x, y);
       c.out << "pixel " << x << "," << y << " " << Hex(col) << "\n";
       return true;
     }
@@ -328,7 +327,7 @@ void Register() {
     }
     int x, y;
     if (k == "pixel" && a.size() == 4 && Point(a, 1, &x, &y)) {
-      COLORREF col = c.target ? c.driver.ClientPixel(c.target, x, y) : c.driver.ScreenPixel(x, y);
+      COLORREF col = PixelAt(c, x, y);
       if (Lower(Hex(col)) != Lower(a[3])) {
         *e = "the pixel is " + Hex(col);
         return false;

@@ -124,10 +124,10 @@ HDC OpenDevice(LPCSTR lpDriverName, LPCSTR lpDeviceName, LPCSTR lpOutput, const 
   if (it != drivers().end()) {
     driver = it->second;
   } else if (&LoadLibrary && &GetProcAddress) {
+    // A driver named without an extension is a ".DRV" module.
     std::string file = lpDriverName;
-    if (file.find('.', file.find_last_of("\\/:") == std::string::npos ? 0 : file.find_last_of("\\/:")) ==
-        std::string::npos)
-      file += ".DRV";
+    const size_t slash = file.find_last_of("\\/:");
+    if (file.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) file += ".DRV";
     HANDLE h = LoadLibrary(file.c_str());
     if (WORD(h) >= 32) {
       auto entry = reinterpret_cast<DeviceDriverEntryProc>(GetProcAddress(h, kDeviceDriverEntry));
@@ -152,7 +152,10 @@ HDC OpenDevice(LPCSTR lpDriverName, LPCSTR lpDeviceName, LPCSTR lpOutput, const 
   dc->colorDevice = dc->device->Caps(BITSPIXEL) * dc->device->Caps(PLANES) > 1;
   gdi::DC* raw = dc.get();
   HDC h = gdi::AddDC(std::move(dc));
-  if (!h) return HDC();
+  if (!h) {
+    if (module && &FreeLibrary) FreeLibrary(module);  // the DC and its device are gone
+    return HDC();
+  }
   gdi::BindDeviceTarget(*raw);
   return h;
 }

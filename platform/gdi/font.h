@@ -58,6 +58,26 @@ class RealFont {
   bool raster_ = false;
 };
 
+// What Realize chose for a LOGFONT: a file of a face, its size and the
+// styles to make.
+struct FontSpec {
+  const Face* face = nullptr;
+  const FaceFile* file = nullptr;
+  int em = 16;     // outline: pixels per em
+  int xem = 0;     // outline: horizontal pixels per em (0: as em)
+  int scale = 1;   // raster: each pixel becomes scale x scale
+  int cell = 0;    // the cell height to give (0: the font's own)
+  bool synthBold = false, synthItalic = false, underline = false, strike = false;
+  int weight = FW_NORMAL;
+  bool cellOnly = false;  // only the cell's height is wanted
+  bool italic = false;
+};
+
+// A font rendered from a chosen file (font_render.cpp), and the cell height
+// a file has at an em size.
+std::shared_ptr<RealFont> MakeFont(const FontSpec& spec);
+int CellHeight(const FaceFile& file, int em);
+
 // The font a LOGFONT asks for, shared between all users of equal LOGFONTs.
 std::shared_ptr<RealFont> Realize(const LOGFONT& lf);
 LOGFONT StockFontLog(int index);

@@ -35,6 +35,13 @@ bool MetaRegionCall(DC& dc, WORD fn, HRGN hRgn, HBRUSH hBrush, int w = 0, int h 
 bool MetaEscape(DC& dc, int nEscape, int nCount, const char* in);
 void DiscardMetaRecording(DC& dc);
 
+// A closed metafile: the whole of it, header, records and end.
+struct MetaFileObject {
+  std::vector<uint8_t> bytes;
+};
+HMETAFILE NewMetaFile(std::vector<uint8_t> bytes);
+MetaFileObject* GetMeta(HMETAFILE h);
+
 // Bytes of a string padded to whole words, as records store text.
 void AppendText(std::vector<WORD>& w, const char* s, int n);
 

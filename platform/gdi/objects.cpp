@@ -197,6 +197,7 @@ BOOL UnrealizeObject(HGDIOBJ hObject) {
 HBITMAP CreateBitmap(int nWidth, int nHeight, BYTE nPlanes, BYTE nBitCount, const void* lpBits) {
   int bits = int(nPlanes) * int(nBitCount);
   if (nPlanes != 1 || (bits != 1 && bits != 24 && bits != 32)) return HBITMAP();
+  if (Refuse(Kind::Bitmap)) return HBITMAP();
   HBITMAP h = NewBitmap(nWidth, nHeight, bits);
   if (h && lpBits) {
     BitmapObject* b = GetBitmap(h);
@@ -213,7 +214,7 @@ HBITMAP CreateBitmapIndirect(const BITMAP* lpBitmap) {
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
   DC* dc = gdi::GetDC(hdc);
-  if (!dc) return HBITMAP();
+  if (!dc || Refuse(Kind::Bitmap)) return HBITMAP();
   bool mono;
   if (dc->kind == DCKind::Memory) {
     BitmapObject* cur = GetBitmap(dc->st.bitmap);
@@ -298,7 +299,7 @@ DWORD GetBitmapDimension(HBITMAP hBitmap) {
 // --- Pens and brushes ---------------------------------------------------------
 
 HPEN CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
-  if (nPenStyle < PS_SOLID || nPenStyle > PS_INSIDEFRAME) return HPEN();
+  if (nPenStyle < PS_SOLID || nPenStyle > PS_INSIDEFRAME || Refuse(Kind::Pen)) return HPEN();
   auto* p = new PenObject;
   p->log.lopnStyle = WORD(nPenStyle);
   p->log.lopnWidth = POINT{std::max(nWidth, 0), 0};
@@ -312,6 +313,7 @@ HPEN CreatePenIndirect(const LOGPEN* lpLogPen) {
 }
 
 HBRUSH CreateSolidBrush(COLORREF crColor) {
+  if (Refuse(Kind::Brush)) return HBRUSH();
   auto* b = new BrushObject;
   b->log.lbStyle = BS_SOLID;
   b->log.lbColor = crColor & 0x00FFFFFF;
@@ -319,7 +321,7 @@ HBRUSH CreateSolidBrush(COLORREF crColor) {
 }
 
 HBRUSH CreateHatchBrush(int nIndex, COLORREF crColor) {
-  if (nIndex < HS_HORIZONTAL || nIndex > HS_DIAGCROSS) return HBRUSH();
+  if (nIndex < HS_HORIZONTAL || nIndex > HS_DIAGCROSS || Refuse(Kind::Brush)) return HBRUSH();
   auto* b = new BrushObject;
   b->log.lbStyle = BS_HATCHED;
   b->log.lbColor = crColor & 0x00FFFFFF;
@@ -329,7 +331,7 @@ HBRUSH CreateHatchBrush(int nIndex, COLORREF crColor) {
 
 HBRUSH CreatePatternBrush(HBITMAP hBitmap) {
   BitmapObject* bm = GetBitmap(hBitmap);
-  if (!bm) return HBRUSH();
+  if (!bm || Refuse(Kind::Brush)) return HBRUSH();
   auto* b = new BrushObject;
   b->log.lbStyle = BS_PATTERN;
   b->log.lbHatch = int(WORD(hBitmap));
@@ -361,6 +363,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lpLogBrush) {
     case BS_HATCHED: return CreateHatchBrush(lpLogBrush->lbHatch, lpLogBrush->lbColor);
     case BS_PATTERN: return CreatePatternBrush(HBITMAP(WORD(lpLogBrush->lbHatch)));
     case BS_NULL: {
+      if (Refuse(Kind::Brush)) return HBRUSH();
       auto* b = new BrushObject;
       b->log.lbStyle = BS_NULL;
       return HBRUSH(AddObject(b));

@@ -71,6 +71,9 @@ inline FontObject* GetFont(WORD h) { return GetObj<FontObject>(h, Kind::Font); }
 inline RegionObject* GetRegion(WORD h) { return GetObj<RegionObject>(h, Kind::Region); }
 Object* GetAnyObject(WORD h);
 
+// True when an injected fault refuses a creation of the kind (faults.cpp).
+bool Refuse(Kind kind);
+
 // The one 1 x 1 monochrome bitmap that every new memory DC holds.
 HBITMAP DefaultBitmap();
 

@@ -14,6 +14,19 @@ Pattern CurrentBrush(const DC& dc);
 // A region given in logical coordinates, in device coordinates.
 Region LogicalToDevice(const DC& dc, const Region& logical);
 
+// The surface's extent in the DC's device coordinates.
+RECT SurfaceBoundsInDevice(const DC& dc);
+RECT Intersect(const RECT& a, const RECT& b);
+inline bool EmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+// A copy of part of a DC's surface, for sources that overlap their
+// destination: a memory DC over the copy, in the source's coordinates.
+struct Snapshot {
+  std::shared_ptr<Surface> surface;
+  DC dc;
+};
+std::unique_ptr<Snapshot> TakeSnapshot(DC& src, const RECT& deviceRect);
+
 // Blits in device coordinates. Extents may be negative (mirroring).
 bool DeviceStretch(DC& dst, int x, int y, int w, int h, DC& src, int sx, int sy, int sw, int sh,
                    uint8_t rop3);

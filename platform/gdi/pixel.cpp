@@ -86,12 +86,13 @@ BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF crColor, WORD wFillType) {
   // A pixel belongs to the area when it is not the border colour (or, for
   // a surface fill, when it is the colour), within the clip.
   const RECT box = clip.Box();
+  const bool rectangular = clip.Type() == SIMPLEREGION;
   const int bw = box.right - box.left, bh = box.bottom - box.top;
   std::vector<bool> seen(size_t(bw) * size_t(bh), false);
   auto eligible = [&](int px, int py) {
     if (px < box.left || px >= box.right || py < box.top || py >= box.bottom) return false;
     if (seen[size_t(py - box.top) * size_t(bw) + size_t(px - box.left)]) return false;
-    if (!clip.Contains(px, py)) return false;
+    if (!rectangular && !clip.Contains(px, py)) return false;
     return (Read(*dc, px, py) == ref) == surface;
   };
   if (!eligible(p.x, p.y)) return FALSE;

@@ -13,6 +13,7 @@ using namespace platform::gdi;
 namespace {
 
 HRGN NewRegion(Region r) {
+  if (Refuse(Kind::Region)) return HRGN();
   auto* o = new RegionObject;
   o->rgn = std::move(r);
   return HRGN(AddObject(o));

@@ -176,7 +176,7 @@ HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int
 }
 
 HFONT CreateFontIndirect(const LOGFONT* lpLogFont) {
-  if (!lpLogFont) return HFONT();
+  if (!lpLogFont || Refuse(Kind::Font)) return HFONT();
   auto* f = new FontObject;
   f->log = *lpLogFont;
   f->log.lfFaceName[LF_FACESIZE - 1] = 0;

@@ -515,7 +515,8 @@ int SelectObject(HDC hdc, HRGN hRgn);
 // FALSE for an object that is selected into a DC. Stock objects stay.
 BOOL DeleteObject(HGDIOBJ hObject);
 // Copies the object's record (BITMAP, LOGPEN, LOGBRUSH, LOGFONT) into
-// lpObject, at most nCount bytes; returns the bytes copied.
+// lpObject, at most nCount bytes; returns the bytes copied. Regions have no
+// record (0).
 int GetObject(HGDIOBJ hObject, int nCount, LPVOID lpObject);
 BOOL UnrealizeObject(HGDIOBJ hObject);
 
@@ -555,7 +556,9 @@ DWORD GetBrushOrg(HDC hdc);
 
 int SetROP2(HDC hdc, int nDrawMode);
 int GetROP2(HDC hdc);
-COLORREF SetBkColor(HDC hdc, COLORREF crColor);  // returns the old colour
+// The colour setters return the old colour as the device keeps it (black or
+// white on a monochrome surface); the getters report it likewise.
+COLORREF SetBkColor(HDC hdc, COLORREF crColor);
 COLORREF GetBkColor(HDC hdc);
 int SetBkMode(HDC hdc, int nBkMode);
 int GetBkMode(HDC hdc);
@@ -654,7 +657,10 @@ void LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC lpLineFunc, LPSTR lpDat
 BOOL PatBlt(HDC hdc, int x, int y, int nWidth, int nHeight, DWORD dwRop);
 BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int xSrc, int ySrc,
             DWORD dwRop);
-// Negative extents mirror.
+// Negative extents mirror: an extent of -n counts back from its origin, so
+// (x = w - 1, width -w) covers the same pixels as (0, w), right to left.
+// Shrinking merges pixels by the stretch mode: BLACKONWHITE ANDs them,
+// WHITEONBLACK ORs them, COLORONCOLOR keeps one.
 BOOL StretchBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int xSrc,
                 int ySrc, int nSrcWidth, int nSrcHeight, DWORD dwRop);
 
@@ -663,6 +669,13 @@ int FrameRect(HDC hdc, LPCRECT lpRect, HBRUSH hBrush);
 void InvertRect(HDC hdc, LPCRECT lpRect);
 
 // --- Text and fonts -----------------------------------------------------------
+//
+// Glyphs are one-bit (no anti-aliasing). Heights: lfHeight > 0 asks for the
+// cell height (tmHeight), < 0 for the character height (the em), 0 for the
+// default of 16. Raster faces have their own heights and scale by whole
+// factors; outline faces take any height. Weights of 600 and more are bold.
+// Escapement and orientation are kept in the LOGFONT; text is always drawn
+// along the x axis.
 
 HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
                  BYTE cItalic, BYTE cUnderline, BYTE cStrikeOut, BYTE cCharSet,

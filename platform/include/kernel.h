@@ -45,7 +45,10 @@ DWORD GlobalCompact(DWORD dwMinFree);
 // or on request (GlobalDiscard); answering 0 keeps the block (and a
 // GlobalDiscard then gives 0). It may run inside any allocation of any task;
 // it may lock, unlock and free other blocks and use files, and an
-// allocation made inside it discards nothing.
+// allocation made inside it discards nothing. One allocation offers each
+// block at most once, and only blocks that were discardable when it began
+// to make room; one that becomes discardable meanwhile (unlocked, new)
+// waits for the next.
 void GlobalNotify(BOOL (*lpNotifyProc)(HANDLE));
 
 // --- Local memory (one heap per task) --------------------------------------

@@ -1323,6 +1323,7 @@ typedef struct tagDDEPOKE {
 // nBufferMax - 1 characters and a zero; the number of characters copied.
 int LoadString(HINSTANCE hInstance, WORD wID, LPSTR lpBuffer, int nBufferMax);
 
-// Asks every top-level window (WM_QUERYENDSESSION) and, when all agree,
-// ends the session (WM_ENDSESSION) and the programs.
+// Asks every top-level window (WM_QUERYENDSESSION). When all agree, they
+// hear WM_ENDSESSION TRUE and every program's loop gets WM_QUIT (with
+// wReturnCode); TRUE. When one refuses, WM_ENDSESSION FALSE; FALSE.
 BOOL ExitWindows(DWORD dwReserved, WORD wReturnCode);

@@ -9,34 +9,11 @@
 #include "drives.h"
 #include "fs_notices.h"
 #include "path_cache.h"
+#include "path_parts.h"
 #include "platform/dospath.h"
 
 namespace platform::kernel {
 namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-std::vector<std::string> SplitComponents(std::string_view path) {
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i < path.size()) {
-    while (i < path.size() && IsSeparator(path[i])) ++i;
-    size_t j = i;
-    while (j < path.size() && !IsSeparator(path[j])) ++j;
-    if (j > i) parts.emplace_back(path.substr(i, j - i));
-    i = j;
-  }
-  return parts;
-}
-
-std::string HostJoin(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
-}
-
-bool IsDirectory(const std::string& host) {
-  struct stat st;
-  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // The host name of an entry of dir whose DOS name is ansi, in any case,
 // with the entry's own lstat (st_mode 0 if it went meanwhile).
@@ -72,11 +49,14 @@ std::string NewHostName(const std::string& ansi) {
   return AnsiToUtf8(name);
 }
 
-// One resolution from the disk. Each directory is watched before it is
-// looked into, so that no change after the look can go unnoticed; the
-// result can be kept when every look was watched.
+// One resolution from the disk. A watching walk watches each directory
+// before it looks into it, so that no change after the look can go
+// unnoticed; its result can be kept when every look was watched. A plain
+// walk watches nothing; what it says of keeping is only that nothing on the
+// way rules it out (a link).
 class Walk {
  public:
+  explicit Walk(bool watching) : watching_(watching) {}
   ~Walk() {
     for (const PathDependency& d : deps_) Unwatch(d.watch);
   }
@@ -144,6 +124,7 @@ class Walk {
   // st receives the root's lstat; the result says whether it is a
   // directory.
   bool RootChain(const std::string& root, struct stat& st) {
+    if (!watching_) return IsDirectory(root);
     if (lstat("/", &st) != 0) keepable_ = false;
     std::string dir = "/";
     for (const std::string& c : SplitComponents(root)) {
@@ -157,7 +138,7 @@ class Walk {
 
   // dirSt is the directory's own lstat.
   void LookInto(const std::string& dir, const struct stat& dirSt, const std::string& name) {
-    if (!keepable_) return;
+    if (!keepable_ || !watching_) return;
     if (!NoticesCover(dirSt.st_dev, dir)) {
       keepable_ = false;
       return;
@@ -170,6 +151,7 @@ class Walk {
     deps_.push_back(PathDependency{w, name});
   }
 
+  bool watching_;
   bool keepable_ = true;
   std::vector<PathDependency> deps_;
 };
@@ -203,13 +185,17 @@ std::optional<ResolvedPath> ResolveDosPath(const std::string& full, const std::s
   } else if (const CachedPath* c = FindCachedPath(key)) {
     return ResolvedPath{c->host, c->dos, true, true};
   }
-  // Nothing between the walk's first watch and the store takes in notices,
-  // so one about a change made during the walk is still queued; the next
-  // poll drops what is stored here.
-  Walk walk;
-  auto r = walk.Run(root, full, forCreate, error);
   // Only what exists is kept: a missing name is looked for afresh each
-  // time, so that nothing another host made can stay hidden.
+  // time (so that nothing another host made can stay hidden), and without
+  // the cost of watches.
+  Walk look(/*watching=*/false);
+  auto r = look.Run(root, full, forCreate, error);
+  if (!r || !r->exists || !look.keepable()) return r;
+  // Looked at again, watching. Nothing between the walk's first watch and
+  // the store takes in notices, so one about a change made during the walk
+  // is still queued; the next poll drops what is stored here.
+  Walk walk(/*watching=*/true);
+  r = walk.Run(root, full, forCreate, error);
   if (r && r->exists && walk.keepable())
     StoreCachedPath(key, CachedPath{r->host, r->dos}, walk.TakeDependencies());
   return r;

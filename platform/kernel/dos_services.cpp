@@ -11,6 +11,7 @@
 #include "drives.h"
 #include "file_faults.h"
 #include "kernel.h"
+#include "path_parts.h"
 #include "platform/dospath.h"
 #include "platform/kernel_debug.h"
 #include "task_state.h"
@@ -43,16 +44,6 @@ bool SpaceOf(int drive, Space& out) {
   out.free = uint64_t(vfs.f_bavail) * vfs.f_frsize;
   out.total = uint64_t(vfs.f_blocks) * vfs.f_frsize;
   return true;
-}
-
-std::string ParentOf(const std::string& host) {
-  size_t slash = host.rfind('/');
-  return slash == 0 ? "/" : host.substr(0, slash);
-}
-
-bool Exists(const std::string& host) {
-  struct stat st;
-  return lstat(host.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -94,8 +85,7 @@ int DosGetDrive() { return CurrentState().current.drive; }
 BOOL DosSetDrive(int drive) {
   if (drive < 1 || drive > 26) return FALSE;
   auto root = DriveRootOf(drive - 1);
-  struct stat st;
-  if (!root || stat(root->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return FALSE;
+  if (!root || !IsDirectory(*root)) return FALSE;
   DosCurrent& cur = CurrentState().current;
   cur.drive = drive;
   RememberCurrent(cur);
@@ -127,8 +117,7 @@ BOOL DosChDir(LPCSTR path) {
   auto dos = DosDiskPath(path);
   if (!dos) return FALSE;
   auto host = DosToHost(*dos);
-  struct stat st;
-  if (!host || stat(host->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return FALSE;
+  if (!host || !IsDirectory(*host)) return FALSE;
   DosCurrent& cur = CurrentState().current;
   cur.directories[size_t((*dos)[0] - 'A')] = dos->substr(3);
   RememberCurrent(cur);

@@ -11,34 +11,16 @@
 #include "dos_resolve.h"
 #include "drives.h"
 #include "fs_notices.h"
+#include "path_parts.h"
 #include "task_state.h"
 
 namespace platform {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-std::vector<std::string> SplitComponents(std::string_view path) {
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i < path.size()) {
-    while (i < path.size() && IsSeparator(path[i])) ++i;
-    size_t j = i;
-    while (j < path.size() && !IsSeparator(path[j])) ++j;
-    if (j > i) parts.emplace_back(path.substr(i, j - i));
-    i = j;
-  }
-  return parts;
-}
-
-std::string HostJoin(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
-}
-
-bool IsDirectory(const std::string& host) {
-  struct stat st;
-  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+using kernel::HostJoin;
+using kernel::IsDirectory;
+using kernel::IsSeparator;
+using kernel::SplitComponents;
 
 std::string AnsiName(const std::string& utf8) { return kernel::HostNameToAnsi(utf8); }
 

@@ -35,13 +35,13 @@ struct Registrar {
 
 }  // namespace
 
-HFILE FileEnter(int fd, const std::string& host) {
+HFILE FileEnter(int fd, std::string host, bool regularFile) {
   HFILE h = kFirstFile;
   for (auto& [used, f] : Files()) {
     if (used != h) break;
     ++h;
   }
-  Files()[h] = OpenedFile{fd, host, CurrentTask()->hTask};
+  Files()[h] = OpenedFile{fd, std::move(host), CurrentTask()->hTask, regularFile, 0};
   return h;
 }
 

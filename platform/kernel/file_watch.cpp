@@ -9,9 +9,10 @@
 namespace platform::kernel {
 namespace {
 
+// Never destroyed, as watches may outlive any other table at exit.
 std::vector<FileWatch*>& All() {
-  static std::vector<FileWatch*> all;
-  return all;
+  static auto* all = new std::vector<FileWatch*>;
+  return *all;
 }
 
 }  // namespace

@@ -13,20 +13,11 @@
 #include "file_table.h"
 #include "fs_notices.h"
 #include "kernel.h"
+#include "path_parts.h"
 #include "platform/dospath.h"
 
 namespace platform::kernel {
 namespace {
-
-std::string ParentOf(const std::string& host) {
-  size_t slash = host.rfind('/');
-  return slash == 0 ? "/" : host.substr(0, slash);
-}
-
-bool Exists(const std::string& host) {
-  struct stat st;
-  return lstat(host.c_str(), &st) == 0;
-}
 
 // The date and time of the last change, as DOS keeps them (for OF_VERIFY).
 void DosStamp(const struct stat& st, BYTE out[4]) {
@@ -178,7 +169,7 @@ int OpenFile(LPCSTR lpFileName, LPOFSTRUCT of, WORD wStyle) {
     close(o.fd);
     return Fail(of, kDosFileNotFound);  // not the file that was opened before
   }
-  HFILE h = FileEnter(o.fd, o.host);
+  HFILE h = FileEnter(o.fd, std::move(o.host), S_ISREG(o.st.st_mode));
   if (wStyle & OF_EXIST) FileClose(h);  // the number stays as the result, closed
   return h;
 }
@@ -186,7 +177,7 @@ int OpenFile(LPCSTR lpFileName, LPOFSTRUCT of, WORD wStyle) {
 HFILE _lopen(LPCSTR lpPathName, int iReadWrite) {
   if (!lpPathName) return HFILE_ERROR;
   Opened o = OpenDos(lpPathName, iReadWrite & 3, false);
-  return o.fd < 0 ? HFILE_ERROR : FileEnter(o.fd, o.host);
+  return o.fd < 0 ? HFILE_ERROR : FileEnter(o.fd, std::move(o.host), S_ISREG(o.st.st_mode));
 }
 
 HFILE _lcreat(LPCSTR lpPathName, int iAttribute) {
@@ -194,17 +185,36 @@ HFILE _lcreat(LPCSTR lpPathName, int iAttribute) {
   Opened o = OpenDos(lpPathName, 2, true);
   if (o.fd < 0) return HFILE_ERROR;
   if (iAttribute & 1) fchmod(o.fd, 0444);  // read-only: this handle may still write
-  return FileEnter(o.fd, o.host);
+  return FileEnter(o.fd, std::move(o.host), S_ISREG(o.st.st_mode));
 }
 
 namespace {
+
+// Reading and writing at the file's position, which moves on.
+ssize_t ReadSome(OpenedFile& f, void* buffer, size_t n) {
+  if (!f.positioned) return read(f.fd, buffer, n);
+  ssize_t r = pread(f.fd, buffer, n, off_t(f.pos));
+  if (r > 0) f.pos += uint64_t(r);
+  return r;
+}
+
+ssize_t WriteSome(OpenedFile& f, const void* buffer, size_t n) {
+  if (!f.positioned) return write(f.fd, buffer, n);
+  ssize_t w = pwrite(f.fd, buffer, n, off_t(f.pos));
+  if (w > 0) f.pos += uint64_t(w);
+  return w;
+}
+
+int64_t Position(const OpenedFile& f) {
+  return f.positioned ? int64_t(f.pos) : int64_t(lseek(f.fd, 0, SEEK_CUR));
+}
 
 int64_t ReadAll(HFILE h, void* buffer, uint64_t n) {
   OpenedFile* f = FileFind(h);
   if (!f || (!buffer && n)) return -1;
   uint64_t done = 0;
   while (done < n) {
-    ssize_t r = read(f->fd, static_cast<char*>(buffer) + done, n - done);
+    ssize_t r = ReadSome(*f, static_cast<char*>(buffer) + done, n - done);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return done ? int64_t(done) : -1;
     if (r == 0) break;
@@ -213,10 +223,10 @@ int64_t ReadAll(HFILE h, void* buffer, uint64_t n) {
   return int64_t(done);
 }
 
-int64_t WriteFully(int fd, const void* buffer, uint64_t n) {
+int64_t WriteFully(OpenedFile& f, const void* buffer, uint64_t n) {
   uint64_t done = 0;
   while (done < n) {
-    ssize_t w = write(fd, static_cast<const char*>(buffer) + done, n - done);
+    ssize_t w = WriteSome(f, static_cast<const char*>(buffer) + done, n - done);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return done ? int64_t(done) : -1;
     done += uint64_t(w);
@@ -229,8 +239,8 @@ int64_t WriteFully(int fd, const void* buffer, uint64_t n) {
 int64_t WriteAll(HFILE h, const void* buffer, uint64_t n) {
   OpenedFile* f = FileFind(h);
   if (!f || (!buffer && n)) return -1;
-  if (n && !FileFaultsSet()) return WriteFully(f->fd, buffer, n);
-  off_t pos = lseek(f->fd, 0, SEEK_CUR);
+  if (n && !FileFaultsSet()) return WriteFully(*f, buffer, n);
+  int64_t pos = Position(*f);
   struct stat st;
   if (pos < 0 || fstat(f->fd, &st) != 0) return -1;
   uint64_t at = uint64_t(pos), length = uint64_t(st.st_size);
@@ -239,11 +249,11 @@ int64_t WriteAll(HFILE h, const void* buffer, uint64_t n) {
     int64_t a = at > length ? WriteAllowance(f->host, length, length, at - length)
                             : WriteAllowance(f->host, at, length, 0);
     if (a < 0 || (at > length && uint64_t(a) < at - length)) return -1;
-    return ftruncate(f->fd, pos) == 0 ? 0 : -1;
+    return ftruncate(f->fd, off_t(pos)) == 0 ? 0 : -1;
   }
   int64_t allowed = WriteAllowance(f->host, at, length, n);
   if (allowed < 0) return -1;
-  return WriteFully(f->fd, buffer, uint64_t(allowed));
+  return WriteFully(*f, buffer, uint64_t(allowed));
 }
 
 }  // namespace
@@ -271,8 +281,22 @@ DWORD _hwrite(HFILE hFile, const void* lpBuffer, DWORD dwBytes) {
 LONG _llseek(HFILE hFile, LONG lOffset, int iOrigin) {
   OpenedFile* f = FileFind(hFile);
   if (!f || iOrigin < 0 || iOrigin > 2) return HFILE_ERROR;
-  static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-  off_t r = lseek(f->fd, off_t(lOffset), whence[iOrigin]);
+  int64_t r;
+  if (f->positioned) {
+    int64_t base = int64_t(f->pos);
+    struct stat st;
+    if (iOrigin == 0) base = 0;
+    if (iOrigin == 2) {
+      if (fstat(f->fd, &st) != 0) return HFILE_ERROR;
+      base = st.st_size;
+    }
+    r = base + lOffset;
+    if (r < 0) return HFILE_ERROR;  // no position before the start; the old one stays
+    f->pos = uint64_t(r);
+  } else {
+    static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    r = lseek(f->fd, off_t(lOffset), whence[iOrigin]);
+  }
   if (r < 0 || r > LONG(INT32_MAX)) return HFILE_ERROR;
   return LONG(r);
 }

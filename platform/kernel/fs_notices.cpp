@@ -60,9 +60,11 @@ struct Notices {
   }
 };
 
+// Never destroyed: watches held by other tables are given back while the
+// process ends, in whatever order those tables go.
 Notices& State() {
-  static Notices n;
-  return n;
+  static Notices* n = new Notices;
+  return *n;
 }
 
 }  // namespace

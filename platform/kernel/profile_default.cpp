@@ -1,19 +1,13 @@
 // The WIN.INI written on the first run.
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <string>
 
 #include "cp1252.h"
+#include "path_parts.h"
 #include "profile.h"
 
 namespace platform::kernel {
 namespace {
-
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // Printed files go to the user's documents directory, named as a DOS path on
 // drive C: (the host's root: a fresh WIN.INI maps no other drive).

@@ -1,7 +1,6 @@
 // GetTempFileName: "~" + up to three prefix characters + four hex digits +
 // ".TMP", in the directory for temporary files ($TMPDIR, else /tmp).
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,16 +11,12 @@
 #include "cp1252.h"
 #include "file_faults.h"
 #include "kernel.h"
+#include "path_parts.h"
 #include "platform/dospath.h"
 #include "task_state.h"
 
 namespace platform::kernel {
 namespace {
-
-bool IsDirectory(const char* path) {
-  struct stat st;
-  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // The DOS path of the directory for temporary files.
 std::string TempDirectory() {
@@ -40,11 +35,6 @@ std::string TempName(LPCSTR prefix, WORD number) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "%04X", unsigned(number));
   return name + hex + ".TMP";
-}
-
-std::string ParentOf(const std::string& host) {
-  size_t slash = host.rfind('/');
-  return slash == 0 ? "/" : host.substr(0, slash);
 }
 
 // Creates the file exclusively: 1 made, 0 the name is taken, -1 failure.

@@ -77,6 +77,22 @@ WORD LoadImage(HINSTANCE hInstance, LPCSTR name, bool icon) {
   return h;
 }
 
+// DestroyCursor and DestroyIcon: a system image stays; one of a resource
+// is made afresh by the next load.
+static bool DestroyImage(WORD h, bool icon) {
+  auto* c = HandleGetAs<CursorImage>(h, icon ? Kind::Icon : Kind::Cursor);
+  if (!c || c->system) return false;
+  Cursors& cs = C();
+  for (auto it = cs.loaded.begin(); it != cs.loaded.end(); ++it)
+    if (it->second == h) {
+      cs.loaded.erase(it);
+      break;
+    }
+  HandleFree(h);
+  delete c;
+  return true;
+}
+
 // Packed planes, rows padded to 16 bits, leftmost pixel in the top bit.
 bool Bit(const BYTE* plane, int stride, int x, int y) {
   return (plane[size_t(y) * stride + size_t(x / 8)] >> (7 - x % 8)) & 1;
@@ -151,17 +167,9 @@ HCURSOR CreateCursor(HINSTANCE, int nXhotspot, int nYhotspot, int nWidth, int nH
 
 BOOL DestroyCursor(HCURSOR hCursor) {
   USER_LOCK;
-  auto* c = HandleGetAs<CursorImage>(hCursor, Kind::Cursor);
-  if (!c || c->system) return FALSE;
+  if (!DestroyImage(hCursor, false)) return FALSE;
   Cursors& cs = C();
-  for (auto it = cs.loaded.begin(); it != cs.loaded.end(); ++it)
-    if (it->second == hCursor) {
-      cs.loaded.erase(it);
-      break;
-    }
   if (cs.current == hCursor) cs.current = HCURSOR();
-  HandleFree(hCursor);
-  delete c;
   OverlayChanged();
   return TRUE;
 }
@@ -223,17 +231,7 @@ HICON CreateIcon(HINSTANCE, int nWidth, int nHeight, BYTE nPlanes, BYTE nBitsPix
 
 BOOL DestroyIcon(HICON hIcon) {
   USER_LOCK;
-  auto* c = HandleGetAs<CursorImage>(hIcon, Kind::Icon);
-  if (!c || c->system) return FALSE;
-  Cursors& cs = C();
-  for (auto it = cs.loaded.begin(); it != cs.loaded.end(); ++it)
-    if (it->second == hIcon) {
-      cs.loaded.erase(it);
-      break;
-    }
-  HandleFree(hIcon);
-  delete c;
-  return TRUE;
+  return DestroyImage(hIcon, true) ? TRUE : FALSE;
 }
 
 BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon) {

@@ -16,6 +16,7 @@ struct DcRecord {
   bool limited;
   Region limit;  // client coordinates (paint DCs: the update region)
   bool frameOnly = false;
+  bool own = false;  // CS_OWNDC: the window's one DC, kept until it is destroyed
 };
 
 std::vector<DcRecord>& Records() {
@@ -99,8 +100,18 @@ Region VisibleRegion(Window* w, bool clientArea, bool clipChildren) {
   return rgn;
 }
 
-HDC MakeWindowDC(Window* w, bool clientArea, bool clipChildren, const Region* limit) {
-  DcRecord rec{HDC(), w->hwnd, clientArea, clipChildren, limit != nullptr, limit ? *limit : Region()};
+static void Apply(Window* w, const DcRecord& rec) {
+  POINT origin;
+  Region vis;
+  Geometry(w, rec, &origin, &vis);
+  HRGN h = ToHrgn(vis);
+  SetSurfaceDCGeometry(rec.hdc, origin, h);
+  DeleteObject(h);
+}
+
+// A new DC on the surface, placed and clipped as rec says, kept in the
+// records so that it follows the window.
+static HDC OpenDC(Window* w, DcRecord rec) {
   POINT origin;
   Region vis;
   Geometry(w, rec, &origin, &vis);
@@ -111,33 +122,37 @@ HDC MakeWindowDC(Window* w, bool clientArea, bool clipChildren, const Region* li
   rec.hdc = hdc;
   Records().push_back(std::move(rec));
   return hdc;
+}
+
+HDC MakeWindowDC(Window* w, bool clientArea, bool clipChildren, const Region* limit) {
+  bool own = clientArea && w->cls && (w->cls->style & CS_OWNDC);
+  if (own) {
+    // A window of a CS_OWNDC class always gets its own DC back, with what
+    // was selected into it and set on it.
+    for (DcRecord& r : Records())
+      if (r.own && r.hwnd == w->hwnd) {
+        r.clipChildren = clipChildren;
+        r.limited = limit != nullptr;
+        r.limit = limit ? *limit : Region();
+        Apply(w, r);
+        return r.hdc;
+      }
+  }
+  DcRecord rec{HDC(), w->hwnd, clientArea, clipChildren, limit != nullptr, limit ? *limit : Region()};
+  rec.own = own;
+  return OpenDC(w, std::move(rec));
 }
 
 HDC MakeFrameDC(Window* w) {
   DcRecord rec{HDC(), w->hwnd, false, false, false, Region()};
   rec.frameOnly = true;
-  POINT origin;
-  Region vis;
-  Geometry(w, rec, &origin, &vis);
-  HRGN h = ToHrgn(vis);
-  HDC hdc = CreateSurfaceDC(SurfaceOf(w), origin, h);
-  DeleteObject(h);
-  if (!hdc) return HDC();
-  rec.hdc = hdc;
-  Records().push_back(std::move(rec));
-  return hdc;
+  return OpenDC(w, std::move(rec));
 }
 
 void UpdateDCs(Window* w) {
   for (DcRecord& rec : Records()) {
     Window* o = Win(rec.hwnd);
-    if (!o || !IsDescendant(o, w)) continue;
-    POINT origin;
-    Region vis;
-    Geometry(o, rec, &origin, &vis);
-    HRGN h = ToHrgn(vis);
-    SetSurfaceDCGeometry(rec.hdc, origin, h);
-    DeleteObject(h);
+    if (o && IsDescendant(o, w)) Apply(o, rec);
   }
 }
 
@@ -157,6 +172,13 @@ static bool ReleaseRecord(HWND hwnd, HDC hdc) {
   auto& v = Records();
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it->hdc == hdc && (!hwnd || it->hwnd == hwnd || hwnd == DesktopHwnd())) {
+      if (it->own) {
+        // Kept; a paint DC's limit to the update region ends with EndPaint.
+        it->limited = false;
+        it->limit.Clear();
+        if (Window* w = Win(it->hwnd)) Apply(w, *it);
+        return true;
+      }
       DeleteDC(hdc);
       v.erase(it);
       return true;

@@ -11,9 +11,6 @@
 namespace platform::user {
 namespace {
 
-// Alt pressed and released with no key between opens the menu bar.
-bool altAlone = false;
-
 HCURSOR CursorForHit(int hit) {
   switch (hit) {
     case HTLEFT: case HTRIGHT: return SystemCursor(32644);       // IDC_SIZEWE
@@ -284,29 +281,22 @@ LRESULT DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
       }
       return MA_ACTIVATE;
     case WM_SYSKEYDOWN:
-      if (wParam == VK_MENU) {
-        if (!(lParam & (1L << 30))) altAlone = true;
-      } else {
-        altAlone = false;
-      }
       if (wParam == VK_F4 && (lParam & (1L << 29))) {
         Window* top = TopLevelOf(w);
         if (top) PostTo(top, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
       return 0;
-    case WM_KEYDOWN:
-      altAlone = false;
-      return 0;
     case WM_SYSKEYUP:
     case WM_KEYUP:
-      if ((wParam == VK_MENU && altAlone) || wParam == VK_F10) {
-        altAlone = false;
+      // Alt pressed and released with no key between (the input system
+      // keeps count), or F10, opens the menu bar.
+      if ((wParam == VK_MENU && State().altAlone) || wParam == VK_F10) {
+        State().altAlone = false;
         Window* top = TopLevelOf(w);
         if (top) Send(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;
     case WM_SYSCHAR: {
-      altAlone = false;
       Window* top = TopLevelOf(w);
       if (!top) return 0;
       if (wParam == VK_ESCAPE) return 0;

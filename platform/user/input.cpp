@@ -126,6 +126,7 @@ bool ConvertMouse(Queue& q, const InputEvent& e) {
   m.pt = e.pt;
   bool client = captured || hit == HTCLIENT;
   UINT msg = clientMsg;
+  if (ButtonDown(e)) st.altAlone = false;
   if (ButtonDown(e)) {
     int dcx = GetSystemMetrics(SM_CXDOUBLECLK), dcy = GetSystemMetrics(SM_CYDOUBLECLK);
     bool dbl = lastClick.hwnd == th && lastClick.button == e.button && lastClick.nc == !client &&
@@ -174,6 +175,7 @@ bool ConvertKey(Queue& q, const InputEvent& e) {
     PostInput(q, m);
     return true;
   }
+  if (e.kind == InputKind::KeyDown) st.altAlone = e.vk == VK_MENU && (e.prevDown ? st.altAlone : true);
   bool ctrl = AsyncKeys()[VK_CONTROL] & 0x80;
   bool useSys = sys || (e.alt && !ctrl) || e.vk == VK_F10;
   bool up = e.kind == InputKind::KeyUp;

@@ -38,6 +38,13 @@ void PaintDesktopBackground(HDC hdc);
 // A client rectangle of w (client coordinates) in surface coordinates.
 RECT ClientToSurface(Window* w, const RECT& r);
 
+// --- Scrolling (scrollwindow.cpp) ----------------------------------------------------
+
+// Moves the pixels of region area (surface coordinates) by (dx, dy) on the
+// surface, copying only pixels from src. Returns the destination pixels
+// that got a copy.
+Region MovePixels(Surface& s, const Region& area, const Region& src, int dx, int dy);
+
 // --- Non-client area (nonclient.cpp) ------------------------------------------------
 
 // The client rectangle for a window rectangle (both parent coordinates).

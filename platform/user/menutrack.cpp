@@ -91,9 +91,9 @@ class Tracker {
   }
 
   // The entry points.
-  void StartBar(int item, bool open) {
+  void StartBar(int item, bool open, bool selectFirst = false) {
     SelectBar(item);
-    if (open) OpenBarPopup(false);
+    if (open) OpenBarPopup(selectFirst);
   }
   void StartPopup(HMENU menu, POINT at) {
     barSel_ = kNone;
@@ -619,7 +619,7 @@ void TrackSystemMenu(Window* w, bool fromMouse) {
   if (!(w->style & WS_SYSMENU)) return;
   Tracker t(w, BarOf(w));
   if (!t.Init()) return;
-  t.StartBar(kSys, true);
+  t.StartBar(kSys, true, !fromMouse);
   t.Run(fromMouse, !fromMouse);
 }
 
@@ -638,11 +638,10 @@ void TrackMenuBarKey(Window* w, BYTE ch) {
     }
     if (!t.Init()) return;
     t.StartBar(b, false);
-    if (t.BarItemIsCommand(b)) {
+    if (t.BarItemIsCommand(b))
       t.ChooseBarItem(b);
-    } else {
-      t.StartBar(b, true);
-    }
+    else
+      t.StartBar(b, true, true);
     t.Run(false, true);
     return;
   }

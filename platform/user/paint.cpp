@@ -149,6 +149,12 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
   w->update.Clear();
   bool erase = w->erase;
   w->erase = false;
+  // A window that does not clip its children paints over them: children
+  // that painted already (before their parent) must paint that part again.
+  if (!(w->style & WS_CLIPCHILDREN))
+    for (HWND h : w->children)
+      if (Window* c = Win(h))
+        for (const RECT& r : upd.Rects()) InvalidateTree(c, r);
   HDC hdc = MakeWindowDC(w, true, w->style & WS_CLIPCHILDREN, &upd);
   lpPaint->hdc = hdc;
   lpPaint->rcPaint = upd.Bounds();

@@ -26,6 +26,7 @@ void FreeQueue(Task* t) {
   auto* q = static_cast<Queue*>(t->userState);
   if (!q) return;
   DestroyTaskWindows(t);
+  KillTimersOfTask(t);
   // Sends that wait for this task get no answer.
   for (SentMessage* sm : q->sent) sm->done = true;
   t->userState = nullptr;
@@ -108,17 +109,22 @@ void HandleSentMessages(Queue& q) {
   }
 }
 
-void PostTo(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (!w || !w->task) return;
+// A posted message, stamped with the time and the cursor's place now.
+static void PostToQueue(Queue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   MSG m{};
-  m.hwnd = w->hwnd;
+  m.hwnd = hwnd;
   m.message = msg;
   m.wParam = wParam;
   m.lParam = lParam;
   m.time = Now();
   m.pt = State().cursorPos;
-  QueueOf(w->task).posted.push_back(m);
+  q.posted.push_back(m);
   BatonNotify();
+}
+
+void PostTo(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!w || !w->task) return;
+  PostToQueue(QueueOf(w->task), w->hwnd, msg, wParam, lParam);
 }
 
 void PostInput(Queue& q, const MSG& msg) { q.input.push_back(msg); }
@@ -180,10 +186,12 @@ bool FetchMessage(Queue& q, MSG* msg, HWND filter, UINT min, UINT max, bool remo
 
 void WaitForWork(Queue& q, const std::function<bool()>& extra) {
   Task* task = q.task;
+  ++q.receiving;
   if (extra)
     BatonWait([task, &extra] { return QueueReady(task) || extra(); });
   else
     BatonWait([task] { return QueueReady(task); });
+  --q.receiving;
 }
 
 }  // namespace platform::user
@@ -208,15 +216,7 @@ BOOL PostMessage(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (!hWnd) {
-    Queue& q = CurrentQueue();
-    MSG m{};
-    m.message = wMsg;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = Now();
-    m.pt = State().cursorPos;
-    q.posted.push_back(m);
-    BatonNotify();
+    PostToQueue(CurrentQueue(), HWND(), wMsg, wParam, lParam);
     return TRUE;
   }
   Window* w = Win(hWnd);
@@ -229,14 +229,7 @@ BOOL PostAppMessage(HTASK hTask, UINT wMsg, WPARAM wParam, LPARAM lParam) {
   USER_LOCK;
   Task* t = platform::TaskFromHandle(hTask);
   if (!t) return FALSE;
-  MSG m{};
-  m.message = wMsg;
-  m.wParam = wParam;
-  m.lParam = lParam;
-  m.time = Now();
-  m.pt = State().cursorPos;
-  QueueOf(t).posted.push_back(m);
-  BatonNotify();
+  PostToQueue(QueueOf(t), HWND(), wMsg, wParam, lParam);
   return TRUE;
 }
 

@@ -25,6 +25,9 @@ struct Queue {
   int quitCode = 0;
   MSG last{};  // the last message retrieved (GetMessagePos, GetMessageTime)
   SentMessage* replying = nullptr;  // the other task's send being handled
+  // Inside a waiting call that handles sends (GetMessage, WaitMessage, the
+  // modal loops, its own SendMessage to another task).
+  int receiving = 0;
 };
 
 Queue& QueueOf(Task* task);
@@ -55,5 +58,6 @@ void AdvanceClock(DWORD ms);
 bool TimerDue(Task* task);
 bool FetchTimer(Queue& q, MSG* msg, HWND filter, UINT min, UINT max, bool remove);
 void KillTimersOf(HWND hwnd);
+void KillTimersOfTask(Task* task);
 
 }  // namespace platform::user

@@ -2,6 +2,22 @@
 
 namespace platform::user {
 
+// The rectangles of in minus cut, appended to out: each one that cut
+// touches leaves up to four pieces (above, below, left and right of it).
+static void CutRects(const std::vector<RECT>& in, const RECT& cut, std::vector<RECT>& out) {
+  for (const RECT& p : in) {
+    RECT i = RectIntersect(p, cut);
+    if (RectEmpty(i)) {
+      out.push_back(p);
+      continue;
+    }
+    if (p.top < i.top) out.push_back(RECT{p.left, p.top, p.right, i.top});
+    if (i.bottom < p.bottom) out.push_back(RECT{p.left, i.bottom, p.right, p.bottom});
+    if (p.left < i.left) out.push_back(RECT{p.left, i.top, i.left, i.bottom});
+    if (i.right < p.right) out.push_back(RECT{i.right, i.top, p.right, i.bottom});
+  }
+}
+
 RECT Region::Bounds() const {
   if (rects_.empty()) return RECT{0, 0, 0, 0};
   RECT b = rects_[0];
@@ -20,17 +36,7 @@ void Region::Add(const RECT& r) {
   std::vector<RECT> pieces{r};
   for (const RECT& have : rects_) {
     std::vector<RECT> next;
-    for (const RECT& p : pieces) {
-      RECT i = RectIntersect(p, have);
-      if (RectEmpty(i)) {
-        next.push_back(p);
-        continue;
-      }
-      if (p.top < i.top) next.push_back(RECT{p.left, p.top, p.right, i.top});
-      if (i.bottom < p.bottom) next.push_back(RECT{p.left, i.bottom, p.right, p.bottom});
-      if (p.left < i.left) next.push_back(RECT{p.left, i.top, i.left, i.bottom});
-      if (i.right < p.right) next.push_back(RECT{i.right, i.top, p.right, i.bottom});
-    }
+    CutRects(pieces, have, next);
     pieces.swap(next);
     if (pieces.empty()) return;
   }
@@ -44,17 +50,7 @@ void Region::Add(const Region& other) {
 void Region::Subtract(const RECT& cut) {
   if (RectEmpty(cut)) return;
   std::vector<RECT> out;
-  for (const RECT& p : rects_) {
-    RECT i = RectIntersect(p, cut);
-    if (RectEmpty(i)) {
-      out.push_back(p);
-      continue;
-    }
-    if (p.top < i.top) out.push_back(RECT{p.left, p.top, p.right, i.top});
-    if (i.bottom < p.bottom) out.push_back(RECT{p.left, i.bottom, p.right, p.bottom});
-    if (p.left < i.left) out.push_back(RECT{p.left, i.top, i.left, i.bottom});
-    if (i.right < p.right) out.push_back(RECT{i.right, i.top, p.right, i.bottom});
-  }
+  CutRects(rects_, cut, out);
   rects_.swap(out);
 }
 

@@ -238,12 +238,13 @@ static void RedrawBar(Window* w, int bar) {
 // it changes the client area.
 static void ShowBar(Window* w, int bar, bool show) {
   DWORD bit = bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
-  bool shown = w->style & bit;
-  if (show == shown) return;
   if (show)
     w->style |= bit;
   else
     w->style &= ~bit;
+  // The style may have been changed with SetWindowLong since the frame was
+  // last laid out: what counts is whether the client area fits the style.
+  if (RectEqual(NcCalcClient(w, w->rect), w->client)) return;
   SetPos(w, HWND(), 0, 0, 0, 0,
          SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_DRAWFRAME);
 }

@@ -6,10 +6,9 @@
 
 namespace platform::user {
 
-// Moves the pixels of region area (surface coordinates) by (dx, dy) on the
-// surface, copying only pixels from src. Returns the destination pixels
-// that got a copy.
-static Region MovePixels(Surface& s, const Region& area, const Region& src, int dx, int dy) {
+// Every block is read before any is written: source and destination may
+// overlap.
+Region MovePixels(Surface& s, const Region& area, const Region& src, int dx, int dy) {
   Region from = area;
   from.Offset(-dx, -dy);
   from.Intersect(src);

@@ -196,22 +196,24 @@ LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
   Task* self = CurrentTask();
   if (!w->task || w->task == self || w->task->finished) return CallProc(w, msg, wParam, lParam);
   // Another task's window: the message waits in that task's queue until it
-  // looks, while this task goes on handling sends made to it.
-  SentMessage sm{w->hwnd, msg, wParam, lParam};
+  // looks, while this task goes on handling sends made to it. A task that
+  // is not in a call that handles sends (a thread that only calls the API
+  // now and then, such as a test's) would never answer: its procedure is
+  // called at once instead.
   Queue& target = QueueOf(w->task);
+  if (target.receiving == 0) return CallProc(w, msg, wParam, lParam);
+  SentMessage sm{w->hwnd, msg, wParam, lParam};
   Queue& mine = QueueOf(self);
   target.sent.push_back(&sm);
   BatonNotify();
   Task* targetTask = w->task;
   while (!sm.done) {
+    ++mine.receiving;
     BatonWait([&sm, &mine, targetTask] {
       return sm.done || !mine.sent.empty() || targetTask->finished;
     });
-    if (!sm.done && targetTask->finished) {
-      auto& q = target.sent;
-      q.erase(std::remove(q.begin(), q.end(), &sm), q.end());
-      break;
-    }
+    --mine.receiving;
+    if (!sm.done && targetTask->finished) break;  // its queue is gone with it
     HandleSentMessages(mine);
   }
   return sm.result;

@@ -53,6 +53,11 @@ bool FetchTimer(Queue& q, MSG* msg, HWND filter, UINT min, UINT max, bool remove
   return false;
 }
 
+void KillTimersOfTask(Task* task) {
+  auto& v = Timers();
+  v.erase(std::remove_if(v.begin(), v.end(), [task](const Timer& t) { return t.task == task; }), v.end());
+}
+
 void KillTimersOf(HWND hwnd) {
   auto& v = Timers();
   v.erase(std::remove_if(v.begin(), v.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),

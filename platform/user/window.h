@@ -155,6 +155,8 @@ struct UserState {
   POINT cursorPos{0, 0};
   bool clipOn = false;
   RECT clip{};
+  // Alt went down and nothing else since: its release opens the menu bar.
+  bool altAlone = false;
   int screenWidth = 1024;
   int screenHeight = 768;
 };

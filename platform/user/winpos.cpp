@@ -42,31 +42,7 @@ void MoveBits(Window* w, const RECT& oldRect, const Region& oldVis) {
   Surface& s = *top->surface;
   int dx = w->rect.left - oldRect.left, dy = w->rect.top - oldRect.top;
   Region now = VisibleRegion(w, false, false);
-  Region src = now;
-  src.Offset(-dx, -dy);
-  src.Intersect(oldVis);
-  src.Intersect(RECT{0, 0, s.width, s.height});
-  struct Block {
-    RECT dst;
-    std::vector<uint32_t> px;
-  };
-  std::vector<Block> blocks;
-  for (const RECT& r : src.Rects()) {
-    Block b{RectOffset(r, dx, dy), {}};
-    int wpx = RectWidth(r), hpx = RectHeight(r);
-    b.px.resize(size_t(wpx) * hpx);
-    for (int y = 0; y < hpx; ++y)
-      std::copy_n(s.Row32(r.top + y) + r.left, wpx, b.px.data() + size_t(y) * wpx);
-    blocks.push_back(std::move(b));
-  }
-  Region copied;
-  for (const Block& b : blocks) {
-    int wpx = RectWidth(b.dst), hpx = RectHeight(b.dst);
-    for (int y = 0; y < hpx; ++y)
-      std::copy_n(b.px.data() + size_t(y) * wpx, wpx, s.Row32(b.dst.top + y) + b.dst.left);
-    s.MarkDirty(b.dst);
-    copied.Add(b.dst);
-  }
+  Region copied = MovePixels(s, now, oldVis, dx, dy);
   // Whatever of the window was not shown before must be painted.
   Region missing = now;
   missing.Subtract(copied);

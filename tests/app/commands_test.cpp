@@ -67,6 +67,14 @@ TEST_F(CommandTest, PickClearTwiceIsAsBefore) {
   EXPECT_FALSE(Checked(IDM_PICKCLEAR));
 }
 
+// The paint window hands its menu and accelerator commands on with its own
+// handle; the menu they change is still the parent's.
+TEST_F(CommandTest, ACommandThroughThePaintWindowChangesTheParentsMenu) {
+  SendMessage(limnarWnd[PAINTWND], WM_COMMAND, IDM_PICKCLEAR, MAKELPARAM(0, 1));
+  EXPECT_EQ(clearFlag, 1);
+  EXPECT_TRUE(Checked(IDM_PICKCLEAR));
+}
+
 TEST_F(CommandTest, ClearTakesTheBackgroundAndKeepsTheSize) {
   ASSERT_TRUE(AllocImg(300, 17, 1, 1, 1));
   ResetPaintWindow();

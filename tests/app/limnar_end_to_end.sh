@@ -4,32 +4,13 @@
 # clicked on the menu bar. The host window's title is the active window's.
 set -uo pipefail
 prog=$1
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 [ -x /usr/bin/import ] && [ -x /usr/bin/convert ] || { echo "ImageMagick missing"; exit 77; }
+. "$(dirname "$0")/../user/xvfb_session.sh"
 
-tmp=$(mktemp -d)
-xpid=
-ppid=
-cleanup() {
-  [ -n "$ppid" ] && kill "$ppid" 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$tmp/out" ] && cat "$tmp/out"; exit 1; }
-
-mkfifo "$tmp/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/displayfd" 2>"$tmp/xvfb.log" &
-xpid=$!
-read -r -t 20 display <"$tmp/displayfd" || fail "Xvfb did not start"
-export DISPLAY=":$display"
-
+start_xvfb
 printf '[KLVLIB]\nlntemp=%s\n' "$tmp" >"$tmp/WIN.INI"
-LIMNAR_WININI="$tmp/WIN.INI" XDG_CACHE_HOME="$tmp" timeout 60 "$prog" --scale 1 --screen 800x600 \
-  >"$tmp/out" 2>&1 &
-ppid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Limnar - Untitled$' | head -1) || fail "no window"
-xdotool windowfocus --sync "$wid" || fail "no focus"
+export LIMNAR_WININI="$tmp/WIN.INI"
+start_program '^Limnar - Untitled$' "$prog" --scale 1 --screen 800x600
 
 # Whether the About box's top frame crosses x = 300 (desktop pixels, which
 # the host window shows one to one), waiting up to a few seconds for it.
@@ -61,8 +42,5 @@ about_shown no || fail "the About box did not close"
 # the program without a question.
 xdotool mousemove --window "$wid" 24 31 click 1
 xdotool key x
-wait "$ppid"
-code=$?
-ppid=
-[ "$code" -eq 0 ] || fail "exit code $code"
+end_program 0
 echo "ok"

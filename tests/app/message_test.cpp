@@ -2,7 +2,7 @@
 // and the About box. The boxes are answered in advance, as the user would.
 #include "platform/task.h"
 #include "shell_fixture.h"
-#include "user/dialog/driver.h"
+#include "platform/dialogs.h"
 
 namespace shelltest {
 namespace {
@@ -76,6 +76,17 @@ TEST_F(MessageTest, AStringThatIsMissingGivesAnEmptyBox) {
   Answer("OK");
   SimpleMessage(IDS_HELPNOTREADY + 5000, "A", MB_ICONHAND);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Not enough memory for this operation", ""}));
+}
+
+TEST_F(MessageTest, TableStrings) {
+  EXPECT_STREQ(GetTableString(IDS_UNTITLED), "Untitled");
+  EXPECT_EQ(GetFarString(IDS_ON), tableStringBuf);  // one buffer, overwritten
+  EXPECT_STREQ(tableStringBuf, " on ");
+  EXPECT_STREQ(GetTableString(IDS_HELPNOTREADY + 5000), "");
+  EXPECT_STREQ(pgmName, "limnar");
+  EXPECT_STREQ(pgmTitle, "Limnar");
+  EXPECT_STREQ(noFile, "Untitled");
+  EXPECT_STREQ(NotEnoughMem, "Not enough memory for this operation");
 }
 
 TEST_F(MessageTest, TheAboutBox) {

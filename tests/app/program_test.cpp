@@ -1,7 +1,9 @@
 // The whole program, WINMAIN and its message loop, run headless by the
 // test driver and worked through the menus and keys as a user would.
+#include <filesystem>
 #include <memory>
 
+#include "klvlib_debug.h"
 #include "platform/testdriver.h"
 #include "shell_fixture.h"
 
@@ -76,6 +78,26 @@ TEST_F(ProgramTest, AboutAndExitThroughTheMenus) {
   EXPECT_EQ(d.WaitForExit(), 0);
 }
 
+TEST_F(ProgramTest, TheEndReleasesThePictureAndTheToolboxPicture) {
+  auto& d = Run();
+  d.WithBaton([] {
+    EXPECT_NE(hImageBitmap, 0);
+    EXPECT_NE(hToolbox, HBITMAP());
+  });
+  ASSERT_TRUE(d.ChooseMenu(parent_, "File/Exit"));
+  EXPECT_EQ(d.WaitForExit(), 0);
+  d.WithBaton([] {
+    // The library left on WM_DESTROY and freed the client's blocks.
+    EXPECT_EQ(klvlib::debug::EntriesInUse(), 0);
+    EXPECT_EQ(imageDC, HDC());
+    EXPECT_EQ(hToolbox, HBITMAP());
+    EXPECT_EQ(virtualClient, -1);
+  });
+  // The library's swap files went with its last client.
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    EXPECT_NE(entry.path().filename().string().substr(0, 4), "~vme") << entry.path();
+}
+
 // An accelerator reaches the menu commands through the message loop.
 TEST_F(ProgramTest, ShowScreenByItsKey) {
   auto& d = Run(640, 480);
@@ -115,9 +137,31 @@ TEST_F(ProgramTest, TabAndInsertChooseATool) {
   d.WithBaton([] { EXPECT_EQ(theTool, 6); });
 }
 
+// A screen of about 200 lines takes the "x" cursors: full-screen client
+// height less the menu bar of at most 245 pixels.
+class LowScreenTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LowScreenTest, TheCursorSet) {
+  int usable = GetParam();
+  int height = usable + GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYFULLSCREEN) +
+               GetSystemMetrics(SM_CYMENU);
+  auto& d = Run(640, height);
+  d.WithBaton([&] {
+    ASSERT_EQ(GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU), usable);
+    bool low = usable <= 245;
+    EXPECT_STREQ(cuArray[9], low ? "xline" : "line");
+    EXPECT_STREQ(cuArray[20], low ? "xhand" : "hand");
+    EXPECT_EQ(cuArray[7], nullptr);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, LowScreenTest, ::testing::Values(245, 246));
+
 // --- Faults of the dialog layer that these windows show --------------------------------
 
-// The About box's OK button is made, shown and works, but draws nothing.
+// The About box's OK button is made, shown and works, but what it draws
+// when the box first appears is erased again (it paints itself well when
+// invalidated alone); the lower part of the icon goes the same way.
 TEST_F(ProgramTest, TheAboutBoxDrawsItsButton) {
   auto& d = Run(640, 480);
   ASSERT_TRUE(d.ChooseMenu(parent_, "Help/About Limnar..."));

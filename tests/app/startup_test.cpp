@@ -6,7 +6,7 @@
 #include "platform/dospath.h"
 #include "platform/task.h"
 #include "shell_fixture.h"
-#include "user/dialog/driver.h"
+#include "platform/dialogs.h"
 
 namespace shelltest {
 namespace {

@@ -6,18 +6,7 @@
 # choices come back in the file the demo writes.
 set -uo pipefail
 prog=$1
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
-
-tmp=$(mktemp -d)
-xpid=
-ppid=
-cleanup() {
-  [ -n "$ppid" ] && kill "$ppid" 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$tmp/results" ] && cat "$tmp/results"; cat "$tmp/out" 2>/dev/null; exit 1; }
+. "$(dirname "$0")/../user/xvfb_session.sh"
 
 # Waits until the results file has a line (a regular expression).
 await() {
@@ -30,18 +19,10 @@ await() {
 # The screen point the demo wrote for a control: "x y".
 at() { sed -n "s/^at$1=\([0-9]*\),\([0-9]*\)$/\1 \2/p" "$tmp/results"; }
 
-mkfifo "$tmp/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/displayfd" 2>"$tmp/xvfb.log" &
-xpid=$!
-read -r -t 20 display <"$tmp/displayfd" || fail "Xvfb did not start"
-export DISPLAY=":$display"
-
+start_xvfb
 export LIMNAR_WININI="$tmp/WIN.INI"
 cd "$tmp"
-XDG_CACHE_HOME="$tmp" timeout 60 "$prog" --scale 1 --screen 800x600 "$tmp/results" >"$tmp/out" 2>&1 &
-ppid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Demo$' | head -1) || fail "no window"
-xdotool windowfocus --sync "$wid" || fail "no focus"
+start_program '^Demo$' "$prog" --scale 1 --screen 800x600 "$tmp/results"
 await '^name=Ann$'
 
 xdotool key --clearmodifiers ctrl+d
@@ -63,8 +44,5 @@ xdotool key --clearmodifiers n
 await '^answer=No$'
 
 xdotool key --clearmodifiers alt+f x
-wait "$ppid"
-code=$?
-ppid=
-[ "$code" -eq 0 ] || fail "exit code $code"
+end_program 0
 echo "ok"

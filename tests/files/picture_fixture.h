@@ -8,7 +8,7 @@
 
 #include "../app/shell_fixture.h"
 #include "files_fixture.h"
-#include "user/dialog/driver.h"
+#include "platform/dialogs.h"
 
 namespace filestest {
 

@@ -182,6 +182,12 @@ TEST(RasterOps, NamedPatBltOperationsAndRectangleFills) {
   PatBlt(c.dc(), 0, 0, 12, 4, DSTINVERT);
   EXPECT_EQ(c.Black(), 48);
   EXPECT_FALSE(PatBlt(c.dc(), 0, 0, 4, 4, SRCCOPY));  // a source is needed
+  // With the null brush the pattern operations draw nothing; the others do.
+  SelectObject(c.dc(), GetStockObject(NULL_BRUSH));
+  EXPECT_TRUE(PatBlt(c.dc(), 0, 0, 24, 4, PATCOPY));
+  EXPECT_EQ(c.Black(), 48);
+  PatBlt(c.dc(), 0, 0, 24, 4, BLACKNESS);
+  EXPECT_EQ(c.Black(), 96);
   SelectObject(c.dc(), old);
   DeleteObject(b);
 

@@ -284,3 +284,33 @@ TEST(DCs, ColoursAreReportedAsTheDeviceKeepsThem) {
 }
 
 }  // namespace
+
+#include "platform/gdi_debug.h"
+
+namespace {
+
+TEST(Faults, InjectedFailuresRefuseCreationsOfOneKind) {
+  GetStockObject(BLACK_BRUSH);
+  platform::debug::FailGdiCreationAfter(Kind::Brush, 1);
+  HBRUSH first = CreateSolidBrush(RGB(1, 2, 3));
+  EXPECT_TRUE(first);
+  EXPECT_FALSE(CreateSolidBrush(RGB(1, 2, 3)));
+  uint8_t bits[16] = {};
+  HBITMAP bm = CreateBitmap(8, 8, 1, 1, bits);  // other kinds still work
+  EXPECT_TRUE(bm);
+  EXPECT_FALSE(CreatePatternBrush(bm));
+  EXPECT_TRUE(GetStockObject(GRAY_BRUSH));
+  platform::debug::FailGdiCreationAfter(Kind::DC, 0);
+  EXPECT_FALSE(CreateCompatibleDC(HDC()));
+  platform::debug::ClearGdiFaults();
+  HDC dc = CreateCompatibleDC(HDC());
+  EXPECT_TRUE(dc);
+  HBRUSH again = CreateSolidBrush(RGB(1, 2, 3));
+  EXPECT_TRUE(again);
+  DeleteObject(again);
+  DeleteObject(first);
+  DeleteObject(bm);
+  DeleteDC(dc);
+}
+
+}  // namespace

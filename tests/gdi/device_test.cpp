@@ -6,6 +6,7 @@
 
 #include "canvas.h"
 #include "platform/device.h"
+#include "kernel.h"
 #include "platform/handles.h"
 
 namespace {
@@ -237,6 +238,33 @@ TEST_F(Printer, InformationContextAnswersButDoesNotDraw) {
   ASSERT_TRUE(scr);
   EXPECT_EQ(GetDeviceCaps(scr, BITSPIXEL), 24);
   DeleteDC(scr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DriverModules, CreateDCLoadsTheDriverByNameAndLetsItGo) {
+  size_t modules = platform::LiveCount(platform::Kind::Module);
+  HDC dc = CreateDC("GDITEST", "Test Page", "FILE:", nullptr);
+  ASSERT_TRUE(dc) << "GDITEST.DRV not found beside the test program";
+  EXPECT_EQ(platform::LiveCount(platform::Kind::Module), modules + 1);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 40);
+  EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 24);
+  Escape(dc, STARTDOC, 4, "test", nullptr);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  Rectangle(dc, 0, 0, 11, 6);  // 10 x 5 without a pen
+  Escape(dc, NEWFRAME, 0, nullptr, nullptr);
+  // Ask the module what it was given.
+  HANDLE self = LoadLibrary("GDITEST.DRV");
+  auto ink = reinterpret_cast<int (*)()>(GetProcAddress(self, "GdiTestInk"));
+  ASSERT_TRUE(ink);
+  EXPECT_EQ(ink(), 50);
+  FreeLibrary(self);
+  Escape(dc, ENDDOC, 0, nullptr, nullptr);
+  DeleteDC(dc);
+  EXPECT_EQ(platform::LiveCount(platform::Kind::Module), modules);
 }
 
 }  // namespace

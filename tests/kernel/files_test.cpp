@@ -144,6 +144,35 @@ TEST_F(Files, SeekingAndZeroWritesSetTheLength) {
   EXPECT_EQ(_lread(h, buf, 1), WORD(HFILE_ERROR));
 }
 
+// A refused seek leaves the position where it was; a write past the end
+// leaves zeros between. A file that cannot seek (a pipe) still streams.
+TEST_F(Files, PositionsAndFilesThatCannotSeek) {
+  int h = _lcreat(D("POS.BIN").c_str(), 0);
+  ASSERT_NE(h, HFILE_ERROR);
+  EXPECT_EQ(_lwrite(h, "abcdef", 6), 6);
+  EXPECT_EQ(_llseek(h, -7, 1), HFILE_ERROR);
+  EXPECT_EQ(_llseek(h, 0, 1), 6);
+  EXPECT_EQ(_llseek(h, -2, 1), 4);
+  char buf[8] = {};
+  EXPECT_EQ(_lread(h, buf, 8), 2);
+  EXPECT_STREQ(buf, "ef");
+  EXPECT_EQ(_llseek(h, -1, 2), 5);
+  EXPECT_EQ(_llseek(h, 10, 0), 10);
+  EXPECT_EQ(_lwrite(h, "x", 1), 1);
+  _lclose(h);
+  EXPECT_EQ(ktest::ReadFile(dir + "/pos.bin"), std::string("abcdef\0\0\0\0x", 11));
+
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  h = _lopen(D("PIPE").c_str(), READ_WRITE);  // both ends: opening does not wait
+  ASSERT_NE(h, HFILE_ERROR);
+  EXPECT_EQ(_lwrite(h, "hi", 2), 2);
+  std::memset(buf, 0, sizeof buf);
+  EXPECT_EQ(_lread(h, buf, 2), 2);
+  EXPECT_STREQ(buf, "hi");
+  EXPECT_EQ(_llseek(h, 0, 0), HFILE_ERROR);
+  _lclose(h);
+}
+
 TEST_F(Files, TaskEndClosesItsFiles) {
   BatonGuard guard;
   Task* t = TaskStart("t", "", 1, [&](Task*) {

@@ -1,11 +1,9 @@
 #include "program_fixture.h"
 
-#include <stdlib.h>
 #include <string.h>
 
-#include <fstream>
-
 #include "platform/task.h"
+#include "test_root.h"
 
 namespace progtest {
 
@@ -48,19 +46,9 @@ static LRESULT RecorderWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   return message == WM_NCCREATE ? 1 : 0;
 }
 
-static const fs::path& SystemTemp() {
-  static const fs::path dir = fs::temp_directory_path();
-  return dir;
-}
-
 void ProgramTest::SetUp() {
-  std::string pattern = (SystemTemp() / "limnar-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  root_ = pattern;
-  fs::create_directories(root_ / "tmp");
-  setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
-  setenv("LIMNAR_WININI", (root_ / "WIN.INI").c_str(), 1);
-  std::ofstream(root_ / "WIN.INI") << "[windows]\r\n" << WinIniExtra();
+  root_ = storetest::MakeTestRoot("limnar", WinIniExtra());
+  ASSERT_FALSE(root_.empty());
 
   HINSTANCE inst = platform::CurrentTask()->hInstance;
   hInst = inst;
@@ -77,9 +65,7 @@ void ProgramTest::TearDown() {
   if (hToolbox) DeleteObject(hToolbox);
   hToolbox = HBITMAP();
   VirtualExit();
-  setenv("TMPDIR", SystemTemp().c_str(), 1);
-  std::error_code ec;
-  fs::remove_all(root_, ec);
+  storetest::RemoveTestRoot(root_);
 }
 
 void ProgramTest::Pump() {

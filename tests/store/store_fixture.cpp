@@ -1,17 +1,15 @@
 #include "store_fixture.h"
 
-#include <stdlib.h>
 #include <string.h>
-
-#include <fstream>
 
 #include "klvlib_debug.h"
 #include "platform/handles.h"
 #include "platform/kernel_debug.h"
+#include "test_root.h"
 
 namespace storetest {
 
-MonoDC::MonoDC(int width, int height) : width_(width), height_(height) {
+MonoDC::MonoDC(int width, int height) : height_(height) {
   dc_ = CreateCompatibleDC(HDC());
   bm_ = CreateBitmap(width, height, 1, 1, NULL);
   EXPECT_TRUE(dc_ && bm_);
@@ -79,21 +77,9 @@ std::vector<BYTE> BandRow(int y) {
   return bits ? row : std::vector<BYTE>();
 }
 
-// The directory for temporary files before the tests pointed TMPDIR at
-// their own.
-static const fs::path& SystemTemp() {
-  static const fs::path dir = fs::temp_directory_path();
-  return dir;
-}
-
 void StoreTest::SetUp() {
-  std::string pattern = (SystemTemp() / "store-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  root_ = pattern;
-  fs::create_directories(root_ / "tmp");
-  setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
-  setenv("LIMNAR_WININI", (root_ / "WIN.INI").c_str(), 1);
-  std::ofstream(root_ / "WIN.INI") << "[windows]\r\n";
+  root_ = MakeTestRoot("store");
+  ASSERT_FALSE(root_.empty());
 
   ASSERT_TRUE(VirtualInit(HANDLE(0x1234)));
   memcpy(bwColor, defltBW, sizeof(bwColor));
@@ -120,9 +106,7 @@ void StoreTest::TearDown() {
   EXPECT_EQ(platform::LiveCount(platform::Kind::LocalMemory), baseLocal_);
   VirtualExit();
   platform::debug::SetGlobalBudget(0);
-  setenv("TMPDIR", SystemTemp().c_str(), 1);
-  std::error_code ec;
-  fs::remove_all(root_, ec);
+  RemoveTestRoot(root_);
 }
 
 int StoreTest::WritePattern(int y, int n, uint32_t seed) {

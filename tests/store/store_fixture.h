@@ -34,7 +34,7 @@ class MonoDC {
  private:
   HDC dc_ = 0;
   HBITMAP bm_ = 0, old_ = 0;
-  int width_, height_, byteWid_ = 0;
+  int height_, byteWid_ = 0;
 };
 
 // The bytes of row y of a test pattern for a picture row of byteWid bytes.

@@ -4,7 +4,10 @@
 
 #include "klvlib_debug.h"
 #include "platform/handles.h"
+#include "platform/kernel_debug.h"
+#include "platform/task.h"
 #include "store_fixture.h"
+#include "platform/dialogs.h"
 
 namespace storetest {
 namespace {
@@ -64,6 +67,64 @@ TEST_F(StoreTest, ASizeWithoutPixelsIsRefused) {
   EXPECT_FALSE(AllocImg(10, 0, 1, 1, 1));
   EXPECT_EQ(hImageBitmap, 0);
   EXPECT_EQ(imageDC, HDC());
+}
+
+// The swap files' disk has room for this many bytes of blocks.
+static void SwapRoom(uint64_t bytes) {
+  platform::debug::SetFakeDiskFree(3, bytes, uint64_t(1) << 30);  // C:
+  VIRTRECALCDISKSPACE();
+}
+
+static std::vector<platform::dialogs::Shown> Boxes() {
+  return platform::dialogs::Transcript();
+}
+
+class MessageTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    hInst = platform::CurrentTask()->hInstance;  // the program's strings
+    LoadString(hInst, 1000, NotEnoughMem, sizeof NotEnoughMem);
+    // The system makes what its boxes share with the first one.
+    platform::dialogs::QueueAnswer({"", {}, "OK"});
+    MessageBox(HWND(), "", "", MB_OK);
+    platform::dialogs::ClearTranscript();
+    baseBrushes_ = platform::LiveCount(platform::Kind::Brush);
+    baseBitmaps_ = platform::LiveCount(platform::Kind::Bitmap);
+    baseDCs_ = platform::LiveCount(platform::Kind::DC);
+  }
+};
+
+TEST_F(MessageTest, WhenBandsRunOutThePictureIsCutToThem) {
+  SwapRoom(40000);  // the table and two bands of 16 320 bytes
+  platform::dialogs::QueueAnswer({"Image requested is too large, Reducing Height", {}, "OK"});
+  ASSERT_TRUE(AllocImg(640, 480, 1, 1, 1));
+  EXPECT_EQ(imageBands, 2);
+  EXPECT_EQ(imageHgt, 408);
+  auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].answered);
+  EXPECT_TRUE(boxes[0].facts.style & MB_SYSTEMMODAL);
+  VHANDLE FAR* table = (VHANDLE FAR*)VirtualLock(hImageBitmap);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table[2], 0);  // the table ends after the bands there are
+  VirtualUnlock(hImageBitmap);
+  EXPECT_TRUE(WritePattern(400, 8));
+  EXPECT_EQ(CheckPattern(400, 8), "");
+  platform::debug::ClearFakeDiskFree();
+}
+
+TEST_F(MessageTest, WithoutRoomForOneBandThereIsNoPicture) {
+  SwapRoom(10000);
+  platform::dialogs::QueueAnswer({"Not enough memory for this operation", {}, "OK"});
+  EXPECT_FALSE(AllocImg(640, 480, 1, 1, 1));
+  EXPECT_EQ(hImageBitmap, 0);
+  EXPECT_EQ(imageDC, HDC());
+  EXPECT_EQ(imageBands, 0);
+  auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].answered);
+  platform::debug::ClearFakeDiskFree();
 }
 
 TEST_F(StoreTest, PagingAcrossABandBoundaryInOneCall) {
@@ -200,6 +261,35 @@ TEST_F(StoreTest, AStripLargerThanALocalBlockIsRefused) {
   EXPECT_EQ(fileDC, HDC());
   EXPECT_EQ(fileBitmap, HBITMAP());
   EXPECT_EQ(hfileBuff, HANDLE());
+}
+
+TEST_F(StoreTest, StretchingBandByBandPutsEachBandWhereTheScaleSays) {
+  ASSERT_TRUE(AllocImg(640, 480, 1, 1, 1));  // bands of 204 rows
+  MonoDC line(640, 1);
+  PatBlt(line.dc(), 0, 0, 640, 1, BLACKNESS);
+  ASSERT_TRUE(PageOut(0, 203, 640, 1, line.dc(), 0, 0));  // the last row of band 0
+  ASSERT_TRUE(PageOut(0, 204, 640, 1, line.dc(), 0, 0));  // the first of band 1
+
+  // Half the height, from row 10 of the column: band 1 starts at 10 + 102.
+  MonoDC dst(640, 300);
+  PatBlt(dst.dc(), 0, 0, 640, 300, WHITENESS);
+  ASSERT_EQ(StrBltIn(dst.dc(), 0, 10, 640, 1000, 0, 0, 640, 408, 10, 0.5), 1);
+  for (int y : {100, 110, 113, 214}) EXPECT_TRUE(dst.Pixel(5, y)) << "row " << y;
+  EXPECT_FALSE(dst.Pixel(5, 111));  // rows 202-203
+  EXPECT_FALSE(dst.Pixel(5, 112));  // rows 204-205
+  EXPECT_TRUE(dst.Pixel(5, 9));     // nothing above the column's top
+
+  // A band is never taller than the room it is given.
+  PatBlt(dst.dc(), 0, 0, 640, 300, WHITENESS);
+  ASSERT_TRUE(PageOut(0, 0, 640, 1, line.dc(), 0, 0));
+  ASSERT_EQ(StrBltIn(dst.dc(), 0, 0, 640, 50, 0, 0, 640, 204, 0, 1.0), 1);
+  EXPECT_FALSE(dst.Pixel(5, 0));
+  EXPECT_TRUE(dst.Pixel(5, 50));
+}
+
+TEST_F(StoreTest, StretchingWithoutAPictureFails) {
+  MonoDC dst(8, 8);
+  EXPECT_EQ(StrBltIn(dst.dc(), 0, 0, 8, 8, 0, 0, 8, 8, 0, 1.0), 0);
 }
 
 // --- The scanner's store -------------------------------------------------------

@@ -163,7 +163,10 @@ TEST_F(SampleMenus, Accelerators) {
   d->Key(VK_F6);                 // needs Shift: nothing
   d->Key(VK_F6, platform::kShift);
   d->Key('N');                   // without Ctrl: an ordinary key
-  EXPECT_EQ(Commands(), (std::vector<WORD>{IDM_NEW, IDM_GRID, IDM_RULER}));
+  d->Key(VK_BACK, platform::kAlt);  // Alt with a key: the menu bar stays closed
+  d->Key(VK_DOWN);
+  EXPECT_FALSE(d->FindWindow("#32768", nullptr));
+  EXPECT_EQ(Commands(), (std::vector<WORD>{IDM_NEW, IDM_GRID, IDM_RULER, IDM_SIZE2}));
   d->WithBaton([&] {
     // The plain N was an ordinary character.
     EXPECT_EQ(sample::Seen().typed, "n");
@@ -171,7 +174,7 @@ TEST_F(SampleMenus, Accelerators) {
   });
   // The accelerator of a grayed item sends nothing.
   d->Key('N', platform::kCtrl);
-  EXPECT_EQ(Commands().size(), 3u);
+  EXPECT_EQ(Commands().size(), 4u);
 }
 
 }  // namespace

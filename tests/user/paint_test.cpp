@@ -2,8 +2,11 @@
 // (WS_CLIPCHILDREN, WS_CLIPSIBLINGS).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
+#include "platform/handles.h"
 #include "platform/testdriver.h"
 #include "recorder.h"
 
@@ -14,6 +17,7 @@ namespace {
 
 HWND win, kidA, kidB, clipParent, clipKid;
 std::map<WORD, RECT> painted;  // the last rcPaint of each window
+std::vector<HWND> paintOrder;
 
 LRESULT RecordPaint(HWND h, UINT m, WPARAM, LPARAM, bool* handled) {
   if (m != WM_PAINT) return 0;
@@ -21,6 +25,7 @@ LRESULT RecordPaint(HWND h, UINT m, WPARAM, LPARAM, bool* handled) {
   PAINTSTRUCT ps;
   BeginPaint(h, &ps);
   painted[WORD(h)] = ps.rcPaint;
+  paintOrder.push_back(h);
   EndPaint(h, &ps);
   return 0;
 }
@@ -103,6 +108,25 @@ TEST(Paint, ScrollWindowMovesPixelsAndInvalidatesTheStrip) {
   EXPECT_TRUE(EqualRect(&u, &(const RECT&)RECT{0, 0, 100, 25}));
 }
 
+TEST(Paint, AChildPaintedBeforeItsParentPaintsAgain) {
+  TestDriver d(PaintMain);
+  // The child is made to paint first (as a control may do when it gets the
+  // focus); its parent, which does not clip children, paints over it after.
+  d.WithBaton([] {
+    paintOrder.clear();
+    InvalidateRect(win, nullptr, TRUE);
+    UpdateWindow(kidB);
+  });
+  d.RunUntilIdle();
+  std::vector<HWND> order;
+  d.WithBaton([&] { order = paintOrder; });
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(order.front(), kidB);
+  auto lastParent = std::find(order.rbegin(), order.rend(), win);
+  auto lastChild = std::find(order.rbegin(), order.rend(), kidB);
+  EXPECT_LT(lastChild - order.rbegin(), lastParent - order.rbegin());  // the child's last paint is later
+}
+
 TEST(Paint, ChildrenAndSiblingsClip) {
   TestDriver d(PaintMain);
   d.WithBaton([] {
@@ -127,6 +151,33 @@ TEST(Paint, ChildrenAndSiblingsClip) {
   RECT a = Painted(d, kidA), p = Painted(d, win);
   EXPECT_TRUE(EqualRect(&a, &(const RECT&)RECT{20, 20, 40, 40}));
   EXPECT_TRUE(EqualRect(&p, &(const RECT&)RECT{30, 30, 70, 70}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Paint, AnOwnDCKeepsWhatIsSetOnIt) {
+  WNDCLASS wc{};
+  wc.style = CS_OWNDC;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "OwnDC";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND h = CreateWindow("OwnDC", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, HWND(), HMENU(), HINSTANCE(), nullptr);
+  HDC a = GetDC(h);
+  SetTextColor(a, RGB(1, 2, 3));
+  ReleaseDC(h, a);
+  HDC b = GetDC(h);
+  EXPECT_EQ(b, a);
+  EXPECT_EQ(GetTextColor(b), RGB(1, 2, 3));
+  ReleaseDC(h, b);
+  InvalidateRect(h, nullptr, FALSE);
+  PAINTSTRUCT ps;
+  EXPECT_EQ(BeginPaint(h, &ps), a);
+  EndPaint(h, &ps);
+  size_t dcs = platform::LiveCount(platform::Kind::DC);
+  DestroyWindow(h);
+  EXPECT_EQ(platform::LiveCount(platform::Kind::DC), dcs - 1);
 }
 
 }  // namespace

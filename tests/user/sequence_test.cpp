@@ -219,3 +219,66 @@ TEST_F(Sequence, PaintWhenQueueIsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Sequence, ExitWindowsAsksEveryWindow) {
+  HWND a = Overlapped("A", WS_VISIBLE);
+  HWND b = Overlapped("B", WS_VISIBLE);
+  static HWND refuser;
+  refuser = b;
+  Rec().hook = [](HWND h, UINT m, WPARAM, LPARAM, bool* handled) -> LRESULT {
+    if (m != WM_QUERYENDSESSION || h != refuser) return 0;
+    *handled = true;
+    return 0;  // this one says no
+  };
+  Rec().Clear();
+  EXPECT_FALSE(ExitWindows(0, 0));
+  EXPECT_EQ(Rec().Last(a, WM_ENDSESSION)->wParam, WPARAM(FALSE));
+  MSG m;
+  EXPECT_FALSE(PeekMessage(&m, HWND(), WM_QUIT, WM_QUIT, PM_NOREMOVE));
+  refuser = HWND();
+  Rec().Clear();
+  EXPECT_TRUE(ExitWindows(0, 3));
+  EXPECT_EQ(Rec().Count(a, WM_QUERYENDSESSION), 1);
+  EXPECT_EQ(Rec().Last(b, WM_ENDSESSION)->wParam, WPARAM(TRUE));
+  while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE) && m.message != WM_QUIT) DispatchMessage(&m);
+  EXPECT_EQ(m.message, UINT(WM_QUIT));
+  EXPECT_EQ(m.wParam, WPARAM(3));
+  DestroyWindow(a);
+  DestroyWindow(b);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Sequence, BroadcastsReachEveryTopLevelWindow) {
+  HWND a = Overlapped("A");
+  HWND b = Overlapped("B", WS_VISIBLE);
+  HWND child = CreateWindow("Rec", "", WS_CHILD, 0, 0, 10, 10, b, HMENU(1), HINSTANCE(), nullptr);
+  Rec().Clear();
+  // A DDE client asks everyone; the messages are ordinary ones, the names
+  // travel as global atoms.
+  ATOM app = GlobalAddAtom("lns"), topic = GlobalAddAtom("scan");
+  SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, WPARAM(WORD(a)), MAKELPARAM(app, topic));
+  EXPECT_EQ(Rec().Count(a, WM_DDE_INITIATE), 1);
+  EXPECT_EQ(Rec().Count(b, WM_DDE_INITIATE), 1);  // hidden or not
+  EXPECT_EQ(Rec().Count(child, WM_DDE_INITIATE), 0);
+  char name[8];
+  GlobalGetAtomName(HIWORD(Rec().Last(b, WM_DDE_INITIATE)->lParam), name, sizeof name);
+  EXPECT_STREQ(name, "scan");
+  EXPECT_TRUE(PostMessage(HWND_BROADCAST, WM_USER + 9, 0, 0));
+  Pump();
+  EXPECT_EQ(Rec().Count(a, WM_USER + 9), 1);
+  EXPECT_EQ(Rec().Count(b, WM_USER + 9), 1);
+  GlobalDeleteAtom(app);
+  GlobalDeleteAtom(topic);
+  DestroyWindow(a);
+  // A window that is gone takes no more messages.
+  EXPECT_FALSE(PostMessage(a, WM_USER, 0, 0));
+  EXPECT_EQ(SendMessage(a, WM_GETTEXTLENGTH, 0, 0), 0);
+  DestroyWindow(b);
+}
+
+}  // namespace

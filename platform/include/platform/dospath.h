@@ -7,6 +7,13 @@
 // a new name that is all upper case is created in lower case. DOS strings
 // are ANSI (Windows-1252); host names are UTF-8. ".." never leaves a drive's
 // root.
+//
+// Resolutions of existing paths are kept while the host's change notices
+// vouch for every directory looked into, so a repeated lookup costs no look
+// at the disk; any change there, by this process or another, is seen at
+// the next call. Paths through symbolic links, on network or user-space
+// file systems, and names that do not exist are looked up afresh each
+// time.
 #pragma once
 
 #include <cstdint>

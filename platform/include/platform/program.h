@@ -4,7 +4,8 @@
 //   int main(int argc, char** argv) { return platform::RunProgram(argc, argv, WinMain); }
 //
 // Options of the platform (they come before the program's own command line):
-//   --headless          no window: the desktop lives in memory
+//   --headless          no window: the desktop lives in memory (without a
+//                       script the program runs until it ends by itself)
 //   --script FILE       (headless) run the steps of FILE, printing what the
 //                       program shows; see docs/testing.md
 //   --screen WxH        the desktop's size (default 1024x768)

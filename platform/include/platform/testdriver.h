@@ -108,8 +108,8 @@ class TestDriver {
   bool Visible(HWND hwnd) const;
 
   // --- Pixels ----------------------------------------------------------------------
-  // The screen as composed (without the pointer); 0xFFFFFFFF outside.
-  COLORREF ScreenPixel(int x, int y) const;
+  // The screen as composed (with or without the pointer); 0xFFFFFFFF outside.
+  COLORREF ScreenPixel(int x, int y, bool withPointer = false) const;
   // A pixel of the window's own surface: what the window drew, whatever
   // covers it on the screen.
   COLORREF ClientPixel(HWND hwnd, int x, int y) const;

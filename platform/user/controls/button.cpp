@@ -29,13 +29,6 @@ bool IsCheck(int type) {
 }
 bool IsRadio(int type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
 
-std::string TextOf(HWND hwnd) {
-  int n = GetWindowTextLength(hwnd);
-  std::string s(size_t(n) + 1, '\0');
-  s.resize(size_t(GetWindowText(hwnd, s.data(), n + 1)));
-  return s;
-}
-
 COLORREF TextColor(HWND hwnd, COLORREF normal) {
   return IsWindowEnabled(hwnd) ? normal : GetSysColor(COLOR_GRAYTEXT);
 }

@@ -10,6 +10,15 @@ void NotifyParent(HWND hwnd, WORD code) {
   SendMessage(parent, WM_COMMAND, WPARAM(GetDlgCtrlID(hwnd)), MAKELPARAM(WORD(hwnd), code));
 }
 
+std::string TextOf(HWND hwnd) {
+  LRESULT n = SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0);
+  if (n < 0) n = 0;
+  std::string s(size_t(n) + 1, '\0');
+  LRESULT got = SendMessage(hwnd, WM_GETTEXT, WPARAM(n + 1), reinterpret_cast<LPARAM>(s.data()));
+  s.resize(got < 0 ? 0 : size_t(got));
+  return s;
+}
+
 char MnemonicOf(std::string_view text) {
   for (size_t i = 0; i + 1 < text.size(); ++i) {
     if (text[i] != '&') continue;

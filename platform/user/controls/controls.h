@@ -23,6 +23,9 @@ inline constexpr UINT kBmClick = WM_USER + 0x180;
 // notification code in lParam.
 void NotifyParent(HWND hwnd, WORD code);
 
+// A window's text (WM_GETTEXT), whatever its length.
+std::string TextOf(HWND hwnd);
+
 // The character after the "&" of a text ("&&" is a plain "&"), in upper
 // case; 0 when the text has none.
 char MnemonicOf(std::string_view text);

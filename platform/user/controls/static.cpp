@@ -16,13 +16,6 @@ struct Static {
 
 int TypeOf(HWND hwnd) { return int(GetWindowLong(hwnd, GWL_STYLE) & 0x0F); }
 
-std::string TextOf(HWND hwnd) {
-  int n = GetWindowTextLength(hwnd);
-  std::string s(size_t(n) + 1, '\0');
-  s.resize(size_t(GetWindowText(hwnd, s.data(), n + 1)));
-  return s;
-}
-
 // An icon static names its icon by its text: a resource of the program
 // ("#12" for a numbered one), else one of the system's icons.
 HICON LoadNamedIcon(HWND hwnd, const std::string& name) {

@@ -12,6 +12,7 @@
 namespace platform::dialogs {
 namespace {
 
+using user::controls::TextOf;
 using user::dialog::DialogState;
 using user::dialog::StateOf;
 
@@ -23,15 +24,6 @@ std::deque<Answer>& Answers() {
 std::vector<Shown>& Record() {
   static std::vector<Shown> record;
   return record;
-}
-
-std::string TextOf(HWND hwnd) {
-  LRESULT n = SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0);
-  if (n < 0) n = 0;
-  std::string s(size_t(n) + 1, '\0');
-  LRESULT got = SendMessage(hwnd, WM_GETTEXT, WPARAM(n + 1), reinterpret_cast<LPARAM>(s.data()));
-  s.resize(got < 0 ? 0 : size_t(got));
-  return s;
 }
 
 std::string ClassOf(HWND hwnd) {
@@ -256,7 +248,7 @@ bool ModalIdle(HWND hDlg) {
   if (!st) return false;
   dialogs::Answer a = answers.front();
   answers.pop_front();
-  std::string said = st->isMessageBox ? st->box.text : dialogs::TextOf(hDlg);
+  std::string said = st->isMessageBox ? st->box.text : controls::TextOf(hDlg);
   dialogs::Shown* rec = dialogs::OpenRecordOf(hDlg);
   if (!dialogs::TextMatches(a.expect, said)) {
     if (rec) rec->unexpected = true;

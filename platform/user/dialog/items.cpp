@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "user/controls/controls.h"
 #include "user/dialog/dialog.h"
 
 namespace {
@@ -36,13 +37,7 @@ bool ParseInt(const std::string& s, bool isSigned, long* out) {
 
 std::string ItemText(HWND hDlg, int id) {
   HWND h = GetDlgItem(hDlg, id);
-  if (!h) return std::string();
-  LRESULT n = SendMessage(h, WM_GETTEXTLENGTH, 0, 0);
-  if (n < 0) n = 0;
-  std::string s(size_t(n) + 1, '\0');
-  LRESULT got = SendMessage(h, WM_GETTEXT, WPARAM(n + 1), reinterpret_cast<LPARAM>(s.data()));
-  s.resize(got < 0 ? 0 : size_t(got));
-  return s;
+  return h ? platform::user::controls::TextOf(h) : std::string();
 }
 
 }  // namespace

@@ -26,13 +26,6 @@ HWND ChildOf(HWND hDlg, HWND hCtl) {
   return h;
 }
 
-std::string TextOf(HWND hwnd) {
-  int n = GetWindowTextLength(hwnd);
-  std::string s(size_t(n) + 1, '\0');
-  s.resize(size_t(GetWindowText(hwnd, s.data(), n + 1)));
-  return s;
-}
-
 bool IsButtonClass(HWND h) {
   char name[16] = {0};
   GetClassName(h, name, sizeof name);
@@ -75,7 +68,7 @@ bool Mnemonic(HWND hDlg, char ch) {
     LRESULT code = CodeOf(h);
     bool isStaticText = (code & DLGC_STATIC) && !IsButtonClass(h);
     if (isStaticText && ((style & SS_NOPREFIX) || (style & 0x0F) == SS_ICON)) continue;
-    if (controls::MnemonicOf(TextOf(h)) != want) continue;
+    if (controls::MnemonicOf(controls::TextOf(h)) != want) continue;
     HWND target;
     bool click;
     if (!MnemonicTarget(hDlg, h, &target, &click)) return false;

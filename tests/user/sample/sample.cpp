@@ -85,6 +85,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
   wc.lpfnWndProc = MainWP;
   wc.hInstance = hInstance;
   wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+  wc.hIcon = LoadIcon(HINSTANCE(), IDI_APPLICATION);
   wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
   wc.lpszMenuName = "sample";
   wc.lpszClassName = "SampleMain";
