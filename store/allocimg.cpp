@@ -17,7 +17,11 @@ static int RowBytes(int width, int bits) {
 
 // Allocates the band table and the bands; the table stays locked in
 // imageBitmap. 0 (with its message shown) when not even one band fits.
-static int AllocBands(int rowBytes, int planes) {
+// *reduced tells that fewer bands than asked for could be had; the caller
+// says so once the store is whole, because the message box lets the paint
+// window repaint, and a repaint pages from the store.
+static int AllocBands(int rowBytes, int planes, int* reduced) {
+  *reduced = 0;
   hImageBitmap = VirtualAlloc(0, (DWORD)(imageBands + 1) * sizeof(VHANDLE));
   if (!hImageBitmap) {
     SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL);
@@ -43,7 +47,7 @@ static int AllocBands(int rowBytes, int planes) {
         SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL);
         return 0;
       }
-      SimpleMessage(IDS_REDUCINGHEIGHT, NULL, MB_SYSTEMMODAL);
+      *reduced = 1;
       imageBands = b;
       break;
     }
@@ -80,7 +84,8 @@ int AllocImg(int width, int height, int planes, int bits, int clear) {
   bandHgt = 16384 / (rowBytes * planes);
   imageBands = (height + bandHgt - 1) / bandHgt;
 
-  if (!AllocBands(rowBytes, planes)) {
+  int reduced;
+  if (!AllocBands(rowBytes, planes, &reduced)) {
     DeleteDC(imageDC);
     imageDC = 0;
     imageBands = 0;
@@ -95,8 +100,9 @@ int AllocImg(int width, int height, int planes, int bits, int clear) {
   VirtualUnlock(hImageBitmap);
   imageBitmap = NULL;
 
-  if (clear && !ClearImg()) return 0;
-  return 1;
+  int cleared = !clear || ClearImg();
+  if (reduced) SimpleMessage(IDS_REDUCINGHEIGHT, NULL, MB_SYSTEMMODAL);
+  return cleared;
 }
 
 int AllocTemp(int width, int height, int planes, int bits) {
