@@ -1,8 +1,9 @@
 // LOADTIFF: opening a TIFF file as the picture, one strip at a time.
 #include "limnar.h"
 
-// Strips larger than this are refused: the strip passes through the file
-// strip's buffer in the local heap.
+// Strips up to this size pass through the file strip's buffer in the local
+// heap. A larger strip (many writers put a whole picture in one) is decoded
+// into global memory and paged out through a file strip of fewer rows.
 #define MAX_STRIP 32000
 
 // After a failure before any row was read: the blank default picture.
@@ -38,19 +39,45 @@ static int StripsFit() {
   }
 }
 
-// The strips into the picture; 0 when one cannot be read or decoded.
-static int ReadStrips() {
+// The strips into the picture, each decoded into strip and paged out
+// pieceRows rows at a time; 0 when one cannot be read or decoded.
+static int ReadStrips(BYTE* strip, int pieceRows) {
   int spread = fileByteWid - (int)ts.rowSize;
   for (DWORD k = 0; k < ts.stripsPerPlane; k++) {
     int top = (int)(k * ts.rowsPerStrip);
     if (top >= imageHgt) break;  // a picture of reduced height
-    if (READTIFFSTRIP(&ts, (BYTE*)fileBuff, k, 0, spread)) return 0;
-    SetBitmapBits(fileBitmap, (DWORD)imagePlanes * ts.rowsPerStrip * imageByteWid, fileBuff);
+    if (READTIFFSTRIP(&ts, strip, k, 0, spread)) return 0;
     int rows = (int)ts.rowsPerStrip;
     if (rows > imageHgt - top) rows = imageHgt - top;
-    PageOut(0, top, imageWid, rows, fileDC, 0, 0);
+    for (int r = 0; r < rows; r += pieceRows) {
+      int n = rows - r < pieceRows ? rows - r : pieceRows;
+      SetBitmapBits(fileBitmap, (DWORD)imagePlanes * n * fileByteWid,
+                    strip + (DWORD)r * imagePlanes * fileByteWid);
+      PageOut(0, top + r, imageWid, n, fileDC, 0, 0);
+    }
   }
   return 1;
+}
+
+// A strip too large for the file strip: decoded into a global block, paged
+// out through a file strip of as many rows as fit.
+static int ReadLargeStrips() {
+  int pieceRows = (int)(MAX_STRIP / ts.rowSize);
+  if (pieceRows > (int)ts.rowsPerStrip) pieceRows = (int)ts.rowsPerStrip;
+  if (pieceRows < 1 || !AllocTemp((int)ts.width, pieceRows, ts.samplesPerPixel, ts.bitsPerSample))
+    return -1;
+  HANDLE hStrip = GlobalAlloc(GMEM_MOVEABLE, (DWORD)ts.rowsPerStrip * imagePlanes * fileByteWid);
+  BYTE* strip = hStrip ? (BYTE*)GlobalLock(hStrip) : NULL;
+  if (!strip) {
+    if (hStrip) GlobalFree(hStrip);
+    FreeTemp();
+    return -1;
+  }
+  int ok = ReadStrips(strip, pieceRows);
+  GlobalUnlock(hStrip);
+  GlobalFree(hStrip);
+  FreeTemp();
+  return ok;
 }
 
 int LoadTiff(HWND hwnd) {
@@ -79,17 +106,23 @@ int LoadTiff(HWND hwnd) {
   }
   rgbColor = bwColor;
   InvalidateRect(limnarWnd[COLORWND], NULL, TRUE);
-  if (StripSize() > MAX_STRIP ||
-      !AllocTemp((int)ts.width, (int)ts.rowsPerStrip, ts.samplesPerPixel, ts.bitsPerSample) ||
-      !StripsFit()) {
+  int ok;
+  if (StripSize() > MAX_STRIP) {
+    ok = ReadLargeStrips();
+  } else if (AllocTemp((int)ts.width, (int)ts.rowsPerStrip, ts.samplesPerPixel,
+                       ts.bitsPerSample) &&
+             StripsFit()) {
+    ok = ReadStrips((BYTE*)fileBuff, (int)ts.rowsPerStrip);
     FreeTemp();
+  } else {
+    FreeTemp();
+    ok = -1;
+  }
+  if (ok < 0) {
     CloseTiff(1);
     LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
     return LoadFailed();
   }
-
-  int ok = ReadStrips();
-  FreeTemp();
   CloseTiff(1);
   imageFlag = 0;
   if (!ok) {

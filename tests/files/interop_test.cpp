@@ -174,5 +174,24 @@ TEST_F(Interop, WhatTheyWriteOpensWithTheSamePixels) {
   EXPECT_TRUE(Texts().empty());
 }
 
+// Many writers put a whole picture in one strip, far larger than the file
+// strip's buffer: such a strip is decoded whole and paged out in pieces.
+TEST_F(Interop, APictureInOneLargeStripOpensWithTheSamePixels) {
+  const int width = 1001, height = 700;  // 126 bytes a row: 88 200 in the strip
+  Pixels want = PatternRows(width, height, 7);
+  std::string pbm = Path("big.pbm"), src = Path("big.tif"), out = Path("one.tif");
+  WritePbm(pbm, width, want);
+  ASSERT_EQ(system((std::string(kConvert) + " '" + pbm + "' -compress None '" + src + "'").c_str()), 0);
+  for (const char* c : {"none", "packbits", "lzw"}) {
+    std::string cmd = "/usr/bin/tiffcp -r 700 -c " + std::string(c) + " '" + src + "' '" + out + "'";
+    ASSERT_EQ(system(cmd.c_str()), 0) << c;
+    AllocImg(10, 10, 1, 1, 1);
+    ASSERT_EQ(Load(1, out), 1) << c;
+    EXPECT_EQ(imageHgt, height) << c;
+    EXPECT_TRUE(SameRows(PictureRows(), want, width)) << c;
+  }
+  EXPECT_TRUE(Texts().empty());
+}
+
 }  // namespace
 }  // namespace filestest

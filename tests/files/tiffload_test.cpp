@@ -98,8 +98,8 @@ TEST_F(TiffLoad, RefusalsAndTheirMessages) {
        "Invalid image data in file %s", 32, 1, 1},
       {"LZW without a Clear first", Bilevel(8, 1).Entry(259, 3, {5}).Strip({0x20, 0x80, 0x40}).Build(),
        "Invalid image data in file %s", 8, 1, 1},
-      {"a strip above 32000 bytes", Bilevel(800, 400).Entry(259, 3, {32773}).Strip(big).Build(),
-       "Not enough memory for this operation", 50, 50, 1},
+      {"a strip above 32000 bytes that stops short", Bilevel(800, 400).Entry(259, 3, {32773}).Strip(big).Build(),
+       "Invalid image data in file %s", 800, 400, 1},
   };
   for (const auto& c : cases) {
     MakePicture(30, 10, 1);  // the picture before, not white
