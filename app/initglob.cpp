@@ -37,10 +37,11 @@ static void SetStartValues(HINSTANCE hInstance) {
   lpFileDlg = MakeProcInstance(FILEDLG, hInstance);
   lpInfoDlg = MakeProcInstance(INFODLG, hInstance);
   lpClearDlg = MakeProcInstance(ClearDlg, hInstance);
-  // The instances of the file, picture, brush, pattern, font and printer
-  // dialogs, the font enumeration and the tilt walk are made here with
-  // their procedures; until a procedure is in the program its instance
-  // stays 0 and the commands that need it are grayed.
+  lpBrushDlg = MakeProcInstance(BrushDlg, hInstance);
+  // The instances of the pattern, font and printer dialogs, the font
+  // enumeration and the tilt walk are made here with their procedures;
+  // until a procedure is in the program its instance stays 0 and the
+  // commands that need it are grayed.
 
   inMagnify = drawing = bZoomedOut = wFileType = theForeg = theBrush = 0;
   theTool = cursTool = 7;

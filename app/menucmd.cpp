@@ -8,7 +8,7 @@ static const WORD builtCommands[] = {
     IDM_CLEAR,       IDM_SHOWSCREEN, IDM_OPENCMDLINE, IDM_EXIT,       IDM_ABOUT,
     IDM_UNDO,        IDM_ACCEPT,     IDM_PICKCLEAR,   IDM_MOUSEPOS,   IDM_TOOLS,
     IDM_PALETTE,     IDM_DISPLAYALL, IDM_DISPLAYNONE, IDM_NEW,        IDM_OPEN,
-    IDM_SAVE,        IDM_SAVEAS,
+    IDM_SAVE,        IDM_SAVEAS,     IDM_BRUSHSHAPES,
 };
 
 // The menu's command items that the resources enable, by range.
@@ -416,6 +416,12 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
       break;
     case IDM_EXIT:
       return SendMessage(limnarWnd[PARENTWND], WM_SYSCOMMAND, SC_CLOSE, 0);
+    case IDM_BRUSHSHAPES:
+      Terminatewnd();
+      UpdatImg();
+      if (LnDialogBox(hwnd, IDD_BRUSHSHAPES, lpBrushDlg) == -1)
+        SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+      break;
     case IDM_ABOUT:
       if (LnDialogBox(hwnd, IDD_ABOUT, lpAboutDlg) == -1)
         SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);

@@ -86,25 +86,8 @@ void PaintingTest::ChooseTool(int tool) {
   ASSERT_EQ(Global(theTool), tool);
 }
 
-static WNDPROC parentProc;
-
-static LRESULT ParentWithShapes(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && wParam == IDM_BRUSHSHAPES) {
-    DialogBox(hInst, MAKEINTRESOURCE(IDD_BRUSHSHAPES), hwnd, BrushDlg);
-    return 0;
-  }
-  return CallWindowProc(parentProc, hwnd, message, wParam, lParam);
-}
-
 HWND PaintingTest::OpenBrushShapes() {
-  // Until the menu command is in the program, the parent opens the dialog
-  // here for it.
-  Baton([&] {
-    if (CommandBuilt(IDM_BRUSHSHAPES)) return;
-    if (GetWindowLongPtr(parent_, GWL_WNDPROC) == (intptr_t)ParentWithShapes) return;
-    parentProc = (WNDPROC)GetWindowLongPtr(parent_, GWL_WNDPROC);
-    SetWindowLongPtr(parent_, GWL_WNDPROC, (intptr_t)ParentWithShapes);
-  });
+  // A double click on the brush's button asks the parent for the dialog.
   POINT p = ToolButton(7);
   d_->DoubleClick(tools_, p.x, p.y);
   return d_->FindWindow(nullptr, "Brush Shapes");
