@@ -180,7 +180,7 @@ BOOL DosGetCurDir(int drive, char* buffer, int size);
 BOOL DosChDir(LPCSTR path);
 BOOL DosMkDir(LPCSTR path);
 BOOL DosDelete(LPCSTR path);
-BOOL DosRename(LPCSTR from, LPCSTR to);  // replaces an existing target
+BOOL DosRename(LPCSTR from, LPCSTR to);  // replaces an existing target, keeping its permissions
 
 // --- System information -----------------------------------------------------
 

@@ -146,7 +146,14 @@ BOOL DosRename(LPCSTR from, LPCSTR to) {
   auto src = DosToHost(from);
   auto dst = DosToHostForCreate(to);
   if (!src || !dst) return FALSE;
-  if (!Exists(*dst) && CreateForbidden(ParentOf(*dst))) return FALSE;
+  struct stat old;
+  if (::stat(dst->c_str(), &old) == 0) {
+    // A file that replaces another (a picture saved through a temporary
+    // file) keeps the permissions the user gave the old one.
+    ::chmod(src->c_str(), old.st_mode & 07777);
+  } else if (CreateForbidden(ParentOf(*dst))) {
+    return FALSE;
+  }
   return std::rename(src->c_str(), dst->c_str()) == 0;
 }
 

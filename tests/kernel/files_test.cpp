@@ -331,9 +331,13 @@ TEST_F(Files, MakeDeleteRename) {
   EXPECT_FALSE(DosMkDir(D("newdir").c_str()));  // exists already
   ktest::WriteFile(dir + "/Pic.lmr", "old picture");
   ktest::WriteFile(dir + "/save.tmp", "new picture");
-  // The saver's rename replaces the old file in one step, keeping its name.
+  fs::permissions(dir + "/Pic.lmr", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // The saver's rename replaces the old file in one step, keeping its name
+  // and its permissions.
   EXPECT_TRUE(DosRename(D("SAVE.TMP").c_str(), D("PIC.LMR").c_str()));
   EXPECT_EQ(ktest::ReadFile(dir + "/Pic.lmr"), "new picture");
+  EXPECT_EQ(fs::status(dir + "/Pic.lmr").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_FALSE(fs::exists(dir + "/save.tmp"));
   EXPECT_FALSE(fs::exists(dir + "/pic.lmr"));
   EXPECT_TRUE(DosRename(D("PIC.LMR").c_str(), D("NEWDIR\\MOVED.LMR").c_str()));
