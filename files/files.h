@@ -63,6 +63,13 @@ int SafeCommit(SAFESAVE* save);
 // Drops the temporary file; the target stays as it was. Closes the handle
 // when it is still open.
 void SafeAbort(SAFESAVE* save);
+// Ends a save written through a stream whose rows gave ok (1 written, 0 or
+// less failed and said so): closes the stream, then puts the file in place
+// or drops it, telling the user what went wrong. 1 when the file is in place.
+int SafeFinishStream(SAFESAVE* save, LNSTREAM* stream, int ok);
+// After a picture was saved under fileName: it now matches its file. The
+// zoomed-out view's saves keep the picture's own name and state; 0 then.
+int SavedAs();
 
 // --- LMR picture files ----------------------------------------------------------
 

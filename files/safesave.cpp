@@ -53,3 +53,29 @@ void SafeAbort(SAFESAVE* save) {
   if (save->temp[0]) DosDelete(save->temp);
   save->temp[0] = 0;
 }
+
+int SafeFinishStream(SAFESAVE* save, LNSTREAM* stream, int ok) {
+  int closed = LnStreamClose(stream);
+  save->hFile = HFILE_ERROR;
+  if (closed && ok > 0) {
+    // The last rows could not be written when the stream was flushed.
+    SimpleMessage(IDS_DISKFULL, fileName, MB_ICONEXCLAMATION);
+    ok = 0;
+  }
+  if (ok <= 0) {
+    SafeAbort(save);
+    return 0;
+  }
+  if (!SafeCommit(save)) {
+    SimpleMessage(IDS_CANTCREATE, fileName, MB_ICONEXCLAMATION);
+    return 0;
+  }
+  return 1;
+}
+
+int SavedAs() {
+  if (bZoomedOut) return 0;
+  imageFlag = 0;
+  SetTitle(fileName);
+  return 1;
+}

@@ -336,22 +336,6 @@ int SaveBitmapFile(HWND hwnd, int left, int top, int width, int height, int byte
   GlobalUnlock(hRow);
   GlobalFree(hRow);
   FreeTemp();
-  int closed = LnStreamClose(&stream);
-  save.hFile = HFILE_ERROR;
-  if (closed && ok > 0) {
-    SimpleMessage(IDS_DISKFULL, fileName, MB_ICONEXCLAMATION);
-    ok = 0;
-  }
-  if (ok <= 0) {
-    SafeAbort(&save);
-    return 0;
-  }
-  if (!SafeCommit(&save)) {
-    SimpleMessage(IDS_CANTCREATE, fileName, MB_ICONEXCLAMATION);
-    return 0;
-  }
-  if (bZoomedOut) return 0;
-  imageFlag = 0;
-  SetTitle(fileName);
-  return 1;
+  if (!SafeFinishStream(&save, &stream, ok)) return 0;
+  return SavedAs();
 }

@@ -97,23 +97,6 @@ int SaveImg(HWND hwnd, int left, int top, int width, int height, int bytesPerLin
     ok = WriteRows(&stream, left, top, width, height, bytesPerLine, raw);
   }
   FreeTemp();
-  int closed = LnStreamClose(&stream);
-  save.hFile = HFILE_ERROR;
-  if (closed && ok > 0) {
-    // The last rows could not be written when the stream was flushed.
-    SimpleMessage(IDS_DISKFULL, fileName, MB_ICONEXCLAMATION);
-    ok = 0;
-  }
-  if (ok <= 0) {
-    SafeAbort(&save);
-    return 0;
-  }
-  if (!SafeCommit(&save)) {
-    SimpleMessage(IDS_CANTCREATE, fileName, MB_ICONEXCLAMATION);
-    return 0;
-  }
-  if (bZoomedOut) return 0;
-  imageFlag = 0;
-  SetTitle(fileName);
-  return 1;
+  if (!SafeFinishStream(&save, &stream, ok)) return 0;
+  return SavedAs();
 }

@@ -122,8 +122,5 @@ int SaveTiff(HWND hwnd, int left, int top, int width, int height) {
     SimpleMessage(IDS_CANTOPEN, fileName, MB_ICONHAND);
     return 0;
   }
-  if (bZoomedOut) return 0;
-  imageFlag = 0;
-  SetTitle(fileName);
-  return 1;
+  return SavedAs();
 }
