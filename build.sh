@@ -4,6 +4,9 @@
 #   ./build.sh run [ARGS...]   build and start Limnar in a window
 #   ./build.sh test            build and run every test, in parallel
 #   ./build.sh build           build only
+#   ./build.sh sanitize        build with clang, AddressSanitizer and
+#                              UndefinedBehaviorSanitizer (and the fuzz
+#                              targets) in build-sanitize, and run every test
 set -euo pipefail
 cd "$(dirname "$0")"
 what=${1:-build}
@@ -13,9 +16,19 @@ JOBS=${JOBS:-$(nproc)}
 
 case "$what" in
   run | build) scripts/install-deps.sh build ;;
-  test) scripts/install-deps.sh test ;;
-  *) echo "usage: $0 run [ARGS...] | test | build" >&2; exit 2 ;;
+  test | sanitize) scripts/install-deps.sh test ;;
+  *) echo "usage: $0 run [ARGS...] | test | build | sanitize" >&2; exit 2 ;;
 esac
+
+if [ "$what" = sanitize ]; then
+  BUILD=${BUILD_SANITIZE:-build-sanitize}
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DLIMNAR_FUZZ=ON -DLIMNAR_BENCH=OFF >/dev/null
+  cmake --build "$BUILD" -j "$JOBS"
+  # Windows and GDI objects that a test's program still holds at its end
+  # are no leaks; everything else the sanitizers find stops the test.
+  export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  exec ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure
+fi
 
 cmake -S . -B "$BUILD" -G Ninja ${CMAKE_FLAGS:-} >/dev/null
 cmake --build "$BUILD" -j "$JOBS"

@@ -142,21 +142,24 @@ void MonoRow(uint8_t* row, int x0, int x1, const uint8_t* srow, long sdelta, uin
   if (b <= lastFull) {
     long sbit = long(b) * 8 + sdelta;
     const int sh = int(sbit & 7);
-    const uint8_t* q = srow + (sbit >> 3);
+    // The source byte under the word at b (no pointer is formed without a
+    // source: a pattern operation has none).
+    const long sfirst = (sbit >> 3) - b;
     if (sh == 0) {
       // Source and destination share their alignment, and the pattern word
       // repeats one byte: bitwise work needs no byte order at all.
-      for (; b <= lastFull; b += 8, q += 8) {
+      for (; b <= lastFull; b += 8) {
         uint64_t sv = 0, d = 0;
-        if constexpr (useS) std::memcpy(&sv, q, 8);
+        if constexpr (useS) std::memcpy(&sv, srow + sfirst + b, 8);
         if constexpr (useD) std::memcpy(&d, row + b, 8);
         const uint64_t r = Eval<R>(pat, sv, d);
         std::memcpy(row + b, &r, 8);
       }
     }
-    for (; b <= lastFull; b += 8, q += 8) {
+    for (; b <= lastFull; b += 8) {
       uint64_t sv = 0;
       if constexpr (useS) {
+        const uint8_t* q = srow + sfirst + b;
         sv = Load64(q);
         if (sh) sv = (sv << sh) | uint64_t(q[8] >> (8 - sh));
       }

@@ -29,7 +29,8 @@ class NewDialog : public PictureTest {
   void Command(HWND hDlg, int id) { SendMessage(hDlg, WM_COMMAND, WPARAM(id), 0); }
   // The texts of a field of the dialog as it was shown.
   std::string ShownField(size_t i, int id) {
-    for (const auto& c : Shown()[i].facts.controls)
+    const auto shown = Shown();  // the range must not be part of a temporary
+    for (const auto& c : shown[i].facts.controls)
       if (c.id == id) return c.text;
     return "?";
   }
