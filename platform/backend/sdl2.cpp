@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -98,6 +99,16 @@ void CloseProgram(Task* program) {
 bool RunSdl2(const ProgramOptions& o, Task* program) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  // Without a display SDL falls back to drawing nowhere; a program nobody
+  // can see would run on for ever. Only asked for by name is that wanted.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy")) &&
+      !getenv("SDL_VIDEODRIVER")) {
+    fprintf(stderr, "cannot open a window: there is no display (DISPLAY is not set); "
+                    "use --headless to run without one\n");
+    SDL_Quit();
     return false;
   }
   int scale = ChooseScale(o);
