@@ -95,6 +95,9 @@ LRESULT ParentWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // second and fourth arguments have no effect.
 void CalcWnds(int tools, int second, int palette, int fourth);
 int recalc(int x, int n);  // (x * n) / 1024 on a 32-bit product
+// Moves the paint window to its place in the layout; one that keeps its
+// size is told its size again, so that it shows the scroll bars it needs.
+void PlacePaintWindow(BOOL repaint);
 void SetTitle(LPCSTR name);
 void GetAspct(int n, int* width, int* height);
 

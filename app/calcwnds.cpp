@@ -78,3 +78,19 @@ void CalcWnds(int tools, int second, int palette, int fourth) {
   r[COLORWND].right = r[COLORWND].left + pl - 1;
   r[COLORWND].bottom = r[SIZEWND].bottom;
 }
+
+// CalcWnds takes the paint window's scroll bars away; its WM_SIZE sets the
+// ranges that bring back those the picture needs. A move that leaves its
+// size as it was sends no WM_SIZE, so the size is sent here.
+void PlacePaintWindow(BOOL repaint) {
+  HWND paint = limnarWnd[PAINTWND];
+  const RECT& r = limnarRct[PAINTWND];
+  RECT before;
+  GetWindowRect(paint, &before);
+  MoveWindow(paint, r.left, r.top, r.right - r.left, r.bottom - r.top, repaint);
+  if (before.right - before.left != r.right - r.left || before.bottom - before.top != r.bottom - r.top)
+    return;
+  RECT client;
+  GetClientRect(paint, &client);
+  SendMessage(paint, WM_SIZE, SIZENORMAL, MAKELPARAM(client.right, client.bottom));
+}

@@ -343,7 +343,7 @@ static void DisplayCmd(HMENU hMenu, WORD id) {
     MoveToRect(i, IsWindowVisible(limnarWnd[i]));
     UpdateWindow(limnarWnd[i]);
   }
-  MoveToRect(PAINTWND, TRUE);
+  PlacePaintWindow(TRUE);
   if (bZoomedOut) {
     const RECT& r = limnarRct[PAINTWND];
     MoveWindow(zoomOutWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);

@@ -53,7 +53,8 @@ static void ParentSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (!limnarWnd[PAINTWND]) return;
 
   CalcWnds(2, 2, 2, 2);
-  for (int i = PAINTWND; i < NUMWNDS; i++) MoveChild(i);
+  PlacePaintWindow(IsWindowVisible(limnarWnd[PAINTWND]));
+  for (int i = TOOLWND; i < NUMWNDS; i++) MoveChild(i);
   if (bZoomedOut) {
     const RECT& r = limnarRct[PAINTWND];
     MoveWindow(zoomOutWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);

@@ -166,3 +166,56 @@ TEST_F(LayoutTest, DisplayKeepsWhatWasPaintedInTheView) {
 
 }  // namespace
 }  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// What the paint window's scroll bars offer: 'h' and 'v' for the bars it
+// shows with a range to scroll.
+std::string Bars() {
+  HWND paint = limnarWnd[PAINTWND];
+  LONG style = GetWindowLong(paint, GWL_STYLE);
+  std::string bars;
+  int lo = 0, hi = 0;
+  GetScrollRange(paint, SB_HORZ, &lo, &hi);
+  if ((style & WS_HSCROLL) && hi > lo) bars += 'h';
+  GetScrollRange(paint, SB_VERT, &lo, &hi);
+  if ((style & WS_VSCROLL) && hi > lo) bars += 'v';
+  return bars;
+}
+
+// The layout takes the scroll bars away and the paint window's new size
+// brings back those it needs; a layout that leaves that size as it was must
+// bring them back too.
+TEST_F(LayoutTest, ScrollBarsStayWhenTheLayoutKeepsThePaintWindowsSize) {
+  struct Case {
+    int w, h;
+    const char* what;
+    std::string bars;
+  };
+  for (Case c : {Case{2000, 2000, "minimise and restore", "hv"},
+                 Case{2000, 100, "hide the palette", "h"}}) {
+    SetClientSize(640, 400);
+    ASSERT_TRUE(AllocImg(c.w, c.h, 1, 1, 1));
+    ResetPaintWindow();
+    Pump();
+    ASSERT_EQ(Bars(), c.bars) << c.what;
+    RECT before = ChildRect(PAINTWND);
+    if (c.bars == "hv") {
+      ShowWindow(limnarWnd[PARENTWND], SW_MINIMIZE);
+      Pump();
+      ShowWindow(limnarWnd[PARENTWND], SW_RESTORE);
+      Pump();
+    } else {
+      Command(IDM_PALETTE);
+    }
+    RECT after = ChildRect(PAINTWND);
+    EXPECT_EQ(after.right - after.left, before.right - before.left) << c.what;
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top) << c.what;
+    EXPECT_EQ(Bars(), c.bars) << c.what;
+    if (c.bars == "h") Command(IDM_PALETTE);
+  }
+}
+
+}  // namespace
+}  // namespace shelltest
