@@ -15,6 +15,8 @@ root=$(cd "$here/../.." && pwd)
 limnar=$(realpath "${1:-$root/build/limnar}")
 out=$(mkdir -p "${2:-$root/docs/images}" && cd "${2:-$root/docs/images}" && pwd)
 convert=/usr/bin/convert   # ImageMagick's, whatever comes first on PATH
+# No dates in the files: the same run makes the same bytes.
+strip=(-strip -define png:exclude-chunks=date,time)
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
 work=$(mktemp -d)
@@ -38,7 +40,7 @@ run() {
 # pixel for pixel.
 crop() {
   "$convert" "$work/${1%.script}/$2" -crop "$3" +repage -filter point -resize "${5:-100}%" \
-      "$out/manual-$4.png"
+      "${strip[@]}" "$out/manual-$4.png"
 }
 
 run window.script
@@ -70,13 +72,13 @@ line() { echo "line $(($1)),$(($2)) $(($3)),$(($4))"; }
     -annotate +10+$((T + 279)) 'Chosen tool' \
     -annotate +10+$((T + 492)) 'Line sizes' \
     -annotate +$((L + 100))+$((T + 594)) 'Foreground on background' \
-    "$out/manual-window.png"
+    "${strip[@]}" "$out/manual-window.png"
 
 # The tools' results: the paint window's client area starts at 82,44.
 crop tools.script brushes-raw.png 360x90+82+44 brushes 200
 crop tools.script airbrush-raw.png 360x90+82+44 airbrush 200
 crop tools.script lines-raw.png 360x100+82+44 lines 200
-crop tools.script shapes-raw.png 480x100+82+44 shapes 150
+crop tools.script shapes-raw.png 480x100+82+44 shapes 200
 crop tools.script erasers-raw.png 360x100+82+44 erasers 200
 
 # The dialogs, as they stand over the window.
