@@ -78,7 +78,7 @@ line() { echo "line $(($1)),$(($2)) $(($3)),$(($4))"; }
 crop tools.script brushes-raw.png 360x90+82+44 brushes 200
 crop tools.script airbrush-raw.png 360x90+82+44 airbrush 200
 crop tools.script lines-raw.png 360x100+82+44 lines 200
-crop tools.script shapes-raw.png 480x100+82+44 shapes 200
+crop tools.script shapes-raw.png 480x190+82+44 shapes 200
 crop tools.script erasers-raw.png 360x100+82+44 erasers 200
 
 # The dialogs, as they stand over the window.
