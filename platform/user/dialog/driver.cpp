@@ -145,21 +145,11 @@ HWND FindControl(HWND hDlg, const std::string& idOrText) {
   return HWND();
 }
 
-static HWND PressableButton(HWND hDlg, const std::string& idOrText) {
-  HWND h = FindControl(hDlg, idOrText);
-  return h && IsWindowEnabled(h) && ClassOf(h) == "button" ? h : HWND();
-}
-
 bool Press(HWND hDlg, const std::string& idOrText) {
-  HWND h = PressableButton(hDlg, idOrText);
-  if (h) SendMessage(h, user::controls::kBmClick, 0, 0);
-  return bool(h);
-}
-
-bool PressLater(HWND hDlg, const std::string& idOrText) {
-  HWND h = PressableButton(hDlg, idOrText);
-  if (h) PostMessage(h, user::controls::kBmClick, 0, 0);
-  return bool(h);
+  HWND h = FindControl(hDlg, idOrText);
+  if (!h || !IsWindowEnabled(h) || ClassOf(h) != "button") return false;
+  SendMessage(h, user::controls::kBmClick, 0, 0);
+  return true;
 }
 
 bool Fill(HWND hDlg, const std::string& idOrText, const std::string& text) {
