@@ -386,6 +386,10 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
   HMENU hMenu = GetMenu(limnarWnd[PARENTWND]);
 
   // No tool outline may stay on the picture while a command runs.
+  // A tool that drew its outline over a hidden pointer sets its cursor up
+  // anew at the next move in the paint window, so that the arrow shown now
+  // gives way to the outline again.
+  if (cursorHidden) CursorStat &= ~CSR_SETUP;
   SendMessage(limnarWnd[PAINTWND], PM_HIDECURSOR, 0, 0);
   SetCursorOn();
   if (removeScanMenuItem) {
