@@ -166,10 +166,16 @@ static void OpenCmd(HWND hwnd) {
   if (!SaveQuestion(hwnd)) return;
   helpnumber = 13;
   fileMode = 1;
+  // A picture whose changes were not saved stays changed when no file is
+  // opened after all, so that closing still asks.
+  int changed = imageFlag;
   imageFlag = 0;
   int result = LnDialogBox(hwnd, IDD_FILEOPEN, lpFileDlg);
   if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
-  if (result != 1) return;
+  if (result != 1) {
+    imageFlag = changed;
+    return;
+  }
   int loaded;
   switch (wFileType) {
     case 1:
