@@ -338,6 +338,10 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
           if (Window* next = NextActivationCandidate(w)) Activate(next, WA_ACTIVE, true);
         }
       }
+      // An icon holds no focus: keys go to it as system keys, not to a
+      // child that is not shown.
+      if (Window* x = Win(hWnd); x && Iconic(x))
+        if (Window* f = Win(State().focus); f && IsDescendant(f, x)) SetFocusWindow(nullptr);
       break;
     case SW_SHOWMAXIMIZED:
       if (!showMsg(true)) return wasVisible;

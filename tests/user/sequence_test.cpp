@@ -163,6 +163,23 @@ TEST_F(Sequence, OwnedPopupsStayAboveTheirOwner) {
   DestroyWindow(owner);
 }
 
+// A minimised window keeps no focus in its children: keys go to the icon
+// as system keys, not to a window that is not shown.
+TEST_F(Sequence, MinimisingTakesTheFocusFromTheChildren) {
+  HWND main = Overlapped("Main", WS_VISIBLE);
+  HWND child = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, main, HMENU(1), HINSTANCE(),
+                            nullptr);
+  SetFocus(child);
+  ASSERT_EQ(GetFocus(), child);
+  ShowWindow(main, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(main));
+  EXPECT_EQ(GetActiveWindow(), main);  // nothing else to activate
+  EXPECT_EQ(GetFocus(), HWND());
+  ShowWindow(main, SW_RESTORE);
+  EXPECT_EQ(GetFocus(), main);
+  DestroyWindow(main);
+}
+
 TEST_F(Sequence, DestroyOrder) {
   HWND top = Overlapped("Top", WS_VISIBLE);
   HWND child = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top, HMENU(1), HINSTANCE(), nullptr);
