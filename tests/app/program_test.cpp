@@ -137,6 +137,28 @@ TEST_F(ProgramTest, TabAndInsertChooseATool) {
   d.WithBaton([] { EXPECT_EQ(theTool, 6); });
 }
 
+// Open, answered No to the save question and then cancelled in the file
+// dialog, keeps the picture as it was: still changed, so that Exit asks.
+TEST_F(ProgramTest, ACancelledOpenKeepsThePictureChanged) {
+  auto& d = Run();
+  d.Drag(limnarWnd[PAINTWND], 5, 5, 30, 30);
+  d.WithBaton([] { ASSERT_EQ(imageFlag, 1); });
+  ASSERT_TRUE(d.ChooseMenu(parent_, "File/Open..."));
+  HWND box = d.ActiveWindow();
+  ASSERT_NE(d.FindChild(box, "button", "&No"), HWND());
+  d.Key('N');
+  HWND files = d.ActiveWindow();
+  ASSERT_NE(files, box);
+  ASSERT_NE(files, parent_);
+  d.Key(VK_ESCAPE);
+  ASSERT_EQ(d.ActiveWindow(), parent_);
+  d.WithBaton([] { EXPECT_EQ(imageFlag, 1); });
+  ASSERT_TRUE(d.ChooseMenu(parent_, "File/Exit"));
+  EXPECT_NE(d.ActiveWindow(), parent_) << "Exit did not ask to save";
+  d.Key('N');
+  EXPECT_EQ(d.WaitForExit(), 0);
+}
+
 // A screen of about 200 lines takes the "x" cursors: full-screen client
 // height less the menu bar of at most 245 pixels.
 class LowScreenTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
