@@ -9,6 +9,7 @@ static char editBuf[PATHLEN];   // the name field, or the directory entry to go 
 static char curMask[PATHLEN];   // the file specification the lists show
 static int firstKind = IDC_KINDLMR, lastKind = IDC_KINDLMR;
 static char ownFile[PATHLEN];   // the full path of the picture's own file, or ""
+static int kindBefore;          // wFileType as the dialog found it
 
 void changeDiskDir(LPCSTR path) {
   if (!path || !path[0]) return;
@@ -70,6 +71,9 @@ static void InitDialog(HWND hDlg) {
       lastKind = id;
       break;
     }
+  // The kind of the picture's own file stays when the dialog is cancelled:
+  // the next Save must write the format its name says.
+  kindBefore = wFileType;
   wFileType = 0;
   editBuf[0] = 0;
   changeDiskDir(pathPtr);
@@ -267,7 +271,10 @@ BOOL FILEDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         case IDOK: OkCommand(hDlg); break;
         case IDC_INFO: InfoCommand(hDlg); break;
         case IDC_HELP: break;  // the help topic helpnumber, once help is in the program
-        case IDCANCEL: EndDialog(hDlg, 0); break;
+        case IDCANCEL:
+          wFileType = kindBefore;
+          EndDialog(hDlg, 0);
+          break;
       }
       return TRUE;
   }

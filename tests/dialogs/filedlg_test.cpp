@@ -323,6 +323,26 @@ TEST_F(FileDialog, NewWithYesAndACancelledSaveDialogSavesNothingAndMakesNothing)
   EXPECT_EQ(imageWid, 40);
 }
 
+// A cancelled dialog leaves the kind of the picture's file: Save then
+// writes the format that its name says, not LMR into a ".TIF".
+TEST_F(FileDialog, ACancelledDialogKeepsTheKindThatSaveWrites) {
+  SaveName("KEEP.TIF");
+  wFileType = 1;
+  ASSERT_EQ(SaveTiff(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt), 1);
+  for (WORD command : {IDM_SAVEAS, IDM_OPEN}) {
+    Answer("Cancel");
+    Command(command);
+    EXPECT_EQ(Pending(), 0u);
+    EXPECT_EQ(wFileType, 1) << command;
+    imageFlag = 1;
+    Command(IDM_SAVE);
+    Bytes b = ReadBytes(HostPath("KEEP.TIF"));
+    ASSERT_GT(b.size(), 8u);
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 4), (Bytes{'I', 'I', 42, 0})) << command;
+    EXPECT_EQ(imageFlag, 0);
+  }
+}
+
 TEST_F(FileDialog, ACommandLineTiffIsOpenedOnceAsTiff) {
   SaveName("LINE.TIF");
   wFileType = 1;

@@ -63,6 +63,24 @@ TEST_P(FailedSave, ADirectoryWhereNothingCanBeCreated) {
   OnlyTheOldFile();
 }
 
+// Yes to the save question with a save that fails: the command stops and
+// the picture stays, still marked as changed.
+TEST_P(FailedSave, TheSaveQuestionStopsTheCommandWhenTheSaveFails) {
+  lstrcpy(fileName, Path(GetParam().name).c_str());
+  wFileType = GetParam().kind == Kind::Tiff ? 1 : GetParam().kind == Kind::Bitmap ? 3 : 0;
+  imageFlag = 1;
+  dbg::FailCreateIn(Dos(dir_));
+  Answer("Yes", "Save current image *");
+  Answer("OK");
+  Answer("Cancel");  // for a new-picture dialog, which must not come
+  Command(IDM_NEW);
+  EXPECT_EQ(Pending(), 1u);
+  EXPECT_EQ(Shown().size(), 2u) << "no new-picture dialog";
+  EXPECT_EQ(imageWid, 300);
+  EXPECT_TRUE(SameRows(PictureRows(), PatternRows(300, 40, 6), 300));
+  OnlyTheOldFile();
+}
+
 TEST_P(FailedSave, ADiskThatFillsUpDuringTheRows) {
   dbg::DiskFullAfter(dbg::FaultTarget::Path(Dos(dir_ + "/~LN0000.TMP")), 600);
   Answer("OK");
