@@ -5,6 +5,7 @@
 #include "picture_fixture.h"
 #include "platform/dospath.h"
 #include "platform/kernel_debug.h"
+#include "platform/task.h"
 
 namespace filestest {
 namespace {
@@ -78,6 +79,17 @@ TEST_P(FailedSave, TheSaveQuestionStopsTheCommandWhenTheSaveFails) {
   EXPECT_EQ(Shown().size(), 2u) << "no new-picture dialog";
   EXPECT_EQ(imageWid, 300);
   EXPECT_TRUE(SameRows(PictureRows(), PatternRows(300, 40, 6), 300));
+  OnlyTheOldFile();
+
+  {
+    platform::BatonGuard baton;
+    dlg::ClearAnswers();
+  }
+  Answer("Yes", "Save current image *");
+  Answer("OK");
+  SendMessage(limnarWnd[PARENTWND], WM_CLOSE, 0, 0);
+  EXPECT_EQ(Pending(), 0u);
+  EXPECT_TRUE(IsWindow(limnarWnd[PARENTWND])) << "the window stays";
   OnlyTheOldFile();
 }
 
