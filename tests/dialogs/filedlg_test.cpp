@@ -265,6 +265,32 @@ TEST_F(FileDialog, InfoShowsTheHeaderOfTheNamedFile) {
   EXPECT_EQ(fields(shown[1].facts), (std::vector<std::string>{"24", "5", "2", "1"}));
 }
 
+// Each name is read as the kind its extension says, whatever was looked
+// at before.
+TEST_F(FileDialog, InfoReadsEachNameAsItsOwnKind) {
+  SaveName("LOOK.TIF");
+  wFileType = 1;
+  ASSERT_EQ(SaveTiff(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt), 1);
+  SaveName("LOOK.BMP");
+  ASSERT_EQ(SaveBitmapFile(limnarWnd[PARENTWND], 0, 0, 24, 6, 4), 1);
+  SaveName("LOOK.LMR");
+  ASSERT_EQ(SaveImg(limnarWnd[PARENTWND], 0, 0, 16, 3, 2), 1);
+
+  HWND hDlg = OpenModeless(IDD_FILEOPEN, 1, "*.TIF", 13);
+  for (const char* name : {"look.tif", "look.bmp", "look.tif", "look.lmr"}) {
+    Type(hDlg, name);
+    Answer("OK");
+    Command(hDlg, IDC_INFO);
+  }
+  DestroyWindow(hDlg);
+  std::vector<std::string> widths;
+  for (const auto& s : Shown())
+    for (const auto& c : s.facts.controls)
+      if (!s.facts.messageBox && c.id == IDC_INFOWIDTH) widths.push_back(c.text);
+  EXPECT_EQ(Texts(), std::vector<std::string>{}) << "no message";
+  EXPECT_EQ(widths, (std::vector<std::string>{"40", "24", "40", "16"}));
+}
+
 // --- The commands ---------------------------------------------------------------------
 
 TEST_F(FileDialog, OpenWithNoAndACancelledDialogKeepsThePicture) {
