@@ -113,7 +113,9 @@ static int SaveQuestion(HWND hwnd) {
       if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
       if (result != 1) return 0;
     }
-    SavePicture(hwnd);
+    // A save that failed (its message shown) must not let the command
+    // throw the picture away. Zoomed out, the savers give 0 on success.
+    if (!SavePicture(hwnd) && !bZoomedOut) return 0;
   }
   return 1;
 }

@@ -85,8 +85,12 @@ static int AskToSave(HWND hwnd) {
     if (result != 1) return 0;
   }
   lstrcpy(fileName, tempName);
-  // A failed save is reported by the writer; the window closes all the same.
-  SavePicture(hwnd);
+  // A failed save (reported by the writer) keeps the window and the picture.
+  // Zoomed out, the savers give 0 on success.
+  if (!SavePicture(hwnd) && !bZoomedOut) {
+    bDoNotEndSession = 1;
+    return 0;
+  }
   return 1;
 }
 

@@ -251,6 +251,8 @@ typedef struct tagTIFFSTATE {
   BYTE* work;
   DWORD workSize;
   LONG filePos;                   // reading: where the last strip ended
+  WORD reverseBits;               // reading: FillOrder 2, the leftmost pixel in bit 0
+  WORD invertBits;                // reading: a bilevel image whose 0 bits are white
 } TIFFSTATE;
 extern TIFFSTATE ts;
 

@@ -9,6 +9,7 @@ static char editBuf[PATHLEN];   // the name field, or the directory entry to go 
 static char curMask[PATHLEN];   // the file specification the lists show
 static int firstKind = IDC_KINDLMR, lastKind = IDC_KINDLMR;
 static char ownFile[PATHLEN];   // the full path of the picture's own file, or ""
+static int kindBefore;          // wFileType as the dialog found it
 
 void changeDiskDir(LPCSTR path) {
   if (!path || !path[0]) return;
@@ -70,6 +71,9 @@ static void InitDialog(HWND hDlg) {
       lastKind = id;
       break;
     }
+  // The kind of the picture's own file stays when the dialog is cancelled:
+  // the next Save must write the format its name says.
+  kindBefore = wFileType;
   wFileType = 0;
   editBuf[0] = 0;
   changeDiskDir(pathPtr);
@@ -230,18 +234,27 @@ static void OkCommand(HWND hDlg) {
 static void InfoCommand(HWND hDlg) {
   char text[PATHLEN];
   GetDlgItemText(hDlg, IDC_FILENAME, text, sizeof text);
-  int ok;
-  if (wFileType == 1 || wFileType == 2 || EndsWithNoCase(text, ".TIF")) {
+  // A name of a known kind is read as that kind; the kind chosen so far
+  // decides only for other names (a TIFF looked at before must not make a
+  // bitmap file unreadable).
+  int tiffName = EndsWithNoCase(text, ".TIF");
+  int bitmapName = EndsWithNoCase(text, ".BMP") || EndsWithNoCase(text, ".BM2") ||
+                   EndsWithNoCase(text, ".BM4");
+  int lmrName = EndsWithNoCase(text, ".LMR");
+  int ok, kind;
+  if (tiffName || (!bitmapName && !lmrName && (wFileType == 1 || wFileType == 2))) {
     ok = GetTiffInfo(hDlg);
     if (ok && wFileType != 2) wFileType = 1;
-  } else if (wFileType == 3 || EndsWithNoCase(text, ".BMP") || EndsWithNoCase(text, ".BM2") ||
-             EndsWithNoCase(text, ".BM4")) {
+    kind = 1;
+  } else if (bitmapName || (!lmrName && wFileType == 3)) {
     ok = GetBitmapInfo(hDlg);
     if (ok) wFileType = 3;
+    kind = 3;
   } else {
     ok = GetInfo(hDlg);
+    kind = 0;
   }
-  if (ok && DialogBox(hInst, MAKEINTRESOURCE(IDD_FILEINFO), hDlg, lpInfoDlg) == -1)
+  if (ok && DialogBoxParam(hInst, MAKEINTRESOURCE(IDD_FILEINFO), hDlg, lpInfoDlg, kind + 1) == -1)
     SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
 }
 
@@ -267,7 +280,10 @@ BOOL FILEDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         case IDOK: OkCommand(hDlg); break;
         case IDC_INFO: InfoCommand(hDlg); break;
         case IDC_HELP: break;  // the help topic helpnumber, once help is in the program
-        case IDCANCEL: EndDialog(hDlg, 0); break;
+        case IDCANCEL:
+          wFileType = kindBefore;
+          EndDialog(hDlg, 0);
+          break;
       }
       return TRUE;
   }

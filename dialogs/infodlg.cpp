@@ -18,13 +18,13 @@ static void ShowNumber(HWND hDlg, int id, unsigned long value) {
   SetDlgItemText(hDlg, id, text);
 }
 
-static void FillFields(HWND hDlg) {
-  if (wFileType == 1 || wFileType == 2) {
+static void FillFields(HWND hDlg, int kind) {
+  if (kind == 1 || kind == 2) {
     ShowNumber(hDlg, IDC_INFOWIDTH, ts.width);
     ShowNumber(hDlg, IDC_INFOHEIGHT, ts.length);
     ShowColors(hDlg, (unsigned)ts.bitsPerSample * ts.samplesPerPixel);
     ShowNumber(hDlg, IDC_INFOPLANES, ts.samplesPerPixel);
-  } else if (wFileType == 3) {
+  } else if (kind == 3) {
     ShowNumber(hDlg, IDC_INFOWIDTH, BitmapHeader.width);
     ShowNumber(hDlg, IDC_INFOHEIGHT, BitmapHeader.height);
     ShowColors(hDlg, (unsigned)BitmapHeader.planes * BitmapHeader.bitsPixel);
@@ -40,10 +40,10 @@ static void FillFields(HWND hDlg) {
 }
 
 BOOL INFODLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
-  (void)lParam;
   switch (message) {
     case WM_INITDIALOG:
-      FillFields(hDlg);
+      // lParam: the kind of header read, plus 1; 0 for the kind in wFileType.
+      FillFields(hDlg, lParam ? (int)lParam - 1 : wFileType);
       return TRUE;
     case WM_COMMAND:
       // Help shows topic 49 once help is in the program; anything else closes.

@@ -118,6 +118,7 @@ enum {
   TT_COLORMAP, TT_HALFTONE
 };
 extern const WORD tiffTagNumbers[TIFF_NTAGS];
+#define TIFF_FILLORDER 266  // not kept among the tags, but honoured
 
 #define TF_BYTE 1
 #define TF_ASCII 2

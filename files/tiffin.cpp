@@ -203,6 +203,9 @@ static int ReadDirectory(TIFFSTATE* t) {
   for (WORD i = 0; i < entries; i++) {
     BYTE e[12];
     if (_lread(t->hFile, e, 12) != 12) return TIFF_IOERR;
+    // Fax programs store the leftmost pixel in the lowest bit of a byte.
+    if (Get16(e) == TIFF_FILLORDER && Get32(e + 4) == 1)
+      t->reverseBits = (Get16(e + 2) == TF_LONG ? Get32(e + 8) : Get16(e + 8)) == 2;
     int k = TagIndex(Get16(e));
     if (k < 0) continue;
     TIFFTAG* tag = &t->tags[k];
@@ -386,6 +389,21 @@ static int ReadPalette(TIFFSTATE* t) {
   return TIFF_OK;
 }
 
+// Which of the two values of a bilevel image is white: 1 bits unless the
+// image says white is zero, or its colour map makes value 0 the brighter.
+static int TakeBilevelColours(TIFFSTATE* t) {
+  if (t->samplesPerPixel != 1 || t->bitsPerSample != 1) return TIFF_OK;
+  if (t->photometric == 0) t->invertBits = 1;
+  const TIFFTAG* map = &t->tags[TT_COLORMAP];
+  if (t->photometric != 3 || map->count < 6) return TIFF_OK;
+  DWORD rgb[6];  // red 0, red 1, green 0, green 1, blue 0, blue 1
+  if (!ReadValues(t->hFile, map, 0, 6, rgb)) return TIFF_IOERR;
+  DWORD bright0 = rgb[0] * 30 + rgb[2] * 59 + rgb[4] * 11;
+  DWORD bright1 = rgb[1] * 30 + rgb[3] * 59 + rgb[5] * 11;
+  t->invertBits = bright0 > bright1;
+  return TIFF_OK;
+}
+
 int READTIFFHEADER(TIFFSTATE* t) {
   memset(t->tags, 0, sizeof t->tags);
   t->hOffsets = t->hByteCounts = t->hPalette = t->hWork = t->hLzw = HANDLE();
@@ -395,6 +413,7 @@ int READTIFFHEADER(TIFFSTATE* t) {
   t->nOffsets = t->nByteCounts = t->paletteCount = 0;
   t->stripsPerPlane = t->planes = 0;
   t->filePos = -1;
+  t->reverseBits = t->invertBits = 0;
 
   int result = ReadDirectory(t);
   if (!result) result = TakeGeometry(t);
@@ -402,6 +421,7 @@ int READTIFFHEADER(TIFFSTATE* t) {
   TakePaletteSize(t);
   result = TakeStrips(t);
   if (!result) result = ReadPalette(t);
+  if (!result) result = TakeBilevelColours(t);
   if (!result && t->compression == TIFF_LZW &&
       LZWDEOPEN(t->rowsPerStrip * t->rowSize, &t->hLzw))
     result = TIFF_UNSUPPORTED;

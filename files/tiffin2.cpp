@@ -25,6 +25,17 @@ long UNCOMPPACKBITS(BYTE* dest, DWORD destLen, const BYTE* src, DWORD srcLen) {
   return (long)out;
 }
 
+// The bits of each byte in the opposite order: the strip as it stands in a
+// file of FillOrder 2 (the order applies to the stored, compressed bytes).
+static void ReverseBits(BYTE* p, DWORD n) {
+  for (DWORD i = 0; i < n; i++) {
+    BYTE b = p[i];
+    b = (BYTE)((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+    b = (BYTE)((b & 0xCC) >> 2 | (b & 0x33) << 2);
+    p[i] = (BYTE)((b & 0xAA) >> 1 | (b & 0x55) << 1);
+  }
+}
+
 // Rows of the strip: rows per strip, or what is left for the last one.
 static DWORD StripRows(const TIFFSTATE* t, DWORD strip) {
   if (strip == t->stripsPerPlane - 1 && t->length % t->rowsPerStrip)
@@ -61,14 +72,17 @@ int READTIFFSTRIP(TIFFSTATE* t, BYTE* dest, DWORD strip, DWORD plane, int spread
     case TIFF_NONE:
       // A strip may hold more than its rows; they are all that is read.
       if (count < need || !ReadBytes(t, offset, dest, need)) return TIFF_IOERR;
+      if (t->reverseBits) ReverseBits(dest, need);
       break;
     case TIFF_PACKBITS:
       if (count > t->workSize || !ReadBytes(t, offset, t->work, count)) return TIFF_IOERR;
+      if (t->reverseBits) ReverseBits(t->work, count);
       if (UNCOMPPACKBITS(dest, need, t->work, count) != (long)need) return TIFF_IOERR;
       break;
     case TIFF_LZW:
       if (!count || count > t->workSize || !ReadBytes(t, offset, t->work, count))
         return TIFF_IOERR;
+      if (t->reverseBits) ReverseBits(t->work, count);
       if (LZWDECHUNK(t->work, count, t->hLzw, need, dest)) return TIFF_IOERR;
       break;
     default:
@@ -76,7 +90,7 @@ int READTIFFSTRIP(TIFFSTATE* t, BYTE* dest, DWORD strip, DWORD plane, int spread
   }
 
   // White is 0 in these files.
-  if (t->samplesPerPixel == 1 && t->bitsPerSample == 1 && t->photometric == 0)
+  if (t->invertBits)
     for (DWORD i = 0; i < need; i++) dest[i] = (BYTE)~dest[i];
 
   if (spread > 0) {

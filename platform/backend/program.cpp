@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "backend/sdl2.h"
+#include "kernel/cp1252.h"
 #include "platform/task.h"
 #include "platform/testdriver.h"
 #include "user.h"
@@ -116,6 +117,9 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions* o, std::string* 
     *error = "--script runs headless only (add --headless)";
     return false;
   }
+  // The host's arguments are UTF-8; a program's command line is Windows-1252.
+  // Text that the code page cannot hold is passed as it came.
+  if (std::optional<std::string> ansi = kernel::Utf8ToAnsi(cmd)) cmd = *ansi;
   o->commandLine = cmd;
   return true;
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "backend/script.h"
+#include "kernel/cp1252.h"
 #include "user/compose.h"
 #include "user/internal.h"
 
@@ -72,7 +73,8 @@ bool Tokenize(const std::string& line, std::vector<std::string>* words, std::str
 }
 
 std::string Describe(const TestDriver& d, HWND hwnd) {
-  std::string t = d.Title(hwnd);
+  // Titles are Windows-1252; what the runner prints is UTF-8, as scripts are.
+  std::string t = kernel::AnsiToUtf8(d.Title(hwnd));
   return "\"" + t + "\" (" + d.ClassName(hwnd) + ")";
 }
 

@@ -265,6 +265,32 @@ TEST_F(FileDialog, InfoShowsTheHeaderOfTheNamedFile) {
   EXPECT_EQ(fields(shown[1].facts), (std::vector<std::string>{"24", "5", "2", "1"}));
 }
 
+// Each name is read as the kind its extension says, whatever was looked
+// at before.
+TEST_F(FileDialog, InfoReadsEachNameAsItsOwnKind) {
+  SaveName("LOOK.TIF");
+  wFileType = 1;
+  ASSERT_EQ(SaveTiff(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt), 1);
+  SaveName("LOOK.BMP");
+  ASSERT_EQ(SaveBitmapFile(limnarWnd[PARENTWND], 0, 0, 24, 6, 4), 1);
+  SaveName("LOOK.LMR");
+  ASSERT_EQ(SaveImg(limnarWnd[PARENTWND], 0, 0, 16, 3, 2), 1);
+
+  HWND hDlg = OpenModeless(IDD_FILEOPEN, 1, "*.TIF", 13);
+  for (const char* name : {"look.tif", "look.bmp", "look.tif", "look.lmr"}) {
+    Type(hDlg, name);
+    Answer("OK");
+    Command(hDlg, IDC_INFO);
+  }
+  DestroyWindow(hDlg);
+  std::vector<std::string> widths;
+  for (const auto& s : Shown())
+    for (const auto& c : s.facts.controls)
+      if (!s.facts.messageBox && c.id == IDC_INFOWIDTH) widths.push_back(c.text);
+  EXPECT_EQ(Texts(), std::vector<std::string>{}) << "no message";
+  EXPECT_EQ(widths, (std::vector<std::string>{"40", "24", "40", "16"}));
+}
+
 // --- The commands ---------------------------------------------------------------------
 
 TEST_F(FileDialog, OpenWithNoAndACancelledDialogKeepsThePicture) {
@@ -321,6 +347,26 @@ TEST_F(FileDialog, NewWithYesAndACancelledSaveDialogSavesNothingAndMakesNothing)
   EXPECT_EQ(Pending(), 0u);
   EXPECT_EQ(Shown().size(), 2u) << "no new-picture dialog";
   EXPECT_EQ(imageWid, 40);
+}
+
+// A cancelled dialog leaves the kind of the picture's file: Save then
+// writes the format that its name says, not LMR into a ".TIF".
+TEST_F(FileDialog, ACancelledDialogKeepsTheKindThatSaveWrites) {
+  SaveName("KEEP.TIF");
+  wFileType = 1;
+  ASSERT_EQ(SaveTiff(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt), 1);
+  for (WORD command : {IDM_SAVEAS, IDM_OPEN}) {
+    Answer("Cancel");
+    Command(command);
+    EXPECT_EQ(Pending(), 0u);
+    EXPECT_EQ(wFileType, 1) << command;
+    imageFlag = 1;
+    Command(IDM_SAVE);
+    Bytes b = ReadBytes(HostPath("KEEP.TIF"));
+    ASSERT_GT(b.size(), 8u);
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 4), (Bytes{'I', 'I', 42, 0})) << command;
+    EXPECT_EQ(imageFlag, 0);
+  }
 }
 
 TEST_F(FileDialog, ACommandLineTiffIsOpenedOnceAsTiff) {

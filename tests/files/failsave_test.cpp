@@ -5,6 +5,7 @@
 #include "picture_fixture.h"
 #include "platform/dospath.h"
 #include "platform/kernel_debug.h"
+#include "platform/task.h"
 
 namespace filestest {
 namespace {
@@ -60,6 +61,35 @@ TEST_P(FailedSave, ADirectoryWhereNothingCanBeCreated) {
   Answer("OK");
   EXPECT_EQ(Save(), 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{Said(GetParam().cannotCreate)});
+  OnlyTheOldFile();
+}
+
+// Yes to the save question with a save that fails: the command stops and
+// the picture stays, still marked as changed.
+TEST_P(FailedSave, TheSaveQuestionStopsTheCommandWhenTheSaveFails) {
+  lstrcpy(fileName, Path(GetParam().name).c_str());
+  wFileType = GetParam().kind == Kind::Tiff ? 1 : GetParam().kind == Kind::Bitmap ? 3 : 0;
+  imageFlag = 1;
+  dbg::FailCreateIn(Dos(dir_));
+  Answer("Yes", "Save current image *");
+  Answer("OK");
+  Answer("Cancel");  // for a new-picture dialog, which must not come
+  Command(IDM_NEW);
+  EXPECT_EQ(Pending(), 1u);
+  EXPECT_EQ(Shown().size(), 2u) << "no new-picture dialog";
+  EXPECT_EQ(imageWid, 300);
+  EXPECT_TRUE(SameRows(PictureRows(), PatternRows(300, 40, 6), 300));
+  OnlyTheOldFile();
+
+  {
+    platform::BatonGuard baton;
+    dlg::ClearAnswers();
+  }
+  Answer("Yes", "Save current image *");
+  Answer("OK");
+  SendMessage(limnarWnd[PARENTWND], WM_CLOSE, 0, 0);
+  EXPECT_EQ(Pending(), 0u);
+  EXPECT_TRUE(IsWindow(limnarWnd[PARENTWND])) << "the window stays";
   OnlyTheOldFile();
 }
 

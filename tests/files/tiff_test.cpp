@@ -322,6 +322,85 @@ TEST(TiffReader, TakesDefaultsResolutionsAndTheLastOfTwinEntries) {
   EXPECT_EQ(im.rows[0][0], 0xF0) << "white is zero: inverted";
 }
 
+// The same bilevel picture however its file stores the two values: white
+// as 1 or 0 bits, the colour map deciding, the leftmost pixel in bit 0.
+TEST(TiffReader, BilevelFilesGiveTheirPicturesWhateverTheirBitOrderOrColourMap) {
+  TempDir dir;
+  std::string name = dir.File("b.tif");
+  const Bytes white1 = {0x0F, 0x81};  // the picture, 1 = white
+  auto inverted = [](Bytes b) {
+    for (auto& x : b) x = BYTE(~x);
+    return b;
+  };
+  auto reversed = [](Bytes b) {
+    for (auto& x : b) {
+      BYTE r = 0;
+      for (int i = 0; i < 8; i++) r = BYTE(r | ((x >> i) & 1) << (7 - i));
+      x = r;
+    }
+    return b;
+  };
+  const std::vector<uint32_t> blackFirst = {0, 65535, 0, 65535, 0, 65535};
+  const std::vector<uint32_t> whiteFirst = {65535, 0, 65535, 0, 65535, 0};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<unsigned, std::vector<uint32_t>>> entries;
+    Bytes strip;
+  };
+  const Case cases[] = {
+      {"black is zero", {{262, {1}}}, white1},
+      {"colour map black then white", {{262, {3}}, {320, blackFirst}}, white1},
+      {"colour map white then black", {{262, {3}}, {320, whiteFirst}}, inverted(white1)},
+      {"fill order 2", {{262, {1}}, {266, {2}}}, reversed(white1)},
+      {"fill order 2, white is zero", {{262, {0}}, {266, {2}}}, reversed(inverted(white1))},
+      {"fill order 1", {{262, {1}}, {266, {1}}}, white1},
+  };
+  for (bool big : {false, true})
+    for (const auto& c : cases) {
+      TiffBuilder b = Bilevel(16, 1, big);
+      for (const auto& [tag, values] : c.entries) b.Entry(tag, 3, values);
+      WriteBytes(name, b.Strip(c.strip).Build());
+      Image im;
+      ASSERT_EQ(ReadWithOurs(name, &im), 0) << c.what;
+      EXPECT_EQ(im.rows[0], white1) << c.what << (big ? " (MM)" : " (II)");
+    }
+}
+
+#ifdef LIMNAR_HAVE_LIBTIFF
+// libtiff applies the fill order to the stored bytes, compressed or not.
+TEST(TiffReader, CompressedStripsOfFillOrder2AreReversedBeforeTheyAreDecoded) {
+  TempDir dir;
+  std::string plain = dir.File("plain.tif"), reversedName = dir.File("lsb.tif");
+  Image im = RandomImage(45, 9, 1, 7), back;
+  for (int compression : {5, 32773}) {
+    ASSERT_TRUE(LibtiffWrite(plain, im, {false, compression, 1, 3}));
+    TIFF* in = TIFFOpen(plain.c_str(), "r");
+    TIFF* out = TIFFOpen(reversedName.c_str(), "w");
+    ASSERT_TRUE(in && out);
+    uint32_t w = 0, h = 0;
+    TIFFGetField(in, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(in, TIFFTAG_IMAGELENGTH, &h);
+    TIFFSetField(out, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(out, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(out, TIFFTAG_PHOTOMETRIC, 1);
+    TIFFSetField(out, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, 3);
+    TIFFSetField(out, TIFFTAG_FILLORDER, FILLORDER_LSB2MSB);
+    std::vector<uint8_t> row(TIFFScanlineSize(in));
+    for (uint32_t y = 0; y < h; y++) {
+      ASSERT_EQ(TIFFReadScanline(in, row.data(), y, 0), 1);
+      ASSERT_EQ(TIFFWriteScanline(out, row.data(), y, 0), 1);
+    }
+    TIFFClose(in);
+    TIFFClose(out);
+    ASSERT_EQ(ReadWithOurs(reversedName, &back), 0) << compression;
+    EXPECT_TRUE(SamePixels(im, back)) << compression;
+  }
+}
+#endif
+
 TEST(TiffReader, Rows100In30RowStripsAreFourStripsTheLastOf10) {
   TempDir dir;
   std::string name = dir.File("strips.tif");

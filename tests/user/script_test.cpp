@@ -75,6 +75,13 @@ TEST_F(Script, WorksTheProgramAndPrintsWhatItShows) {
   EXPECT_EQ(std::string(sig + 1, 3), "PNG");
 }
 
+TEST_F(Script, TitlesArePrintedInUtf8) {
+  Outcome r = Execute("print windows\nexpect title \"Caf\u00e9\"\nmenu \"File/Exit\"\n", "Caf\u00e9");
+  EXPECT_EQ(r.status, 7) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "  \"Caf\u00e9\" (SampleMain) at 40,30 size 480x320 active");
+  EXPECT_NE(r.out.find("window \"Caf\u00e9\" (SampleMain) hidden"), std::string::npos) << r.out;
+}
+
 TEST_F(Script, StopsAtTheFirstFailure) {
   Outcome r = Execute(
       "expect title \"Nope\"\n"

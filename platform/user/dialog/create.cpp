@@ -204,6 +204,7 @@ int RunModal(HWND hDlg, HWND owner) {
   bool reenable = owner && IsWindow(owner) && IsWindowEnabled(owner);
   if (reenable) EnableWindow(owner, FALSE);
   bool idleMessages = !(GetWindowLong(hDlg, GWL_STYLE) & DS_NOIDLEMSG);
+  HWND before = GetActiveWindow();
   if (!st->ended) {
     ShowWindow(hDlg, SW_SHOWNORMAL);
     UpdateWindow(hDlg);
@@ -255,7 +256,15 @@ int RunModal(HWND hDlg, HWND owner) {
     if (GetSysModalWindow() == hDlg) SetSysModalWindow(HWND());
     // The owner is active again before the dialog goes, so that it does
     // not lose its place to another window.
-    if (owner && IsWindow(owner) && GetActiveWindow() == hDlg) SetActiveWindow(owner);
+    // An owner that another modal dialog keeps disabled cannot take it: the
+    // window that was active before this one, that dialog, gets it back.
+    if (GetActiveWindow() == hDlg) {
+      HWND next = owner;
+      if (next && IsWindow(next) && !IsWindowEnabled(next) && before && before != hDlg &&
+          IsWindow(before) && IsWindowEnabled(before))
+        next = before;
+      if (next && IsWindow(next)) SetActiveWindow(next);
+    }
     DestroyWindow(hDlg);
   }
   if (quit) PostQuitMessage(quitCode);

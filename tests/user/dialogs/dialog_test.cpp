@@ -285,6 +285,37 @@ TEST_F(DialogTest, DialogBoxRunsItsOwnLoopWithTheOwnerDisabled) {
   EXPECT_EQ(shown.back().result, IDCANCEL);
 }
 
+// A message box over a modal dialog, owned by the dialog's (disabled)
+// owner: when it goes, the dialog is active again and has the keyboard.
+TEST_F(DialogTest, AMessageBoxOverAModalDialogGivesTheActivationBackToTheDialog) {
+  platform::dialogs::QueueAnswer({"Test", {}, "Keep"});
+  platform::dialogs::QueueAnswer({"Not found", {}, "OK"});
+  platform::dialogs::QueueAnswer({"Test", {}, "Cancel"});
+  struct Nested {
+    static BOOL Proc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+      if (msg == WM_COMMAND && wParam == 105) {
+        MessageBox(GetWindow(hDlg, GW_OWNER), "Not found", "Limnar", MB_OK | MB_ICONEXCLAMATION);
+        *Active() = GetActiveWindow() == hDlg;
+        *Focused() = IsChild(hDlg, GetFocus());
+      }
+      return RecordingDlgProc(hDlg, msg, wParam, lParam);
+    }
+    static bool* Active() {
+      static bool f = false;
+      return &f;
+    }
+    static bool* Focused() {
+      static bool f = false;
+      return &f;
+    }
+  };
+  EXPECT_EQ(DialogBoxIndirect(HINSTANCE(), form.get(), owner, Nested::Proc), IDCANCEL);
+  EXPECT_EQ(platform::dialogs::PendingAnswers(), 0u);
+  EXPECT_TRUE(*Nested::Active());
+  EXPECT_TRUE(*Nested::Focused());
+  EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
 TEST_F(DialogTest, DialogBoxGivesMinusOneWhenTheDialogCannotBeMade) {
   EXPECT_EQ(DialogBox(HINSTANCE(), "NOSUCHDIALOG", owner, RecordingDlgProc), -1);
   Tmpl bad = Form();

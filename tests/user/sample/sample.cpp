@@ -78,7 +78,7 @@ Record& Seen() {
   return r;
 }
 
-int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
+int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
   hInst = hInstance;
   WNDCLASS wc{};
   wc.style = CS_DBLCLKS;
@@ -96,6 +96,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
                            480, 320, HWND(), HMENU(), hInstance, nullptr);
   if (!hwnd) return 0;
   Seen().main = hwnd;
+  // A command line becomes the title, for tests of how titles are shown.
+  if (lpCmdLine && lpCmdLine[0]) SetWindowText(hwnd, lpCmdLine);
   hAccel = LoadAccelerators(hInstance, "sample");
   ShowWindow(hwnd, nCmdShow);
   UpdateWindow(hwnd);
