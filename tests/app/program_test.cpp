@@ -194,6 +194,28 @@ TEST_F(ProgramTest, TheAboutBoxDrawsItsButton) {
   d.Key(VK_RETURN);
 }
 
+// The About box's icon is shown whole: the name's line beside it does not
+// paint over its upper half.
+TEST_F(ProgramTest, TheAboutBoxShowsItsWholeIcon) {
+  auto& d = Run(640, 480);
+  ASSERT_TRUE(d.ChooseMenu(parent_, "Help/About Limnar..."));
+  HWND about = d.ActiveWindow();
+  HWND icon = HWND();
+  d.WithBaton([&] {
+    for (HWND h = GetWindow(about, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+      if ((GetWindowLong(h, GWL_STYLE) & 0x0F) == SS_ICON) icon = h;
+  });
+  ASSERT_NE(icon, HWND());
+  RECT r = d.WindowRect(icon);
+  int upper = 0, lower = 0;
+  for (int y = r.top; y < r.bottom; y++)
+    for (int x = r.left; x < r.right; x++)
+      if (d.ScreenPixel(x, y) != RGB(255, 255, 255)) (y < (r.top + r.bottom) / 2 ? upper : lower)++;
+  EXPECT_GT(lower, 0);
+  EXPECT_GT(upper, 0) << "the upper half of the icon is not shown";
+  d.Key(VK_RETURN);
+}
+
 // A message box is not tall enough for its buttons.
 TEST_F(ProgramTest, AMessageBoxHoldsItsButtons) {
   auto& d = Run(640, 480);
