@@ -159,6 +159,28 @@ TEST_F(ProgramTest, ACancelledOpenKeepsThePictureChanged) {
   EXPECT_EQ(d.WaitForExit(), 0);
 }
 
+// A command given from the keyboard in the middle of a stroke ends the
+// stroke where it is: the brush does not run on to the window's corner.
+TEST_F(ProgramTest, AcceptDuringAStrokeAddsNoStrayStroke) {
+  auto& d = Run();
+  d.WithBaton([] {
+    AllocImg(600, 400, 1, 1, 1);
+    ResetPaintWindow();
+  });
+  d.RunUntilIdle();
+  HWND paint = limnarWnd[PAINTWND];
+  d.MoveTo(paint, 300, 300);
+  d.Press();
+  d.MoveTo(paint, 320, 320);
+  d.Key('A', platform::kCtrl);  // Accept
+  d.MoveTo(paint, 330, 330);
+  d.Release();
+  d.WithBaton([] {
+    EXPECT_EQ(PicturePixel(305, 305), 0);  // the stroke itself
+    for (int i = 0; i < 300; i += 10) EXPECT_EQ(PicturePixel(i, i), 1) << "at " << i;
+  });
+}
+
 // A screen of about 200 lines takes the "x" cursors: full-screen client
 // height less the menu bar of at most 245 pixels.
 class LowScreenTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
