@@ -453,6 +453,12 @@ LRESULT ParentWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
       ParentKeyUp(wParam);
       return 0;
+    case WM_INITMENU:
+      // A menu opened from the keyboard in the middle of a stroke takes the
+      // button's release: the stroke ends here, or it would go on painting
+      // every move after the menu.
+      if (drawing || moving) Terminatewnd();
+      break;
   }
   // The DDE messages and PM_SCANCLEAR of the scanner link are handled here
   // once it is in the program.

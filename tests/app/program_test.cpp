@@ -181,6 +181,35 @@ TEST_F(ProgramTest, AcceptDuringAStrokeAddsNoStrayStroke) {
   });
 }
 
+// A menu opened from the keyboard in the middle of a stroke ends it: the
+// button's release goes to the menu, and the brush must not go on painting
+// the moves that follow without a button.
+TEST_F(ProgramTest, AMenuOpenedDuringAStrokeEndsIt) {
+  auto& d = Run();
+  d.WithBaton([] {
+    AllocImg(600, 400, 1, 1, 1);
+    ResetPaintWindow();
+  });
+  d.RunUntilIdle();
+  HWND paint = limnarWnd[PAINTWND];
+  d.MoveTo(paint, 300, 300);
+  d.Press();
+  d.MoveTo(paint, 320, 320);
+  d.Key('E', platform::kAlt);  // the Edit menu
+  d.Release();
+  d.Key(VK_ESCAPE);
+  d.Key(VK_ESCAPE);
+  d.MoveTo(paint, 400, 200);
+  d.MoveTo(paint, 500, 100);
+  d.WithBaton([] {
+    EXPECT_EQ(drawing, 0);
+    UpdatImg();
+    EXPECT_EQ(PicturePixel(305, 305), 0);  // the stroke up to the menu
+    EXPECT_EQ(PicturePixel(400, 200), 1);
+    EXPECT_EQ(PicturePixel(450, 150), 1);
+  });
+}
+
 // A screen of about 200 lines takes the "x" cursors: full-screen client
 // height less the menu bar of at most 245 pixels.
 class LowScreenTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
