@@ -35,8 +35,11 @@ void InitMenuState(HMENU hMenu) {
 
 void Terminatewnd() {
   HWND paint = limnarWnd[PAINTWND];
+  // A gesture in progress ends first: to it the mouse at (-1, -1) would be
+  // one more step, a stroke to the window's corner.
+  if (drawing || moving) SendMessage(paint, PM_TERMINATE, 0, 0);
   // The mouse counts as outside: capture released, outline removed.
-  SendMessage(paint, WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1));
+  if (!drawing && !moving) SendMessage(paint, WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1));
   SendMessage(paint, PM_TERMINATE, 0, 0);
 }
 

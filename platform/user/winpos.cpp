@@ -40,13 +40,15 @@ void PlaceInZOrder(Window* w, HWND after) {
   if (!p) return;
   auto& s = p->children;
   s.erase(std::remove(s.begin(), s.end(), w->hwnd), s.end());
-  auto it = after == HWND_BOTTOM ? s.end() : after ? std::find(s.begin(), s.end(), after) : s.end();
-  if (after == HWND_BOTTOM)
+  if (after == HWND_BOTTOM) {
     s.push_back(w->hwnd);
-  else if (!after || it == s.end())
-    s.insert(s.begin(), w->hwnd);
-  else
-    s.insert(it + 1, w->hwnd);
+  } else {
+    auto it = after ? std::find(s.begin(), s.end(), after) : s.end();
+    if (it == s.end())
+      s.insert(s.begin(), w->hwnd);
+    else
+      s.insert(it + 1, w->hwnd);
+  }
   if (!w->IsChild()) LiftOwnedWindows(s, w->hwnd);
 }
 
