@@ -60,7 +60,9 @@ void ScrolImg(HWND hwnd, UINT message, int code, int position, int hiword) {
   (void)hiword;
   if (code == SB_THUMBTRACK) return;  // the view moves when the thumb is let go
   if (DrawProc != ZoomInDP) SendMessage(hwnd, PM_TERMINATE, 0, 0);
-  UpdatImg();
+  // A view that could not be written back must not scroll away: the
+  // painting on it would be lost.
+  if (!UpdatImg()) return;
   int oldLeft = imageView.left, oldTop = imageView.top;
   if (message == WM_VSCROLL) {
     imageView.top = ScrollVert(code, position);

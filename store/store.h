@@ -90,8 +90,14 @@ void ScrolImg(HWND hwnd, UINT message, int code, int position, int hiword);
 
 // --- UPDATIMG, UNDOIMG -------------------------------------------------------------
 
-void UpdatImg();  // view -> store, when updateFlag is set
-void UndoImg();   // store -> view, when updateFlag is set
+// Both give 0 when the bands could not be reached (memory and swap space
+// exhausted): the user has been told, and the view stays marked changed, so
+// that nothing on the screen is taken for stored. 1 otherwise.
+// Rows of the view that the bands hold: a window taller than the picture
+// shows rows below its last band, which have no place to go.
+int ViewRowsInBands();
+int UpdatImg();  // view -> store, when updateFlag is set
+int UndoImg();   // store -> view, when updateFlag is set
 
 // --- XORCSR, HIDECSR: tool outlines ----------------------------------------------
 
