@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -146,6 +147,15 @@ BOOL DosRename(LPCSTR from, LPCSTR to) {
   auto src = DosToHost(from);
   auto dst = DosToHostForCreate(to);
   if (!src || !dst) return FALSE;
+  // DOS knows no links: a name that is one stands for the file it leads
+  // to, which is what gets replaced (the link stays).
+  struct stat link;
+  if (::lstat(dst->c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* real = ::realpath(dst->c_str(), nullptr)) {
+      *dst = real;
+      std::free(real);
+    }
+  }
   struct stat old;
   if (::stat(dst->c_str(), &old) == 0) {
     // A file that replaces another (a picture saved through a temporary

@@ -325,6 +325,24 @@ TEST_F(Files, SwapFilesAndDirectoryFaults) {
   _lclose(h);
 }
 
+// A name that is a symbolic link is, to a DOS program, the file it leads
+// to: a file renamed onto it replaces that file and the link stays.
+TEST_F(Files, RenameOntoALinkReplacesTheFileItLeadsTo) {
+  fs::create_directory(dir + "/real");
+  ktest::WriteFile(dir + "/real/pic.lmr", "old picture");
+  fs::create_symlink("real/pic.lmr", dir + "/link.lmr");
+  ktest::WriteFile(dir + "/save.tmp", "new picture");
+  EXPECT_TRUE(DosRename(D("SAVE.TMP").c_str(), D("LINK.LMR").c_str()));
+  EXPECT_TRUE(fs::is_symlink(dir + "/link.lmr"));
+  EXPECT_EQ(ktest::ReadFile(dir + "/real/pic.lmr"), "new picture");
+  EXPECT_FALSE(fs::exists(dir + "/save.tmp"));
+  // A link that leads nowhere is replaced like any name.
+  fs::create_symlink("real/none.lmr", dir + "/dangling.lmr");
+  ktest::WriteFile(dir + "/save.tmp", "third");
+  EXPECT_TRUE(DosRename(D("SAVE.TMP").c_str(), D("DANGLING.LMR").c_str()));
+  EXPECT_EQ(ktest::ReadFile(dir + "/dangling.lmr"), "third");
+}
+
 TEST_F(Files, MakeDeleteRename) {
   EXPECT_TRUE(DosMkDir(D("NEWDIR").c_str()));
   EXPECT_TRUE(fs::is_directory(dir + "/newdir"));
