@@ -129,12 +129,13 @@ static void ClearCmd(HWND hwnd) {
   imageFlag = 0;
 }
 
-// The last four characters of a name, in upper case, are tail.
+// The last characters of a name, in upper case, are tail (and there is
+// more to the name than the tail).
 static int HasTail(LPCSTR name, LPCSTR tail) {
-  int len = lstrlen(name);
-  if (len <= 4) return 0;
-  char last[5];
-  lstrcpy(last, name + len - 4);
+  int len = lstrlen(name), n = lstrlen(tail);
+  if (len <= n) return 0;
+  char last[8];
+  lstrcpy(last, name + len - n);
   AnsiUpper(last);
   return !strcmp(last, tail);
 }
@@ -145,7 +146,8 @@ static void CmdLineOpen(HWND hwnd) {
   Terminatewnd();
   if (filePath[0]) ChangeDir(filePath);
   namePtr = fileName;
-  int kind = HasTail(fileName, ".TIF")                                   ? 1
+  // ".TIFF", as other systems name TIFF files, is TIFF too.
+  int kind = HasTail(fileName, ".TIF") || HasTail(fileName, ".TIFF")     ? 1
              : HasTail(fileName, ".BMP") || HasTail(fileName, ".BM2") ||
                        HasTail(fileName, ".BM4")                           ? 3
                                                                            : 0;
