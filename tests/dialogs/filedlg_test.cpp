@@ -376,7 +376,9 @@ TEST_F(FileDialog, ACommandLineNameEndingInTiffIsOpenedAsTiff) {
   AllocImg(20, 20, 1, 1, 1);
   wFileType = 0;
   ASSERT_TRUE(CmdLineName(Path("other.tiff").c_str()));
+  Answer("OK");  // for a refusal, which must not come
   Command(IDM_OPENCMDLINE);
+  EXPECT_EQ(Pending(), 1u);
   EXPECT_EQ(Texts(), std::vector<std::string>{});
   EXPECT_EQ(wFileType, 1);
   EXPECT_EQ(imageWid, 40);
