@@ -341,6 +341,22 @@ TEST_F(Files, RenameOntoALinkReplacesTheFileItLeadsTo) {
   ktest::WriteFile(dir + "/save.tmp", "third");
   EXPECT_TRUE(DosRename(D("SAVE.TMP").c_str(), D("DANGLING.LMR").c_str()));
   EXPECT_EQ(ktest::ReadFile(dir + "/dangling.lmr"), "third");
+
+  // A link to another disk: the file there is replaced all the same.
+  std::string other = "/dev/shm/limnar_files_" + std::to_string(getpid());
+  std::error_code ec;
+  if (!fs::create_directory(other, ec)) GTEST_SKIP() << "no second disk at /dev/shm";
+  ktest::WriteFile(other + "/pic.lmr", "far picture");
+  fs::permissions(other + "/pic.lmr", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(other + "/pic.lmr", dir + "/far.lmr");
+  ktest::WriteFile(dir + "/save.tmp", "new far picture");
+  EXPECT_TRUE(DosRename(D("SAVE.TMP").c_str(), D("FAR.LMR").c_str()));
+  EXPECT_EQ(ktest::ReadFile(other + "/pic.lmr"), "new far picture");
+  EXPECT_EQ(fs::status(other + "/pic.lmr").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(fs::is_symlink(dir + "/far.lmr"));
+  EXPECT_FALSE(fs::exists(dir + "/save.tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
+  fs::remove_all(other);
 }
 
 TEST_F(Files, MakeDeleteRename) {
