@@ -35,8 +35,11 @@ void InitMenuState(HMENU hMenu) {
 
 void Terminatewnd() {
   HWND paint = limnarWnd[PAINTWND];
+  // A gesture in progress ends first: to it the mouse at (-1, -1) would be
+  // one more step, a stroke to the window's corner.
+  if (drawing || moving) SendMessage(paint, PM_TERMINATE, 0, 0);
   // The mouse counts as outside: capture released, outline removed.
-  SendMessage(paint, WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1));
+  if (!drawing && !moving) SendMessage(paint, WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1));
   SendMessage(paint, PM_TERMINATE, 0, 0);
 }
 
@@ -170,10 +173,16 @@ static void OpenCmd(HWND hwnd) {
   if (!SaveQuestion(hwnd)) return;
   helpnumber = 13;
   fileMode = 1;
+  // A picture whose changes were not saved stays changed when no file is
+  // opened after all, so that closing still asks.
+  int changed = imageFlag;
   imageFlag = 0;
   int result = LnDialogBox(hwnd, IDD_FILEOPEN, lpFileDlg);
   if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
-  if (result != 1) return;
+  if (result != 1) {
+    imageFlag = changed;
+    return;
+  }
   int loaded;
   switch (wFileType) {
     case 1:
@@ -390,6 +399,10 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
   HMENU hMenu = GetMenu(limnarWnd[PARENTWND]);
 
   // No tool outline may stay on the picture while a command runs.
+  // A tool that drew its outline over a hidden pointer sets its cursor up
+  // anew at the next move in the paint window, so that the arrow shown now
+  // gives way to the outline again.
+  if (cursorHidden) CursorStat &= ~CSR_SETUP;
   SendMessage(limnarWnd[PAINTWND], PM_HIDECURSOR, 0, 0);
   SetCursorOn();
   if (removeScanMenuItem) {

@@ -330,29 +330,37 @@ static void ArrowKey(int dx, int dy) {
 }
 
 // Insert and Delete press the left and right button where the pointer is.
-static LPARAM PointerInWindow() {
-  RECT outer, client;
-  OuterAndClient(&outer, &client);
+static LPARAM PointerInWindow(int index) {
+  RECT outer;
+  GetWindowRect(limnarWnd[index], &outer);
   POINT pt;
   GetCursorPos(&pt);
   return MAKELPARAM(pt.x - outer.left - GetSystemMetrics(SM_CXBORDER),
                     pt.y - outer.top - GetSystemMetrics(SM_CYBORDER));
 }
 
-static void PressButton(UINT down, UINT dblclk) {
+// The window each key pressed its button in (0: none): the release goes
+// there, as the mouse's own goes to the window that took the press, even
+// when Tab has moved on to another window meanwhile.
+static int keyPressWnd[2];
+
+static void PressButton(int button, UINT down, UINT dblclk) {
   HWND w = limnarWnd[CurrentWindow];
-  LPARAM at = PointerInWindow();
+  LPARAM at = PointerInWindow(CurrentWindow);
   WPARAM held = KeyDown(VK_CONTROL) || KeyDown(VK_MBUTTON) || KeyDown(VK_LBUTTON) ||
                 KeyDown(VK_RBUTTON);
+  keyPressWnd[button] = CurrentWindow;
   SendMessage(w, down, held, at);
   if (KeyDown(VK_F9)) SendMessage(w, dblclk, held, at);
 }
 
-static void ReleaseButton(UINT up) {
-  LPARAM at = PointerInWindow();
+static void ReleaseButton(int button, UINT up) {
+  int index = keyPressWnd[button] ? keyPressWnd[button] : CurrentWindow;
+  keyPressWnd[button] = 0;
+  LPARAM at = PointerInWindow(index);
   WPARAM held = GetKeyState(VK_CONTROL) || GetKeyState(VK_MBUTTON) || GetKeyState(VK_LBUTTON) ||
                 GetKeyState(VK_RBUTTON);
-  PostMessage(limnarWnd[CurrentWindow], up, held, at);
+  PostMessage(limnarWnd[index], up, held, at);
 }
 
 static void ScrollKey(WORD code) {
@@ -391,10 +399,10 @@ static void ParentKeyDown(WPARAM wParam, LPARAM lParam) {
       ScrollKey(SB_PAGEDOWN);
       break;
     case VK_INSERT:
-      PressButton(WM_LBUTTONDOWN, WM_LBUTTONDBLCLK);
+      PressButton(0, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK);
       break;
     case VK_DELETE:
-      PressButton(WM_RBUTTONDOWN, WM_RBUTTONDBLCLK);
+      PressButton(1, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK);
       break;
     case VK_ESCAPE:
       if (bZoomedOut) SendMessage(zoomOutWnd, WM_KEYDOWN, wParam, lParam);
@@ -405,9 +413,9 @@ static void ParentKeyDown(WPARAM wParam, LPARAM lParam) {
 static void ParentKeyUp(WPARAM wParam) {
   keyAccel = 0;
   if (wParam == VK_INSERT)
-    ReleaseButton(WM_LBUTTONUP);
+    ReleaseButton(0, WM_LBUTTONUP);
   else if (wParam == VK_DELETE)
-    ReleaseButton(WM_RBUTTONUP);
+    ReleaseButton(1, WM_RBUTTONUP);
 }
 
 // --- The window procedure --------------------------------------------------------------
@@ -457,6 +465,12 @@ LRESULT ParentWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
       ParentKeyUp(wParam);
       return 0;
+    case WM_INITMENU:
+      // A menu opened from the keyboard in the middle of a stroke takes the
+      // button's release: the stroke ends here, or it would go on painting
+      // every move after the menu.
+      if (drawing || moving) Terminatewnd();
+      break;
   }
   // The DDE messages and PM_SCANCLEAR of the scanner link are handled here
   // once it is in the program.

@@ -178,6 +178,9 @@ bool RunSdl2(const ProgramOptions& o, Task* program) {
           WORD vk = VirtualKey(e.key.keysym.sym);
           if (!vk) break;
           BatonGuard g;
+          // Losing the keyboard (Alt+Tab on the host), the window hears its
+          // held keys let go: no Alt tap, that would select the menu bar.
+          if (e.type == SDL_KEYUP && !SDL_GetKeyboardFocus()) user::ForgetAltTap();
           user::InjectKey(vk, e.type == SDL_KEYDOWN);
           break;
         }

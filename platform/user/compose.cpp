@@ -97,6 +97,10 @@ void DrawIconTitles(HDC hdc) {
     int th = SystemFontHeight();
     int cx = w->rect.left + RectWidth(w->rect) / 2;
     RECT r{cx - tw / 2 - 2, w->rect.bottom + 2, cx + tw / 2 + 3, w->rect.bottom + 2 + th};
+    // Centred under the icon, but whole on the screen.
+    int screenW = State().screenWidth;
+    if (r.right > screenW) OffsetRect(&r, screenW - r.right, 0);
+    if (r.left < 0) OffsetRect(&r, -r.left, 0);
     FillRect(hdc, &r, SysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_BACKGROUND));
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT));

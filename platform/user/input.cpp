@@ -252,6 +252,8 @@ void InjectKey(WORD vk, bool down) {
   Push(e);
 }
 
+void ForgetAltTap() { State().altAlone = false; }
+
 void InjectChar(BYTE ch) {
   InputEvent e;
   e.kind = InputKind::Char;

@@ -28,6 +28,9 @@ void InjectMouseMove(int x, int y);
 void InjectButton(int button, bool down);
 void InjectKey(WORD vk, bool down);
 void InjectChar(BYTE ch);  // a character that no key produces
+// The keys let go while the host window has lost the keyboard are no
+// taps: an Alt let go then does not select the menu bar.
+void ForgetAltTap();
 bool InputPending();
 
 std::deque<InputEvent>& RawInput();

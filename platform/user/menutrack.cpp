@@ -226,7 +226,7 @@ class Tracker {
     } else {
       Menu* m = MenuOf(bar_);
       const MenuItem& it = m->items[size_t(barSel_)];
-      if (!it.IsPopup()) return;
+      if (!it.IsPopup() || !it.Enabled()) return;  // a grayed pop-up stays closed
       popup = it.popup;
     }
     RECT r = BarItemScreen(barSel_);

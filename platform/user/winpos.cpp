@@ -13,6 +13,28 @@ int SizeType(const Window* w) {
   return SIZENORMAL;
 }
 
+bool OwnedBy(HWND h, HWND owner) {
+  for (Window* o = Win(h); o && o->owner;) {
+    if (o->owner == owner) return true;
+    o = Win(o->owner);
+  }
+  return false;
+}
+
+// Top-level windows owned by w (and by those) stay in front of it: they
+// are lifted, in their order, to just above w.
+void LiftOwnedWindows(std::vector<HWND>& s, HWND w) {
+  auto at = std::find(s.begin(), s.end(), w);
+  if (at == s.end()) return;
+  std::vector<HWND> owned;
+  for (auto it = at + 1; it != s.end(); ++it)
+    if (OwnedBy(*it, w)) owned.push_back(*it);
+  if (owned.empty()) return;
+  s.erase(std::remove_if(at + 1, s.end(), [&](HWND h) { return OwnedBy(h, w); }), s.end());
+  at = std::find(s.begin(), s.end(), w);
+  s.insert(at, owned.begin(), owned.end());
+}
+
 void PlaceInZOrder(Window* w, HWND after) {
   Window* p = ParentOf(w);
   if (!p) return;
@@ -20,17 +42,14 @@ void PlaceInZOrder(Window* w, HWND after) {
   s.erase(std::remove(s.begin(), s.end(), w->hwnd), s.end());
   if (after == HWND_BOTTOM) {
     s.push_back(w->hwnd);
-    return;
+  } else {
+    auto it = after ? std::find(s.begin(), s.end(), after) : s.end();
+    if (it == s.end())
+      s.insert(s.begin(), w->hwnd);
+    else
+      s.insert(it + 1, w->hwnd);
   }
-  if (!after) {
-    s.insert(s.begin(), w->hwnd);
-    return;
-  }
-  auto it = std::find(s.begin(), s.end(), after);
-  if (it == s.end())
-    s.insert(s.begin(), w->hwnd);
-  else
-    s.insert(it + 1, w->hwnd);
+  if (!w->IsChild()) LiftOwnedWindows(s, w->hwnd);
 }
 
 // Copies the pixels of a child window that moved without changing size
@@ -321,6 +340,10 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
           if (Window* next = NextActivationCandidate(w)) Activate(next, WA_ACTIVE, true);
         }
       }
+      // An icon holds no focus: keys go to it as system keys, not to a
+      // child that is not shown.
+      if (Window* x = Win(hWnd); x && Iconic(x))
+        if (Window* f = Win(State().focus); f && IsDescendant(f, x)) SetFocusWindow(nullptr);
       break;
     case SW_SHOWMAXIMIZED:
       if (!showMsg(true)) return wasVisible;

@@ -111,6 +111,31 @@ TEST_F(CursorTest, TheBrushDrawsItsOutlineInTheNormalView) {
   EXPECT_EQ(CursorStat & CSR_REAL, 0);
 }
 
+// A command that the keyboard gives while the eraser draws its outline
+// takes the outline away and shows the arrow; the next move in the paint
+// window hides the arrow again under the outline.
+TEST_F(CursorTest, TheOutlineTakesOverAgainAfterACommand) {
+  theSize = 10;
+  HWND tools = limnarWnd[TOOLWND], paint = limnarWnd[PAINTWND];
+  RECT tr;
+  GetClientRect(tools, &tr);
+  SendMessage(tools, WM_LBUTTONDOWN, 0, MAKELPARAM(tr.right * 3 / 4, tr.bottom * 5 / 18));
+  ASSERT_EQ(theTool, 5);
+  SendMessage(paint, WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+  Pump();
+  ASSERT_EQ(GetCursor(), HCURSOR());
+  ASSERT_EQ(csrPt.x, 20);
+
+  Command(IDM_PICKCLEAR);  // one that leaves the gesture and the capture alone
+  EXPECT_EQ(GetCursor(), arrow_);
+  EXPECT_EQ(csrPt.x, -1);
+
+  SendMessage(paint, WM_MOUSEMOVE, 0, MAKELPARAM(24, 24));
+  Pump();
+  EXPECT_EQ(GetCursor(), HCURSOR());
+  EXPECT_EQ(csrPt.x, 24);
+}
+
 TEST_F(CursorTest, ClosingDestroysTheBuiltCursor) {
   cursTool = 7;
   zoomWid = zoomHgt = 10;

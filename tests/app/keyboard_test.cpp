@@ -187,5 +187,26 @@ TEST_F(KeyboardTest, ShiftArrowsAndThePageKeysScroll) {
   Shift(false);
 }
 
+// Insert held in the paint window, then Tab to the toolbox: letting go of
+// Insert there still ends the stroke in the paint window, which paints no
+// more when the pointer comes back.
+TEST_F(KeyboardTest, TheReleaseGoesWhereTheKeyPressed) {
+  ASSERT_TRUE(AllocImg(600, 400, 1, 1, 1));
+  ResetPaintWindow();
+  Pump();
+  PointerInPaintWindow(100, 100);
+  Down(VK_INSERT);
+  ASSERT_EQ(drawing, 1);
+  Press(VK_TAB);
+  Up(VK_INSERT);
+  EXPECT_EQ(drawing, 0);
+  Press(VK_TAB, 3);  // back in the paint window
+  SendMessage(limnarWnd[PAINTWND], WM_MOUSEMOVE, 0, MAKELPARAM(300, 300));
+  Pump();
+  Command(IDM_ACCEPT);
+  EXPECT_EQ(PicturePixel(300, 300), 1);
+  EXPECT_EQ(PicturePixel(250, 250), 1);
+}
+
 }  // namespace
 }  // namespace shelltest

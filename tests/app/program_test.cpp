@@ -137,6 +137,79 @@ TEST_F(ProgramTest, TabAndInsertChooseATool) {
   d.WithBaton([] { EXPECT_EQ(theTool, 6); });
 }
 
+// Open, answered No to the save question and then cancelled in the file
+// dialog, keeps the picture as it was: still changed, so that Exit asks.
+TEST_F(ProgramTest, ACancelledOpenKeepsThePictureChanged) {
+  auto& d = Run();
+  d.Drag(limnarWnd[PAINTWND], 5, 5, 30, 30);
+  d.WithBaton([] { ASSERT_EQ(imageFlag, 1); });
+  ASSERT_TRUE(d.ChooseMenu(parent_, "File/Open..."));
+  HWND box = d.ActiveWindow();
+  ASSERT_NE(d.FindChild(box, "button", "&No"), HWND());
+  d.Key('N');
+  HWND files = d.ActiveWindow();
+  ASSERT_NE(files, box);
+  ASSERT_NE(files, parent_);
+  d.Key(VK_ESCAPE);
+  ASSERT_EQ(d.ActiveWindow(), parent_);
+  d.WithBaton([] { EXPECT_EQ(imageFlag, 1); });
+  ASSERT_TRUE(d.ChooseMenu(parent_, "File/Exit"));
+  EXPECT_NE(d.ActiveWindow(), parent_) << "Exit did not ask to save";
+  d.Key('N');
+  EXPECT_EQ(d.WaitForExit(), 0);
+}
+
+// A command given from the keyboard in the middle of a stroke ends the
+// stroke where it is: the brush does not run on to the window's corner.
+TEST_F(ProgramTest, AcceptDuringAStrokeAddsNoStrayStroke) {
+  auto& d = Run();
+  d.WithBaton([] {
+    AllocImg(600, 400, 1, 1, 1);
+    ResetPaintWindow();
+  });
+  d.RunUntilIdle();
+  HWND paint = limnarWnd[PAINTWND];
+  d.MoveTo(paint, 300, 300);
+  d.Press();
+  d.MoveTo(paint, 320, 320);
+  d.Key('A', platform::kCtrl);  // Accept
+  d.MoveTo(paint, 330, 330);
+  d.Release();
+  d.WithBaton([] {
+    EXPECT_EQ(PicturePixel(305, 305), 0);  // the stroke itself
+    for (int i = 0; i < 300; i += 10) EXPECT_EQ(PicturePixel(i, i), 1) << "at " << i;
+  });
+}
+
+// A menu opened from the keyboard in the middle of a stroke ends it: the
+// button's release goes to the menu, and the brush must not go on painting
+// the moves that follow without a button.
+TEST_F(ProgramTest, AMenuOpenedDuringAStrokeEndsIt) {
+  auto& d = Run();
+  d.WithBaton([] {
+    AllocImg(600, 400, 1, 1, 1);
+    ResetPaintWindow();
+  });
+  d.RunUntilIdle();
+  HWND paint = limnarWnd[PAINTWND];
+  d.MoveTo(paint, 300, 300);
+  d.Press();
+  d.MoveTo(paint, 320, 320);
+  d.Key('E', platform::kAlt);  // the Edit menu
+  d.Release();
+  d.Key(VK_ESCAPE);
+  d.Key(VK_ESCAPE);
+  d.MoveTo(paint, 400, 200);
+  d.MoveTo(paint, 500, 100);
+  d.WithBaton([] {
+    EXPECT_EQ(drawing, 0);
+    UpdatImg();
+    EXPECT_EQ(PicturePixel(305, 305), 0);  // the stroke up to the menu
+    EXPECT_EQ(PicturePixel(400, 200), 1);
+    EXPECT_EQ(PicturePixel(450, 150), 1);
+  });
+}
+
 // A screen of about 200 lines takes the "x" cursors: full-screen client
 // height less the menu bar of at most 245 pixels.
 class LowScreenTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
@@ -169,6 +242,28 @@ TEST_F(ProgramTest, TheAboutBoxDrawsItsButton) {
   ASSERT_NE(ok, HWND());
   ASSERT_TRUE(d.Visible(ok));
   EXPECT_GT(DrawnPixels(ok), 0) << "the OK button is not drawn";
+  d.Key(VK_RETURN);
+}
+
+// The About box's icon is shown whole: the name's line beside it does not
+// paint over its upper half.
+TEST_F(ProgramTest, TheAboutBoxShowsItsWholeIcon) {
+  auto& d = Run(640, 480);
+  ASSERT_TRUE(d.ChooseMenu(parent_, "Help/About Limnar..."));
+  HWND about = d.ActiveWindow();
+  HWND icon = HWND();
+  d.WithBaton([&] {
+    for (HWND h = GetWindow(about, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+      if ((GetWindowLong(h, GWL_STYLE) & 0x0F) == SS_ICON) icon = h;
+  });
+  ASSERT_NE(icon, HWND());
+  RECT r = d.WindowRect(icon);
+  int upper = 0, lower = 0;
+  for (int y = r.top; y < r.bottom; y++)
+    for (int x = r.left; x < r.right; x++)
+      if (d.ScreenPixel(x, y) != RGB(255, 255, 255)) (y < (r.top + r.bottom) / 2 ? upper : lower)++;
+  EXPECT_GT(lower, 0);
+  EXPECT_GT(upper, 0) << "the upper half of the icon is not shown";
   d.Key(VK_RETURN);
 }
 

@@ -300,7 +300,7 @@ TEST_F(FileDialog, OpenWithNoAndACancelledDialogKeepsThePicture) {
   Command(IDM_OPEN);
   EXPECT_EQ(Pending(), 0u);
   EXPECT_EQ(imageWid, 40);
-  EXPECT_EQ(imageFlag, 0);
+  EXPECT_EQ(imageFlag, 1);  // still changed: closing asks again
 }
 
 TEST_F(FileDialog, SaveAsWritesTheKindChosenAndOpenReadsItBack) {

@@ -269,10 +269,14 @@ TEST(LimnarResources, EveryDialogWithItsControls) {
   EXPECT_EQ(about->style, 0x80400000u);  // WS_POPUP | WS_DLGFRAME
   EXPECT_EQ(std::vector<int>({about->x, about->y, about->cx, about->cy}),
             std::vector<int>({72, 10, 154, 105}));
+  // The name's line first, the icon after it (painted over the line's
+  // background).
   EXPECT_EQ(about->items.at(0).className, "STATIC");
-  EXPECT_EQ(about->items.at(0).style & 0xF, 3u);  // SS_ICON
-  EXPECT_EQ(about->items.at(0).text, "LIMNAR");
-  EXPECT_NE(FindIconResource(Inst(), about->items.at(0).text.c_str()), nullptr);
+  EXPECT_EQ(about->items.at(0).text, "Limnar");
+  EXPECT_EQ(about->items.at(1).className, "STATIC");
+  EXPECT_EQ(about->items.at(1).style & 0xF, 3u);  // SS_ICON
+  EXPECT_EQ(about->items.at(1).text, "LIMNAR");
+  EXPECT_NE(FindIconResource(Inst(), about->items.at(1).text.c_str()), nullptr);
   const DialogItemTemplate* ok = about->FindItem(1);
   EXPECT_EQ(std::vector<int>({ok->x, ok->y, ok->cx, ok->cy}), std::vector<int>({58, 90, 32, 14}));
   EXPECT_EQ(ok->style & 0xF, 1u);  // BS_DEFPUSHBUTTON

@@ -157,6 +157,27 @@ TEST_F(SampleMenus, KeyboardAccess) {
   EXPECT_EQ(d->WaitForExit(), 7);
 }
 
+// A grayed pop-up on the bar is selected but does not drop down.
+TEST_F(SampleMenus, AGrayedPopupStaysClosed) {
+  d->WithBaton([&] {
+    EnableMenuItem(GetMenu(main), 1, MF_BYPOSITION | MF_GRAYED);
+    DrawMenuBar(main);
+  });
+  auto popupShown = [&] {
+    HWND p = d->FindWindow("#32768", nullptr);
+    return p && d->Visible(p);
+  };
+  d->Key('O', platform::kAlt);
+  EXPECT_FALSE(popupShown());
+  d->Key(VK_DOWN);
+  EXPECT_FALSE(popupShown());
+  d->Key(VK_ESCAPE);
+  d->Key(VK_ESCAPE);
+  EXPECT_FALSE(d->ChooseMenu(main, "Options/Ruler"));
+  EXPECT_FALSE(popupShown());
+  EXPECT_TRUE(Commands().empty());
+}
+
 TEST_F(SampleMenus, Accelerators) {
   d->Key('N', platform::kCtrl);
   d->Key(VK_F5);

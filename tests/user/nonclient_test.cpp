@@ -75,6 +75,31 @@ class SystemCommands : public ::testing::Test {
   HWND main;
 };
 
+// An icon's title is kept on the screen: a title wider than the room left
+// of the first icon starts at the screen's edge instead of being cut.
+TEST_F(SystemCommands, AnIconTitleStaysOnTheScreen) {
+  const char* text = "A title much wider than its icon";
+  int width = 0;
+  COLORREF desk = 0;
+  d->WithBaton([&] {
+    SetWindowText(main, text);
+    ShowWindow(main, SW_MINIMIZE);
+    HDC hdc = GetDC(HWND());
+    HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+    width = LOWORD(GetTextExtent(hdc, text, lstrlen(text))) / 2 * 2 + 5;
+    SelectObject(hdc, old);
+    ReleaseDC(HWND(), hdc);
+    desk = GetSysColor(COLOR_BACKGROUND);
+  });
+  d->RunUntilIdle();
+  RECT icon = Rect();
+  ASSERT_LT(icon.left + (icon.right - icon.left) / 2, width / 2);  // it would reach past the edge
+  int y = icon.bottom + 3;
+  int shown = 0;
+  while (shown < 1000 && d->ScreenPixel(shown, y) != desk) shown++;
+  EXPECT_EQ(shown, width) << "the title is cut at the screen's edge";
+}
+
 TEST_F(SystemCommands, DragCaptionAndBorder) {
   RECT r = Rect();
   d->Drag(r.left + 200, r.top + 10, r.left + 260, r.top + 50);

@@ -140,6 +140,46 @@ TEST_F(Sequence, Activation) {
   EXPECT_FALSE(GetActiveWindow());
 }
 
+// An owned pop-up stays above its owner, however the owner comes to the top.
+TEST_F(Sequence, OwnedPopupsStayAboveTheirOwner) {
+  HWND owner = Overlapped("Owner", WS_VISIBLE);
+  HWND other = Overlapped("Other", WS_VISIBLE);
+  HWND popup = CreateWindow("Rec", "", WS_POPUP | WS_CAPTION | WS_VISIBLE, 60, 50, 80, 40, owner, HMENU(),
+                            HINSTANCE(), nullptr);
+  // The pop-up (with its owner) is on top; activating the owner keeps it there.
+  SetActiveWindow(owner);
+  EXPECT_EQ(GetWindow(owner, GW_HWNDFIRST), popup);
+  EXPECT_EQ(GetWindow(popup, GW_HWNDNEXT), owner);
+  // Bringing the other window up and then the owner again brings the pop-up along.
+  SetActiveWindow(other);
+  EXPECT_EQ(GetWindow(owner, GW_HWNDFIRST), other);
+  BringWindowToTop(owner);
+  EXPECT_EQ(GetWindow(owner, GW_HWNDFIRST), popup);
+  EXPECT_EQ(GetWindow(popup, GW_HWNDNEXT), owner);
+  SetWindowPos(owner, HWND(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(GetWindow(owner, GW_HWNDFIRST), popup);
+  DestroyWindow(popup);
+  DestroyWindow(other);
+  DestroyWindow(owner);
+}
+
+// A minimised window keeps no focus in its children: keys go to the icon
+// as system keys, not to a window that is not shown.
+TEST_F(Sequence, MinimisingTakesTheFocusFromTheChildren) {
+  HWND main = Overlapped("Main", WS_VISIBLE);
+  HWND child = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, main, HMENU(1), HINSTANCE(),
+                            nullptr);
+  SetFocus(child);
+  ASSERT_EQ(GetFocus(), child);
+  ShowWindow(main, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(main));
+  EXPECT_EQ(GetActiveWindow(), main);  // nothing else to activate
+  EXPECT_EQ(GetFocus(), HWND());
+  ShowWindow(main, SW_RESTORE);
+  EXPECT_EQ(GetFocus(), main);
+  DestroyWindow(main);
+}
+
 TEST_F(Sequence, DestroyOrder) {
   HWND top = Overlapped("Top", WS_VISIBLE);
   HWND child = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top, HMENU(1), HINSTANCE(), nullptr);

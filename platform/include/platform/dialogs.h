@@ -57,6 +57,10 @@ HWND FindControl(HWND hDlg, const std::string& idOrText);
 // The steps. Each returns false when the control is missing or disabled.
 // Press: a push button, check box or radio button is clicked.
 bool Press(HWND hDlg, const std::string& idOrText);
+// PressLater: the same click, posted: whatever it opens (a message box,
+// another dialog) waits for the caller's next steps instead of holding
+// this one until it is answered.
+bool PressLater(HWND hDlg, const std::string& idOrText);
 // Fill: the control's text is replaced (an edit field as if typed over).
 bool Fill(HWND hDlg, const std::string& idOrText, const std::string& text);
 // Choose: the list box item with this text (or, for "#n", index n) is

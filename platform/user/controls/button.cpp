@@ -421,7 +421,12 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case kBmClick:
-      if (type != BS_GROUPBOX && IsWindowEnabled(hwnd)) Click(hwnd, *b);
+      // Pressed and released, as by the mouse: user buttons hear of both.
+      if (type == BS_GROUPBOX || !IsWindowEnabled(hwnd)) return 0;
+      SetHilite(hwnd, *b, true);
+      if (!IsWindow(hwnd)) return 0;
+      SetHilite(hwnd, *b, false);
+      if (IsWindow(hwnd)) Click(hwnd, *b);
       return 0;
     default:
       return DefWindowProc(hwnd, msg, wParam, lParam);

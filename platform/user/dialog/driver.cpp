@@ -152,6 +152,12 @@ bool Press(HWND hDlg, const std::string& idOrText) {
   return true;
 }
 
+bool PressLater(HWND hDlg, const std::string& idOrText) {
+  HWND h = FindControl(hDlg, idOrText);
+  if (!h || !IsWindowEnabled(h) || ClassOf(h) != "button") return false;
+  return PostMessage(h, user::controls::kBmClick, 0, 0);
+}
+
 bool Fill(HWND hDlg, const std::string& idOrText, const std::string& text) {
   HWND h = FindControl(hDlg, idOrText);
   if (!h || !IsWindowEnabled(h)) return false;

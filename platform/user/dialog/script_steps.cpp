@@ -152,7 +152,7 @@ void RegisterSteps() {
                        std::string ctl;
                        if (a.size() != 1 || !Control(a, 0, &ctl, e)) return false;
                        PrintShown(c);
-                       return Act(c, ctl, [&](HWND d) { return Press(d, ctl); }, e);
+                       return Act(c, ctl, [&](HWND d) { return PressLater(d, ctl); }, e);
                      });
   RegisterScriptStep("fill", "fill CONTROL TEXT",
                      [](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {

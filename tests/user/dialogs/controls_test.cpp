@@ -5,6 +5,7 @@
 
 #include "dialog_env.h"
 #include "platform/kernel_debug.h"
+#include "user/controls/controls.h"
 
 using namespace dtest;
 
@@ -116,6 +117,10 @@ TEST_F(ControlTest, UserButtonsLeaveTheDrawingToTheirParent) {
   Press(u, 5, 5);
   EXPECT_EQ(noPaint(), std::vector<int>{BN_HILITE});
   Release();
+  EXPECT_EQ(noPaint(), (std::vector<int>{BN_HILITE, BN_UNHILITE, BN_CLICKED}));
+  // The driver's click is a press and a release as well.
+  ClearLog();
+  SendMessage(u, platform::user::controls::kBmClick, 0, 0);
   EXPECT_EQ(noPaint(), (std::vector<int>{BN_HILITE, BN_UNHILITE, BN_CLICKED}));
   ClearLog();
   DoubleClick(u, 5, 5);

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Makes the manual's pictures: runs the scripts of this folder through the
+# program's headless script runner and cuts, scales and labels what they
+# show.
+#
+#   docs/manual/make-images.sh [LIMNAR [OUTDIR]]
+#
+# LIMNAR is the program (default build/limnar), OUTDIR where the pictures
+# go (default docs/images). Each script runs in a fresh work folder with a
+# WIN.INI of its own, so the pictures do not depend on the user's settings
+# or files. A failing step (a script checks what it sees) stops it all.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+limnar=$(realpath "${1:-$root/build/limnar}")
+out=$(mkdir -p "${2:-$root/docs/images}" && cd "${2:-$root/docs/images}" && pwd)
+convert=/usr/bin/convert   # ImageMagick's, whatever comes first on PATH
+# No dates in the files: the same run makes the same bytes.
+strip=(-strip -define png:exclude-chunks=date,time)
+font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# run SCRIPT: the script in its own folder, drive D: mapped onto it.
+run() {
+  local dir="$work/${1%.script}"
+  mkdir -p "$dir/pictures"
+  cp "$here/$1" "$dir/"
+  printf '[drives]\nD=%s\n\n[Limnar]\nPictures=D:\\PICTURES\n' "$dir" >"$dir/WIN.INI"
+  (cd "$dir" && LIMNAR_WININI="$dir/WIN.INI" "$limnar" --headless --screen 1024x768 \
+      --script "$dir/$1" >"$dir/run.log" 2>&1) || {
+    cat "$dir/run.log" >&2
+    echo "make-images: $1 failed" >&2
+    exit 1
+  }
+}
+
+# crop SCRIPT RAW GEOMETRY NAME [SCALE]: a part of a screenshot, scaled up
+# pixel for pixel.
+crop() {
+  "$convert" "$work/${1%.script}/$2" -crop "$3" +repage -filter point -resize "${5:-100}%" \
+      "${strip[@]}" "$out/manual-$4.png"
+}
+
+run window.script
+run tools.script
+run dialogs.script
+run keyboard.script   # checks what the manual says of the keys; no picture
+
+# The window with its parts named. The screenshot is 768 x 576; the labels
+# go in margins added at the left, right, top and bottom.
+L=150 T=30
+line() { echo "line $(($1)),$(($2)) $(($3)),$(($4))"; }
+"$convert" "$work/window/window-raw.png" -background white \
+    -gravity northwest -splice ${L}x${T} -gravity southeast -splice 180x40 -gravity northwest \
+    -fill none -stroke '#c00000' -strokewidth 2 \
+    -draw "$(line L+380 16 L+380 T+8)" \
+    -draw "$(line 925 T+31 L+470 T+31)" \
+    -draw "$(line 925 T+150 L+670 T+150)" \
+    -draw "$(line 925 T+540 L+742 T+540)" \
+    -draw "$(line 140 T+330 L+6 T+330)" \
+    -draw "$(line 140 T+287 L+10 T+287)" \
+    -draw "$(line 140 T+500 L+10 T+500)" \
+    -draw "$(line L+122 T+592 L+122 T+548)" \
+    -stroke none -fill '#c00000' -font "$font" -pointsize 15 \
+    -annotate +$((L + 350))+0 'Title bar' \
+    -annotate +932+$((T + 23)) 'Menu bar' \
+    -annotate +932+$((T + 142)) 'Paint window' \
+    -annotate +932+$((T + 532)) 'Palette' \
+    -annotate +10+$((T + 322)) 'Toolbox' \
+    -annotate +10+$((T + 279)) 'Chosen tool' \
+    -annotate +10+$((T + 492)) 'Line sizes' \
+    -annotate +$((L + 100))+$((T + 594)) 'Foreground on background' \
+    "${strip[@]}" "$out/manual-window.png"
+
+# The tools' results: the paint window's client area starts at 82,44.
+crop tools.script brushes-raw.png 360x90+82+44 brushes 200
+crop tools.script airbrush-raw.png 360x90+82+44 airbrush 200
+crop tools.script lines-raw.png 360x100+82+44 lines 200
+crop tools.script shapes-raw.png 480x190+82+44 shapes 200
+crop tools.script erasers-raw.png 360x100+82+44 erasers 200
+
+# The dialogs, as they stand over the window.
+crop dialogs.script new-raw.png 292x220+84+101 new
+crop dialogs.script saveas-raw.png 574x336+50+93 save-as
+crop dialogs.script question-raw.png 326x122+348+322 question
+crop dialogs.script info-raw.png 516x328+50+93 info
+
+echo "make-images: the pictures are in $out"
