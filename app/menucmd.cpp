@@ -211,6 +211,11 @@ static void SaveCmd(HWND hwnd, WORD id) {
     if (filePath[0]) ChangeDir(filePath);
     lstrcpy(tempName, fileName);
   }
+  // The old name goes back with its directory and kind, or a later Save
+  // would write it where it never was, or in another format.
+  static char oldPath[PATHLEN];
+  lstrcpy(oldPath, filePath);
+  int oldKind = wFileType;
   if (id == IDM_SAVEAS || !fileName[0]) {
     wildCard = MaskFromName(namePtr, 1);
     namePtr = fileName;
@@ -225,8 +230,11 @@ static void SaveCmd(HWND hwnd, WORD id) {
   }
   WaitCursor wait;
   // A failed LMR save keeps the old name; the other writers keep the new.
-  if (!SavePicture(hwnd) && wFileType != 1 && wFileType != 2 && wFileType != 3)
+  if (!SavePicture(hwnd) && wFileType != 1 && wFileType != 2 && wFileType != 3) {
     lstrcpy(fileName, tempName);
+    lstrcpy(filePath, oldPath);
+    wFileType = oldKind;
+  }
 }
 
 // New: the save question, then the new-picture dialog, which makes the
