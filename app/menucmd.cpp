@@ -132,12 +132,13 @@ static void ClearCmd(HWND hwnd) {
   imageFlag = 0;
 }
 
-// The last four characters of a name, in upper case, are tail.
+// The last characters of a name, in upper case, are tail (and there is
+// more to the name than the tail).
 static int HasTail(LPCSTR name, LPCSTR tail) {
-  int len = lstrlen(name);
-  if (len <= 4) return 0;
-  char last[5];
-  lstrcpy(last, name + len - 4);
+  int len = lstrlen(name), n = lstrlen(tail);
+  if (len <= n) return 0;
+  char last[8];
+  lstrcpy(last, name + len - n);
   AnsiUpper(last);
   return !strcmp(last, tail);
 }
@@ -148,7 +149,8 @@ static void CmdLineOpen(HWND hwnd) {
   Terminatewnd();
   if (filePath[0]) ChangeDir(filePath);
   namePtr = fileName;
-  int kind = HasTail(fileName, ".TIF")                                   ? 1
+  // ".TIFF", as other systems name TIFF files, is TIFF too.
+  int kind = HasTail(fileName, ".TIF") || HasTail(fileName, ".TIFF")     ? 1
              : HasTail(fileName, ".BMP") || HasTail(fileName, ".BM2") ||
                        HasTail(fileName, ".BM4")                           ? 3
                                                                            : 0;
@@ -209,6 +211,11 @@ static void SaveCmd(HWND hwnd, WORD id) {
     if (filePath[0]) ChangeDir(filePath);
     lstrcpy(tempName, fileName);
   }
+  // The old name goes back with its directory and kind, or a later Save
+  // would write it where it never was, or in another format.
+  static char oldPath[PATHLEN];
+  lstrcpy(oldPath, filePath);
+  int oldKind = wFileType;
   if (id == IDM_SAVEAS || !fileName[0]) {
     wildCard = MaskFromName(namePtr, 1);
     namePtr = fileName;
@@ -223,8 +230,11 @@ static void SaveCmd(HWND hwnd, WORD id) {
   }
   WaitCursor wait;
   // A failed LMR save keeps the old name; the other writers keep the new.
-  if (!SavePicture(hwnd) && wFileType != 1 && wFileType != 2 && wFileType != 3)
+  if (!SavePicture(hwnd) && wFileType != 1 && wFileType != 2 && wFileType != 3) {
     lstrcpy(fileName, tempName);
+    lstrcpy(filePath, oldPath);
+    wFileType = oldKind;
+  }
 }
 
 // New: the save question, then the new-picture dialog, which makes the

@@ -24,10 +24,28 @@ static HFILE OpenForReading(LPCSTR name) {
 
 // --- LMR ---------------------------------------------------------------------------
 
+// One uncoded row of an ".LMQ" file (one plane): its length and its bytes.
+// Bytes beyond the row are dropped; a row the file does not hold is white.
+// A length other than the header's is no row of such a file.
+static int ReadRawRow(BYTE* line, int bytesPerLine, LNSTREAM* stream) {
+  memset(line, 0xFF, (size_t)fileByteWid);
+  BYTE two[2];
+  DWORD got = LnRead(stream, two, 2);
+  if (LnError(stream)) return 0;
+  if (got < 2) return 1;
+  if (Word(two) != bytesPerLine) return 0;
+  DWORD keep = (DWORD)(bytesPerLine < fileByteWid ? bytesPerLine : fileByteWid);
+  if (LnRead(stream, line, keep) < keep) return !LnError(stream);
+  for (int k = (int)keep; k < bytesPerLine; k++) LnGetc(stream);
+  return !LnError(stream);
+}
+
 // The rows of the file into the picture; 0 after a read error (message shown).
-static int ReadLmrRows(LNSTREAM* stream, int bytesPerLine) {
+static int ReadLmrRows(LNSTREAM* stream, int bytesPerLine, int raw) {
   for (int row = 0; row < imageHgt; row++) {
-    if (!UnpkBuff((BYTE*)fileBuff, 0, bytesPerLine, stream)) {
+    int ok = raw ? ReadRawRow((BYTE*)fileBuff, bytesPerLine, stream)
+                 : UnpkBuff((BYTE*)fileBuff, 0, bytesPerLine, stream);
+    if (!ok) {
       SimpleMessage(IDS_BADIMAGEDATA, namePtr, MB_ICONEXCLAMATION);
       return 0;
     }
@@ -94,7 +112,7 @@ int LoadImg(HWND hwnd) {
   int ok;
   {
     WaitCursor wait;
-    ok = ReadLmrRows(&stream, bytesPerLine);
+    ok = ReadLmrRows(&stream, bytesPerLine, hdr[2] == 2);
   }
   FreeTemp();
   LnStreamClose(&stream);

@@ -1,10 +1,13 @@
 // DOS services: disk free space (function 36h), the current drive and
 // directories, and making, deleting and renaming.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -139,6 +142,43 @@ BOOL DosDelete(LPCSTR path) {
   return unlink(host->c_str()) == 0;
 }
 
+namespace {
+
+// A file moved to another disk (a link may lead there): copied into a new
+// file beside the target, which then replaces the target in one step.
+bool MoveAcrossDisks(const std::string& src, const std::string& dst) {
+  std::string temp = ParentOf(dst) + "/.lnmoveXXXXXX";
+  int out = mkstemp(temp.data());
+  if (out < 0) return false;
+  int in = ::open(src.c_str(), O_RDONLY);
+  bool ok = in >= 0;
+  char buf[65536];
+  while (ok) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      ssize_t w = ::write(out, buf + done, size_t(n - done));
+      ok = w > 0;
+      done += w > 0 ? w : 0;
+    }
+  }
+  struct stat st;
+  if (ok && ::fstat(in, &st) == 0) ::fchmod(out, st.st_mode & 07777);
+  if (in >= 0) ::close(in);
+  ok = ::close(out) == 0 && ok && std::rename(temp.c_str(), dst.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  ::unlink(src.c_str());
+  return true;
+}
+
+}  // namespace
+
 // Replaces an existing target in one step, so a reader sees the old file or
 // the new one, never neither.
 BOOL DosRename(LPCSTR from, LPCSTR to) {
@@ -146,6 +186,15 @@ BOOL DosRename(LPCSTR from, LPCSTR to) {
   auto src = DosToHost(from);
   auto dst = DosToHostForCreate(to);
   if (!src || !dst) return FALSE;
+  // DOS knows no links: a name that is one stands for the file it leads
+  // to, which is what gets replaced (the link stays).
+  struct stat link;
+  if (::lstat(dst->c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* real = ::realpath(dst->c_str(), nullptr)) {
+      *dst = real;
+      std::free(real);
+    }
+  }
   struct stat old;
   if (::stat(dst->c_str(), &old) == 0) {
     // A file that replaces another (a picture saved through a temporary
@@ -154,7 +203,8 @@ BOOL DosRename(LPCSTR from, LPCSTR to) {
   } else if (CreateForbidden(ParentOf(*dst))) {
     return FALSE;
   }
-  return std::rename(src->c_str(), dst->c_str()) == 0;
+  if (std::rename(src->c_str(), dst->c_str()) == 0) return TRUE;
+  return errno == EXDEV && MoveAcrossDisks(*src, *dst);
 }
 
 namespace platform::debug {

@@ -369,6 +369,21 @@ TEST_F(FileDialog, ACancelledDialogKeepsTheKindThatSaveWrites) {
   }
 }
 
+TEST_F(FileDialog, ACommandLineNameEndingInTiffIsOpenedAsTiff) {
+  SaveName("OTHER.TIFF");
+  wFileType = 1;
+  ASSERT_EQ(SaveTiff(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt), 1);
+  AllocImg(20, 20, 1, 1, 1);
+  wFileType = 0;
+  ASSERT_TRUE(CmdLineName(Path("other.tiff").c_str()));
+  Answer("OK");  // for a refusal, which must not come
+  Command(IDM_OPENCMDLINE);
+  EXPECT_EQ(Pending(), 1u);
+  EXPECT_EQ(Texts(), std::vector<std::string>{});
+  EXPECT_EQ(wFileType, 1);
+  EXPECT_EQ(imageWid, 40);
+}
+
 TEST_F(FileDialog, ACommandLineTiffIsOpenedOnceAsTiff) {
   SaveName("LINE.TIF");
   wFileType = 1;

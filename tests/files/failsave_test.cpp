@@ -93,6 +93,27 @@ TEST_P(FailedSave, TheSaveQuestionStopsTheCommandWhenTheSaveFails) {
   OnlyTheOldFile();
 }
 
+// Save As into a directory where nothing can be made: the picture keeps
+// the name, directory and kind of its own file, and Save writes that file.
+TEST_F(PictureTest, AFailedSaveAsLeavesSaveWritingThePicturesOwnFile) {
+  MakePicture(60, 10, 2);
+  fs::create_directory(Path("locked"));
+  lstrcpy(fileName, "OWN.TIF");
+  lstrcpy(filePath, platform::HostToDos(dir_)->c_str());
+  wFileType = 1;
+  platform::debug::FailCreateIn(*platform::HostToDos(Path("locked")));
+  Answer("", "", {{"106", "locked\\new.lmr"}});
+  Answer("OK", "Can't create file *");
+  Command(IDM_SAVEAS);
+  EXPECT_EQ(Pending(), 0u);
+  platform::debug::ClearFileFaults();
+  Command(IDM_SAVE);
+  EXPECT_FALSE(fs::exists(Path("locked/own.tif")));
+  Bytes b = ReadBytes(HostPath("OWN.TIF"));
+  ASSERT_GT(b.size(), 4u);
+  EXPECT_EQ(Bytes(b.begin(), b.begin() + 4), (Bytes{'I', 'I', 42, 0}));
+}
+
 TEST_P(FailedSave, ADiskThatFillsUpDuringTheRows) {
   dbg::DiskFullAfter(dbg::FaultTarget::Path(Dos(dir_ + "/~LN0000.TMP")), 600);
   Answer("OK");

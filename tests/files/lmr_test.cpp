@@ -64,7 +64,7 @@ TEST_F(LmrTest, TheHeaderAsWritten) {
   for (size_t i : {16u, 40u, 63u, 68u, 100u, 127u}) EXPECT_EQ(b[i], 0) << i;
 }
 
-TEST_F(LmrTest, AFileWhoseNameEndsInLmqKeepsItsRowsUncodedAndIsNotOpened) {
+TEST_F(LmrTest, AFileWhoseNameEndsInLmqKeepsItsRowsUncodedAndOpensAgain) {
   MakePicture(16, 3, 5);
   SaveName("RAW.LMQ");
   ASSERT_EQ(SaveImg(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt, imageByteWid), 1);
@@ -76,10 +76,12 @@ TEST_F(LmrTest, AFileWhoseNameEndsInLmqKeepsItsRowsUncodedAndIsNotOpened) {
     EXPECT_EQ(U16(b, 128 + 4 * r), 2u);
     EXPECT_EQ(Bytes(b.begin() + long(130 + 4 * r), b.begin() + long(132 + 4 * r)), rows[r]);
   }
-  Answer("OK");
+  AllocImg(20, 10, 1, 1, 1);
   LoadName("RAW.LMQ");
-  EXPECT_EQ(LoadImg(limnarWnd[PARENTWND]), 0);
-  EXPECT_EQ(Texts().back(), "Invalid header in file " + Path("RAW.LMQ"));
+  ASSERT_EQ(LoadImg(limnarWnd[PARENTWND]), 1);
+  EXPECT_EQ(imageWid, 16);
+  EXPECT_EQ(PictureRows(), rows);
+  EXPECT_EQ(Pending(), 0u);
 }
 
 struct HeaderCase {
@@ -104,10 +106,13 @@ TEST_F(LmrTest, HeadersAcceptedAndRefused) {
   wide.bytesPerLine = 5;  // more than a 16-pixel row holds: read and dropped
   Bytes rows(8, 0x11);
   Bytes wideRows(20, 0x22);
+  Bytes rawRows;  // uncoded: each row its length, then its bytes
+  for (int r = 0; r < 4; r++) rawRows.insert(rawRows.end(), {2, 0, 0x44, 0x55});
   const HeaderCase cases[] = {
       {"version 5", v5, rows, 1, "", 16, 4},
       {"encoding 0", enc0, rows, 0, "Invalid header in file %s", 20, 10},
-      {"encoding 2", enc2, rows, 0, "Invalid header in file %s", 20, 10},
+      {"encoding 2, uncoded rows", enc2, rawRows, 1, "", 16, 4},
+      {"encoding 2, rows of another length", enc2, rows, 0, "Invalid image data in file %s", 16, 4},
       {"two planes", twoPlanes, rows, 0, "This version of Limnar \nonly displays black and white images.", 50, 50},
       {"four bits", fourBits, rows, 0, "This version of Limnar \nonly displays black and white images.", 50, 50},
       {"left and top are no position", placed, Bytes(14 * 200, 0x33), 1, "", 100, 200},

@@ -325,6 +325,40 @@ TEST_F(Files, SwapFilesAndDirectoryFaults) {
   _lclose(h);
 }
 
+// A name that is a symbolic link is, to a DOS program, the file it leads
+// to: a file renamed onto it replaces that file and the link stays.
+TEST_F(Files, RenameOntoALinkReplacesTheFileItLeadsTo) {
+  fs::create_directory(dir + "/real");
+  ktest::WriteFile(dir + "/real/pic.lmr", "old picture");
+  fs::create_symlink("real/pic.lmr", dir + "/link.lmr");
+  ktest::WriteFile(dir + "/save.tmp", "new picture");
+  EXPECT_TRUE(DosRename(D("SAVE.TMP").c_str(), D("LINK.LMR").c_str()));
+  EXPECT_TRUE(fs::is_symlink(dir + "/link.lmr"));
+  EXPECT_EQ(ktest::ReadFile(dir + "/real/pic.lmr"), "new picture");
+  EXPECT_FALSE(fs::exists(dir + "/save.tmp"));
+  // A link that leads nowhere is replaced like any name.
+  fs::create_symlink("real/none.lmr", dir + "/dangling.lmr");
+  ktest::WriteFile(dir + "/save.tmp", "third");
+  EXPECT_TRUE(DosRename(D("SAVE.TMP").c_str(), D("DANGLING.LMR").c_str()));
+  EXPECT_EQ(ktest::ReadFile(dir + "/dangling.lmr"), "third");
+
+  // A link to another disk: the file there is replaced all the same.
+  std::string other = "/dev/shm/limnar_files_" + std::to_string(getpid());
+  std::error_code ec;
+  if (!fs::create_directory(other, ec)) GTEST_SKIP() << "no second disk at /dev/shm";
+  ktest::WriteFile(other + "/pic.lmr", "far picture");
+  fs::permissions(other + "/pic.lmr", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(other + "/pic.lmr", dir + "/far.lmr");
+  ktest::WriteFile(dir + "/save.tmp", "new far picture");
+  EXPECT_TRUE(DosRename(D("SAVE.TMP").c_str(), D("FAR.LMR").c_str()));
+  EXPECT_EQ(ktest::ReadFile(other + "/pic.lmr"), "new far picture");
+  EXPECT_EQ(fs::status(other + "/pic.lmr").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(fs::is_symlink(dir + "/far.lmr"));
+  EXPECT_FALSE(fs::exists(dir + "/save.tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
+  fs::remove_all(other);
+}
+
 TEST_F(Files, MakeDeleteRename) {
   EXPECT_TRUE(DosMkDir(D("NEWDIR").c_str()));
   EXPECT_TRUE(fs::is_directory(dir + "/newdir"));

@@ -15,6 +15,7 @@ namespace {
 struct Geometry {
   int width, height;
   int byteWid, bandHgt, bands, heightKept;
+  friend void PrintTo(const Geometry& g, std::ostream* os) { *os << g.width << "x" << g.height; }
 };
 
 class GeometryTest : public StoreTest, public ::testing::WithParamInterface<Geometry> {};
@@ -48,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GeometryTest,
                          ::testing::Values(Geometry{640, 480, 80, 204, 3, 480},
                                            Geometry{50, 50, 8, 2048, 1, 50},
                                            Geometry{20000, 100, 2500, 6, 17, 100},
-                                           Geometry{1, 1, 2, 8192, 1, 1}));
+                                           Geometry{1, 1, 2, 8192, 1, 1}),
+                         [](const ::testing::TestParamInfo<Geometry>& p) {
+                           return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
+                         });
 
 TEST_F(StoreTest, ReplacingAPictureFreesTheOldOne) {
   ASSERT_TRUE(AllocImg(640, 480, 1, 1, 1));

@@ -91,6 +91,14 @@ bool IsSelected(HWND hwnd, const ListBox& lb, int i) {
   return Multi(hwnd) ? lb.items.At(i).selected : i == lb.cursel;
 }
 
+// The item that shows the focus frame. A single-selection list without a
+// selection still shows where the keyboard is: at its caret, the first item
+// unless the program moved it.
+int FocusItem(HWND hwnd, const ListBox& lb) {
+  if (Multi(hwnd) || lb.cursel < 0) return std::min(lb.caret, lb.items.Count() - 1);
+  return lb.cursel;
+}
+
 void Paint(HWND hwnd, ListBox& lb) {
   PAINTSTRUCT ps;
   HDC hdc = BeginPaint(hwnd, &ps);
@@ -114,7 +122,7 @@ void Paint(HWND hwnd, ListBox& lb) {
              DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER |
                  ((StyleOf(hwnd) & LBS_USETABSTOPS) ? DT_EXPANDTABS : 0));
   }
-  int focusItem = Multi(hwnd) ? lb.caret : lb.cursel;
+  int focusItem = FocusItem(hwnd, lb);
   if (lb.focus && lb.items.Valid(focusItem)) {
     RECT r = ItemRect(hwnd, lb, focusItem);
     if (r.bottom > 0 && r.top < rc.bottom) DrawFocusRect(hdc, &r);
@@ -131,6 +139,7 @@ bool Select(HWND hwnd, ListBox& lb, int i) {
   if (!lb.items.Valid(i)) i = -1;
   if (i == lb.cursel) return false;
   InvalidateItem(hwnd, lb, lb.cursel);
+  InvalidateItem(hwnd, lb, FocusItem(hwnd, lb));  // the frame moves too
   lb.cursel = i;
   if (i >= 0) lb.caret = i;
   InvalidateItem(hwnd, lb, i);
@@ -321,7 +330,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       dialog::FocusChanged(hwnd);
       lb->focus = true;
-      InvalidateItem(hwnd, *lb, Multi(hwnd) ? lb->caret : lb->cursel);
+      InvalidateItem(hwnd, *lb, FocusItem(hwnd, *lb));
       Notify(hwnd, LBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
@@ -330,7 +339,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         lb->tracking = false;
         if (GetCapture() == hwnd) ReleaseCapture();
       }
-      InvalidateItem(hwnd, *lb, Multi(hwnd) ? lb->caret : lb->cursel);
+      InvalidateItem(hwnd, *lb, FocusItem(hwnd, *lb));
       Notify(hwnd, LBN_KILLFOCUS);
       return 0;
     case WM_VSCROLL:

@@ -22,7 +22,8 @@ void RestoreFocus(HWND hDlg, DialogState& st) {
   if (f && IsChild(hDlg, f)) return;
   HWND to = st.savedFocus;
   if (!to || !IsWindow(to) || !IsChild(hDlg, to)) to = GetNextDlgTabItem(hDlg, HWND(), FALSE);
-  if (to) SetDialogFocus(hDlg, to, false);
+  // Coming back to a dialog selects an edit field's text, as Tab does.
+  if (to) SetDialogFocus(hDlg, to, true);
 }
 
 void SaveFocus(HWND hDlg, DialogState& st) {

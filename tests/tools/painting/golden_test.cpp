@@ -20,6 +20,7 @@ struct GoldenCase {
   int tool;
   int brush;  // brush shape, for the brush
   std::function<void(PaintingTest&, platform::TestDriver&, HWND)> paint;
+  friend void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 void BrushStroke(PaintingTest&, platform::TestDriver& d, HWND paint) {

@@ -529,4 +529,31 @@ TEST_F(ControlTest, ButtonsLookAsTheyDidThen) {
   EXPECT_EQ(PixelOf(check, 0, (20 - box) / 2), black);  // the box's frame
 }
 
+// The keyboard's place in a list box shows as a dotted frame while it has
+// the focus, on the selected item or, with nothing selected, on the first.
+TEST_F(ListBoxTest, TheFocusFrameShowsWhereTheKeyboardIsEvenWithoutASelection) {
+  HWND lb = MakeList(0);
+  Add(lb, {"one", "two", "three"});
+  int ih = ItemHeight();
+  COLORREF window = GetSysColor(COLOR_WINDOW);
+  // Dots of the frame on the left edge of an item, left free by the text.
+  auto frameDots = [&](int item, COLORREF ground) {
+    int n = 0;
+    for (int y = item * ih; y < (item + 1) * ih; ++y) n += PixelOf(lb, 0, y) != ground;
+    return n;
+  };
+  COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  EXPECT_EQ(frameDots(0, window), 0);
+  SetFocus(lb);
+  Pump();
+  EXPECT_GT(frameDots(0, window), 0);
+  SendMessage(lb, LB_SETCURSEL, 2, 0);
+  Pump();
+  EXPECT_EQ(frameDots(0, window), 0);
+  EXPECT_GT(frameDots(2, highlight), 0);
+  SetFocus(parent);
+  Pump();
+  EXPECT_EQ(frameDots(2, highlight), 0);
+}
+
 }  // namespace

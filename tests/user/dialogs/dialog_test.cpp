@@ -286,7 +286,8 @@ TEST_F(DialogTest, DialogBoxRunsItsOwnLoopWithTheOwnerDisabled) {
 }
 
 // A message box over a modal dialog, owned by the dialog's (disabled)
-// owner: when it goes, the dialog is active again and has the keyboard.
+// owner: when it goes, the dialog is active again and has the keyboard, and
+// the edit field that had it shows its whole text selected, to be typed over.
 TEST_F(DialogTest, AMessageBoxOverAModalDialogGivesTheActivationBackToTheDialog) {
   platform::dialogs::QueueAnswer({"Test", {}, "Keep"});
   platform::dialogs::QueueAnswer({"Not found", {}, "OK"});
@@ -294,9 +295,11 @@ TEST_F(DialogTest, AMessageBoxOverAModalDialogGivesTheActivationBackToTheDialog)
   struct Nested {
     static BOOL Proc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (msg == WM_COMMAND && wParam == 105) {
+        SendDlgItemMessage(hDlg, 100, EM_SETSEL, 0, MAKELPARAM(2, 2));
         MessageBox(GetWindow(hDlg, GW_OWNER), "Not found", "Limnar", MB_OK | MB_ICONEXCLAMATION);
         *Active() = GetActiveWindow() == hDlg;
-        *Focused() = IsChild(hDlg, GetFocus());
+        *Focused() = GetFocus() == GetDlgItem(hDlg, 100);
+        *Selection() = DWORD(SendDlgItemMessage(hDlg, 100, EM_GETSEL, 0, 0));
       }
       return RecordingDlgProc(hDlg, msg, wParam, lParam);
     }
@@ -308,11 +311,16 @@ TEST_F(DialogTest, AMessageBoxOverAModalDialogGivesTheActivationBackToTheDialog)
       static bool f = false;
       return &f;
     }
+    static DWORD* Selection() {
+      static DWORD f = 0;
+      return &f;
+    }
   };
   EXPECT_EQ(DialogBoxIndirect(HINSTANCE(), form.get(), owner, Nested::Proc), IDCANCEL);
   EXPECT_EQ(platform::dialogs::PendingAnswers(), 0u);
   EXPECT_TRUE(*Nested::Active());
   EXPECT_TRUE(*Nested::Focused());
+  EXPECT_EQ(*Nested::Selection(), MAKELONG(0, 5));
   EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
