@@ -87,6 +87,9 @@ static void ChangeDir(LPCSTR path) {
 }
 
 int SavePicture(HWND hwnd) {
+  // What is painted on the screen goes into the store first: a file written
+  // without it would be taken for the picture (the user has been told).
+  if (!UpdatImg()) return 0;
   switch (wFileType) {
     case 1:
     case 2: return SaveTiff(hwnd, 0, 0, imageWid, imageHgt);
@@ -207,7 +210,7 @@ static void SaveCmd(HWND hwnd, WORD id) {
   {
     WaitCursor wait;
     Terminatewnd();
-    UpdatImg();
+    if (!UpdatImg()) return;  // the file would miss what is on the screen
     if (filePath[0]) ChangeDir(filePath);
     lstrcpy(tempName, fileName);
   }

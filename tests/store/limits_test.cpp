@@ -115,6 +115,40 @@ TEST_F(LimitsTest, AViewThatCannotBeWrittenBackIsKeptAndTheUserTold) {
   EXPECT_EQ(d_->ClientPixel(paint_, 25, 35), RGB(0, 0, 0));
   Baton([] { EXPECT_EQ(updateFlag, 1); });
 
+  // Saving now would write a file without the box: the save stops there,
+  // the picture stays changed and no file is made.
+  Baton([] {
+    lstrcpy(fileName, "UNSTORED.LMR");
+    wFileType = 0;
+    dlg::QueueAnswer({"Not enough memory for this operation", {}, "OK"});
+  });
+  EXPECT_TRUE(d_->ChooseMenu(parent_, "File/Save"));
+  Baton([] {
+    EXPECT_EQ(dlg::PendingAnswers(), 0u) << "the save is not stopped";
+    dlg::ClearAnswers();
+    OFSTRUCT of;
+    EXPECT_EQ(OpenFile("UNSTORED.LMR", &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(imageFlag, 1);
+  });
+  // Exit with Yes to the save question: the save cannot be made, so the
+  // program stays with its picture. (Each write-back tried on the way says
+  // that it failed: the system command, the close, the save.)
+  Baton([] {
+    dlg::QueueAnswer({"Not enough memory for this operation", {}, "OK"});
+    dlg::QueueAnswer({"Not enough memory for this operation", {}, "OK"});
+    dlg::QueueAnswer({"Save current image %s ?", {}, "Yes"});
+    dlg::QueueAnswer({"Not enough memory for this operation", {}, "OK"});
+  });
+  EXPECT_TRUE(d_->ChooseMenu(parent_, "File/Exit"));
+  Baton([&] {
+    EXPECT_EQ(dlg::PendingAnswers(), 0u);
+    dlg::ClearAnswers();
+    EXPECT_TRUE(IsWindow(parent_)) << "the program ended without its picture";
+    OFSTRUCT of;
+    EXPECT_EQ(OpenFile("UNSTORED.LMR", &of, OF_EXIST), HFILE_ERROR);
+    fileName[0] = 0;
+  });
+
   Baton([] { dbg::ClearFileFaults(); });
   EXPECT_TRUE(d_->ChooseMenu(parent_, "Edit/Accept"));
   Baton([] { EXPECT_EQ(updateFlag, 0); });
