@@ -49,10 +49,12 @@ TEST(RasterOps, All256OnMonochromeRowsAtEveryAlignment) {
   HBRUSH brush = MonoPatternBrush(pat);
   HBRUSH old = SelectObject(dst.dc(), brush);
   SetBrushOrg(dst.dc(), 3, 6);
-  // Destination and source offsets that differ within a byte, so the
-  // source is shifted, and a width with partial words at both ends.
-  const int dx = 3, dy = 1, sx = 13, sy = 2, w = 69, h = 7;
+  // Offsets that differ within a byte (the source is shifted either way),
+  // aligned ones, and widths with partial words at one or both ends.
+  struct Case { int dx, sx, w; };
+  for (Case c : {Case{3, 13, 69}, Case{0, 0, 64}, Case{8, 1, 70}, Case{7, 0, 76}, Case{13, 3, 1}})
   for (int rop = 0; rop < 256; ++rop) {
+    const int dx = c.dx, dy = 1, sx = c.sx, sy = 2, w = c.w, h = 7;
     SetBitmapBits(dst.bitmap(), DWORD(dbits.size()), dbits.data());
     ASSERT_TRUE(BitBlt(dst.dc(), dx, dy, w, h, src.dc(), sx, sy, Code(rop)));
     for (int y = 0; y < H; ++y)
@@ -164,6 +166,78 @@ TEST(RasterOps, PatternsConvertLikeSources) {
   DeleteObject(cb);
   DeleteObject(cbm);
   DeleteObject(mono);
+}
+
+// Every operation across the two formats: a monochrome source and pattern
+// on a colour destination take its text (0) and background (1) colours; a
+// colour source gives 1 where it has its own background colour, and a
+// colour pattern where it has the destination's.
+TEST(RasterOps, All256AcrossFormats) {
+  const int W = 21, H = 5;
+  auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); };
+  const COLORREF text = RGB(200, 10, 30), bk = RGB(5, 150, 250);
+  const uint8_t rows[8] = {0xF0, 0x0F, 0xAA, 0x55, 0xFF, 0x00, 0x81, 0x7E};
+
+  // Monochrome source and pattern onto colour.
+  Canvas mono(W, H), colour(W, H, 24);
+  auto mbits = RandomBytes(size_t(mono.surface().stride) * H, 8);
+  SetBitmapBits(mono.bitmap(), DWORD(mbits.size()), mbits.data());
+  auto cbits = RandomBytes(size_t(W) * H * 3 + 64, 9);
+  SetTextColor(colour.dc(), text);
+  SetBkColor(colour.dc(), bk);
+  HBRUSH monoBrush = MonoPatternBrush(rows);
+  HBRUSH old = SelectObject(colour.dc(), monoBrush);
+  for (int rop = 0; rop < 256; ++rop) {
+    SetBitmapBits(colour.bitmap(), DWORD(W * H * 3), cbits.data());
+    std::vector<uint32_t> before;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) before.push_back(colour.Pixel(x, y));
+    ASSERT_TRUE(BitBlt(colour.dc(), 0, 0, W, H, mono.dc(), 0, 0, Code(rop)));
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        uint32_t s = mono.Bit(x, y) ? rgb(bk) : rgb(text);
+        uint32_t pt = PatBit(rows, x, y) ? rgb(bk) : rgb(text);
+        ASSERT_EQ(colour.Pixel(x, y), RopWord(rop, pt, s, before[size_t(y * W + x)]))
+            << "rop " << rop << " at " << x << "," << y;
+      }
+  }
+  SelectObject(colour.dc(), old);
+
+  // Colour source and pattern onto monochrome.
+  const COLORREF inks[] = {bk, RGB(0, 0, 0), RGB(255, 255, 255), text};
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) SetPixel(colour.dc(), x, y, inks[(x * 7 + y * 3) % 4]);
+  SetBkColor(colour.dc(), bk);
+  Canvas patColour(8, 8, 24);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) SetPixel(patColour.dc(), x, y, PatBit(rows, x, y) ? text : inks[(x + y) % 4]);
+  HBITMAP pbm = CreateCompatibleBitmap(colour.dc(), 8, 8);
+  HDC pdc = CreateCompatibleDC(colour.dc());
+  HBITMAP pold = SelectObject(pdc, pbm);
+  BitBlt(pdc, 0, 0, 8, 8, patColour.dc(), 0, 0, SRCCOPY);
+  SelectObject(pdc, pold);
+  DeleteDC(pdc);
+  HBRUSH colourBrush = CreatePatternBrush(pbm);
+  SetBkColor(mono.dc(), text);  // the pattern's white
+  old = SelectObject(mono.dc(), colourBrush);
+  for (int rop = 0; rop < 256; ++rop) {
+    SetBitmapBits(mono.bitmap(), DWORD(mbits.size()), mbits.data());
+    std::vector<int> before;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) before.push_back(mono.Bit(x, y));
+    ASSERT_TRUE(BitBlt(mono.dc(), 0, 0, W, H, colour.dc(), 0, 0, Code(rop)));
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        int s = colour.Pixel(x, y) == rgb(bk);
+        int pt = PatBit(rows, x, y) || inks[(x + y) % 4] == text;
+        ASSERT_EQ(int(mono.Bit(x, y)), RopBit(rop, pt, s, before[size_t(y * W + x)]))
+            << "rop " << rop << " at " << x << "," << y;
+      }
+  }
+  SelectObject(mono.dc(), old);
+  DeleteObject(colourBrush);
+  DeleteObject(pbm);
+  DeleteObject(monoBrush);
 }
 
 TEST(RasterOps, NamedPatBltOperationsAndRectangleFills) {
