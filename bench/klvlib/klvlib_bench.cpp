@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBlocks = 4000;
+constexpr int kBlocks = 4096;  // 64 MB
 constexpr DWORD kBlockBytes = 16384;
 constexpr uint64_t kBudget = 8 << 20;
 
@@ -155,8 +155,8 @@ void BM_GlobalLockUnlockReference(benchmark::State& state) {
 }
 BENCHMARK(BM_GlobalLockUnlockReference);
 
-// What one reopen of a swap file costs (the library reopens for every
-// access, as the handles belong to tasks), against opening the same file
+// What one reopen of a swap file costs (the library reopens it once in each
+// operation that reaches it, as the handles belong to tasks), against opening the same file
 // on the host directly.
 void BM_SwapFileReopen(benchmark::State& state) {
   Sandbox box;

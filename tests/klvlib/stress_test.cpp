@@ -54,7 +54,7 @@ TEST_F(Stress, RandomMixLosesNothing) {
     // Mostly bands and mid sizes, with small blocks for the staging buffer.
     switch (pick(4)) {
       case 0: return 1 + pick(1024);
-      case 1: return 1025 + pick(4096);
+      case 1: return 1025 + pick(7167);
       default: return 8192 + pick(8193);
     }
   };
