@@ -123,7 +123,8 @@ TEST_F(ProgramTest, TheFullScreenViewPlacesThePicture) {
 
 TEST_F(ProgramTest, TheCommandLineOpensFromItsDirectory) {
   auto& d = Run(1024, 768, "C:\\PICS\\CAT");
-  // No picture reader yet: the name is dropped as after a failed load.
+  // There is no such picture: the name is dropped as after a failed load,
+  // and its directory is where the file dialogs start.
   EXPECT_EQ(d.Title(parent_), "Limnar - Untitled");
   d.WithBaton([] { EXPECT_STREQ(filePath, "C:\\PICS"); });
 }

@@ -173,7 +173,7 @@ TEST_F(ShapeTest, APolygonOfOneClickEndsAtOnce) {
   Click(60, 40);
   EXPECT_EQ(Vertices().size(), 1u);
   EXPECT_EQ(Vertices()[0].x, 60);
-  EXPECT_EQ(Ink(Screen(0, 0, 120, 80)), Ink(Picture(0, 0, 120, 80)) + 0 * Global(numPts));
+  EXPECT_EQ(Ink(Screen(0, 0, 120, 80)), 0) << "a polygon of one vertex paints nothing";
 }
 
 TEST_F(ShapeTest, ReleasingOnTheFirstVertexClosesThePolygonWithoutAddingIt) {
