@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -113,7 +114,10 @@ bool RunSdl2(const ProgramOptions& o, Task* program) {
   }
   int scale = ChooseScale(o);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  SDL_Window* win = SDL_CreateWindow("Limnar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  // Until a window of the program is active, the host window bears the
+  // program file's name.
+  const std::string programName = std::filesystem::path(o.modulePath).filename().string();
+  SDL_Window* win = SDL_CreateWindow(programName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      o.width * scale, o.height * scale, 0);
   if (!win) {
     fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
@@ -215,7 +219,7 @@ bool RunSdl2(const ProgramOptions& o, Task* program) {
       std::string t = ActiveTitle();
       if (t != title) {
         title = t;
-        SDL_SetWindowTitle(win, title.empty() ? "Limnar" : title.c_str());
+        SDL_SetWindowTitle(win, title.empty() ? programName.c_str() : title.c_str());
       }
     }
     {

@@ -285,6 +285,27 @@ TEST_F(DialogTest, DialogBoxRunsItsOwnLoopWithTheOwnerDisabled) {
   EXPECT_EQ(shown.back().result, IDCANCEL);
 }
 
+// A modal dialog that is destroyed instead of ended leaves its loop: the
+// owner is enabled again and the record says the dialog ended.
+TEST_F(DialogTest, AModalDialogDestroyedWithoutEndDialogEndsItsLoop) {
+  platform::dialogs::ClearTranscript();
+  struct Gone {
+    static BOOL Proc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+      if (msg == WM_INITDIALOG) PostMessage(hDlg, WM_USER + 1, 0, 0);
+      if (msg == WM_USER + 1) {
+        DestroyWindow(hDlg);
+        return TRUE;
+      }
+      return RecordingDlgProc(hDlg, msg, wParam, lParam);
+    }
+  };
+  DialogBoxIndirect(HINSTANCE(), form.get(), owner, Gone::Proc);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  std::vector<platform::dialogs::Shown> shown = platform::dialogs::Transcript();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].ended);
+}
+
 // A message box over a modal dialog, owned by the dialog's (disabled)
 // owner: when it goes, the dialog is active again and has the keyboard, and
 // the edit field that had it shows its whole text selected, to be typed over.
