@@ -87,7 +87,8 @@ int PackBuff(const BYTE* buff, int row, int bytesPerLine, LNSTREAM* stream);
 // end of the file gives white.
 int UnpkBuff(BYTE* buff, int row, int bytesPerLine, LNSTREAM* stream);
 
-// Manufacturer 0x0A and encoding 1, else message 1003 with name and 0.
+// Manufacturer 0x0A and encoding 1 (coded rows) or 2 (uncoded, .LMQ), else
+// message 1003 with name and 0.
 int ValidHdr(HWND hwnd, const BYTE* hdr, LPCSTR name);
 // The header of the file named in the dialog's edit field 106, or of name,
 // into imageHdr, checked. 1 or 0 (with the message shown).

@@ -27,8 +27,8 @@ static void BuildHeader(BYTE* hdr, HWND hwnd, int width, int height, int bytesPe
 }
 
 // A file whose name ends in "LMQ" keeps its rows uncoded: for each row and
-// plane a block of the line's length (16 bits) and its bytes. The program
-// does not read such files back.
+// plane a block of the line's length (16 bits) and its bytes (encoding 2,
+// which the loader reads back).
 static int PutRawRow(const BYTE* buff, int bytesPerLine, LNSTREAM* stream) {
   for (int i = 0; i < filePlanes; i++) {
     BYTE len[2];

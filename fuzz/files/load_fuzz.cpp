@@ -27,10 +27,6 @@ bool Start() {
   hAccel = LoadAccelerators(h, pgmName);
   SetConf();
   if (!WndInitGlob(h, (LPSTR) "", SW_SHOWNORMAL)) return false;
-  // The store cannot yet take a repaint of the paint window while it
-  // reduces the height of a picture too large (see tests/files/
-  // store_fault_test.cpp): the paint window stays hidden here.
-  ShowWindow(limnarWnd[PAINTWND], SW_HIDE);
   return true;
 }
 

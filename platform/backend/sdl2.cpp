@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 
+#include "backend/sdl2_beep.h"
 #include "kernel/cp1252.h"
 #include "user.h"
 #include "user/compose.h"
@@ -141,6 +142,7 @@ bool RunSdl2(const ProgramOptions& o, Task* program) {
 
   std::mutex warpMutex;
   std::optional<POINT> warp;
+  StartBeeps();
   {
     BatonGuard g;
     user::SetPointerWarpHook([&](POINT p) {
@@ -242,6 +244,7 @@ bool RunSdl2(const ProgramOptions& o, Task* program) {
     BatonGuard g;
     user::SetPointerWarpHook(nullptr);
   }
+  StopBeeps();
   SDL_DestroyTexture(tex);
   SDL_DestroyRenderer(ren);
   SDL_DestroyWindow(win);

@@ -10,4 +10,8 @@ namespace platform::kernel {
 // GetWinFlags; null when it stops.
 void SetPageFrameFlagsSource(DWORD (*source)());
 
+// A backend that can make sounds names the function that sounds a beep of
+// a MessageBeep type; null when it stops. Without one a beep is only counted.
+void SetBeepSound(void (*sound)(WORD type));
+
 }  // namespace platform::kernel

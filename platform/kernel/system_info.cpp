@@ -1,4 +1,5 @@
 // Version, mode flags, the beep and the clock.
+#include <atomic>
 #include <chrono>
 
 #include "kernel.h"
@@ -9,6 +10,7 @@ namespace platform::kernel {
 namespace {
 
 DWORD (*pageFrameFlags)() = nullptr;
+std::atomic<void (*)(WORD)> beepSound{nullptr};  // set by the backend's thread
 
 debug::BeepRecord& Beeps() {
   static debug::BeepRecord record;
@@ -18,6 +20,7 @@ debug::BeepRecord& Beeps() {
 }  // namespace
 
 void SetPageFrameFlagsSource(DWORD (*source)()) { pageFrameFlags = source; }
+void SetBeepSound(void (*sound)(WORD)) { beepSound = sound; }
 
 }  // namespace platform::kernel
 
@@ -38,6 +41,7 @@ void MessageBeep(WORD wType) {
   auto& r = platform::kernel::Beeps();
   ++r.count;
   r.lastType = wType;
+  if (auto sound = platform::kernel::beepSound.load()) sound(wType);
 }
 
 DWORD GetTickCount() {
