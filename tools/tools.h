@@ -25,8 +25,11 @@ LRESULT IgnoreDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // the procedure in its folder's header.
 #define ScissrDP IgnoreDP
 #define PickDP IgnoreDP
-#define TEXTDP IgnoreDP
-#define ZoomInDP IgnoreDP
+// The paint window tells these two from the others (Backspace, scrolling):
+// they ignore every message too, but are functions of their own (toolwp.cpp)
+// until their modules bring them.
+LRESULT TEXTDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ZoomInDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The zoom-in window procedure, which takes every paint window message while
 // zoomed in.
 #define ZoomInWP IgnoreDP

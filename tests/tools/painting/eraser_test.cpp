@@ -229,6 +229,22 @@ TEST_F(EraserTest, ARightClickLeavesTheLocalUndoEraserWithoutAStroke) {
   EXPECT_EQ(Global(cursTool), 9);
 }
 
+// Backspace takes the local undo eraser from every tool but the text tool,
+// which keeps the key for its own text.
+TEST_F(EraserTest, BackspaceTakesTheLocalUndoEraserFromEveryToolButText) {
+  NewPicture(120, 80);
+  for (int tool : {0, 1, 2, 3, 7, 16}) {
+    ChooseTool(tool);
+    Click(50, 50, platform::Button::Right);  // the paint window takes the keyboard
+    d_->Key(VK_BACK);
+    bool undo = false;
+    Baton([&] { undo = DrawProc == LcUndoDP; });
+    EXPECT_EQ(undo, tool != 3) << "tool " << tool;
+    if (undo) Click(50, 50, platform::Button::Right);
+    Baton([&] { EXPECT_EQ(DrawProc, dpArray[tool]) << "tool " << tool; });
+  }
+}
+
 // The roller fills the area of like pixels around the click as far as the
 // window shows it: the same area further down the picture stays as it was.
 TEST_F(EraserTest, TheRollerFillsOnlyWhatIsVisible) {
