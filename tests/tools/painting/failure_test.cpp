@@ -6,6 +6,7 @@
 // from the window DC and fail when the system's handle table is full.
 #include "painting_fixture.h"
 
+#include "platform/gdi_debug.h"
 #include "platform/handles.h"
 
 namespace painting {
@@ -218,6 +219,44 @@ TEST_F(FailureTest, ALineWithoutItsMaskIsLeftOutSilently) {
   EXPECT_EQ(Ink(Screen(0, 0, 120, 80)), 0);
   MoveTo(110, 75);
   EXPECT_EQ(CountGdi(), counts);
+}
+
+// No bitmap can be made for a tool's mask, step bitmaps or pattern brush:
+// the airbrush, the eraser and the local undo eraser say there is no
+// memory, the roller that there is no brush; the figures and the colour
+// eraser are left out silently. None changes the picture, none keeps a
+// stroke or an object. (-1: the local undo eraser; the erasers work on
+// black.)
+TEST_F(FailureTest, WithoutBitmapsEveryToolChangesNothingAndKeepsNothing) {
+  struct Case {
+    int tool;
+    const char* message;
+  };
+  const Case cases[] = {{2, kNoMemory}, {6, "No Brushes Left"}, {8, ""}, {9, ""}, {10, ""},
+                        {14, ""},       {16, ""},               {4, ""}, {5, kNoMemory}, {-1, kNoMemory}};
+  WarmUp();
+  for (const Case& c : cases) {
+    const bool black = c.tool == 4 || c.tool == 5 || c.tool < 0;
+    if (black)
+      BlackPicture(120, 80);
+    else
+      NewPicture(120, 80);
+    ChooseTool(c.tool < 0 ? 7 : c.tool);
+    SetSize(2);
+    MoveTo(20, 20);
+    if (c.tool < 0) d_->Key(VK_BACK);
+    GdiCounts counts = CountGdi();
+    Baton([] { platform::debug::FailGdiCreationAfter(platform::Kind::Bitmap, 0); });
+    const int drags = c.tool == 8 ? 3 : 1;  // the curve's three drags
+    for (int i = 0; i < drags; ++i) d_->Drag(paint_, 20, 20 + i * 10, 60, 50, platform::Button::Left, 3);
+    if (c.tool == 16) d_->DoubleClick(paint_, 60, 50);  // the polygon ends
+    Baton([] { platform::debug::ClearGdiFaults(); });
+    EXPECT_EQ(TakeMessageBox(), c.message) << "tool " << c.tool;
+    EXPECT_EQ(Global(drawing), 0) << "tool " << c.tool;
+    Accept();
+    EXPECT_EQ(Ink(Picture(0, 0, 120, 80)), black ? 120 * 80 : 0) << "tool " << c.tool;
+    EXPECT_EQ(CountGdi(), counts) << "tool " << c.tool;
+  }
 }
 
 }  // namespace
