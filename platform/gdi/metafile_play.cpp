@@ -31,9 +31,18 @@ class Player {
   }
   HGDIOBJ Slot(WORD i) const { return i < table_.size() ? table_[i] : HGDIOBJ(); }
 
+  // The metafile's saved states lie above the caller's: a restore reaches
+  // no lower, and what the metafile leaves saved goes at its end.
+  int Depth() const { return int(gdi::GetDC(hdc_)->saved.size()); }
+  void RestoreWithin(int n) {
+    const int level = n < 0 ? Depth() + 1 + n : n;
+    if (level > base_) RestoreDC(hdc_, level);
+  }
+
   HDC hdc_;
   const std::vector<uint8_t>& b_;
   std::vector<HGDIOBJ> table_;
+  int base_ = 0;
 };
 
 HBITMAP Player::ReadBitmap(size_t p, size_t end) {
@@ -98,7 +107,7 @@ void Player::Record(WORD fn, size_t p, size_t n) {
       break;
     case META_OFFSETCLIPRGN: if (need(2)) OffsetClipRgn(hdc_, S(p + 1), S(p)); break;
     case META_SAVEDC: SaveDC(hdc_); break;
-    case META_RESTOREDC: if (need(1)) RestoreDC(hdc_, S(p)); break;
+    case META_RESTOREDC: if (need(1)) RestoreWithin(S(p)); break;
     case META_POLYLINE:
     case META_POLYGON: {
       if (!need(1)) break;
@@ -271,6 +280,7 @@ bool Player::Play() {
   SelectObject(hdc_, pen);
   SelectObject(hdc_, brush);
   SelectObject(hdc_, font);
+  base_ = Depth();
   size_t i = header;
   bool ok = true;
   while (i + 3 <= words) {
@@ -284,6 +294,7 @@ bool Player::Play() {
     Record(fn, i + 3, size - 3);
     i += size;
   }
+  if (Depth() > base_) RestoreDC(hdc_, base_ + 1);
   // Objects the metafile made go: first the DC's own are selected again.
   SelectObject(hdc_, pen);
   SelectObject(hdc_, brush);

@@ -111,3 +111,51 @@ TEST(MetaFiles, MetafileDCsDoNotDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// A metafile from outside whose SaveDC and RestoreDC do not pair up: it
+// neither leaves saved states (holding its own objects and the picture)
+// behind, nor takes the caller's.
+HMETAFILE UnpairedSaves(int restore) {
+  HDC rec = CreateMetaFile(nullptr);
+  SaveDC(rec);
+  HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
+  SelectObject(rec, brush);
+  SaveDC(rec);
+  SetBkMode(rec, OPAQUE);
+  PatBlt(rec, 0, 0, 4, 4, PATCOPY);
+  if (restore) RestoreDC(rec, restore);
+  DeleteObject(brush);
+  return CloseMetaFile(rec);
+}
+
+TEST(MetaFiles, SavedStatesOfTheMetafileStayWithinItsPlayback) {
+  // Two saves left open: the picture and the brush must not stay held.
+  HMETAFILE open = UnpairedSaves(0);
+  ASSERT_TRUE(open);
+  size_t bitmaps = LiveCount(Kind::Bitmap), brushes = LiveCount(Kind::Brush);
+  {
+    Canvas c(8, 8);
+    ASSERT_TRUE(PlayMetaFile(c.dc(), open));
+    EXPECT_FALSE(c.Bit(1, 1)) << "the metafile did not play";
+    EXPECT_FALSE(RestoreDC(c.dc(), -1)) << "a saved state of the metafile is left";
+  }
+  EXPECT_EQ(LiveCount(Kind::Bitmap), bitmaps) << "the picture is held by a saved state";
+  EXPECT_EQ(LiveCount(Kind::Brush), brushes) << "the metafile's brush is held by a saved state";
+  DeleteMetaFile(open);
+
+  // A restore of three levels, one more than the metafile saved: the
+  // caller's own saved state stays.
+  HMETAFILE deep = UnpairedSaves(-3);
+  ASSERT_TRUE(deep);
+  Canvas c(8, 8);
+  SetBkMode(c.dc(), TRANSPARENT);
+  ASSERT_EQ(SaveDC(c.dc()), 1);
+  ASSERT_TRUE(PlayMetaFile(c.dc(), deep));
+  ASSERT_TRUE(RestoreDC(c.dc(), -1));
+  EXPECT_EQ(GetBkMode(c.dc()), TRANSPARENT) << "the caller's saved state was taken";
+  DeleteMetaFile(deep);
+}
+
+}  // namespace
