@@ -25,3 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DeleteMetaFile(mf);
   return 0;
 }
+
+// The stock objects live as long as the process: their memory at exit is
+// no leak of a run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:MakeStock\nleak:DefaultBitmap\n"; }
