@@ -2,9 +2,13 @@
 //   a 16 KB monochrome band copied (SRCCOPY) and filled (PATCOPY), against
 //   memcpy of 16 KB (goal: at least half of memcpy's throughput);
 //   a 1024 x 768 monochrome view blitted onto the colour screen surface and
-//   back, against memcpy of the colour bytes (goal: within 4 x its time).
+//   back, against memcpy of the colour bytes (goal: within 4 x its time);
+//   a 4096 x 4096 monochrome picture shrunk to a quarter (as a zoomed-out
+//   view does) and a 512 x 512 one enlarged four times, against memcpy of
+//   the larger picture's bytes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -50,6 +54,7 @@ void Memcpy(benchmark::State& state) {
 }
 BENCHMARK(Memcpy)->Name("memcpy_16KB")->Arg(kBandW / 8 * kBandH);
 BENCHMARK(Memcpy)->Name("memcpy_colour_view")->Arg(kViewW * kViewH * 4);
+BENCHMARK(Memcpy)->Name("memcpy_4096x4096_mono")->Arg(4096 / 8 * 4096);
 
 void BandSrcCopy(benchmark::State& state) {
   MonoDC src(kBandW, kBandH), dst(kBandW, kBandH);
@@ -105,6 +110,25 @@ void ViewToScreenAndBack(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * kViewW * kViewH * 4);
 }
 BENCHMARK(ViewToScreenAndBack)->Name("BitBlt_mono_view_to_screen_and_back");
+
+// StretchBlt of a monochrome picture by a factor (negative: shrinking),
+// with the stretch mode of the argument.
+void Stretch(benchmark::State& state) {
+  const int factor = int(state.range(0)), mode = int(state.range(1));
+  const int big = 4096, small = big / 4;
+  MonoDC src(factor < 0 ? big : small / 2, factor < 0 ? big : small / 2);
+  const int sw = factor < 0 ? big : small / 2, dw = factor < 0 ? sw / -factor : sw * factor;
+  MonoDC dst(dw, dw);
+  SetStretchBltMode(dst.dc, mode);
+  for (auto _ : state) {
+    StretchBlt(dst.dc, 0, 0, dw, dw, src.dc, 0, 0, sw, sw, SRCCOPY);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * (std::max(sw, dw) / 8) * std::max(sw, dw));
+}
+BENCHMARK(Stretch)->Name("StretchBlt_shrink_4096_by_4_BLACKONWHITE")->Args({-4, BLACKONWHITE});
+BENCHMARK(Stretch)->Name("StretchBlt_shrink_4096_by_4_COLORONCOLOR")->Args({-4, COLORONCOLOR});
+BENCHMARK(Stretch)->Name("StretchBlt_enlarge_512_by_8")->Args({8, BLACKONWHITE});
 
 }  // namespace
 

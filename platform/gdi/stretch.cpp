@@ -37,6 +37,28 @@ inline uint32_t SourcePixel(const Surface& s, int x, int y) {
   return reinterpret_cast<const uint32_t*>(s.bits.data() + size_t(y) * size_t(s.stride))[x];
 }
 
+// Whether all (or any) of n bits from bit p of a packed row are set.
+inline bool AllBits(const uint8_t* row, int p, int n) {
+  while (n > 0) {
+    const int off = p & 7, take = std::min(8 - off, n);
+    const uint8_t mask = uint8_t((0xFF >> off) & (0xFF << (8 - off - take)));
+    if ((row[p >> 3] & mask) != mask) return false;
+    p += take;
+    n -= take;
+  }
+  return true;
+}
+inline bool AnyBits(const uint8_t* row, int p, int n) {
+  while (n > 0) {
+    const int off = p & 7, take = std::min(8 - off, n);
+    const uint8_t mask = uint8_t((0xFF >> off) & (0xFF << (8 - off - take)));
+    if (row[p >> 3] & mask) return true;
+    p += take;
+    n -= take;
+  }
+  return false;
+}
+
 class BufferRows : public RowSource {
  public:
   explicit BufferRows(std::vector<uint8_t>& rowBits, long delta) : bits_(rowBits), delta_(delta) {}
@@ -126,57 +148,116 @@ bool DeviceStretch(DC& dst, int x, int y, int w, int h, DC& srcIn, int sx, int s
   const bool srcMono = ss.bitsPerPixel == 1, dstMono = ds.bitsPerPixel == 1;
   std::vector<uint32_t> vals;
   std::vector<uint8_t> rowBits;
+  // A monochrome source: the source rows of a destination row are combined
+  // byte by byte first (AND, OR, or the first alone), then each destination
+  // pixel reads its run of bits of the combined row, found once per
+  // rectangle. Destination rows that take the same source rows as the row
+  // above take its bits as they are.
+  const int colLo = std::max(sl, int(sbounds.left)) + src->origin.x;
+  const int colHi = std::min(sr, int(sbounds.right)) + src->origin.x;
+  const int byteLo = colLo >> 3, bytes = colHi > colLo ? ((colHi - 1) >> 3) - byteLo + 1 : 0;
+  std::vector<uint8_t> combined;
+  std::vector<int> runAt, runLength;  // per destination column; length 0: off the source
+  auto monoBit = [&](size_t i) -> bool {
+    const int p = runAt[i], m = runLength[i];
+    if (m == 1) return (combined[size_t(p >> 3)] >> (7 - (p & 7))) & 1;
+    if (m == 0) return false;
+    return mode == WHITEONBLACK   ? AnyBits(combined.data(), p, m)
+           : mode == BLACKONWHITE ? AllBits(combined.data(), p, m)
+                                  : AnyBits(combined.data(), p, 1);
+  };
   RECT box = area.Box();
   area.ForEachRect([&](RECT r) {
     const int n = r.right - r.left;
     vals.assign(size_t(n), 0);
     rowBits.assign(size_t(n) * 4 + 48, 0);
+    if (srcMono) {
+      runAt.assign(size_t(n), 0);
+      runLength.assign(size_t(n), 0);
+      for (int i = 0; i < n; ++i) {
+        const int kx = r.left + i - dl;
+        const int a = std::max(srcCol(kx, 0), int(sbounds.left));
+        const int e = std::min(srcCol(kx, 0) + countX(kx), int(sbounds.right));
+        if (a >= e) continue;
+        runAt[size_t(i)] = a + src->origin.x - byteLo * 8;
+        runLength[size_t(i)] = merge ? e - a : 1;
+      }
+    }
+    int lastFirst = -1, lastEnd = -1;  // the source rows of the bits in rowBits
+    const int b0 = (r.left + dst.origin.x) & 7;
+    const long delta = dstMono ? long(b0) - (r.left + dst.origin.x) : -long(r.left + dst.origin.x);
     for (int Y = r.top; Y < r.bottom; ++Y) {
       const int ky = Y - dt;
-      // Combine the source pixels of each destination pixel.
       bool anyRow = false;
-      for (int iy = 0; iy < countY(ky); ++iy) {
-        int syy = srcRow(ky, iy);
-        if (syy < sbounds.top || syy >= sbounds.bottom) continue;
-        const int surfY = syy + src->origin.y;
-        for (int X = r.left; X < r.right; ++X) {
-          const int kx = X - dl;
-          uint32_t v = 0;
-          bool have = false;
-          for (int ix = 0; ix < countX(kx); ++ix) {
-            int sxx = srcCol(kx, ix);
-            if (sxx < sbounds.left || sxx >= sbounds.right) continue;
-            uint32_t p = SourcePixel(ss, sxx + src->origin.x, surfY);
-            if (!have)
-              v = p;
+      if (srcMono) {
+        const int first = std::max(srcRow(ky, 0), int(sbounds.top));
+        const int end = std::min(srcRow(ky, 0) + countY(ky), int(sbounds.bottom));
+        if (first >= end || bytes == 0) continue;
+        if (first != lastFirst || end != lastEnd) {
+          for (int syy = first; syy < (merge ? end : first + 1); ++syy) {
+            const uint8_t* row =
+                ss.bits.data() + size_t(syy + src->origin.y) * size_t(ss.stride) + byteLo;
+            if (syy == first)
+              combined.assign(row, row + bytes);
+            else if (mode == WHITEONBLACK)
+              for (int i = 0; i < bytes; ++i) combined[size_t(i)] |= row[i];
             else
-              v = mode == WHITEONBLACK ? (v | p) : (mode == BLACKONWHITE ? (v & p) : v);
-            have = true;
+              for (int i = 0; i < bytes; ++i) combined[size_t(i)] &= row[i];
           }
-          uint32_t& acc = vals[size_t(X - r.left)];
-          if (!anyRow)
-            acc = v;
-          else
-            acc = mode == WHITEONBLACK ? (acc | v) : (mode == BLACKONWHITE ? (acc & v) : acc);
+          if (dstMono) {
+            std::fill(rowBits.begin(), rowBits.end(), 0);
+            int at = b0;
+            uint8_t acc = 0;
+            for (int i = 0; i < n; ++i, ++at) {
+              acc = uint8_t(acc | (monoBit(size_t(i)) << (7 - (at & 7))));
+              if ((at & 7) == 7) rowBits[size_t(at >> 3)] = acc, acc = 0;
+            }
+            if (at & 7) rowBits[size_t(at >> 3)] = acc;
+          } else {
+            auto* px = reinterpret_cast<uint32_t*>(rowBits.data());
+            for (int i = 0; i < n; ++i) px[i] = monoBit(size_t(i)) ? one : zero;
+          }
+          lastFirst = first;
+          lastEnd = end;
         }
-        anyRow = true;
-      }
-      if (!anyRow) continue;
-      // To the destination's format, aligned with the destination row.
-      long delta;
-      if (dstMono) {
-        const int b0 = (r.left + dst.origin.x) & 7;
-        std::fill(rowBits.begin(), rowBits.end(), 0);
-        for (int i = 0; i < n; ++i) {
-          bool bit = srcMono ? vals[size_t(i)] != 0 : vals[size_t(i)] == srcBk;
-          if (bit) rowBits[size_t((b0 + i) >> 3)] |= uint8_t(0x80 >> ((b0 + i) & 7));
-        }
-        delta = long(b0) - (r.left + dst.origin.x);
       } else {
-        auto* px = reinterpret_cast<uint32_t*>(rowBits.data());
-        for (int i = 0; i < n; ++i)
-          px[i] = srcMono ? (vals[size_t(i)] ? one : zero) : vals[size_t(i)];
-        delta = -long(r.left + dst.origin.x);
+        // A colour source: the source pixels of each destination pixel.
+        for (int iy = 0; iy < countY(ky); ++iy) {
+          int syy = srcRow(ky, iy);
+          if (syy < sbounds.top || syy >= sbounds.bottom) continue;
+          const int surfY = syy + src->origin.y;
+          for (int X = r.left; X < r.right; ++X) {
+            const int kx = X - dl;
+            uint32_t v = 0;
+            bool have = false;
+            for (int ix = 0; ix < countX(kx); ++ix) {
+              int sxx = srcCol(kx, ix);
+              if (sxx < sbounds.left || sxx >= sbounds.right) continue;
+              uint32_t p = SourcePixel(ss, sxx + src->origin.x, surfY);
+              if (!have)
+                v = p;
+              else
+                v = mode == WHITEONBLACK ? (v | p) : (mode == BLACKONWHITE ? (v & p) : v);
+              have = true;
+            }
+            uint32_t& acc = vals[size_t(X - r.left)];
+            if (!anyRow)
+              acc = v;
+            else
+              acc = mode == WHITEONBLACK ? (acc | v) : (mode == BLACKONWHITE ? (acc & v) : acc);
+          }
+          anyRow = true;
+        }
+        if (!anyRow) continue;
+        // To the destination's format, aligned with the destination row.
+        if (dstMono) {
+          std::fill(rowBits.begin(), rowBits.end(), 0);
+          for (int i = 0; i < n; ++i)
+            if (vals[size_t(i)] == srcBk) rowBits[size_t((b0 + i) >> 3)] |= uint8_t(0x80 >> ((b0 + i) & 7));
+        } else {
+          auto* px = reinterpret_cast<uint32_t*>(rowBits.data());
+          for (int i = 0; i < n; ++i) px[i] = vals[size_t(i)];
+        }
       }
       BufferRows rows(rowBits, delta);
       RECT sr{r.left + dst.origin.x, Y + dst.origin.y, r.right + dst.origin.x, Y + 1 + dst.origin.y};

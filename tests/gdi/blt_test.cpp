@@ -2,6 +2,7 @@
 // origins, dithering, and stretching.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <set>
 #include <vector>
@@ -407,6 +408,80 @@ TEST(Stretch, NegativeExtentsMirror) {
   StretchBlt(dst.dc(), 0, 0, W, H, dst.dc(), W - 1, 0, -W, H, SRCCOPY);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) ASSERT_EQ(dst.Bit(x, y), src.Bit(W - 1 - x, y));
+}
+
+// StretchBlt of a monochrome source against a plain model: each destination
+// pixel takes the source pixels k * sn / dn up to (k + 1) * sn / dn of each
+// axis (at least one), combined by the stretch mode, in every direction, onto
+// monochrome and colour, partly off the source, with a pattern operation.
+TEST(Stretch, MonochromeSourcesAgainstTheModel) {
+  std::mt19937 g(11);
+  auto pick = [&](int lo, int hi) { return lo + int(g() % unsigned(hi - lo + 1)); };
+  const COLORREF text = RGB(10, 20, 30), bk = RGB(200, 210, 220);
+  const uint8_t rows[8] = {0xF0, 0x0F, 0xAA, 0x55, 0xFF, 0x00, 0x81, 0x7E};
+  HBRUSH brush = MonoPatternBrush(rows);
+  for (int trial = 0; trial < 300; ++trial) {
+    const int SW = pick(1, 70), SH = pick(1, 20), DW = pick(1, 70), DH = pick(1, 20);
+    const bool colour = trial % 3 == 0;
+    Canvas src(SW, SH), dst(DW, DH, colour ? 24 : 1, colour ? bk : RGB(255, 255, 255));
+    auto sbits = RandomBytes(size_t(src.surface().stride) * SH, unsigned(trial));
+    SetBitmapBits(src.bitmap(), DWORD(sbits.size()), sbits.data());
+    const int mode = std::array{BLACKONWHITE, WHITEONBLACK, COLORONCOLOR}[size_t(trial % 3 + trial / 3) % 3];
+    const int rop = trial % 4 == 1 ? 0xB8 : 0xCC;  // (pattern and source) or destination... or a copy
+    SetStretchBltMode(dst.dc(), mode);
+    SetTextColor(dst.dc(), text);
+    SetBkColor(dst.dc(), bk);
+    HBRUSH old = SelectObject(dst.dc(), brush);
+    // Extents and origins: either sign, the source partly off its bitmap.
+    const int w = pick(1, DW) * (g() % 2 ? 1 : -1), h = pick(1, DH) * (g() % 2 ? 1 : -1);
+    const int sw = pick(1, SW + 4) * (g() % 2 ? 1 : -1), sh = pick(1, SH + 2) * (g() % 2 ? 1 : -1);
+    const int x = w > 0 ? pick(0, DW - w) : pick(-w - 1, DW - 1), y = h > 0 ? pick(0, DH - h) : pick(-h - 1, DH - 1);
+    const int sx = pick(-3, SW), sy = pick(-2, SH);
+    std::vector<uint32_t> before;
+    for (int yy = 0; yy < DH; ++yy)
+      for (int xx = 0; xx < DW; ++xx) before.push_back(colour ? dst.Pixel(xx, yy) : dst.Bit(xx, yy));
+    ASSERT_TRUE(StretchBlt(dst.dc(), x, y, w, h, src.dc(), sx, sy, sw, sh, Code(rop)));
+    SelectObject(dst.dc(), old);
+    auto span = [](int o, int n) { return n > 0 ? std::pair{o, o + n} : std::pair{o + n + 1, o + 1}; };
+    const auto [dl, dr] = span(x, w);
+    const auto [dt, db] = span(y, h);
+    const auto [sl, sr] = span(sx, sw);
+    const auto [st, sb] = span(sy, sh);
+    const bool mx = (w < 0) != (sw < 0), my = (h < 0) != (sh < 0);
+    const int adw = dr - dl, adh = db - dt, asw = sr - sl, ash = sb - st;
+    for (int yy = 0; yy < DH; ++yy)
+      for (int xx = 0; xx < DW; ++xx) {
+        const uint32_t was = before[size_t(yy * DW + xx)];
+        uint32_t want = was;
+        if (xx >= dl && xx < dr && yy >= dt && yy < db) {
+          const int kx = mx ? adw - 1 - (xx - dl) : xx - dl, ky = my ? adh - 1 - (yy - dt) : yy - dt;
+          const int ax = int((long long)kx * asw / adw), bx = std::max(ax + 1, int((long long)(kx + 1) * asw / adw));
+          const int ay = int((long long)ky * ash / adh), by = std::max(ay + 1, int((long long)(ky + 1) * ash / adh));
+          int v = -1;  // -1: no source pixel on the bitmap
+          for (int j = ay; j < (mode == COLORONCOLOR ? ay + 1 : by); ++j)
+            for (int i = ax; i < (mode == COLORONCOLOR ? ax + 1 : bx); ++i) {
+              const int cx = sl + i, cy = st + j;
+              if (cx < 0 || cx >= SW || cy < 0 || cy >= SH) continue;
+              const int p = src.Bit(cx, cy);
+              v = v < 0 ? p : mode == WHITEONBLACK ? (v | p) : (v & p);
+            }
+          if (v >= 0) {
+            const int pbit = PatBit(rows, xx, yy);
+            if (colour) {
+              auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); };
+              want = RopWord(rop, pbit ? rgb(bk) : rgb(text), v ? rgb(bk) : rgb(text), was);
+            } else {
+              want = uint32_t(RopBit(rop, pbit, v, int(was)));
+            }
+          }
+        }
+        const uint32_t got = colour ? dst.Pixel(xx, yy) : dst.Bit(xx, yy);
+        ASSERT_EQ(got, want) << "trial " << trial << " at " << xx << "," << yy << ": " << SW << "x" << SH
+                             << " -> " << DW << "x" << DH << " (" << x << "," << y << " " << w << "x" << h
+                             << " from " << sx << "," << sy << " " << sw << "x" << sh << ") mode " << mode;
+      }
+  }
+  DeleteObject(brush);
 }
 
 TEST(Stretch, EnlargesByRepetitionAndShrinksByStretchMode) {
