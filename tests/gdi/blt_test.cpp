@@ -39,6 +39,18 @@ HBRUSH MonoPatternBrush(const uint8_t rows[8]) {
 
 bool PatBit(const uint8_t rows[8], int x, int y) { return (rows[y & 7] >> (7 - (x & 7))) & 1; }
 
+// A pattern brush of the top-left 8 x 8 pixels of a colour DC, made through
+// a colour bitmap of its own (bm: to delete after the brush).
+HBRUSH ColourPatternBrush(HDC from, HBITMAP* bm) {
+  *bm = CreateCompatibleBitmap(from, 8, 8);
+  HDC dc = CreateCompatibleDC(from);
+  HBITMAP old = SelectObject(dc, *bm);
+  BitBlt(dc, 0, 0, 8, 8, from, 0, 0, SRCCOPY);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return CreatePatternBrush(*bm);
+}
+
 TEST(RasterOps, All256OnMonochromeRowsAtEveryAlignment) {
   const int W = 83, H = 9;
   Canvas dst(W, H), src(W, H);
@@ -150,13 +162,8 @@ TEST(RasterOps, PatternsConvertLikeSources) {
     for (int x = 0; x < 8; ++x) ASSERT_EQ(colour.Pixel(x, y), PatBit(rows, x, y) ? 0x0000FFu : 0xFF0000u);
   SelectObject(colour.dc(), old);
   // A colour pattern on a monochrome surface: the background colour is white.
-  HBITMAP cbm = CreateCompatibleBitmap(colour.dc(), 8, 8);
-  HDC cdc = CreateCompatibleDC(colour.dc());
-  HBITMAP cold = SelectObject(cdc, cbm);
-  BitBlt(cdc, 0, 0, 8, 8, colour.dc(), 0, 0, SRCCOPY);
-  SelectObject(cdc, cold);
-  DeleteDC(cdc);
-  HBRUSH cb = CreatePatternBrush(cbm);
+  HBITMAP cbm;
+  HBRUSH cb = ColourPatternBrush(colour.dc(), &cbm);
   Canvas m(8, 8);
   SetBkColor(m.dc(), RGB(0, 0, 255));
   HBRUSH mold = SelectObject(m.dc(), cb);
@@ -212,13 +219,8 @@ TEST(RasterOps, All256AcrossFormats) {
   Canvas patColour(8, 8, 24);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) SetPixel(patColour.dc(), x, y, PatBit(rows, x, y) ? text : inks[(x + y) % 4]);
-  HBITMAP pbm = CreateCompatibleBitmap(colour.dc(), 8, 8);
-  HDC pdc = CreateCompatibleDC(colour.dc());
-  HBITMAP pold = SelectObject(pdc, pbm);
-  BitBlt(pdc, 0, 0, 8, 8, patColour.dc(), 0, 0, SRCCOPY);
-  SelectObject(pdc, pold);
-  DeleteDC(pdc);
-  HBRUSH colourBrush = CreatePatternBrush(pbm);
+  HBITMAP pbm;
+  HBRUSH colourBrush = ColourPatternBrush(patColour.dc(), &pbm);
   SetBkColor(mono.dc(), text);  // the pattern's white
   old = SelectObject(mono.dc(), colourBrush);
   for (int rop = 0; rop < 256; ++rop) {
