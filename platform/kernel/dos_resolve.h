@@ -21,6 +21,9 @@ struct ResolvedPath {
   // The id of the kept resolution that vouches for host (path_cache.h); 0
   // when the path is not kept.
   uint64_t kept = 0;
+  // The last component is a symbolic link: notices vouch for the link, not
+  // for the file it leads to.
+  bool link = false;
 };
 
 // fullDos as DosFullPath gives it ("C:\A\B"). Without forCreate a missing

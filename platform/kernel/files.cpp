@@ -82,9 +82,11 @@ Opened OpenFullDos(const std::string& full, const std::string& root, int access,
     return r;
   }
   // A descriptor kept while notices vouch for the path is the file that
-  // opening the path would find. A new or truncated file is opened afresh.
+  // opening the path would find. A new or truncated file is opened afresh,
+  // and a link's target, which may be replaced where no notice tells, is
+  // never kept.
   keep = keep && !create;
-  int fd = keep && path->kept ? TakeParkedDescriptor(path->kept, access) : -1;
+  int fd = keep && path->kept && !path->link ? TakeParkedDescriptor(path->kept, access) : -1;
   if (fd < 0) fd = OpenHost(path->host, access, create);
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR) && path->cached) {
     // Gone behind the cache's back where no notice reached us: look again.
@@ -104,7 +106,7 @@ Opened OpenFullDos(const std::string& full, const std::string& root, int access,
   r.fd = fd;
   r.host = std::move(path->host);
   r.dos = std::move(path->dos);
-  if (keep) {
+  if (keep && !path->link) {
     r.resolution = path->kept;
     r.access = access;
   }

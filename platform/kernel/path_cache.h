@@ -20,6 +20,7 @@ struct PathDependency {
 struct CachedPath {
   std::string host;  // the host path
   std::string dos;   // the full DOS path as the disk spells it
+  bool link = false;  // the last component is a symbolic link
   // Names this resolution while it is kept (never 0, never used again for
   // another one); set by the cache.
   uint64_t id = 0;
@@ -38,7 +39,9 @@ void ForgetCachedPath(const std::string& key);
 // through, so that opening the same file again costs no host open (files.cpp
 // keeps those of files opened through their reopen records, which programs
 // reopen for every access). Such a descriptor is the file the resolution
-// names for exactly as long as the resolution is kept: a notice that drops
+// names for exactly as long as the resolution is kept (unless its last
+// component is a link, whose target no notice vouches for, so none is kept
+// then): a notice that drops
 // the resolution (the file renamed, removed, replaced or its attributes
 // changed, a directory on the way changed) closes it. Only a few are kept,
 // the oldest closed first; while kept, the host sees the file open.

@@ -183,6 +183,7 @@ struct ReopenCase {
   const char* file;  // below Pics: the file the record leads to now; null: it fails
   const char* content;
   int error = 0;
+  std::function<void(const std::string& pics)> prepare = nullptr;  // before the first open
 };
 
 void PrintTo(const ReopenCase& c, std::ostream* os) { *os << c.what; }
@@ -191,6 +192,7 @@ class ReopenAfterChange : public PathCache, public ::testing::WithParamInterface
 
 TEST_P(ReopenAfterChange, OpensTheFileAsItIsNow) {
   const ReopenCase& c = GetParam();
+  if (c.prepare) c.prepare(root + "/Pics");
   OFSTRUCT of;
   // Opened and closed through the record over and over, as swap files are.
   int h = OpenFile((dos + "\\PICS\\DATA.TXT").c_str(), &of, OF_READWRITE);
@@ -253,6 +255,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReopenCase{"rewritten by another program",
                    [](auto& p, auto&) { ktest::WriteFile(p + "/Data.txt", "longer data"); },
                    "Data.txt", "longer data"},
+        // No directory on the way tells of a change where a link leads.
+        ReopenCase{"a link whose target another process replaced",
+                   [](auto& p, auto&) {
+                     ktest::WriteFile(p + "/../far/new", "linked anew");
+                     ASSERT_EQ(RunProgram({"/bin/mv", p + "/../far/new", p + "/../far/Data.txt"}),
+                               0);
+                   },
+                   "Data.txt", "linked anew", 0,
+                   [](auto& p) {
+                     fs::create_directory(p + "/../far");
+                     fs::rename(p + "/Data.txt", p + "/../far/Data.txt");
+                     fs::create_symlink("../far/Data.txt", p + "/Data.txt");
+                   }},
         ReopenCase{"removed", [](auto& p, auto&) { fs::remove(p + "/Data.txt"); }, nullptr,
                    nullptr, kDosFileNotFound},
         ReopenCase{"no longer to be opened",
