@@ -16,8 +16,8 @@ namespace {
 // More paths than a program keeps using; past it the cache starts afresh.
 constexpr size_t kMostPaths = 1024;
 // Closed files whose descriptors are kept: enough for the few files a
-// program reopens over and over (swap files, a help file), few enough that
-// the descriptors of a process stay nearly all its own.
+// program reopens over and over (KLVLIB's swap files, at most four), few
+// enough that the descriptors of a process stay nearly all its own.
 constexpr size_t kMostParked = 8;
 
 // Names compare as AnsiCompareNoCase compares them.
