@@ -26,7 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBlocks = 4096;  // 64 MB
+// 4000 blocks of 16 KB: 65.5 MB (62.5 MiB). Not 4096: the handle table
+// holds at most 4095 entries, the head of the swap file among them, so a
+// client can have 4094 blocks at most and the 4095th allocation fails.
+constexpr int kBlocks = 4000;
 constexpr DWORD kBlockBytes = 16384;
 constexpr uint64_t kBudget = 8 << 20;
 

@@ -100,7 +100,10 @@ class Walk {
       }
       r.host = HostJoin(r.host, *found);
       r.dos += HostNameToAnsi(*found);
-      if (last) break;
+      if (last) {
+        r.link = S_ISLNK(entry.st_mode);
+        break;
+      }
       if (S_ISLNK(entry.st_mode)) {
         // Where a link leads can change without a notice here.
         keepable_ = false;
@@ -183,7 +186,7 @@ std::optional<ResolvedPath> ResolveDosPath(const std::string& full, const std::s
   if (fresh) {
     ForgetCachedPath(key);
   } else if (const CachedPath* c = FindCachedPath(key)) {
-    return ResolvedPath{c->host, c->dos, true, true};
+    return ResolvedPath{c->host, c->dos, true, true, c->id, c->link};
   }
   // Only what exists is kept: a missing name is looked for afresh each
   // time (so that nothing another host made can stay hidden), and without
@@ -197,7 +200,7 @@ std::optional<ResolvedPath> ResolveDosPath(const std::string& full, const std::s
   Walk walk(/*watching=*/true);
   r = walk.Run(root, full, forCreate, error);
   if (r && r->exists && walk.keepable())
-    StoreCachedPath(key, CachedPath{r->host, r->dos}, walk.TakeDependencies());
+    r->kept = StoreCachedPath(key, CachedPath{r->host, r->dos, r->link}, walk.TakeDependencies());
   return r;
 }
 

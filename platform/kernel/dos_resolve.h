@@ -4,6 +4,7 @@
 // directory looked into; otherwise every call looks at the disk again.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@ struct ResolvedPath {
   // Taken from the cache: a caller whose use of the host path finds it gone
   // (a change no notice told of) resolves again with fresh set.
   bool cached = false;
+  // The id of the kept resolution that vouches for host (path_cache.h); 0
+  // when the path is not kept.
+  uint64_t kept = 0;
+  // The last component is a symbolic link: notices vouch for the link, not
+  // for the file it leads to.
+  bool link = false;
 };
 
 // fullDos as DosFullPath gives it ("C:\A\B"). Without forCreate a missing

@@ -14,6 +14,7 @@
 #include "drives.h"
 #include "file_faults.h"
 #include "kernel.h"
+#include "path_cache.h"
 #include "path_parts.h"
 #include "platform/dospath.h"
 #include "platform/kernel_debug.h"
@@ -139,7 +140,9 @@ BOOL DosDelete(LPCSTR path) {
   auto host = DosToHost(path);
   struct stat st;
   if (!host || lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FALSE;
-  return unlink(host->c_str()) == 0;
+  if (unlink(host->c_str()) != 0) return FALSE;
+  CloseParkedDescriptors();  // the file's space goes now
+  return TRUE;
 }
 
 namespace {
@@ -203,8 +206,14 @@ BOOL DosRename(LPCSTR from, LPCSTR to) {
   } else if (CreateForbidden(ParentOf(*dst))) {
     return FALSE;
   }
-  if (std::rename(src->c_str(), dst->c_str()) == 0) return TRUE;
-  return errno == EXDEV && MoveAcrossDisks(*src, *dst);
+  // A replaced file's space goes now, not at the next look at the notices.
+  if (std::rename(src->c_str(), dst->c_str()) == 0) {
+    CloseParkedDescriptors();
+    return TRUE;
+  }
+  if (errno != EXDEV || !MoveAcrossDisks(*src, *dst)) return FALSE;
+  CloseParkedDescriptors();
+  return TRUE;
 }
 
 namespace platform::debug {

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "path_cache.h"
 #include "platform/dospath.h"
 #include "platform/kernel_debug.h"
 #include "platform/task.h"
@@ -35,13 +36,14 @@ struct Registrar {
 
 }  // namespace
 
-HFILE FileEnter(int fd, std::string host, bool regularFile) {
+HFILE FileEnter(int fd, std::string host, bool regularFile, uint64_t resolution, int access) {
   HFILE h = kFirstFile;
   for (auto& [used, f] : Files()) {
     if (used != h) break;
     ++h;
   }
-  Files()[h] = OpenedFile{fd, std::move(host), CurrentTask()->hTask, regularFile, 0};
+  Files()[h] =
+      OpenedFile{fd, std::move(host), CurrentTask()->hTask, regularFile, 0, resolution, access};
   return h;
 }
 
@@ -53,8 +55,12 @@ OpenedFile* FileFind(HFILE h) {
 bool FileClose(HFILE h) {
   auto it = Files().find(h);
   if (it == Files().end()) return false;
-  int fd = it->second.fd;
+  const int fd = it->second.fd;
+  const bool keep = it->second.positioned && it->second.resolution;
+  const uint64_t resolution = it->second.resolution;
+  const int access = it->second.access;
   Files().erase(it);
+  if (keep && ParkDescriptor(resolution, access, fd)) return true;
   return close(fd) == 0;
 }
 

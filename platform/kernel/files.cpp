@@ -13,6 +13,7 @@
 #include "file_table.h"
 #include "fs_notices.h"
 #include "kernel.h"
+#include "path_cache.h"
 #include "path_parts.h"
 #include "platform/dospath.h"
 
@@ -50,6 +51,12 @@ struct Opened {
   std::string dos;  // the full DOS path as the disk spells it
   struct stat st {};
   int error = 0;
+  uint64_t resolution = 0;  // the kept resolution it was opened through
+  int access = 0;           // the descriptor's: 0 read, 1 write, 2 both
+
+  HFILE Enter() {
+    return FileEnter(fd, std::move(host), S_ISREG(st.st_mode), resolution, access);
+  }
 };
 
 // Opens a host path: the descriptor, or -1 with errno set.
@@ -60,8 +67,12 @@ int OpenHost(const std::string& host, int access, bool create) {
 }
 
 // Opens a full DOS path for the given access (0 read, 1 write, 2 both);
-// create makes a new file or truncates an existing one.
-Opened OpenFullDos(const std::string& full, const std::string& root, int access, bool create) {
+// create makes a new file or truncates an existing one. With keep (a file
+// opened through its reopen record, as a program does over and over), the
+// descriptor is kept on closing while notices vouch for the path, and the
+// next such open takes it instead of opening the host file again.
+Opened OpenFullDos(const std::string& full, const std::string& root, int access, bool create,
+                   bool keep = false) {
   Opened r;
   auto path = ResolveDosPath(full, root, create, r.error);
   if (!path) return r;
@@ -70,7 +81,13 @@ Opened OpenFullDos(const std::string& full, const std::string& root, int access,
     r.error = kDosAccessDenied;
     return r;
   }
-  int fd = OpenHost(path->host, access, create);
+  // A descriptor kept while notices vouch for the path is the file that
+  // opening the path would find. A new or truncated file is opened afresh,
+  // and a link's target, which may be replaced where no notice tells, is
+  // never kept.
+  keep = keep && !create;
+  int fd = keep && path->kept && !path->link ? TakeParkedDescriptor(path->kept, access) : -1;
+  if (fd < 0) fd = OpenHost(path->host, access, create);
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR) && path->cached) {
     // Gone behind the cache's back where no notice reached us: look again.
     path = ResolveDosPath(full, root, create, r.error, /*fresh=*/true);
@@ -89,6 +106,10 @@ Opened OpenFullDos(const std::string& full, const std::string& root, int access,
   r.fd = fd;
   r.host = std::move(path->host);
   r.dos = std::move(path->dos);
+  if (keep && !path->link) {
+    r.resolution = path->kept;
+    r.access = access;
+  }
   return r;
 }
 
@@ -114,7 +135,10 @@ int DeleteFullDos(const std::string& full, const std::string& root, std::string&
     dos = path->dos;
     struct stat st;
     if (stat(path->host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kDosAccessDenied;
-    if (unlink(path->host.c_str()) == 0) return 0;
+    if (unlink(path->host.c_str()) == 0) {
+      CloseParkedDescriptors();  // the file's space goes now
+      return 0;
+    }
     // Gone behind the cache's back where no notice reached us: look again.
     if ((errno == ENOENT || errno == ENOTDIR) && path->cached) continue;
     return DosErrorOf(errno);
@@ -155,7 +179,7 @@ int OpenFile(LPCSTR lpFileName, LPOFSTRUCT of, WORD wStyle) {
   BYTE stamp[4];
   std::memcpy(stamp, of->reserved, 4);
   bool create = (wStyle & OF_CREATE) != 0;
-  Opened o = OpenFullDos(*full, root, wStyle & 3, create);
+  Opened o = OpenFullDos(*full, root, wStyle & 3, create, (wStyle & OF_REOPEN) != 0);
   if (o.fd < 0) {
     SetPath(of, *full);
     return Fail(of, o.error);
@@ -169,7 +193,7 @@ int OpenFile(LPCSTR lpFileName, LPOFSTRUCT of, WORD wStyle) {
     close(o.fd);
     return Fail(of, kDosFileNotFound);  // not the file that was opened before
   }
-  HFILE h = FileEnter(o.fd, std::move(o.host), S_ISREG(o.st.st_mode));
+  HFILE h = o.Enter();
   if (wStyle & OF_EXIST) FileClose(h);  // the number stays as the result, closed
   return h;
 }
@@ -177,7 +201,7 @@ int OpenFile(LPCSTR lpFileName, LPOFSTRUCT of, WORD wStyle) {
 HFILE _lopen(LPCSTR lpPathName, int iReadWrite) {
   if (!lpPathName) return HFILE_ERROR;
   Opened o = OpenDos(lpPathName, iReadWrite & 3, false);
-  return o.fd < 0 ? HFILE_ERROR : FileEnter(o.fd, std::move(o.host), S_ISREG(o.st.st_mode));
+  return o.fd < 0 ? HFILE_ERROR : o.Enter();
 }
 
 HFILE _lcreat(LPCSTR lpPathName, int iAttribute) {
@@ -185,7 +209,7 @@ HFILE _lcreat(LPCSTR lpPathName, int iAttribute) {
   Opened o = OpenDos(lpPathName, 2, true);
   if (o.fd < 0) return HFILE_ERROR;
   if (iAttribute & 1) fchmod(o.fd, 0444);  // read-only: this handle may still write
-  return FileEnter(o.fd, std::move(o.host), S_ISREG(o.st.st_mode));
+  return o.Enter();
 }
 
 namespace {

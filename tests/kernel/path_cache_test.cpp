@@ -2,6 +2,7 @@
 // the kernel's back (host calls, other processes, a forked child) and check
 // that every lookup still gives what a fresh look at the disk would.
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,6 +172,162 @@ TEST_F(PathCache, ChangesByAnotherProcess) {
   // A file another process makes is found, in its own case.
   ASSERT_EQ(RunProgram({"/bin/cp", "/dev/null", root + "/Pics/Made.TXT"}), 0);
   EXPECT_EQ(DosToHost(dos + "\\PICS\\MADE.TXT"), root + "/Pics/Made.TXT");
+}
+
+// A file reopened through its record is, whatever happened to its name
+// since it was last closed, the file the name leads to now, opened for the
+// access asked for, from its start, and only where it may be opened.
+struct ReopenCase {
+  const char* what;
+  std::function<void(const std::string& pics, const std::string& dosPics)> change;
+  const char* file;  // below Pics: the file the record leads to now; null: it fails
+  const char* content;
+  int error = 0;
+  std::function<void(const std::string& pics)> prepare = nullptr;  // before the first open
+};
+
+void PrintTo(const ReopenCase& c, std::ostream* os) { *os << c.what; }
+
+class ReopenAfterChange : public PathCache, public ::testing::WithParamInterface<ReopenCase> {};
+
+TEST_P(ReopenAfterChange, OpensTheFileAsItIsNow) {
+  const ReopenCase& c = GetParam();
+  if (c.prepare) c.prepare(root + "/Pics");
+  OFSTRUCT of;
+  // Opened and closed through the record over and over, as swap files are.
+  int h = OpenFile((dos + "\\PICS\\DATA.TXT").c_str(), &of, OF_READWRITE);
+  ASSERT_NE(h, HFILE_ERROR);
+  _lclose(h);
+  for (int i = 0; i < 3; ++i) {
+    h = OpenFile(nullptr, &of, OF_REOPEN | OF_READWRITE);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_EQ(_llseek(h, 0, 2), 4);
+    _lclose(h);
+  }
+  c.change(root + "/Pics", dos + "\\Pics");
+  h = OpenFile(nullptr, &of, OF_REOPEN | OF_READWRITE);
+  if (!c.file) {
+    EXPECT_EQ(h, HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, c.error);
+    debug::ClearFileFaults();
+    return;
+  }
+  ASSERT_NE(h, HFILE_ERROR);
+  char buf[32] = {};
+  EXPECT_EQ(_lread(h, buf, sizeof buf - 1), strlen(c.content));
+  EXPECT_STREQ(buf, c.content);
+  _lclose(h);
+  // Read only now, after a handle that could write: no write goes through.
+  h = OpenFile(nullptr, &of, OF_REOPEN | OF_READ);
+  ASSERT_NE(h, HFILE_ERROR);
+  EXPECT_EQ(_lwrite(h, "x", 1), WORD(HFILE_ERROR));
+  _lclose(h);
+  // Written again after a read-only handle, from the start.
+  h = OpenFile(nullptr, &of, OF_REOPEN | OF_READWRITE);
+  ASSERT_NE(h, HFILE_ERROR);
+  EXPECT_EQ(_lwrite(h, "X", 1), 1);
+  _lclose(h);
+  EXPECT_EQ(ktest::ReadFile(root + "/Pics/" + c.file), "X" + std::string(c.content + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernel, ReopenAfterChange,
+    ::testing::Values(
+        ReopenCase{"unchanged", [](auto&, auto&) {}, "Data.txt", "data"},
+        ReopenCase{"replaced by another process",
+                   [](auto& p, auto&) {
+                     ktest::WriteFile(p + "/new", "other data");
+                     ASSERT_EQ(RunProgram({"/bin/mv", p + "/new", p + "/Data.txt"}), 0);
+                   },
+                   "Data.txt", "other data"},
+        ReopenCase{"replaced through DosRename",
+                   [](auto& p, auto& d) {
+                     ktest::WriteFile(p + "/new", "renamed over");
+                     ASSERT_TRUE(DosRename((d + "\\NEW").c_str(), (d + "\\DATA.TXT").c_str()));
+                   },
+                   "Data.txt", "renamed over"},
+        ReopenCase{"removed and made again in another case",
+                   [](auto& p, auto&) {
+                     fs::remove(p + "/Data.txt");
+                     ktest::WriteFile(p + "/DATA.txt", "made again");
+                   },
+                   "DATA.txt", "made again"},
+        ReopenCase{"rewritten by another program",
+                   [](auto& p, auto&) { ktest::WriteFile(p + "/Data.txt", "longer data"); },
+                   "Data.txt", "longer data"},
+        // No directory on the way tells of a change where a link leads.
+        ReopenCase{"a link whose target another process replaced",
+                   [](auto& p, auto&) {
+                     ktest::WriteFile(p + "/../far/new", "linked anew");
+                     ASSERT_EQ(RunProgram({"/bin/mv", p + "/../far/new", p + "/../far/Data.txt"}),
+                               0);
+                   },
+                   "Data.txt", "linked anew", 0,
+                   [](auto& p) {
+                     fs::create_directory(p + "/../far");
+                     fs::rename(p + "/Data.txt", p + "/../far/Data.txt");
+                     fs::create_symlink("../far/Data.txt", p + "/Data.txt");
+                   }},
+        ReopenCase{"removed", [](auto& p, auto&) { fs::remove(p + "/Data.txt"); }, nullptr,
+                   nullptr, kDosFileNotFound},
+        ReopenCase{"no longer to be opened",
+                   [](auto&, auto& d) {
+                     debug::FailOpen(debug::FaultTarget::Path(d + "\\DATA.TXT"));
+                   },
+                   nullptr, nullptr, kDosAccessDenied}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+// Descriptors of this process that lead to the host file, open or deleted.
+int DescriptorsOf(const std::string& host) {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    char target[PATH_MAX];
+    ssize_t len = readlink(e.path().c_str(), target, sizeof target - 1);
+    if (len <= 0) continue;
+    std::string t(target, size_t(len));
+    if (t == host || t == host + " (deleted)") ++n;
+  }
+  return n;
+}
+
+// A file that was reopened through its record and closed holds no disk
+// space once it is removed: by the program (OF_DELETE, DosDelete, replaced
+// by DosRename) at once, by another process at the program's next open.
+TEST_F(PathCache, ARemovedFileIsNotKeptOpen) {
+  const std::string file = root + "/Pics/Data.txt";
+  const std::string name = dos + "\\PICS\\DATA.TXT";
+  const std::function<void()> removals[] = {
+      [&] {
+        OFSTRUCT of;
+        ASSERT_EQ(OpenFile(name.c_str(), &of, OF_DELETE), 1);
+      },
+      [&] { ASSERT_TRUE(DosDelete(name.c_str())); },
+      [&] {
+        ktest::WriteFile(root + "/Pics/new", "n");
+        ASSERT_TRUE(DosRename((dos + "\\PICS\\NEW").c_str(), name.c_str()));
+      },
+      [&] {
+        ASSERT_EQ(RunProgram({"/bin/rm", file}), 0);
+        OFSTRUCT other;  // any open at all looks at the notices
+        EXPECT_EQ(OpenFile((dos + "\\PICS\\NONE.TXT").c_str(), &other, OF_EXIST), HFILE_ERROR);
+      },
+  };
+  for (size_t i = 0; i < std::size(removals); ++i) {
+    SCOPED_TRACE(i);
+    ktest::WriteFile(file, "data");
+    OFSTRUCT of;
+    int h = OpenFile(name.c_str(), &of, OF_READ);
+    ASSERT_NE(h, HFILE_ERROR);
+    _lclose(h);
+    for (int k = 0; k < 3; ++k) _lclose(OpenFile(nullptr, &of, OF_REOPEN | OF_READWRITE));
+    removals[i]();
+    EXPECT_EQ(DescriptorsOf(file), 0);
+  }
 }
 
 // A forked child shares the parent's queue of notices unless it starts its
