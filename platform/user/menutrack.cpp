@@ -294,6 +294,32 @@ class Tracker {
     }
   }
 
+  // The columns of a pop-up: an item with MF_MENUBREAK or MF_MENUBARBREAK
+  // starts one. The first item of the column after (dir 1) or before
+  // (dir -1) the one that holds item from; -1 when there is none.
+  static bool StartsColumn(const MenuItem& it) { return it.flags & (MF_MENUBREAK | MF_MENUBARBREAK); }
+  static int ColumnStart(Menu* m, int from, int dir) {
+    int n = int(m->items.size());
+    if (from < 0 || from >= n) return -1;
+    int start = from;
+    while (start > 0 && !StartsColumn(m->items[size_t(start)])) --start;
+    int to = -1;
+    if (dir > 0) {
+      for (int i = from + 1; i < n && to < 0; ++i)
+        if (StartsColumn(m->items[size_t(i)])) to = i;
+    } else if (start > 0) {
+      to = start - 1;
+      while (to > 0 && !StartsColumn(m->items[size_t(to)])) --to;
+    }
+    if (to < 0) return -1;
+    // A column that begins with a separator begins at its first item.
+    for (int i = to; i < n; ++i) {
+      if (i > to && StartsColumn(m->items[size_t(i)])) break;
+      if (!m->items[size_t(i)].IsSeparator()) return i;
+    }
+    return -1;
+  }
+
   static int NextItem(Menu* m, int from, int dir) {
     int n = int(m->items.size());
     if (n == 0) return -1;
@@ -492,6 +518,15 @@ class Tracker {
         }
         return true;
       case VK_LEFT:
+        if (!levels_.empty()) {
+          size_t k = levels_.size() - 1;
+          Menu* m = MenuOf(levels_[k].menu);
+          int col = m ? ColumnStart(m, levels_[k].sel, -1) : -1;
+          if (col >= 0) {
+            SelectInLevel(k, col);
+            return true;
+          }
+        }
         if (levels_.size() > 1) {
           CloseFrom(levels_.size() - 1);
         } else if (barSel_ != kNone) {
@@ -506,6 +541,11 @@ class Tracker {
           Menu* m = MenuOf(l.menu);
           if (m && l.sel >= 0 && m->items[size_t(l.sel)].IsPopup()) {
             OpenCascade(levels_.size() - 1, true);
+            return true;
+          }
+          int col = m ? ColumnStart(m, l.sel, 1) : -1;
+          if (col >= 0) {
+            SelectInLevel(levels_.size() - 1, col);
             return true;
           }
         }

@@ -131,6 +131,39 @@ TEST_F(SampleMenus, ColumnsAndInitMessages) {
   EXPECT_EQ(initPopup, 1);
 }
 
+// In a pop-up of several columns Right and Left go to the next or previous
+// column (to its first item); only past the last or first column do they
+// go on to the next or previous title on the bar.
+TEST_F(SampleMenus, ArrowsCrossColumns) {
+  struct Case {
+    const char* name;
+    std::vector<WORD> keys;
+    WORD chosen;
+  };
+  const Case cases[] = {
+      {"Right from Grid: the next column's top", {VK_RIGHT}, IDM_SIZE1},
+      {"Right from Ruler: the next column's top", {VK_DOWN, VK_RIGHT}, IDM_SIZE1},
+      {"Right, then Left: back to the first column", {VK_DOWN, VK_RIGHT, VK_DOWN, VK_LEFT}, IDM_GRID},
+      {"Right from the last column: the next title", {VK_RIGHT, VK_RIGHT}, IDM_HELP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    d->WithBaton([] { sample::Seen().commands.clear(); });
+    d->Key('O', platform::kAlt);
+    for (WORD k : c.keys) d->Key(k);
+    d->Key(VK_RETURN);
+    ASSERT_FALSE(Commands().empty());
+    EXPECT_EQ(Commands().back(), c.chosen);
+    HWND p = d->FindWindow("#32768", nullptr);
+    if (p && d->Visible(p)) {
+      d->Key(VK_ESCAPE);
+      d->Key(VK_ESCAPE);
+    }
+    // Grid toggles its check mark: put it back for the next case.
+    if (c.chosen == IDM_GRID) d->Key(VK_F5);
+  }
+}
+
 TEST_F(SampleMenus, KeyboardAccess) {
   // Alt and a mnemonic open the pop-up; a mnemonic in it chooses.
   d->Key('O', platform::kAlt);
