@@ -529,6 +529,33 @@ TEST_F(ControlTest, ButtonsLookAsTheyDidThen) {
   EXPECT_EQ(PixelOf(check, 0, (20 - box) / 2), black);  // the box's frame
 }
 
+// A user button with the focus shows it as a dotted frame round its edge,
+// over what its parent drew, so that the keyboard's place can be seen.
+TEST_F(ControlTest, AUserButtonShowsTheFocusAsADottedFrame) {
+  HWND u = Make("button", "", BS_USERBUTTON, 30, 10, 10, 40, 30);
+  HWND other = Make("button", "", BS_USERBUTTON, 31, 60, 10, 40, 30);
+  COLORREF ground = PixelOf(u, 20, 15);
+  auto dots = [&](HWND h) {
+    int n = 0;
+    for (int y = 0; y < 30; ++y) n += (PixelOf(h, 0, y) != ground) + (PixelOf(h, 39, y) != ground);
+    for (int x = 0; x < 40; ++x) n += (PixelOf(h, x, 0) != ground) + (PixelOf(h, x, 29) != ground);
+    return n;
+  };
+  EXPECT_EQ(dots(u), 0);
+  SetFocus(u);
+  Pump();
+  EXPECT_GT(dots(u), 20);
+  EXPECT_EQ(dots(other), 0);
+  // A repaint keeps it; the focus moving on takes it along.
+  InvalidateRect(u, nullptr, TRUE);
+  UpdateWindow(u);
+  EXPECT_GT(dots(u), 20);
+  SetFocus(other);
+  Pump();
+  EXPECT_EQ(dots(u), 0);
+  EXPECT_GT(dots(other), 20);
+}
+
 // The keyboard's place in a list box shows as a dotted frame while it has
 // the focus, on the selected item or, with nothing selected, on the first.
 TEST_F(ListBoxTest, TheFocusFrameShowsWhereTheKeyboardIsEvenWithoutASelection) {
