@@ -403,6 +403,22 @@ TEST_F(DialogTest, IsDialogMessageTakesOnlyTheMessagesOfItsDialog) {
   EXPECT_FALSE(IsDialogMessage(owner, &m));  // not a dialog
 }
 
+// A dialog can be neither made an icon nor enlarged: its system menu holds
+// Move and Close only, as does a message box's.
+TEST_F(DialogTest, TheSystemMenuOfADialogIsMoveAndClose) {
+  Open();
+  auto commands = [](HWND h) {
+    std::vector<WORD> ids;
+    HMENU m = GetSystemMenu(h, FALSE);
+    for (int i = 0; i < GetMenuItemCount(m); ++i)
+      if (GetMenuItemID(m, i)) ids.push_back(WORD(GetMenuItemID(m, i)));
+    return ids;
+  };
+  EXPECT_EQ(commands(dlg), (std::vector<WORD>{SC_MOVE, SC_CLOSE}));
+  // A window that can become an icon keeps Restore.
+  EXPECT_EQ(commands(owner).front(), SC_RESTORE);
+}
+
 TEST_F(DialogTest, CloseFromTheSystemMenuIsCancel) {
   Open();
   ClearLog();
