@@ -219,6 +219,7 @@ class Tracker {
   void OpenBarPopup(bool selectFirst) {
     CloseFrom(0);
     if (barSel_ == kNone) return;
+    dropped_ = true;  // the titles that follow drop their pop-ups too
     HMENU popup;
     bool sys = barSel_ == kSys;
     if (sys) {
@@ -438,7 +439,8 @@ class Tracker {
       return;
     }
     int b = BarHit(p);
-    if (b != kNone && b != barSel_ && (buttonDown || !levels_.empty()) && barSel_ != kNone) {
+    if (b != kNone && b != barSel_ && (buttonDown || !levels_.empty() || dropped_) &&
+        barSel_ != kNone) {
       SelectBar(b);
       OpenBarPopup(false);
       return;
@@ -513,6 +515,7 @@ class Tracker {
           CloseFrom(levels_.size() - 1);
         } else if (levels_.size() == 1 && barSel_ != kNone) {
           CloseFrom(0);  // back to the bar
+          dropped_ = false;
         } else {
           done_ = true;
         }
@@ -530,7 +533,7 @@ class Tracker {
         if (levels_.size() > 1) {
           CloseFrom(levels_.size() - 1);
         } else if (barSel_ != kNone) {
-          bool open = !levels_.empty();
+          bool open = !levels_.empty() || dropped_;
           SelectBar(NextBar(barSel_, -1));
           if (open) OpenBarPopup(true);
         }
@@ -550,7 +553,7 @@ class Tracker {
           }
         }
         if (barSel_ != kNone) {
-          bool open = !levels_.empty();
+          bool open = !levels_.empty() || dropped_;
           SelectBar(NextBar(barSel_, 1));
           if (open) OpenBarPopup(true);
         }
@@ -618,6 +621,9 @@ class Tracker {
   bool mouseDown_ = false;
   bool keyboardBar_ = false;
   bool pressedOpen_ = false;
+  // A pop-up has been dropped from the bar and not put away with Escape:
+  // moving along the bar drops each title's pop-up, past grayed titles.
+  bool dropped_ = false;
   bool sysByMouse_ = false;
   DWORD openTime_ = 0;
 };

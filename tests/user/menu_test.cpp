@@ -211,6 +211,38 @@ TEST_F(SampleMenus, AGrayedPopupStaysClosed) {
   EXPECT_TRUE(Commands().empty());
 }
 
+// With a pop-up down, the arrows along the bar drop each title's pop-up in
+// turn; a grayed title (or a command) on the way does not end that.
+TEST_F(SampleMenus, ArrowsAlongTheBarGoOnDroppingPastAGrayedTitle) {
+  d->WithBaton([&] {
+    EnableMenuItem(GetMenu(main), 1, MF_BYPOSITION | MF_GRAYED);
+    DrawMenuBar(main);
+  });
+  auto popupShown = [&] {
+    HWND p = d->FindWindow("#32768", nullptr);
+    return p && d->Visible(p);
+  };
+  d->Key('F', platform::kAlt);
+  EXPECT_TRUE(popupShown());
+  d->Key(VK_RIGHT);  // Options, grayed
+  EXPECT_FALSE(popupShown());
+  d->Key(VK_RIGHT);  // Help, a command
+  d->Key(VK_RIGHT);  // the system menu
+  EXPECT_TRUE(popupShown());
+  d->Key(VK_RIGHT);  // File again
+  EXPECT_TRUE(popupShown());
+  d->Key(VK_RETURN);
+  EXPECT_EQ(Commands(), (std::vector<WORD>{IDM_NEW}));
+  // Back from the grayed title as well.
+  d->Key('F', platform::kAlt);
+  d->Key(VK_RIGHT);
+  d->Key(VK_LEFT);  // back on File from the grayed title
+  EXPECT_TRUE(popupShown());
+  d->Key(VK_ESCAPE);
+  d->Key(VK_ESCAPE);
+  EXPECT_FALSE(popupShown());
+}
+
 TEST_F(SampleMenus, Accelerators) {
   d->Key('N', platform::kCtrl);
   d->Key(VK_F5);
