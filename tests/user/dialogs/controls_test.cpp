@@ -6,6 +6,7 @@
 #include "dialog_env.h"
 #include "platform/kernel_debug.h"
 #include "user/controls/controls.h"
+#include "user/overlay.h"
 
 using namespace dtest;
 
@@ -464,6 +465,46 @@ TEST_F(ControlTest, AScrollBarControlKeepsItsRangeAndTellsItsParent) {
   EXPECT_EQ(codes.back().first, SB_ENDSCROLL);
   // The bar does not move by itself: the parent decides.
   EXPECT_EQ(GetScrollPos(sb, SB_CTL), 10);
+}
+
+// A scroll bar control with the focus shows it by its thumb blinking: a
+// gray caret of the thumb's size over the thumb, that follows it.
+TEST_F(ControlTest, AFocusedScrollBarBlinksItsThumb) {
+  int h = GetSystemMetrics(SM_CYHSCROLL);
+  HWND sb = Make("scrollbar", "", SBS_HORZ | WS_TABSTOP, 82, 10, 10, 200, h);
+  HWND other = Make("scrollbar", "", SBS_HORZ | WS_TABSTOP, 83, 10, 40, 200, h);
+  SetScrollRange(sb, SB_CTL, 0, 100, FALSE);
+  SetScrollPos(sb, SB_CTL, 0, TRUE);
+  const platform::user::Overlay& o = platform::user::TheOverlay();
+  EXPECT_NE(o.caretWnd, sb);
+  SetFocus(sb);
+  Pump();
+  ASSERT_EQ(o.caretWnd, sb);
+  EXPECT_TRUE(o.caretGray);
+  EXPECT_GT(o.caretW, 4);
+  EXPECT_GT(o.caretH, 4);
+  EXPECT_LT(o.caretW, 200 / 2);
+  POINT left;
+  GetCaretPos(&left);
+  EXPECT_GT(left.x, 0);
+  EXPECT_GT(left.y, 0);
+  // It follows the thumb, whoever moves it.
+  SetScrollPos(sb, SB_CTL, 100, TRUE);
+  POINT right;
+  GetCaretPos(&right);
+  EXPECT_GT(right.x, 200 / 2);
+  EXPECT_LT(right.x + o.caretW, 200);
+  Key(VK_HOME);  // the parent is told, and does nothing: the thumb stays
+  GetCaretPos(&right);
+  EXPECT_GT(right.x, 200 / 2);
+  // Without a range there is no thumb and nothing blinks.
+  SetScrollRange(sb, SB_CTL, 0, 0, TRUE);
+  EXPECT_NE(o.caretHide, 0);
+  SetScrollRange(sb, SB_CTL, 0, 100, TRUE);
+  EXPECT_EQ(o.caretHide, 0);
+  SetFocus(other);
+  Pump();
+  EXPECT_NE(o.caretWnd, sb);
 }
 
 TEST_F(ControlTest, AVerticalScrollBarControlSendsWmVscroll) {
