@@ -386,6 +386,48 @@ TEST_F(ListBoxTest, ClicksAndKeysSelectAndNotify) {
   EXPECT_EQ(std::count(codes.begin(), codes.end(), LBN_SELCHANGE), 1);
 }
 
+// A program may take the selection away and leave the dotted frame where
+// it was (the file dialog does, as its name field gets the focus): the keys
+// then go on from the framed item, not from the top of the list.
+TEST_F(ListBoxTest, WithoutASelectionTheKeysGoOnFromTheFramedItem) {
+  HWND lb = MakeList(LBS_NOTIFY | WS_VSCROLL, 5);
+  Add(lb, {"ant", "ape", "bat", "bee", "cat", "cow", "dog", "doe", "eel", "elk", "fox", "fly"});
+  SetFocus(lb);
+  Pump();
+  struct Case {
+    const char* name;
+    WORD key;
+    char letter;
+    int selected;
+  };
+  const Case cases[] = {
+      {"Down selects the framed item", VK_DOWN, 0, 7},
+      {"Up selects the framed item", VK_UP, 0, 7},
+      {"Page Down goes a page on from it", VK_NEXT, 0, 11},
+      {"Page Up goes a page back from it", VK_PRIOR, 0, 3},
+      {"a letter finds the framed item first", 0, 'd', 7},
+      {"a letter finds the next one after", 0, 'e', 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SendMessage(lb, LB_SETCURSEL, 7, 0);  // doe
+    SendMessage(lb, LB_SETCURSEL, WPARAM(-1), 0);
+    ASSERT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), LB_ERR);
+    if (c.key)
+      Key(c.key);
+    else
+      Type(std::string(1, c.letter));
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), c.selected);
+  }
+  // A list that never had a selection starts at its top.
+  HWND fresh = Make("listbox", "", LBS_NOTIFY | WS_BORDER, 71, 200, 10, 150, 5 * ItemHeight() + 2);
+  Add(fresh, {"one", "two", "three"});
+  SetFocus(fresh);
+  Pump();
+  Key(VK_DOWN);
+  EXPECT_EQ(SendMessage(fresh, LB_GETCURSEL, 0, 0), 0);
+}
+
 TEST_F(ListBoxTest, WithoutLbsNotifyTheParentHearsNothing) {
   HWND lb = MakeList(0);
   Add(lb, {"one", "two"});
