@@ -140,7 +140,9 @@ HMENU MakeSystemMenu(Window* w) {
   if (!m) return HMENU();
   m->system = true;
   bool thick = w->style & WS_THICKFRAME;
-  AppendMenu(h, MF_STRING, SC_RESTORE, "&Restore");
+  // Restore only where there is something to restore from: a window that
+  // can be neither an icon nor enlarged (a dialog, a message box) has none.
+  if (w->style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) AppendMenu(h, MF_STRING, SC_RESTORE, "&Restore");
   AppendMenu(h, MF_STRING, SC_MOVE, "&Move");
   if (thick) AppendMenu(h, MF_STRING, SC_SIZE, "&Size");
   if (w->style & WS_MINIMIZEBOX) AppendMenu(h, MF_STRING, SC_MINIMIZE, "Mi&nimize");

@@ -219,6 +219,7 @@ class Tracker {
   void OpenBarPopup(bool selectFirst) {
     CloseFrom(0);
     if (barSel_ == kNone) return;
+    dropped_ = true;  // the titles that follow drop their pop-ups too
     HMENU popup;
     bool sys = barSel_ == kSys;
     if (sys) {
@@ -292,6 +293,32 @@ class Tracker {
       Popups().erase(WORD(wnd));
       if (Win(wnd)) DestroyWindow(wnd);
     }
+  }
+
+  // The columns of a pop-up: an item with MF_MENUBREAK or MF_MENUBARBREAK
+  // starts one. The first item of the column after (dir 1) or before
+  // (dir -1) the one that holds item from; -1 when there is none.
+  static bool StartsColumn(const MenuItem& it) { return it.flags & (MF_MENUBREAK | MF_MENUBARBREAK); }
+  static int ColumnStart(Menu* m, int from, int dir) {
+    int n = int(m->items.size());
+    if (from < 0 || from >= n) return -1;
+    int start = from;
+    while (start > 0 && !StartsColumn(m->items[size_t(start)])) --start;
+    int to = -1;
+    if (dir > 0) {
+      for (int i = from + 1; i < n && to < 0; ++i)
+        if (StartsColumn(m->items[size_t(i)])) to = i;
+    } else if (start > 0) {
+      to = start - 1;
+      while (to > 0 && !StartsColumn(m->items[size_t(to)])) --to;
+    }
+    if (to < 0) return -1;
+    // A column that begins with a separator begins at its first item.
+    for (int i = to; i < n; ++i) {
+      if (i > to && StartsColumn(m->items[size_t(i)])) break;
+      if (!m->items[size_t(i)].IsSeparator()) return i;
+    }
+    return -1;
   }
 
   static int NextItem(Menu* m, int from, int dir) {
@@ -412,7 +439,8 @@ class Tracker {
       return;
     }
     int b = BarHit(p);
-    if (b != kNone && b != barSel_ && (buttonDown || !levels_.empty()) && barSel_ != kNone) {
+    if (b != kNone && b != barSel_ && (buttonDown || !levels_.empty() || dropped_) &&
+        barSel_ != kNone) {
       SelectBar(b);
       OpenBarPopup(false);
       return;
@@ -487,15 +515,25 @@ class Tracker {
           CloseFrom(levels_.size() - 1);
         } else if (levels_.size() == 1 && barSel_ != kNone) {
           CloseFrom(0);  // back to the bar
+          dropped_ = false;
         } else {
           done_ = true;
         }
         return true;
       case VK_LEFT:
+        if (!levels_.empty()) {
+          size_t k = levels_.size() - 1;
+          Menu* m = MenuOf(levels_[k].menu);
+          int col = m ? ColumnStart(m, levels_[k].sel, -1) : -1;
+          if (col >= 0) {
+            SelectInLevel(k, col);
+            return true;
+          }
+        }
         if (levels_.size() > 1) {
           CloseFrom(levels_.size() - 1);
         } else if (barSel_ != kNone) {
-          bool open = !levels_.empty();
+          bool open = !levels_.empty() || dropped_;
           SelectBar(NextBar(barSel_, -1));
           if (open) OpenBarPopup(true);
         }
@@ -508,9 +546,14 @@ class Tracker {
             OpenCascade(levels_.size() - 1, true);
             return true;
           }
+          int col = m ? ColumnStart(m, l.sel, 1) : -1;
+          if (col >= 0) {
+            SelectInLevel(levels_.size() - 1, col);
+            return true;
+          }
         }
         if (barSel_ != kNone) {
-          bool open = !levels_.empty();
+          bool open = !levels_.empty() || dropped_;
           SelectBar(NextBar(barSel_, 1));
           if (open) OpenBarPopup(true);
         }
@@ -578,6 +621,9 @@ class Tracker {
   bool mouseDown_ = false;
   bool keyboardBar_ = false;
   bool pressedOpen_ = false;
+  // A pop-up has been dropped from the bar and not put away with Escape:
+  // moving along the bar drops each title's pop-up, past grayed titles.
+  bool dropped_ = false;
   bool sysByMouse_ = false;
   DWORD openTime_ = 0;
 };

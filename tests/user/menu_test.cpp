@@ -131,6 +131,39 @@ TEST_F(SampleMenus, ColumnsAndInitMessages) {
   EXPECT_EQ(initPopup, 1);
 }
 
+// In a pop-up of several columns Right and Left go to the next or previous
+// column (to its first item); only past the last or first column do they
+// go on to the next or previous title on the bar.
+TEST_F(SampleMenus, ArrowsCrossColumns) {
+  struct Case {
+    const char* name;
+    std::vector<WORD> keys;
+    WORD chosen;
+  };
+  const Case cases[] = {
+      {"Right from Grid: the next column's top", {VK_RIGHT}, IDM_SIZE1},
+      {"Right from Ruler: the next column's top", {VK_DOWN, VK_RIGHT}, IDM_SIZE1},
+      {"Right, then Left: back to the first column", {VK_DOWN, VK_RIGHT, VK_DOWN, VK_LEFT}, IDM_GRID},
+      {"Right from the last column: the next title", {VK_RIGHT, VK_RIGHT}, IDM_HELP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    d->WithBaton([] { sample::Seen().commands.clear(); });
+    d->Key('O', platform::kAlt);
+    for (WORD k : c.keys) d->Key(k);
+    d->Key(VK_RETURN);
+    ASSERT_FALSE(Commands().empty());
+    EXPECT_EQ(Commands().back(), c.chosen);
+    HWND p = d->FindWindow("#32768", nullptr);
+    if (p && d->Visible(p)) {
+      d->Key(VK_ESCAPE);
+      d->Key(VK_ESCAPE);
+    }
+    // Grid toggles its check mark: put it back for the next case.
+    if (c.chosen == IDM_GRID) d->Key(VK_F5);
+  }
+}
+
 TEST_F(SampleMenus, KeyboardAccess) {
   // Alt and a mnemonic open the pop-up; a mnemonic in it chooses.
   d->Key('O', platform::kAlt);
@@ -176,6 +209,38 @@ TEST_F(SampleMenus, AGrayedPopupStaysClosed) {
   EXPECT_FALSE(d->ChooseMenu(main, "Options/Ruler"));
   EXPECT_FALSE(popupShown());
   EXPECT_TRUE(Commands().empty());
+}
+
+// With a pop-up down, the arrows along the bar drop each title's pop-up in
+// turn; a grayed title (or a command) on the way does not end that.
+TEST_F(SampleMenus, ArrowsAlongTheBarGoOnDroppingPastAGrayedTitle) {
+  d->WithBaton([&] {
+    EnableMenuItem(GetMenu(main), 1, MF_BYPOSITION | MF_GRAYED);
+    DrawMenuBar(main);
+  });
+  auto popupShown = [&] {
+    HWND p = d->FindWindow("#32768", nullptr);
+    return p && d->Visible(p);
+  };
+  d->Key('F', platform::kAlt);
+  EXPECT_TRUE(popupShown());
+  d->Key(VK_RIGHT);  // Options, grayed
+  EXPECT_FALSE(popupShown());
+  d->Key(VK_RIGHT);  // Help, a command
+  d->Key(VK_RIGHT);  // the system menu
+  EXPECT_TRUE(popupShown());
+  d->Key(VK_RIGHT);  // File again
+  EXPECT_TRUE(popupShown());
+  d->Key(VK_RETURN);
+  EXPECT_EQ(Commands(), (std::vector<WORD>{IDM_NEW}));
+  // Back from the grayed title as well.
+  d->Key('F', platform::kAlt);
+  d->Key(VK_RIGHT);
+  d->Key(VK_LEFT);  // back on File from the grayed title
+  EXPECT_TRUE(popupShown());
+  d->Key(VK_ESCAPE);
+  d->Key(VK_ESCAPE);
+  EXPECT_FALSE(popupShown());
 }
 
 TEST_F(SampleMenus, Accelerators) {

@@ -236,9 +236,18 @@ void Paint(HWND hwnd, Button& b) {
     PaintUser(hwnd, hdc);
   EndPaint(hwnd, &ps);
   if (type == BS_USERBUTTON) {
+    bool hilite = b.state & kHilite;
     NotifyParent(hwnd, BN_PAINT);
-    if (!IsWindowEnabled(hwnd)) NotifyParent(hwnd, BN_DISABLE);
-    if (b.state & kHilite) NotifyParent(hwnd, BN_HILITE);
+    if (IsWindow(hwnd) && !IsWindowEnabled(hwnd)) NotifyParent(hwnd, BN_DISABLE);
+    if (IsWindow(hwnd) && hilite) NotifyParent(hwnd, BN_HILITE);
+    // The focus, over what the parent drew: a dotted frame round the edge.
+    if (IsWindow(hwnd) && GetFocus() == hwnd) {
+      HDC dc = GetDC(hwnd);
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      DrawFocusRect(dc, &rc);
+      ReleaseDC(hwnd, dc);
+    }
   }
 }
 

@@ -61,9 +61,27 @@ int ListItems::FindPrefix(int start, std::string_view prefix) const {
   return -1;
 }
 
+// The letter a typed key looks for: the first one of the text; for a
+// directory ("[name]") or a drive ("[-c-]") of a directory list, the first
+// of its name.
+static bool BeginsWith(std::string_view text, char c) {
+  if (text.empty()) return false;
+  char want = UpperAnsi(c);
+  if (UpperAnsi(text[0]) == want) return true;
+  if (text[0] != '[' || text.size() < 2) return false;
+  if (text[1] == '-') return text.size() > 2 && UpperAnsi(text[2]) == want;
+  return UpperAnsi(text[1]) == want;
+}
+
 int ListItems::FindInitial(int start, char c) const {
-  char s[1] = {c};
-  return FindPrefix(start, std::string_view(s, 1));
+  int n = Count();
+  if (n == 0) return -1;
+  if (start < -1 || start >= n) start = -1;
+  for (int k = 1; k <= n; ++k) {
+    int i = (start + k) % n;
+    if (BeginsWith(items_[i].text, c)) return i;
+  }
+  return -1;
 }
 
 }  // namespace platform::user::controls

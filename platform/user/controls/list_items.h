@@ -43,7 +43,8 @@ class ListItems {
   // The first item after start (start -1: from the first) whose text begins
   // with prefix, wrapping round to the items before; -1 when none.
   int FindPrefix(int start, std::string_view prefix) const;
-  // The next item after start whose text begins with the character c,
+  // The next item after start whose text begins with the character c
+  // (a directory or drive entry, "[name]" or "[-c-]", with its name),
   // wrapping; -1 when none (the list box's typed-character search).
   int FindInitial(int start, char c) const;
 

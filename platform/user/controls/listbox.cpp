@@ -187,11 +187,15 @@ void Key(HWND hwnd, ListBox& lb, WPARAM vk) {
   int n = lb.items.Count();
   if (n == 0) return;
   int cur = Multi(hwnd) ? lb.caret : lb.cursel;
+  // Nothing selected: the keys start from the framed item, which an arrow
+  // selects first.
+  bool none = cur < 0;
+  if (none) cur = FocusItem(hwnd, lb);
   int vis = Visible(hwnd, lb);
   int to;
   switch (vk) {
-    case VK_UP: to = cur < 0 ? 0 : cur - 1; break;
-    case VK_DOWN: to = cur < 0 ? 0 : cur + 1; break;
+    case VK_UP: to = none ? cur : cur - 1; break;
+    case VK_DOWN: to = none ? cur : cur + 1; break;
     case VK_PRIOR: to = cur - (vis - 1); break;
     case VK_NEXT: to = cur + (vis - 1); break;
     case VK_HOME: to = 0; break;
@@ -392,6 +396,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR: {
       if (wParam == ' ' && Multi(hwnd)) return 0;  // WM_KEYDOWN did it
       int from = Multi(hwnd) ? lb->caret : lb->cursel;
+      if (from < 0) from = FocusItem(hwnd, *lb) - 1;  // the framed item comes first
       int i = lb->items.FindInitial(from, char(wParam));
       if (i >= 0) UserSelect(hwnd, *lb, i, false);
       return 0;

@@ -13,11 +13,42 @@ namespace {
 
 struct ScrollBar {
   ScrollBarInfo info;
+  // The focus blinks the thumb: a gray caret of the thumb's inside.
+  bool focus = false;
+  bool caretShown = false;
+  int caretW = 0, caretH = 0;
 };
 
 bool Vertical(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE) & SBS_VERT; }
 
-void Draw(HWND hwnd, HDC hdc, const ScrollBar& sb, SbPart pressed, int pos) {
+// Puts the focus caret over the thumb as drawn at pos; hidden while there
+// is no thumb (no range, disabled).
+void PlaceThumbCaret(HWND hwnd, ScrollBar& sb, int pos) {
+  if (!sb.focus) return;
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  SbLayout l = ScrollBarLayout(rc, Vertical(hwnd), sb.info.min, sb.info.max, pos);
+  RECT in{l.thumb.left + 1, l.thumb.top + 1, l.thumb.right - 1, l.thumb.bottom - 1};
+  bool thumb = IsWindowEnabled(hwnd) && in.right > in.left && in.bottom > in.top &&
+               !(GetWindowLong(hwnd, GWL_STYLE) & SBS_SIZEBOX);
+  if (!thumb) {
+    if (sb.caretShown) HideCaret(hwnd);
+    sb.caretShown = false;
+    return;
+  }
+  int w = in.right - in.left, h = in.bottom - in.top;
+  if (w != sb.caretW || h != sb.caretH) {
+    CreateCaret(hwnd, HBITMAP(1), w, h);  // made hidden
+    sb.caretW = w;
+    sb.caretH = h;
+    sb.caretShown = false;
+  }
+  SetCaretPos(in.left, in.top);
+  if (!sb.caretShown) ShowCaret(hwnd);
+  sb.caretShown = true;
+}
+
+void Draw(HWND hwnd, HDC hdc, ScrollBar& sb, SbPart pressed, int pos) {
   RECT rc;
   GetClientRect(hwnd, &rc);
   if (GetWindowLong(hwnd, GWL_STYLE) & SBS_SIZEBOX) {
@@ -26,9 +57,10 @@ void Draw(HWND hwnd, HDC hdc, const ScrollBar& sb, SbPart pressed, int pos) {
   }
   DrawScrollBar(hdc, rc, Vertical(hwnd), sb.info.min, sb.info.max, pos, pressed,
                 IsWindowEnabled(hwnd) != 0);
+  PlaceThumbCaret(hwnd, sb, pos);
 }
 
-void Redraw(HWND hwnd, const ScrollBar& sb) {
+void Redraw(HWND hwnd, ScrollBar& sb) {
   if (!IsWindowVisible(hwnd)) return;
   HDC hdc = GetDC(hwnd);
   Draw(hwnd, hdc, sb, SbPart::None, sb.info.pos);
@@ -129,7 +161,16 @@ LRESULT ScrollBarCtlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
     case WM_SETFOCUS:
+      sb->focus = true;
+      sb->caretW = sb->caretH = 0;
+      PlaceThumbCaret(hwnd, *sb, sb->info.pos);
       dialog::FocusChanged(hwnd);
+      return 0;
+    case WM_KILLFOCUS:
+      if (sb->focus && sb->caretW) DestroyCaret();
+      sb->focus = false;
+      sb->caretShown = false;
+      sb->caretW = sb->caretH = 0;
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

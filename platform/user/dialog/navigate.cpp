@@ -123,6 +123,31 @@ void Arrow(HWND hDlg, HWND focus, bool previous) {
   if (CodeOf(to) & DLGC_RADIOBUTTON) SendMessage(to, controls::kBmClick, 0, 0);
 }
 
+// Tab into a group of radio buttons: the one that is checked takes the
+// focus, wherever the group's tab stop is (the choice stays as it is).
+HWND CheckedRadioOf(HWND hDlg, HWND to) {
+  if (!to || !(CodeOf(to) & DLGC_RADIOBUTTON) || SendMessage(to, BM_GETCHECK, 0, 0)) return to;
+  for (HWND h = GetNextDlgGroupItem(hDlg, to, FALSE); h && h != to;
+       h = GetNextDlgGroupItem(hDlg, h, FALSE))
+    if ((CodeOf(h) & DLGC_RADIOBUTTON) && SendMessage(h, BM_GETCHECK, 0, 0)) return h;
+  return to;
+}
+
+// The control Tab (or Shift+Tab) goes to from focus. From a checked radio
+// button that is not its group's tab stop, Shift+Tab reaches that tab stop
+// first: it belongs to the same group, so the way goes on past it.
+HWND TabTarget(HWND hDlg, HWND focus, bool previous) {
+  HWND here = ChildOf(hDlg, focus);
+  HWND from = focus;
+  for (size_t k = 0, n = Controls(hDlg).size(); k <= n; ++k) {
+    HWND stop = GetNextDlgTabItem(hDlg, from, previous);
+    HWND to = CheckedRadioOf(hDlg, stop);
+    if (to != here || stop == here) return to;
+    from = stop;
+  }
+  return HWND();
+}
+
 }  // namespace
 
 void PressDefaultButton(HWND hDlg) { PressDefault(hDlg); }
@@ -193,7 +218,7 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg) {
       switch (lpMsg->wParam) {
         case VK_TAB: {
           if (code & DLGC_WANTTAB) break;
-          HWND to = GetNextDlgTabItem(hDlg, GetFocus(), shift);
+          HWND to = TabTarget(hDlg, GetFocus(), shift);
           if (to) SetDialogFocus(hDlg, to, true);
           return TRUE;
         }

@@ -136,3 +136,27 @@ TEST(ListItems, PrefixSearchStartsAfterTheGivenItemAndWraps) {
   EXPECT_EQ(items.FindPrefix(-1, ""), 0);
   EXPECT_EQ(items.FindInitial(0, 'i'), 2);
 }
+
+// A letter typed in a list of directories and drives ("[name]", "[-c-]")
+// goes to the entry whose name begins with it, past the bracket and dash.
+TEST(ListItems, ALetterFindsDirectoriesAndDrivesByTheirNames) {
+  ListItems items;
+  for (const char* s : {"[..]", "[long name]", "[sub1]", "[sub2]", "[-c-]", "[-d-]", "dog.lmr"})
+    items.Insert(-1, s);
+  struct Case {
+    int start;
+    char letter;
+    int found;
+  };
+  const Case cases[] = {
+      {-1, 's', 2}, {2, 's', 3}, {3, 'S', 2},  // the next one, wrapping
+      {-1, 'c', 4}, {-1, 'l', 1},
+      {-1, 'd', 5}, {5, 'd', 6},  // the drive, then the file
+      {-1, '[', 0}, {0, '[', 1},  // the bracket itself still works
+      {-1, '-', -1}, {-1, 'x', -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("from ") + std::to_string(c.start) + " letter " + c.letter);
+    EXPECT_EQ(items.FindInitial(c.start, c.letter), c.found);
+  }
+}

@@ -6,6 +6,7 @@
 #include "dialog_env.h"
 #include "platform/kernel_debug.h"
 #include "user/controls/controls.h"
+#include "user/overlay.h"
 
 using namespace dtest;
 
@@ -385,6 +386,48 @@ TEST_F(ListBoxTest, ClicksAndKeysSelectAndNotify) {
   EXPECT_EQ(std::count(codes.begin(), codes.end(), LBN_SELCHANGE), 1);
 }
 
+// A program may take the selection away and leave the dotted frame where
+// it was (the file dialog does, as its name field gets the focus): the keys
+// then go on from the framed item, not from the top of the list.
+TEST_F(ListBoxTest, WithoutASelectionTheKeysGoOnFromTheFramedItem) {
+  HWND lb = MakeList(LBS_NOTIFY | WS_VSCROLL, 5);
+  Add(lb, {"ant", "ape", "bat", "bee", "cat", "cow", "dog", "doe", "eel", "elk", "fox", "fly"});
+  SetFocus(lb);
+  Pump();
+  struct Case {
+    const char* name;
+    WORD key;
+    char letter;
+    int selected;
+  };
+  const Case cases[] = {
+      {"Down selects the framed item", VK_DOWN, 0, 7},
+      {"Up selects the framed item", VK_UP, 0, 7},
+      {"Page Down goes a page on from it", VK_NEXT, 0, 11},
+      {"Page Up goes a page back from it", VK_PRIOR, 0, 3},
+      {"a letter finds the framed item first", 0, 'd', 7},
+      {"a letter finds the next one after", 0, 'e', 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SendMessage(lb, LB_SETCURSEL, 7, 0);  // doe
+    SendMessage(lb, LB_SETCURSEL, WPARAM(-1), 0);
+    ASSERT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), LB_ERR);
+    if (c.key)
+      Key(c.key);
+    else
+      Type(std::string(1, c.letter));
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), c.selected);
+  }
+  // A list that never had a selection starts at its top.
+  HWND fresh = Make("listbox", "", LBS_NOTIFY | WS_BORDER, 71, 200, 10, 150, 5 * ItemHeight() + 2);
+  Add(fresh, {"one", "two", "three"});
+  SetFocus(fresh);
+  Pump();
+  Key(VK_DOWN);
+  EXPECT_EQ(SendMessage(fresh, LB_GETCURSEL, 0, 0), 0);
+}
+
 TEST_F(ListBoxTest, WithoutLbsNotifyTheParentHearsNothing) {
   HWND lb = MakeList(0);
   Add(lb, {"one", "two"});
@@ -466,6 +509,46 @@ TEST_F(ControlTest, AScrollBarControlKeepsItsRangeAndTellsItsParent) {
   EXPECT_EQ(GetScrollPos(sb, SB_CTL), 10);
 }
 
+// A scroll bar control with the focus shows it by its thumb blinking: a
+// gray caret of the thumb's size over the thumb, that follows it.
+TEST_F(ControlTest, AFocusedScrollBarBlinksItsThumb) {
+  int h = GetSystemMetrics(SM_CYHSCROLL);
+  HWND sb = Make("scrollbar", "", SBS_HORZ | WS_TABSTOP, 82, 10, 10, 200, h);
+  HWND other = Make("scrollbar", "", SBS_HORZ | WS_TABSTOP, 83, 10, 40, 200, h);
+  SetScrollRange(sb, SB_CTL, 0, 100, FALSE);
+  SetScrollPos(sb, SB_CTL, 0, TRUE);
+  const platform::user::Overlay& o = platform::user::TheOverlay();
+  EXPECT_NE(o.caretWnd, sb);
+  SetFocus(sb);
+  Pump();
+  ASSERT_EQ(o.caretWnd, sb);
+  EXPECT_TRUE(o.caretGray);
+  EXPECT_GT(o.caretW, 4);
+  EXPECT_GT(o.caretH, 4);
+  EXPECT_LT(o.caretW, 200 / 2);
+  POINT left;
+  GetCaretPos(&left);
+  EXPECT_GT(left.x, 0);
+  EXPECT_GT(left.y, 0);
+  // It follows the thumb, whoever moves it.
+  SetScrollPos(sb, SB_CTL, 100, TRUE);
+  POINT right;
+  GetCaretPos(&right);
+  EXPECT_GT(right.x, 200 / 2);
+  EXPECT_LT(right.x + o.caretW, 200);
+  Key(VK_HOME);  // the parent is told, and does nothing: the thumb stays
+  GetCaretPos(&right);
+  EXPECT_GT(right.x, 200 / 2);
+  // Without a range there is no thumb and nothing blinks.
+  SetScrollRange(sb, SB_CTL, 0, 0, TRUE);
+  EXPECT_NE(o.caretHide, 0);
+  SetScrollRange(sb, SB_CTL, 0, 100, TRUE);
+  EXPECT_EQ(o.caretHide, 0);
+  SetFocus(other);
+  Pump();
+  EXPECT_NE(o.caretWnd, sb);
+}
+
 TEST_F(ControlTest, AVerticalScrollBarControlSendsWmVscroll) {
   HWND sb = Make("scrollbar", "", SBS_VERT | WS_TABSTOP, 81, 10, 10,
                  GetSystemMetrics(SM_CXVSCROLL), 200);
@@ -527,6 +610,33 @@ TEST_F(ControlTest, ButtonsLookAsTheyDidThen) {
   EXPECT_EQ(PixelOf(check, cx, cy), black);  // where the two strokes of the cross meet
   EXPECT_EQ(PixelOf(radio, cx, cy), black);
   EXPECT_EQ(PixelOf(check, 0, (20 - box) / 2), black);  // the box's frame
+}
+
+// A user button with the focus shows it as a dotted frame round its edge,
+// over what its parent drew, so that the keyboard's place can be seen.
+TEST_F(ControlTest, AUserButtonShowsTheFocusAsADottedFrame) {
+  HWND u = Make("button", "", BS_USERBUTTON, 30, 10, 10, 40, 30);
+  HWND other = Make("button", "", BS_USERBUTTON, 31, 60, 10, 40, 30);
+  COLORREF ground = PixelOf(u, 20, 15);
+  auto dots = [&](HWND h) {
+    int n = 0;
+    for (int y = 0; y < 30; ++y) n += (PixelOf(h, 0, y) != ground) + (PixelOf(h, 39, y) != ground);
+    for (int x = 0; x < 40; ++x) n += (PixelOf(h, x, 0) != ground) + (PixelOf(h, x, 29) != ground);
+    return n;
+  };
+  EXPECT_EQ(dots(u), 0);
+  SetFocus(u);
+  Pump();
+  EXPECT_GT(dots(u), 20);
+  EXPECT_EQ(dots(other), 0);
+  // A repaint keeps it; the focus moving on takes it along.
+  InvalidateRect(u, nullptr, TRUE);
+  UpdateWindow(u);
+  EXPECT_GT(dots(u), 20);
+  SetFocus(other);
+  Pump();
+  EXPECT_EQ(dots(u), 0);
+  EXPECT_GT(dots(other), 20);
 }
 
 // The keyboard's place in a list box shows as a dotted frame while it has

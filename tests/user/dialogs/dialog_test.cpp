@@ -118,6 +118,30 @@ TEST_F(DialogTest, TabAndShiftTabVisitTheEnabledTabStopsInOrderAndWrap) {
   EXPECT_EQ(FocusId(), IDCANCEL);
 }
 
+// Tab and Shift+Tab into a group of radio buttons land on the one that is
+// checked, wherever the group's tab stop is, and leave the choice alone;
+// with none checked they land on the tab stop.
+TEST_F(DialogTest, TabIntoARadioGroupLandsOnTheCheckedButton) {
+  Open();
+  Key(VK_TAB, dlg);  // 101
+  Key(VK_TAB, dlg);
+  EXPECT_EQ(FocusId(), 102);
+  SetFocus(Item(101));
+  CheckRadioButton(dlg, 102, 104, 104);
+  Key(VK_TAB, dlg);
+  EXPECT_EQ(FocusId(), 104);
+  Key(VK_TAB, dlg);
+  EXPECT_EQ(FocusId(), 105);
+  Key(VK_TAB, dlg, true);
+  EXPECT_EQ(FocusId(), 104);
+  // On out of the group, past its own tab stop.
+  Key(VK_TAB, dlg, true);
+  EXPECT_EQ(FocusId(), 101);
+  EXPECT_EQ(IsDlgButtonChecked(dlg, 102), 0);
+  EXPECT_EQ(IsDlgButtonChecked(dlg, 104), 1);
+  EXPECT_FALSE(Sent(102));
+}
+
 TEST_F(DialogTest, ArrowsMoveInsideTheGroupAndCheckAutoRadioButtons) {
   Open();
   SetFocus(Item(102));
@@ -377,6 +401,22 @@ TEST_F(DialogTest, IsDialogMessageTakesOnlyTheMessagesOfItsDialog) {
   EXPECT_TRUE(IsDialogMessage(dlg, &m));
   EXPECT_EQ(FocusId(), 101);
   EXPECT_FALSE(IsDialogMessage(owner, &m));  // not a dialog
+}
+
+// A dialog can be neither made an icon nor enlarged: its system menu holds
+// Move and Close only, as does a message box's.
+TEST_F(DialogTest, TheSystemMenuOfADialogIsMoveAndClose) {
+  Open();
+  auto commands = [](HWND h) {
+    std::vector<WORD> ids;
+    HMENU m = GetSystemMenu(h, FALSE);
+    for (int i = 0; i < GetMenuItemCount(m); ++i)
+      if (GetMenuItemID(m, i)) ids.push_back(WORD(GetMenuItemID(m, i)));
+    return ids;
+  };
+  EXPECT_EQ(commands(dlg), (std::vector<WORD>{SC_MOVE, SC_CLOSE}));
+  // A window that can become an icon keeps Restore.
+  EXPECT_EQ(commands(owner).front(), SC_RESTORE);
 }
 
 TEST_F(DialogTest, CloseFromTheSystemMenuIsCancel) {
