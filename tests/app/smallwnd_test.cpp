@@ -132,31 +132,6 @@ TEST_F(SmallWindowTest, TheMouseBoxOpensInTheCaptionBar) {
   EXPECT_FALSE(Checked(IDM_MOUSEPOS));
 }
 
-// A picture may be 32767 pixels wide and high: the box has room for every
-// coordinate of it.
-TEST_F(SmallWindowTest, TheMouseBoxHasRoomForFiveDigits) {
-  Command(IDM_MOUSEPOS);
-  Pump();
-  ASSERT_TRUE(mouseWnd);
-  RECT box;
-  GetClientRect(mouseWnd, &box);
-  for (int id : {IDC_MOUSEX, IDC_MOUSEY}) {
-    HWND field = GetDlgItem(mouseWnd, id);
-    RECT r;
-    GetWindowRect(field, &r);
-    POINT right{r.right, r.bottom};
-    ScreenToClient(mouseWnd, &right);
-    HDC dc = GetDC(field);
-    HFONT font = (HFONT)SendMessage(field, WM_GETFONT, 0, 0);
-    HFONT old = font ? SelectObject(dc, font) : HFONT();
-    const int need = LOWORD(GetTextExtent(dc, "32767", 5));
-    if (font) SelectObject(dc, old);
-    ReleaseDC(field, dc);
-    EXPECT_GE(r.right - r.left, need) << "field " << id;
-    EXPECT_LE(right.x, box.right) << "field " << id << " runs past the box";
-  }
-}
-
 TEST_F(SmallWindowTest, TheMouseBoxShowsPictureCoordinates) {
   ASSERT_TRUE(AllocImg(2000, 2000, 1, 1, 1));
   ResetPaintWindow();

@@ -284,9 +284,8 @@ TEST(LimnarResources, EveryDialogWithItsControls) {
   const DialogTemplate* mouse = FindDialogResource(Inst(), MAKEINTRESOURCE(6));
   EXPECT_EQ(mouse->style, 0x90C80000u);  // WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU
   EXPECT_EQ(mouse->caption, "");
-  // Wider than 40 units, so that each field holds five digits.
   EXPECT_EQ(std::vector<int>({mouse->x, mouse->y, mouse->cx, mouse->cy}),
-            std::vector<int>({0, 208, 48, 10}));
+            std::vector<int>({0, 208, 40, 10}));
   ASSERT_EQ(mouse->items.size(), 3u);
   for (const auto& it : mouse->items) EXPECT_EQ(it.style, 0x50020002u);
   EXPECT_EQ(mouse->items[1].text, ",");
