@@ -283,5 +283,43 @@ TEST_F(ProgramTest, AMessageBoxHoldsItsButtons) {
   d.Key(VK_ESCAPE);
 }
 
+
+// A picture taller than 32767 rows (a TIFF file may hold up to 65535):
+// dropping the vertical thumb low in the bar shows rows beyond 32767, and at
+// the bottom of the bar the picture's last rows, not its top.
+TEST_F(ProgramTest, TheThumbReachesEveryRowOfATallPicture) {
+  auto& d = Run();
+  d.WithBaton([] {
+    ASSERT_TRUE(AllocImg(1000, 40000, 1, 1, 1));
+    ResetPaintWindow();
+  });
+  d.RunUntilIdle();
+  HWND paint = limnarWnd[PAINTWND];
+  int max = 0, arrow = 0, thumb = 0;
+  d.WithBaton([&] {
+    max = imageHgt - paintHgt;
+    arrow = GetSystemMetrics(SM_CYVSCROLL);
+    thumb = GetSystemMetrics(SM_CYVTHUMB);
+  });
+  ASSERT_GT(max, 32767);
+  RECT r = d.ClientRectOnScreen(paint);
+  int x = r.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+  int shaftTop = r.top + arrow, shaftBottom = r.bottom - arrow;
+  int y = shaftTop + thumb / 2;  // on the thumb, at the top
+
+  d.Drag(x, y, x, shaftBottom + 5);
+  d.WithBaton([&] {
+    EXPECT_EQ(imageView.top, max);
+    EXPECT_EQ(GetScrollPos(paint, SB_VERT), max);
+  });
+  int low = shaftTop + (shaftBottom - thumb - shaftTop) * 7 / 8 + thumb / 2;
+  d.Drag(x, shaftBottom - thumb / 2, x, low);
+  d.WithBaton([&] {
+    EXPECT_GT(imageView.top, 32767);
+    EXPECT_LT(imageView.top, max);
+    EXPECT_EQ(GetScrollPos(paint, SB_VERT), imageView.top);
+  });
+}
+
 }  // namespace
 }  // namespace shelltest
