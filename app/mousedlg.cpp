@@ -16,8 +16,9 @@ static void PlaceInCaption(HWND hDlg) {
 
 // The widest coordinates the box is given: rows up to 65535 (the tallest
 // TIFF file), and negative ones while a stroke is dragged beyond the paint
-// window's top left.
-static const char* const widestCoords[] = {"65535", "-32768"};
+// window's top left, across a screen of at most 8192 pixels. (The box sits
+// over the end of the menu bar: it grows no more than these need.)
+static const char* const widestCoords[] = {"65535", "-8192"};
 
 static int TextWidth(HWND hCtl, LPCSTR text) {
   HDC hdc = GetDC(hCtl);

@@ -164,9 +164,10 @@ TEST_F(SmallWindowTest, TheMouseBoxShowsPictureCoordinates) {
 }
 
 // Rows beyond 32767 (TIFF files hold up to 65535) show as they are, not
-// as negative numbers, and every coordinate of such a picture fits its
-// field whole: a right-aligned field too narrow for it would show only
-// its last digits ("9991" for 19991).
+// as negative numbers, and every coordinate fits its field whole (up to
+// 65535, and down to a pointer dragged a screen's width beyond the top
+// left): a right-aligned field too narrow would show only its last digits
+// ("9991" for 19991).
 TEST_F(SmallWindowTest, TheMouseBoxShowsLargeCoordinatesWhole) {
   ASSERT_TRUE(AllocImg(1000, 40000, 1, 1, 1));
   ResetPaintWindow();
@@ -192,7 +193,7 @@ TEST_F(SmallWindowTest, TheMouseBoxShowsLargeCoordinatesWhole) {
     HDC hdc = GetDC(field);
     HFONT font = (HFONT)SendMessage(field, WM_GETFONT, 0, 0);
     HFONT old = font ? (HFONT)SelectObject(hdc, font) : HFONT();
-    for (const char* widest : {"65535", "-32768"})
+    for (const char* widest : {"65535", "-8192"})
       EXPECT_LE((int)LOWORD(GetTextExtent(hdc, widest, lstrlen(widest))), r.right) << id << " " << widest;
     if (old) SelectObject(hdc, old);
     ReleaseDC(field, hdc);
