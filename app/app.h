@@ -98,6 +98,9 @@ int recalc(int x, int n);  // (x * n) / 1024 on a 32-bit product
 // Moves the paint window to its place in the layout; one that keeps its
 // size is told its size again, so that it shows the scroll bars it needs.
 void PlacePaintWindow(BOOL repaint);
+// After the paint window is placed: the view as it was before the layout,
+// limited by the size the window ends with (not by the sizes on the way).
+void KeepLayoutView();
 void SetTitle(LPCSTR name);
 void GetAspct(int n, int* width, int* height);
 

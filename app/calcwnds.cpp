@@ -18,9 +18,35 @@ static int Snap(int size, int bitmapSize) {
   return ratio > 45 && ratio < 55 ? bitmapSize : size;
 }
 
+// The view's origin when a layout began. Placing the paint window passes
+// through a size without its scroll bars (CalcWnds takes them away, the
+// paint window's WM_SIZE brings back those the picture needs); the view
+// limited to that wider and taller moment would stay there, short of the
+// picture's right and bottom edges, though the thumbs stand at their ends.
+static POINT layoutView;
+static BOOL layoutPending;
+
+void KeepLayoutView() {
+  if (!layoutPending) return;
+  layoutPending = FALSE;
+  HWND paint = limnarWnd[PAINTWND];
+  // Painting not yet written back belongs to the view where it is now.
+  if (!paint || inMagnify || updateFlag) return;
+  if (imageView.left == layoutView.x && imageView.top == layoutView.y) return;
+  imageView.left = layoutView.x;
+  imageView.top = layoutView.y;
+  CalcView();  // limited once, by the size the paint window ends with
+  SetScrollPos(paint, SB_HORZ, imageView.left, TRUE);
+  SetScrollPos(paint, SB_VERT, imageView.top, TRUE);
+  InvalidateRect(paint, NULL, FALSE);
+}
+
 void CalcWnds(int tools, int second, int palette, int fourth) {
   (void)second;
   (void)fourth;
+  layoutView.x = imageView.left;
+  layoutView.y = imageView.top;
+  layoutPending = TRUE;
   int W = limnarRct[PARENTWND].right, H = limnarRct[PARENTWND].bottom;
   int toolsShown = Shown(tools, limnarWnd[TOOLWND]);
   int paletteShown = Shown(palette, limnarWnd[COLORWND]);
@@ -88,9 +114,10 @@ void PlacePaintWindow(BOOL repaint) {
   RECT before;
   GetWindowRect(paint, &before);
   MoveWindow(paint, r.left, r.top, r.right - r.left, r.bottom - r.top, repaint);
-  if (before.right - before.left != r.right - r.left || before.bottom - before.top != r.bottom - r.top)
-    return;
-  RECT client;
-  GetClientRect(paint, &client);
-  SendMessage(paint, WM_SIZE, SIZENORMAL, MAKELPARAM(client.right, client.bottom));
+  if (before.right - before.left == r.right - r.left && before.bottom - before.top == r.bottom - r.top) {
+    RECT client;
+    GetClientRect(paint, &client);
+    SendMessage(paint, WM_SIZE, SIZENORMAL, MAKELPARAM(client.right, client.bottom));
+  }
+  KeepLayoutView();
 }

@@ -52,6 +52,7 @@ void ResetPaintWindow() {
   // The view, the zoom geometry and the scroll ranges are computed again
   // even when the size did not change.
   SendMessage(paint, WM_SIZE, 0, MAKELPARAM(paintWid, paintHgt));
+  KeepLayoutView();
   InvalidateRect(paint, NULL, TRUE);
 }
 

@@ -128,9 +128,14 @@ static void KindCommand(HWND hDlg, int id) {
   CheckRadioButton(hDlg, firstKind, lastKind, id);
 }
 
-// The extension after the first "." of a name, or null.
-static LPCSTR FirstExtension(LPCSTR text) {
-  LPCSTR dot = strchr(text, '.');
+// The extension after the last "." of the file part of a name, or null.
+// Host names may hold several dots (page.001.tif): the last extension says
+// the kind; the dot of a directory (as in v1.5\pic) is none.
+static LPCSTR LastExtension(LPCSTR text) {
+  LPCSTR name = text;
+  for (LPCSTR p = text; *p; p++)
+    if (*p == '\\' || *p == ':') name = p + 1;
+  LPCSTR dot = strrchr(name, '.');
   return dot ? dot + 1 : NULL;
 }
 
@@ -153,7 +158,7 @@ static void KindFromTail(HWND hDlg, char* text) {
 }
 
 static int OpenKind(LPCSTR text) {
-  LPCSTR ext = FirstExtension(text);
+  LPCSTR ext = LastExtension(text);
   if (!ext) return 0;
   if (StartsNoCase(ext, "TIF", 3)) return wFileType == 2 ? 2 : 1;
   if (!lstrcmpi(ext, "BMP") || !lstrcmpi(ext, "BM2") || !lstrcmpi(ext, "BM4")) return 3;
@@ -161,7 +166,7 @@ static int OpenKind(LPCSTR text) {
 }
 
 static int SaveKind(LPCSTR text) {
-  LPCSTR ext = FirstExtension(text);
+  LPCSTR ext = LastExtension(text);
   if (!ext) return 0;
   if (StartsNoCase(ext, "TIF", 3)) return wFileType == 2 ? 2 : 1;
   if (StartsNoCase(ext, "BM", 2)) {

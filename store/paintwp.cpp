@@ -67,7 +67,9 @@ static void PaintScroll(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   BOOL wait = code == SB_PAGEUP || code == SB_PAGEDOWN || code == SB_THUMBPOSITION ||
               code == SB_TOP || code == SB_BOTTOM;
   HCURSOR old = wait ? WaitCursor() : HCURSOR();
-  ScrolImg(hwnd, message, code, (short)LOWORD(lParam), HIWORD(lParam));
+  // The scroll ranges start at 0, so a thumb position is never negative;
+  // read unsigned, it reaches the rows of pictures taller than 32767.
+  ScrolImg(hwnd, message, code, (int)LOWORD(lParam), HIWORD(lParam));
   if (wait) SetCursor(old);
 }
 

@@ -283,5 +283,85 @@ TEST_F(ProgramTest, AMessageBoxHoldsItsButtons) {
   d.Key(VK_ESCAPE);
 }
 
+
+// A picture taller than 32767 rows (a TIFF file may hold up to 65535):
+// dropping the vertical thumb low in the bar shows rows beyond 32767, and at
+// the bottom of the bar the picture's last rows, not its top.
+TEST_F(ProgramTest, TheThumbReachesEveryRowOfATallPicture) {
+  auto& d = Run();
+  d.WithBaton([] {
+    ASSERT_TRUE(AllocImg(1000, 40000, 1, 1, 1));
+    ResetPaintWindow();
+  });
+  d.RunUntilIdle();
+  HWND paint = limnarWnd[PAINTWND];
+  int max = 0, arrow = 0, thumb = 0;
+  d.WithBaton([&] {
+    max = imageHgt - paintHgt;
+    arrow = GetSystemMetrics(SM_CYVSCROLL);
+    thumb = GetSystemMetrics(SM_CYVTHUMB);
+  });
+  ASSERT_GT(max, 32767);
+  RECT r = d.ClientRectOnScreen(paint);
+  int x = r.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+  int shaftTop = r.top + arrow, shaftBottom = r.bottom - arrow;
+  int y = shaftTop + thumb / 2;  // on the thumb, at the top
+
+  d.Drag(x, y, x, shaftBottom + 5);
+  d.WithBaton([&] {
+    EXPECT_EQ(imageView.top, max);
+    EXPECT_EQ(GetScrollPos(paint, SB_VERT), max);
+  });
+  int low = shaftTop + (shaftBottom - thumb - shaftTop) * 7 / 8 + thumb / 2;
+  d.Drag(x, shaftBottom - thumb / 2, x, low);
+  d.WithBaton([&] {
+    EXPECT_GT(imageView.top, 32767);
+    EXPECT_LT(imageView.top, max);
+    EXPECT_EQ(GetScrollPos(paint, SB_VERT), imageView.top);
+  });
+}
+
+// Laying the windows out again (the Display commands, a new size of the
+// window, an icon restored) takes the paint window's scroll bars away for a
+// moment, and the view must not keep what that wider and taller moment
+// made of it: seen from its right and bottom edges, it still shows the
+// picture's last column and row, with the thumbs at their ends.
+TEST_F(ProgramTest, ANewLayoutKeepsTheViewAtThePicturesEdges) {
+  auto& d = Run();
+  d.WithBaton([] {
+    ASSERT_TRUE(AllocImg(2000, 1500, 1, 1, 1));
+    ResetPaintWindow();
+  });
+  d.RunUntilIdle();
+  HWND paint = limnarWnd[PAINTWND];
+  d.MoveTo(paint, 10, 10);
+  d.Key(VK_END);
+  d.Key(VK_END, platform::kShift);
+  auto atTheEdges = [&](const char* after) {
+    d.WithBaton([&] {
+      EXPECT_EQ(imageView.right, imageWid) << after;
+      EXPECT_EQ(imageView.bottom, imageHgt) << after;
+      EXPECT_EQ(GetScrollPos(paint, SB_HORZ), imageWid - paintWid) << after;
+      EXPECT_EQ(GetScrollPos(paint, SB_VERT), imageHgt - paintHgt) << after;
+    });
+  };
+  atTheEdges("End, Shift+End");
+
+  SendMessage(parent_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  d.RunUntilIdle();
+  SendMessage(parent_, WM_SYSCOMMAND, SC_RESTORE, 0);
+  d.RunUntilIdle();
+  atTheEdges("minimised and restored");
+
+  RECT r = d.WindowRect(parent_);
+  d.WithBaton([&] { MoveWindow(parent_, r.left, r.top, r.right - r.left + 8, r.bottom - r.top + 8, TRUE); });
+  d.RunUntilIdle();
+  atTheEdges("a larger window");
+
+  // The palette hidden: a taller paint window, the same width.
+  ASSERT_TRUE(d.ChooseMenu(parent_, "Display/Palette"));
+  atTheEdges("the palette hidden");
+}
+
 }  // namespace
 }  // namespace shelltest

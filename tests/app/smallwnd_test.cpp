@@ -163,6 +163,52 @@ TEST_F(SmallWindowTest, TheMouseBoxShowsPictureCoordinates) {
   EXPECT_STREQ(text, "-3");
 }
 
+// Rows beyond 32767 (TIFF files hold up to 65535) show as they are, not
+// as negative numbers, and every coordinate fits its field whole (up to
+// 65535, and down to a pointer dragged a screen's width beyond the top
+// left): a right-aligned field too narrow would show only its last digits
+// ("9991" for 19991).
+TEST_F(SmallWindowTest, TheMouseBoxShowsLargeCoordinatesWhole) {
+  ASSERT_TRUE(AllocImg(1000, 40000, 1, 1, 1));
+  ResetPaintWindow();
+  Pump();
+  HWND paint = limnarWnd[PAINTWND];
+  SendMessage(paint, WM_VSCROLL, SB_BOTTOM, 0);
+  SendMessage(paint, WM_HSCROLL, SB_RIGHT, 0);
+  Pump();
+  ASSERT_GT(imageView.top, 32767);
+  Command(IDM_MOUSEPOS);
+  SendMessage(paint, WM_MOUSEMOVE, 0, MAKELPARAM(paintWid - 1, paintHgt - 1));
+  Pump();
+  char text[16];
+  GetDlgItemText(mouseWnd, IDC_MOUSEX, text, sizeof text);
+  EXPECT_EQ(std::string(text), std::to_string(imageWid - 1));
+  GetDlgItemText(mouseWnd, IDC_MOUSEY, text, sizeof text);
+  EXPECT_EQ(std::string(text), std::to_string(imageHgt - 1));
+
+  for (int id : {IDC_MOUSEX, IDC_MOUSEY}) {
+    HWND field = GetDlgItem(mouseWnd, id);
+    RECT r;
+    GetClientRect(field, &r);
+    HDC hdc = GetDC(field);
+    HFONT font = (HFONT)SendMessage(field, WM_GETFONT, 0, 0);
+    HFONT old = font ? (HFONT)SelectObject(hdc, font) : HFONT();
+    for (const char* widest : {"65535", "-8192"})
+      EXPECT_LE((int)LOWORD(GetTextExtent(hdc, widest, lstrlen(widest))), r.right) << id << " " << widest;
+    if (old) SelectObject(hdc, old);
+    ReleaseDC(field, hdc);
+  }
+  // The fields keep their order, clear of each other, and the box its place.
+  RECT x = WindowRect(GetDlgItem(mouseWnd, IDC_MOUSEX));
+  RECT y = WindowRect(GetDlgItem(mouseWnd, IDC_MOUSEY));
+  RECT box = WindowRect(mouseWnd);
+  EXPECT_LT(x.right, y.left);
+  EXPECT_LE(y.right, box.right);
+  POINT place = BoxPlaceInCaption();
+  EXPECT_EQ(box.left, place.x);
+  EXPECT_EQ(box.top, place.y);
+}
+
 TEST_F(SmallWindowTest, TheMouseBoxWillNotStayOnThePaintWindow) {
   Command(IDM_MOUSEPOS);
   RECT start = WindowRect(mouseWnd);

@@ -109,6 +109,9 @@ TEST_F(FileDialog, TheNameAndTheKindThatSavingGets) {
       {"a bitmap name", "*.LMR", 0, "pic.bmp", "PIC.BMP", 3},
       {"a bitmap name, another kind", "*.LMR", 0, "pic.bm4", "PIC.BM4", 3},
       {"a mask of any extension appends nothing", "*.*", 0, "plain", "PLAIN", 0},
+      {"more dots: the last extension decides", "*.LMR", 0, "scan.2026.tif", "SCAN.2026.TIF", 1},
+      {"more dots, a bitmap name", "*.LMR", 0, "page.tif.bmp", "PAGE.TIF.BMP", 3},
+      {"more dots, neither", "*.LMR", 0, "page.tif.lmr", "PAGE.TIF.LMR", 0},
   };
   for (const auto& c : cases) {
     name_[0] = 0;
@@ -187,6 +190,9 @@ TEST_F(FileDialog, OpeningNeedsAFileAndTakesTheKindFromItsExtension) {
   WriteBytes(Path("pic.dib"), {1});
   WriteBytes(Path("pic.bmp"), {1});
   WriteBytes(Path("pic.tif"), {1});
+  WriteBytes(Path("page.001.tif"), {1});
+  WriteBytes(Path("page.tif.bmp"), {1});
+  WriteBytes(Path("page.tif.lmr"), {1});
   HWND hDlg = OpenModeless(IDD_FILEOPEN, 1, "*.LMR", 13);
   Answer("OK", "File none.LMR does not exist");
   Type(hDlg, "none");
@@ -198,7 +204,9 @@ TEST_F(FileDialog, OpeningNeedsAFileAndTakesTheKindFromItsExtension) {
     const char* typed;
     int kind;
   };
-  for (Case c : {Case{"pic.dib", 0}, Case{"pic.bmp", 3}, Case{"pic.tif", 1}}) {
+  // Of a name with more dots (page.001.tif) the last extension decides.
+  for (Case c : {Case{"pic.dib", 0}, Case{"pic.bmp", 3}, Case{"pic.tif", 1}, Case{"page.001.tif", 1},
+                 Case{"page.tif.bmp", 3}, Case{"page.tif.lmr", 0}}) {
     Type(hDlg, c.typed);
     Command(hDlg, IDOK);
     EXPECT_EQ(wFileType, c.kind) << c.typed;
