@@ -147,6 +147,14 @@ static int HasTail(LPCSTR name, LPCSTR tail) {
   return !strcmp(last, tail);
 }
 
+// A picture opened from a file takes the file's name, unless the store had
+// room for only its first rows (message 1038): then it is untitled, so that
+// Save asks for a name instead of replacing the whole file with a part.
+static void KeepNameUnlessCut() {
+  if (imageCut) fileName[0] = 0;
+  SetTitle(fileName[0] ? fileName : noFile);
+}
+
 // The picture named on the command line, from the directory it named: a
 // TIFF file or a bitmap file by its extension, any other as LMR.
 static void CmdLineOpen(HWND hwnd) {
@@ -161,7 +169,7 @@ static void CmdLineOpen(HWND hwnd) {
   int loaded = kind == 1 ? LoadTiff(hwnd) : kind == 3 ? LoadBitmapFile(hwnd) : LoadImg(hwnd);
   if (loaded) {
     wFileType = kind;
-    SetTitle(fileName);
+    KeepNameUnlessCut();
     FirstPrint = 1;
     ResetPaintWindow();
   } else {
@@ -196,7 +204,7 @@ static void OpenCmd(HWND hwnd) {
   }
   if (loaded) {
     FirstPrint = 1;
-    SetTitle(fileName);
+    KeepNameUnlessCut();
     ResetPaintWindow();
   } else {
     fileName[0] = 0;

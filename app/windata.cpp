@@ -78,6 +78,7 @@ int imagePlanes, imagePixels;
 int imageByteWid;
 int bandHgt;
 int imageBands;
+int imageCut;
 VHANDLE hImageBitmap;
 VHANDLE* imageBitmap;
 HDC imageDC;

@@ -97,6 +97,7 @@ extern int imagePlanes, imagePixels;
 extern int imageByteWid;        // bytes of one row of one plane, even
 extern int bandHgt;             // rows per band
 extern int imageBands;
+extern int imageCut;             // the last AllocImg gave fewer rows than were asked for
 extern VHANDLE hImageBitmap;    // the band table, 0 when there is no picture
 extern VHANDLE* imageBitmap;    // the band table while it is locked
 extern HDC imageDC;             // memory DC for paging bands

@@ -58,6 +58,7 @@ static int AllocBands(int rowBytes, int planes, int* reduced) {
 
 int AllocImg(int width, int height, int planes, int bits, int clear) {
   FreeImg();
+  imageCut = 0;
   if (width < 1 || height < 1) return 0;
 
   HDC hdc = GetDC(limnarWnd[PARENTWND]);
@@ -94,6 +95,7 @@ int AllocImg(int width, int height, int planes, int bits, int clear) {
 
   imageWid = width;
   imageHgt = height < imageBands * bandHgt ? height : imageBands * bandHgt;
+  imageCut = imageHgt < height;
   imageByteWid = rowBytes;
   imagePixels = bits;
   imagePlanes = planes;

@@ -4,6 +4,7 @@
 
 #include "../files/picture_fixture.h"
 #include "platform/dospath.h"
+#include "platform/kernel_debug.h"
 
 namespace filestest {
 namespace {
@@ -390,6 +391,39 @@ TEST_F(FileDialog, ACommandLineNameEndingInTiffIsOpenedAsTiff) {
   EXPECT_EQ(Texts(), std::vector<std::string>{});
   EXPECT_EQ(wFileType, 1);
   EXPECT_EQ(imageWid, 40);
+}
+
+// A file whose picture the store can hold only in part opens untitled:
+// Save then asks for a name instead of replacing the whole file with the
+// rows that fitted.
+TEST_F(FileDialog, APictureOpenedOnlyInPartIsUntitled) {
+  ASSERT_EQ(AllocImg(20000, 20000, 1, 1, 1), 1);
+  SaveName("WHOLE.LMR");
+  ASSERT_EQ(SaveImg(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt, imageByteWid), 1);
+  const Bytes whole = ReadBytes(HostPath("WHOLE.LMR"));
+  AllocImg(20, 20, 1, 1, 1);
+  platform::debug::SetGlobalBudget(8u << 20);
+  platform::debug::SetFakeDiskFree(3, 4u << 20, 1u << 30);
+  for (WORD command : {IDM_OPEN, IDM_OPENCMDLINE}) {
+    if (command == IDM_OPEN)
+      Answer("", "", {{"106", "whole.lmr"}});
+    else
+      ASSERT_TRUE(CmdLineName(Path("whole.lmr").c_str()));
+    Answer("OK", "Image requested is too large, Reducing Height");
+    Command(command);
+    EXPECT_EQ(Pending(), 0u) << command;
+    EXPECT_LT(imageHgt, 20000) << command;
+    EXPECT_STREQ(fileName, "") << command;
+    char title[64];
+    GetWindowText(limnarWnd[PARENTWND], title, sizeof title);
+    EXPECT_STREQ(title, "Limnar - Untitled") << command;
+    Answer("Cancel");  // Save asks for a name
+    Command(IDM_SAVE);
+    EXPECT_EQ(Pending(), 0u) << command;
+    EXPECT_EQ(ReadBytes(HostPath("WHOLE.LMR")), whole) << command;
+  }
+  platform::debug::SetGlobalBudget(0);
+  platform::debug::ClearFakeDiskFree();
 }
 
 TEST_F(FileDialog, ACommandLineTiffIsOpenedOnceAsTiff) {
