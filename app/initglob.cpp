@@ -146,7 +146,7 @@ static int CreateChildren(HINSTANCE hInstance) {
 
 static void InitHelp() {
   GetProfileString("Limnar", "help", "", szHelpPath, sizeof szHelpPath);
-  if (!szHelpPath[0] && !DosGetCwd(szHelpPath, sizeof szHelpPath)) szHelpPath[0] = 0;
+  if (!szHelpPath[0]) CurrentDir(szHelpPath, sizeof szHelpPath);
   // The help system opens the file szHelpPath\LIMNAR.HLP here once it is
   // in the program.
 }
@@ -169,8 +169,8 @@ int CmdLineName(LPCSTR lpCmdLine) {
     *slash = 0;
     lstrcpy(filePath, fileName);
     memmove(fileName, slash + 1, strlen(slash + 1) + 1);
-  } else if (!DosGetCwd(filePath, sizeof filePath)) {
-    filePath[0] = 0;
+  } else {
+    CurrentDir(filePath, sizeof filePath);
   }
   if (!strchr(fileName, '.')) lstrcat(fileName, ".LMR");
   return 1;

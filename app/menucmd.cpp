@@ -80,13 +80,6 @@ LPCSTR MaskFromName(LPCSTR name, int bitmaps) {
   return "*.LMR";
 }
 
-// Makes a directory (with its drive, if it names one) the current one; a
-// failure is ignored, as the file dialog starts wherever it is.
-static void ChangeDir(LPCSTR path) {
-  if (path[0] && path[1] == ':') DosSetDrive(AnsiUpperChar(path[0]) - 'A' + 1);
-  DosChDir(path);
-}
-
 int SavePicture(HWND hwnd) {
   // What is painted on the screen goes into the store first: a file written
   // without it would be taken for the picture (the user has been told).
@@ -106,7 +99,7 @@ static int SaveQuestion(HWND hwnd) {
   namePtr = fileName;
   pathPtr = filePath;
   Terminatewnd();
-  if (filePath[0]) ChangeDir(filePath);
+  if (filePath[0]) changeDiskDir(filePath);
   if (!imageFlag) return 1;
 
   UpdatImg();
@@ -136,17 +129,6 @@ static void ClearCmd(HWND hwnd) {
   imageFlag = 0;
 }
 
-// The last characters of a name, in upper case, are tail (and there is
-// more to the name than the tail).
-static int HasTail(LPCSTR name, LPCSTR tail) {
-  int len = lstrlen(name), n = lstrlen(tail);
-  if (len <= n) return 0;
-  char last[8];
-  lstrcpy(last, name + len - n);
-  AnsiUpper(last);
-  return !strcmp(last, tail);
-}
-
 // A picture opened from a file takes the file's name, unless the store had
 // room for only its first rows (message 1038): then it is untitled, so that
 // Save asks for a name instead of replacing the whole file with a part.
@@ -159,13 +141,13 @@ static void KeepNameUnlessCut() {
 // TIFF file or a bitmap file by its extension, any other as LMR.
 static void CmdLineOpen(HWND hwnd) {
   Terminatewnd();
-  if (filePath[0]) ChangeDir(filePath);
+  if (filePath[0]) changeDiskDir(filePath);
   namePtr = fileName;
   // ".TIFF", as other systems name TIFF files, is TIFF too.
-  int kind = HasTail(fileName, ".TIF") || HasTail(fileName, ".TIFF")     ? 1
-             : HasTail(fileName, ".BMP") || HasTail(fileName, ".BM2") ||
-                       HasTail(fileName, ".BM4")                           ? 3
-                                                                           : 0;
+  const int tiff = EndsWithNoCase(fileName, ".TIF") || EndsWithNoCase(fileName, ".TIFF");
+  const int bitmap = EndsWithNoCase(fileName, ".BMP") || EndsWithNoCase(fileName, ".BM2") ||
+                     EndsWithNoCase(fileName, ".BM4");
+  int kind = tiff ? 1 : bitmap ? 3 : 0;
   int loaded = kind == 1 ? LoadTiff(hwnd) : kind == 3 ? LoadBitmapFile(hwnd) : LoadImg(hwnd);
   if (loaded) {
     wFileType = kind;
@@ -220,7 +202,7 @@ static void SaveCmd(HWND hwnd, WORD id) {
     WaitCursor wait;
     Terminatewnd();
     if (!UpdatImg()) return;  // the file would miss what is on the screen
-    if (filePath[0]) ChangeDir(filePath);
+    if (filePath[0]) changeDiskDir(filePath);
     lstrcpy(tempName, fileName);
   }
   // The old name goes back with its directory and kind, or a later Save

@@ -11,7 +11,7 @@ LPSTR GetFarString(int id) { return GetTableString(id); }
 // The scanner program is looked for in the directory the program was
 // started from.
 static void BuildLNSPath() {
-  if (!DosGetCwd(LNSPath, sizeof LNSPath - 12)) LNSPath[0] = 0;
+  CurrentDir(LNSPath, sizeof LNSPath - 12);
   int len = lstrlen(LNSPath);
   if (len > 0 && LNSPath[len - 1] != '\\') lstrcat(LNSPath, "\\");
   lstrcat(LNSPath, "LNSCAN.EXE");

@@ -14,9 +14,6 @@ BOOL FILEDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 // The information box (template 5) of the header just read; its lParam is
 // the kind of that header plus 1 (0: the kind in wFileType).
 BOOL INFODLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-// Makes a path's drive (when it names one) and then the path the current
-// ones; a failure is ignored.
-void changeDiskDir(LPCSTR path);
 
 // --- CLEARDLG -----------------------------------------------------------------------
 

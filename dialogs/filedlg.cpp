@@ -11,17 +11,6 @@ static int firstKind = IDC_KINDLMR, lastKind = IDC_KINDLMR;
 static char ownFile[PATHLEN];   // the full path of the picture's own file, or ""
 static int kindBefore;          // wFileType as the dialog found it
 
-void changeDiskDir(LPCSTR path) {
-  if (!path || !path[0]) return;
-  if (path[1] == ':') DosSetDrive(AnsiUpperChar(path[0]) - 'A' + 1);
-  DosChDir(path);
-}
-
-static int EndsWithNoCase(LPCSTR s, LPCSTR tail) {
-  size_t n = strlen(s), k = strlen(tail);
-  return n > k && !lstrcmpi(s + n - k, tail);
-}
-
 static int HasWildcard(LPCSTR s) { return strchr(s, '*') || strchr(s, '?'); }
 
 // The first n characters of s are prefix, in any letter case.
@@ -231,7 +220,7 @@ static void OkCommand(HWND hDlg) {
 
   lstrcpy(namePtr, text);
   AnsiUpper(namePtr);
-  if (!DosGetCwd(pathPtr, PATHLEN)) pathPtr[0] = 0;
+  CurrentDir(pathPtr, PATHLEN);
   EndDialog(hDlg, 1);
   UpdateWindow(limnarWnd[PAINTWND]);
 }

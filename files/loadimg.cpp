@@ -10,11 +10,6 @@ static void DefaultPicture() {
   imageFlag = 0;
 }
 
-static int EndsWith(LPCSTR name, LPCSTR tail) {
-  size_t n = strlen(name), k = strlen(tail);
-  return n > k && !strcmp(name + n - k, tail);
-}
-
 static WORD Word(const BYTE* p) { return (WORD)(p[0] | p[1] << 8); }
 
 static HFILE OpenForReading(LPCSTR name) {
@@ -121,7 +116,7 @@ int LoadImg(HWND hwnd) {
     ClearImg();
     return 0;
   }
-  if (!DosGetCwd(filePath, sizeof filePath)) filePath[0] = 0;
+  CurrentDir(filePath, sizeof filePath);
   return 1;
 }
 
@@ -182,7 +177,7 @@ static int EndMsp(LNSTREAM* stream, int ok) {
     ClearImg();
     return 0;
   }
-  if (!DosGetCwd(filePath, sizeof filePath)) filePath[0] = 0;
+  CurrentDir(filePath, sizeof filePath);
   return 1;
 }
 

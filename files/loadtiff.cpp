@@ -130,6 +130,6 @@ int LoadTiff(HWND hwnd) {
     ClearImg();
     return 0;
   }
-  if (!DosGetCwd(filePath, sizeof filePath)) filePath[0] = 0;
+  CurrentDir(filePath, sizeof filePath);
   return 1;
 }

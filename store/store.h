@@ -125,3 +125,19 @@ BOOL PolyTo(HDC hdc, POINT p1, POINT p2, int w, int h);
 // column (dx, dw) of hdc starting at dy, one band at a time. 1 or 0.
 int StrBltIn(HDC hdc, int dx, int dy, int dw, int dhmax, int sx, int sy, int sw, int sh, int oy,
              double f);
+
+// --- INDOS: the current drive and directory ----------------------------------------
+
+// Makes a path's drive (when it names one) and then the path the current
+// ones; a failure is ignored (the file dialog starts wherever it is).
+void changeDiskDir(LPCSTR path);
+// The current directory into buffer (size bytes), or "" when it cannot be
+// had.
+void CurrentDir(LPSTR buffer, int size);
+
+// --- QUTIL: names ---------------------------------------------------------------------
+
+// Whether a name ends in tail and has more before it: exactly, or in
+// either case.
+int EndsWith(LPCSTR name, LPCSTR tail);
+int EndsWithNoCase(LPCSTR name, LPCSTR tail);
