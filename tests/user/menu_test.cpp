@@ -82,6 +82,17 @@ class SampleMenus : public ::testing::Test {
     d->WithBaton([&] { s = GetMenuState(GetMenu(main), id, MF_BYCOMMAND); });
     return s;
   }
+  // The Options title (the second on the bar) grayed.
+  void GrayOptions() {
+    d->WithBaton([&] {
+      EnableMenuItem(GetMenu(main), 1, MF_BYPOSITION | MF_GRAYED);
+      DrawMenuBar(main);
+    });
+  }
+  bool PopupShown() {
+    HWND p = d->FindWindow("#32768", nullptr);
+    return p && d->Visible(p);
+  }
   std::unique_ptr<TestDriver> d;
   HWND main;
 };
@@ -192,55 +203,41 @@ TEST_F(SampleMenus, KeyboardAccess) {
 
 // A grayed pop-up on the bar is selected but does not drop down.
 TEST_F(SampleMenus, AGrayedPopupStaysClosed) {
-  d->WithBaton([&] {
-    EnableMenuItem(GetMenu(main), 1, MF_BYPOSITION | MF_GRAYED);
-    DrawMenuBar(main);
-  });
-  auto popupShown = [&] {
-    HWND p = d->FindWindow("#32768", nullptr);
-    return p && d->Visible(p);
-  };
+  GrayOptions();
   d->Key('O', platform::kAlt);
-  EXPECT_FALSE(popupShown());
+  EXPECT_FALSE(PopupShown());
   d->Key(VK_DOWN);
-  EXPECT_FALSE(popupShown());
+  EXPECT_FALSE(PopupShown());
   d->Key(VK_ESCAPE);
   d->Key(VK_ESCAPE);
   EXPECT_FALSE(d->ChooseMenu(main, "Options/Ruler"));
-  EXPECT_FALSE(popupShown());
+  EXPECT_FALSE(PopupShown());
   EXPECT_TRUE(Commands().empty());
 }
 
 // With a pop-up down, the arrows along the bar drop each title's pop-up in
 // turn; a grayed title (or a command) on the way does not end that.
 TEST_F(SampleMenus, ArrowsAlongTheBarGoOnDroppingPastAGrayedTitle) {
-  d->WithBaton([&] {
-    EnableMenuItem(GetMenu(main), 1, MF_BYPOSITION | MF_GRAYED);
-    DrawMenuBar(main);
-  });
-  auto popupShown = [&] {
-    HWND p = d->FindWindow("#32768", nullptr);
-    return p && d->Visible(p);
-  };
+  GrayOptions();
   d->Key('F', platform::kAlt);
-  EXPECT_TRUE(popupShown());
+  EXPECT_TRUE(PopupShown());
   d->Key(VK_RIGHT);  // Options, grayed
-  EXPECT_FALSE(popupShown());
+  EXPECT_FALSE(PopupShown());
   d->Key(VK_RIGHT);  // Help, a command
   d->Key(VK_RIGHT);  // the system menu
-  EXPECT_TRUE(popupShown());
+  EXPECT_TRUE(PopupShown());
   d->Key(VK_RIGHT);  // File again
-  EXPECT_TRUE(popupShown());
+  EXPECT_TRUE(PopupShown());
   d->Key(VK_RETURN);
   EXPECT_EQ(Commands(), (std::vector<WORD>{IDM_NEW}));
   // Back from the grayed title as well.
   d->Key('F', platform::kAlt);
   d->Key(VK_RIGHT);
   d->Key(VK_LEFT);  // back on File from the grayed title
-  EXPECT_TRUE(popupShown());
+  EXPECT_TRUE(PopupShown());
   d->Key(VK_ESCAPE);
   d->Key(VK_ESCAPE);
-  EXPECT_FALSE(popupShown());
+  EXPECT_FALSE(PopupShown());
 }
 
 TEST_F(SampleMenus, Accelerators) {
