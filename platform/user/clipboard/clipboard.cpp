@@ -94,25 +94,33 @@ void FreeAll() {
   c.order.clear();
 }
 
-// The CF_TEXT in the clipboard, asking its owner for it when it was promised
-// and render is true.
+// The data of a format, which the owner puts in (without opening the
+// clipboard) when it only promised it.
+HANDLE Rendered(WORD format) {
+  ClipboardState& c = Clip();
+  auto it = c.data.find(format);
+  if (it == c.data.end()) return HANDLE();
+  if (!it->second && c.owner && IsWindow(c.owner)) {
+    ++c.rendering;
+    SendMessage(c.owner, WM_RENDERFORMAT, format, 0);
+    --c.rendering;
+    it = c.data.find(format);
+    if (it == c.data.end()) return HANDLE();
+  }
+  return it->second;
+}
+
+// The CF_TEXT in the clipboard, rendered when it was promised and render is
+// true.
 std::optional<std::string> TextNow(bool render) {
   ClipboardState& c = Clip();
   auto it = c.data.find(CF_TEXT);
-  if (it == c.data.end()) return std::nullopt;
-  if (!it->second && render && c.owner && IsWindow(c.owner)) {
-    ++c.rendering;
-    SendMessage(c.owner, WM_RENDERFORMAT, CF_TEXT, 0);
-    --c.rendering;
-    it = c.data.find(CF_TEXT);
-    if (it == c.data.end()) return std::nullopt;
-  }
-  if (!it->second) return std::nullopt;
-  const char* p = GlobalLock(it->second);
+  HANDLE h = render ? Rendered(CF_TEXT) : it != c.data.end() ? it->second : HANDLE();
+  const char* p = h ? GlobalLock(h) : nullptr;
   if (!p) return std::nullopt;
-  DWORD size = GlobalSize(it->second);
+  DWORD size = GlobalSize(h);
   std::string text(p, std::find(p, p + size, '\0'));
-  GlobalUnlock(it->second);
+  GlobalUnlock(h);
   return text;
 }
 
@@ -236,19 +244,8 @@ HANDLE SetClipboardData(WORD wFormat, HANDLE hMem) {
 }
 
 HANDLE GetClipboardData(WORD wFormat) {
-  ClipboardState& c = Clip();
   if (!OpenByCaller()) return HANDLE();
-  auto it = c.data.find(wFormat);
-  if (it == c.data.end()) return HANDLE();
-  if (!it->second && c.owner && IsWindow(c.owner)) {
-    // The owner puts the data in without opening the clipboard.
-    ++c.rendering;
-    SendMessage(c.owner, WM_RENDERFORMAT, wFormat, 0);
-    --c.rendering;
-    it = c.data.find(wFormat);
-    if (it == c.data.end()) return HANDLE();
-  }
-  return it->second;
+  return Rendered(wFormat);
 }
 
 BOOL IsClipboardFormatAvailable(WORD wFormat) { return Clip().data.count(wFormat) != 0; }
