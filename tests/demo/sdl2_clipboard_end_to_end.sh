@@ -23,7 +23,7 @@ await() {
 await_host() {
   local got
   for _ in $(seq 200); do
-    got=$(xclip -o -selection clipboard 2>/dev/null) && [ "$got" = "$1" ] && return 0
+    got=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) && [ "$got" = "$1" ] && return 0
     sleep 0.05
   done
   fail "the host's clipboard holds \"$got\", not \"$1\""
