@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "backend/sdl2_beep.h"
+#include "backend/sdl2_clipboard.h"
 #include "kernel/cp1252.h"
 #include "user.h"
 #include "user/compose.h"
@@ -143,6 +144,9 @@ bool RunSdl2(const ProgramOptions& o, Task* program) {
   std::mutex warpMutex;
   std::optional<POINT> warp;
   StartBeeps();
+  StartClipboard();
+  // The host's text is there for the program from the start.
+  bool hostClipboard = true;
   {
     BatonGuard g;
     user::SetPointerWarpHook([&](POINT p) {
@@ -204,6 +208,12 @@ bool RunSdl2(const ProgramOptions& o, Task* program) {
         }
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_EXPOSED) dirty = true;
+          // Coming back from another program of the host, whose copying
+          // may not have been announced.
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) hostClipboard = true;
+          break;
+        case SDL_CLIPBOARDUPDATE:
+          hostClipboard = true;
           break;
       }
       got = SDL_PollEvent(&e);
@@ -232,6 +242,8 @@ bool RunSdl2(const ProgramOptions& o, Task* program) {
     if (pendingWarp)
       SDL_WarpMouseInWindow(win, pendingWarp->x * scale + scale / 2, pendingWarp->y * scale + scale / 2);
     if (finished) break;
+    SyncClipboard(hostClipboard);
+    hostClipboard = false;
     if (dirty && frame.width > 0) {
       SDL_UpdateTexture(tex, nullptr, frame.bits.data(), frame.stride);
       SDL_RenderClear(ren);
@@ -244,6 +256,7 @@ bool RunSdl2(const ProgramOptions& o, Task* program) {
     BatonGuard g;
     user::SetPointerWarpHook(nullptr);
   }
+  StopClipboard();
   StopBeeps();
   SDL_DestroyTexture(tex);
   SDL_DestroyRenderer(ren);

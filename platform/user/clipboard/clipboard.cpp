@@ -4,15 +4,21 @@
 // WM_DRAWCLIPBOARD. What is put in belongs to the clipboard: bitmaps and
 // metafile pictures are freed with their GDI objects when the clipboard is
 // emptied, other formats as the global memory blocks they are.
+//
+// Where the host has a clipboard too, the text goes both ways (host.h).
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gdi.h"
 #include "kernel.h"
+#include "kernel/cp1252.h"
 #include "platform/task.h"
 #include "user.h"
+#include "user/clipboard/host.h"
 #include "user/internal.h"
 
 namespace {
@@ -27,6 +33,12 @@ struct ClipboardState {
   std::vector<WORD> order;     // formats in the order they were set
   HWND viewer;                 // the first window of the viewer chain
   int rendering = 0;           // inside WM_RENDERFORMAT or WM_RENDERALLFORMATS
+  bool textSet = false;        // CF_TEXT put in since it was opened
+
+  // The edge to the host's clipboard: who hears the text put in, and the
+  // host's text as last given to it or taken from it.
+  std::function<void(const std::string&)> textHook;
+  std::optional<std::string> hostText;
 };
 
 ClipboardState& Clip() {
@@ -82,11 +94,57 @@ void FreeAll() {
   c.order.clear();
 }
 
+// The data of a format, which the owner puts in (without opening the
+// clipboard) when it only promised it.
+HANDLE Rendered(WORD format) {
+  ClipboardState& c = Clip();
+  auto it = c.data.find(format);
+  if (it == c.data.end()) return HANDLE();
+  if (!it->second && c.owner && IsWindow(c.owner)) {
+    ++c.rendering;
+    SendMessage(c.owner, WM_RENDERFORMAT, format, 0);
+    --c.rendering;
+    it = c.data.find(format);
+    if (it == c.data.end()) return HANDLE();
+  }
+  return it->second;
+}
+
+// The CF_TEXT in the clipboard, rendered when it was promised and render is
+// true.
+std::optional<std::string> TextNow(bool render) {
+  ClipboardState& c = Clip();
+  auto it = c.data.find(CF_TEXT);
+  HANDLE h = render ? Rendered(CF_TEXT) : it != c.data.end() ? it->second : HANDLE();
+  const char* p = h ? GlobalLock(h) : nullptr;
+  if (!p) return std::nullopt;
+  DWORD size = GlobalSize(h);
+  std::string text(p, std::find(p, p + size, '\0'));
+  GlobalUnlock(h);
+  return text;
+}
+
+// A program's new text goes to the host.
+void GiveHostText() {
+  ClipboardState& c = Clip();
+  if (!c.textHook) return;
+  std::optional<std::string> text = TextNow(true);
+  if (!text) return;
+  std::string host = platform::user::ClipboardTextToHost(*text);
+  c.hostText = host;
+  auto hook = c.textHook;
+  hook(host);
+}
+
 void CloseNow() {
   ClipboardState& c = Clip();
   c.open = false;
   c.openedBy = HWND();
   c.openTask = nullptr;
+  if (c.textSet) {
+    c.textSet = false;
+    GiveHostText();
+  }
   if (c.changed) {
     c.changed = false;
     if (c.viewer && !IsWindow(c.viewer)) c.viewer = HWND();
@@ -137,6 +195,7 @@ BOOL OpenClipboard(HWND hWnd) {
   c.openedBy = hWnd;
   c.openTask = platform::CurrentTask();
   c.changed = false;
+  c.textSet = false;
   return TRUE;
 }
 
@@ -176,25 +235,17 @@ HANDLE SetClipboardData(WORD wFormat, HANDLE hMem) {
     c.data[wFormat] = hMem;
     c.order.push_back(wFormat);
   }
-  if (!c.rendering) c.changed = true;
+  if (!c.rendering) {
+    c.changed = true;
+    if (wFormat == CF_TEXT) c.textSet = true;
+  }
   // hMem 0: the owner renders the format when it is asked for.
   return hMem;
 }
 
 HANDLE GetClipboardData(WORD wFormat) {
-  ClipboardState& c = Clip();
   if (!OpenByCaller()) return HANDLE();
-  auto it = c.data.find(wFormat);
-  if (it == c.data.end()) return HANDLE();
-  if (!it->second && c.owner && IsWindow(c.owner)) {
-    // The owner puts the data in without opening the clipboard.
-    ++c.rendering;
-    SendMessage(c.owner, WM_RENDERFORMAT, wFormat, 0);
-    --c.rendering;
-    it = c.data.find(wFormat);
-    if (it == c.data.end()) return HANDLE();
-  }
-  return it->second;
+  return Rendered(wFormat);
 }
 
 BOOL IsClipboardFormatAvailable(WORD wFormat) { return Clip().data.count(wFormat) != 0; }
@@ -250,3 +301,75 @@ BOOL ChangeClipboardChain(HWND hWnd, HWND hWndNext) {
   if (!c.viewer) return FALSE;
   return SendMessage(c.viewer, WM_CHANGECBCHAIN, WPARAM(WORD(hWnd)), LPARAM(WORD(hWndNext))) != 0;
 }
+
+// --- The edge to the host's clipboard -------------------------------------------
+
+namespace platform::user {
+
+void SetClipboardTextHook(std::function<void(const std::string&)> hook) {
+  Clip().textHook = std::move(hook);
+}
+
+bool PutHostClipboardText(const std::string& hostText) {
+  WatchWindows();
+  ClipboardState& c = Clip();
+  if (c.open && !StaleOpen()) return false;
+  if (c.hostText == hostText) return true;
+  if (hostText.empty()) {
+    c.hostText = hostText;
+    return true;
+  }
+  std::string ansi = ClipboardTextFromHost(hostText);
+  if (TextNow(false) == ansi) {
+    c.hostText = hostText;
+    return true;
+  }
+  HANDLE h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(ansi.size() + 1));
+  char* p = h ? GlobalLock(h) : nullptr;
+  if (!p) {
+    if (h) GlobalFree(h);
+    return true;  // no room: the clipboard keeps what it has, and the host's text is asked again
+  }
+  std::copy(ansi.begin(), ansi.end(), p);
+  p[ansi.size()] = 0;
+  GlobalUnlock(h);
+  c.hostText = hostText;
+  OpenClipboard(HWND());
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, h);
+  c.textSet = false;  // the host has it already
+  CloseClipboard();
+  return true;
+}
+
+std::string ClipboardTextToHost(std::string_view ansi) {
+  std::string utf8 = kernel::AnsiToUtf8(ansi);
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i)
+    if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')) out += utf8[i];
+  return out;
+}
+
+std::string ClipboardTextFromHost(std::string_view hostText) {
+  std::string out;
+  out.reserve(hostText.size() + hostText.size() / 8);
+  size_t i = 0;
+  while (i < hostText.size()) {
+    auto c = static_cast<unsigned char>(hostText[i]);
+    // One character: its lead byte and as many continuation bytes as the
+    // lead byte calls for (fewer when the text breaks off).
+    size_t want = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    size_t n = 1;
+    while (n < want && i + n < hostText.size() &&
+           (static_cast<unsigned char>(hostText[i + n]) & 0xC0) == 0x80)
+      ++n;
+    if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
+    std::optional<std::string> ansi = kernel::Utf8ToAnsi(hostText.substr(i, n));
+    out += ansi && ansi->size() == 1 ? *ansi : std::string("?");
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace platform::user

@@ -1,11 +1,13 @@
 // The clipboard: opening, owners and WM_DESTROYCLIPBOARD, the formats and
 // the objects the clipboard takes over, delayed rendering, and the viewer
-// chain with WM_DRAWCLIPBOARD and WM_CHANGECBCHAIN.
+// chain with WM_DRAWCLIPBOARD and WM_CHANGECBCHAIN; the text that goes to
+// and comes from a host's clipboard.
 #include <cstring>
 #include <map>
 
 #include "dialog_env.h"
 #include "platform/handles.h"
+#include "user/clipboard/host.h"
 
 using namespace dtest;
 
@@ -42,7 +44,7 @@ class ClipboardTest : public ::testing::Test {
     DestroyWindow(b);
     Pump();
   }
-  int Count(HWND w, UINT msg) {
+  int Count(HWND w, UINT msg) const {
     int n = 0;
     for (const Msg& m : Log()) n += m.hwnd == w && m.msg == msg;
     return n;
@@ -238,6 +240,168 @@ TEST_F(ClipboardTest, RegisteredFormatsHaveNames) {
   EXPECT_EQ(GetClipboardFormatName(f, name, sizeof name), 13);
   EXPECT_STREQ(name, "Limnar Cutout");
   EXPECT_EQ(GetClipboardFormatName(CF_TEXT, name, sizeof name), 0);
+}
+
+// --- The host's clipboard -------------------------------------------------------------
+
+TEST(ClipboardHostText, ConvertsTheCodePageAndTheLineEnds) {
+  struct Case {
+    const char* ansi;
+    const char* host;
+  };
+  // Both ways.
+  for (const Case& c : {Case{"plain", "plain"}, Case{"Zo\xe9", "Zoé"}, Case{"\x80 5", "€ 5"},
+                        Case{"one\r\ntwo\r\n", "one\ntwo\n"}, Case{"\x81", "\xc2\x81"}}) {
+    EXPECT_EQ(platform::user::ClipboardTextToHost(c.ansi), c.host) << c.ansi;
+    EXPECT_EQ(platform::user::ClipboardTextFromHost(c.host), c.ansi) << c.host;
+  }
+  // What the code page lacks, and what is not UTF-8, is one '?' a character;
+  // the host's line ends become CR LF, those that are CR LF already stay.
+  for (const Case& c : {Case{"a?b", "a→b"}, Case{"?!", "😀!"}, Case{"?x", "\xff" "x"},
+                        Case{"\xe9?", "é\xa9"}, Case{"L?", "L\xc3"}, Case{"e?", "e\xcc\x81"},
+                        Case{"a\r\nb\r\n\r\nc", "a\nb\r\n\nc"}, Case{"a\rb", "a\rb"}}) {
+    EXPECT_EQ(platform::user::ClipboardTextFromHost(c.host), c.ansi) << c.host;
+  }
+  // A lone CR is no line end of the host's either.
+  EXPECT_EQ(platform::user::ClipboardTextToHost("a\rb\n"), "a\rb\n");
+}
+
+class ClipboardHostTest : public ClipboardTest {
+ protected:
+  void SetUp() override {
+    ClipboardTest::SetUp();
+    platform::user::SetClipboardTextHook([this](const std::string& t) { given.push_back(t); });
+  }
+  void TearDown() override {
+    platform::user::SetClipboardTextHook(nullptr);
+    ClipboardTest::TearDown();
+  }
+  // What a program does to copy.
+  void Put(HWND w, WORD format, HANDLE h, bool empty = true) {
+    ASSERT_TRUE(OpenClipboard(w));
+    if (empty) EmptyClipboard();
+    SetClipboardData(format, h);
+    CloseClipboard();
+  }
+  std::string TextNow() {
+    EXPECT_TRUE(OpenClipboard(b));
+    HANDLE h = GetClipboardData(CF_TEXT);
+    std::string s = h ? TextOf(h) : "(none)";
+    CloseClipboard();
+    return s;
+  }
+  std::vector<std::string> given;  // what the host was given
+};
+
+TEST_F(ClipboardHostTest, AProgramsTextGoesToTheHostWhenTheClipboardCloses) {
+  Put(a, CF_TEXT, TextBlock("Zo\xe9\r\nAnn"));
+  EXPECT_EQ(given, std::vector<std::string>{"Zoé\nAnn"});
+  // Opening and closing, emptying, or other formats only: the host keeps it.
+  ASSERT_TRUE(OpenClipboard(a));
+  CloseClipboard();
+  Put(a, CF_BITMAP, CreateBitmap(8, 8, 1, 1, nullptr));
+  ASSERT_TRUE(OpenClipboard(a));
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_EQ(given.size(), 1u);
+  // Reading it is no change either.
+  EXPECT_EQ(TextNow(), "(none)");
+  EXPECT_EQ(given.size(), 1u);
+}
+
+TEST_F(ClipboardHostTest, PromisedTextIsRenderedForTheHost) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = RendererProc;
+  wc.lpszClassName = "HostRenderer";
+  RegisterClass(&wc);
+  HWND r = CreateWindow("HostRenderer", "", WS_OVERLAPPED, 0, 0, 10, 10, HWND(), HMENU(),
+                        HINSTANCE(), nullptr);
+  Put(r, CF_TEXT, HANDLE());
+  EXPECT_EQ(Count(r, WM_RENDERFORMAT), 1);
+  EXPECT_EQ(given, std::vector<std::string>{"rendered"});
+  EXPECT_EQ(TextNow(), "rendered");
+  EXPECT_EQ(Count(r, WM_RENDERFORMAT), 1);  // once only
+  DestroyWindow(r);
+}
+
+TEST_F(ClipboardHostTest, TheHostsTextComesInOwnedByNoWindowWithTheNotices) {
+  using platform::Kind;
+  using platform::LiveCount;
+  size_t bitmaps = LiveCount(Kind::Bitmap);
+  Put(a, CF_TEXT, TextBlock("mine"));
+  Put(a, CF_BITMAP, CreateBitmap(8, 8, 1, 1, nullptr), false);
+  HWND viewer = RecordingWindow("Viewer");
+  HWND next = SetClipboardViewer(viewer);
+  given.clear();
+  ClearLog();
+
+  EXPECT_TRUE(platform::user::PutHostClipboardText("Léa\nBo"));
+  EXPECT_EQ(Count(a, WM_DESTROYCLIPBOARD), 1);
+  EXPECT_EQ(Count(viewer, WM_DRAWCLIPBOARD), 1);
+  EXPECT_EQ(GetClipboardOwner(), HWND());
+  EXPECT_EQ(CountClipboardFormats(), 1);
+  EXPECT_EQ(LiveCount(Kind::Bitmap), bitmaps);  // the program's bitmap went with the emptying
+  EXPECT_EQ(TextNow(), "L\xe9" "a\r\nBo");
+  EXPECT_TRUE(given.empty());  // not back to the host
+
+  // An edit field pastes it.
+  HWND e = CreateWindow("edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200,
+                        24, a, HMENU(1), HINSTANCE(), nullptr);
+  EXPECT_TRUE(platform::user::PutHostClipboardText("Léa"));
+  SetFocus(e);
+  Key(VK_INSERT, HWND(), true);  // Shift+Ins
+  char buf[32];
+  GetWindowText(e, buf, sizeof buf);
+  EXPECT_STREQ(buf, "L\xe9" "a");
+  // The field copies it back: the host hears it again, and has it.
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(0, 3));
+  Key(VK_INSERT, HWND(), false, true);  // Ctrl+Ins
+  EXPECT_EQ(given, std::vector<std::string>{"Léa"});
+  ChangeClipboardChain(viewer, next);
+  DestroyWindow(viewer);
+}
+
+TEST_F(ClipboardHostTest, TextThatIsNoNewsChangesNothing) {
+  HBITMAP bm = CreateBitmap(8, 8, 1, 1, nullptr);
+  Put(a, CF_TEXT, TextBlock("Zo\xe9"));
+  Put(a, CF_BITMAP, bm, false);
+  ClearLog();
+  auto unchanged = [&](const char* what) {
+    EXPECT_EQ(GetClipboardOwner(), a) << what;
+    EXPECT_EQ(Count(a, WM_DESTROYCLIPBOARD), 0) << what;
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP)) << what;
+  };
+  // What the host was just given comes back (no loop).
+  EXPECT_TRUE(platform::user::PutHostClipboardText(given.back()));
+  unchanged("the text given");
+  // The host has no text.
+  EXPECT_TRUE(platform::user::PutHostClipboardText(""));
+  unchanged("no text");
+  // The host's text is what the clipboard holds, after all.
+  EXPECT_TRUE(platform::user::PutHostClipboardText("Zoé"));
+  unchanged("the same text");
+
+  // The program copies a picture only: the host keeps the text it was
+  // given, which is no news when it comes back.
+  Put(a, CF_BITMAP, CreateBitmap(8, 8, 1, 1, nullptr));
+  ClearLog();
+  EXPECT_TRUE(platform::user::PutHostClipboardText("Zoé"));
+  unchanged("the host's old text");
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+  // New text is news.
+  EXPECT_TRUE(platform::user::PutHostClipboardText("Zoe"));
+  EXPECT_EQ(Count(a, WM_DESTROYCLIPBOARD), 1);
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+  EXPECT_EQ(TextNow(), "Zoe");
+}
+
+TEST_F(ClipboardHostTest, WhileAProgramHasTheClipboardOpenTheHostsTextWaits) {
+  ASSERT_TRUE(OpenClipboard(a));
+  EXPECT_FALSE(platform::user::PutHostClipboardText("later"));
+  EXPECT_EQ(CountClipboardFormats(), 0);
+  CloseClipboard();
+  EXPECT_TRUE(platform::user::PutHostClipboardText("later"));
+  EXPECT_EQ(TextNow(), "later");
 }
 
 }  // namespace
