@@ -3,8 +3,8 @@
 
 namespace platform::backend {
 
-// Opens the host's audio for beeps; without an audio device beeps stay
-// silent (and are still counted).
+// Beeps sound from StartBeeps on, the host's audio opened at the first;
+// without an audio device they stay silent (and are still counted).
 void StartBeeps();
 void StopBeeps();
 

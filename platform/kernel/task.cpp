@@ -12,14 +12,23 @@
 namespace platform {
 namespace {
 
-std::mutex batonMutex;
-std::condition_variable batonCv;
+// The baton is never destroyed: when the process ends from inside a library
+// (exit() while program tasks still wait on it), its threads go with the
+// process instead of holding up the end.
+std::mutex& batonMutex = *new std::mutex;
+std::condition_variable& batonCv = *new std::condition_variable;
 thread_local bool batonHeld = false;
 
 struct TaskRecord {
   std::unique_ptr<Task> task;
   std::thread thread;
   bool ownThread = false;  // started by TaskStart (a program), not adopted
+  // Records outlive their tasks only when the process ends from inside
+  // (exit() from a library, as Xlib calls it when the display goes): the
+  // process ends with its code and takes the thread with it.
+  ~TaskRecord() {
+    if (thread.joinable()) thread.detach();
+  }
 };
 
 std::vector<std::unique_ptr<TaskRecord>>& records() {

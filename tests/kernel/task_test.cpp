@@ -45,3 +45,22 @@ TEST(Tasks, IdleWhenEveryTaskWaitsForNothing) {
   BatonNotify();
   EXPECT_EQ(TaskJoin(t), 0);
 }
+
+// A library that ends the process from inside (as Xlib does when the
+// display goes away) ends it with its exit code, though program tasks still
+// run, instead of aborting on their threads.
+TEST(TasksDeathTest, ExitWhileATaskRunsEndsWithTheExitCode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        {
+          BatonGuard guard;
+          TaskStart("waiting", "", 1, [](Task*) {
+            BatonWait([] { return false; });
+            return 0;
+          });
+        }
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(3), "");
+}
