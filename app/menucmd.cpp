@@ -67,15 +67,16 @@ int LnDialogBox(HWND hwnd, int templateId, DLGPROC proc) {
   return DialogBox(hInst, MAKEINTRESOURCE(templateId), hwnd, proc);
 }
 
-// The file dialog's starting mask from the last four characters of a name
-// (exact comparison): ".LMR" and ".TIF" keep their kind; with bitmaps,
-// ".BMP", ".BM2" and ".BM4" give "*.BMP"; anything else "*.LMR".
+// The file dialog's starting mask from the end of a name: ".TIF" (and
+// ".TIFF") give "*.TIF"; with bitmaps, ".BMP", ".BM2" and ".BM4" give
+// "*.BMP"; anything else "*.LMR". The dialogs give names in upper case,
+// but one from the command line keeps the case it was typed in.
 LPCSTR MaskFromName(LPCSTR name, int bitmaps) {
   int len = name ? lstrlen(name) : 0;
   if (len < 4) return "*.LMR";
   LPCSTR ext = name + len - 4;
-  if (!strcmp(ext, ".TIF")) return "*.TIF";
-  if (bitmaps && (!strcmp(ext, ".BMP") || !strcmp(ext, ".BM2") || !strcmp(ext, ".BM4")))
+  if (!lstrcmpi(ext, ".TIF") || (len > 4 && !lstrcmpi(ext - 1, ".TIFF"))) return "*.TIF";
+  if (bitmaps && (!lstrcmpi(ext, ".BMP") || !lstrcmpi(ext, ".BM2") || !lstrcmpi(ext, ".BM4")))
     return "*.BMP";
   return "*.LMR";
 }

@@ -51,7 +51,8 @@ static int ReadLmrRows(LNSTREAM* stream, int bytesPerLine, int raw) {
 }
 
 int LoadImg(HWND hwnd) {
-  if (EndsWith(namePtr, ".MSP")) {
+  // A name from the command line keeps the letter case it was typed in.
+  if (EndsWithNoCase(namePtr, ".MSP")) {
     if (SimpleMessage(IDS_OLDFORMAT, NULL, MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL) return 0;
     int result = LoadMSPImg(hwnd);
     // The translated picture is new and unsaved, under the LMR name.

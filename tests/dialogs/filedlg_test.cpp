@@ -426,6 +426,38 @@ TEST_F(FileDialog, APictureOpenedOnlyInPartIsUntitled) {
   platform::debug::ClearFakeDiskFree();
 }
 
+// A name from the command line keeps the letter case it was typed in: a
+// picture opened as "line.tif" (or "line.tiff") is a TIFF picture to the
+// file dialogs too, which start with its kind and its mask.
+TEST_F(FileDialog, TheDialogsStartWithTheKindOfALowerCaseCommandLineName) {
+  wFileType = 1;
+  for (const char* file : {"LINE.TIF", "LINE.TIFF"}) {
+    SaveName(file);
+    ASSERT_EQ(SaveTiff(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt), 1);
+  }
+  for (const char* name : {"line.tif", "line.tiff"}) {
+    for (WORD command : {IDM_OPEN, IDM_SAVEAS}) {
+      wFileType = 0;
+      ASSERT_TRUE(CmdLineName(Path(name).c_str()));
+      Command(IDM_OPENCMDLINE);
+      ASSERT_EQ(wFileType, 1) << name;
+      dlg::ClearTranscript();
+      Answer("Cancel");
+      Command(command);
+      ASSERT_EQ(Shown().size(), 1u) << name << " " << command;
+      const dlg::DialogFacts f = Shown()[0].facts;
+      auto control = [&](int id) {
+        for (const dlg::ControlFacts& c : f.controls)
+          if (c.id == id) return c;
+        return dlg::ControlFacts{};
+      };
+      EXPECT_EQ(control(IDC_KINDTIFF).checked, 1) << name << " " << command;
+      EXPECT_EQ(control(IDC_KINDLMR).checked, 0) << name << " " << command;
+      if (command == IDM_OPEN) EXPECT_EQ(control(IDC_FILENAME).text, "*.TIF") << name;
+    }
+  }
+}
+
 TEST_F(FileDialog, ACommandLineTiffIsOpenedOnceAsTiff) {
   SaveName("LINE.TIF");
   wFileType = 1;

@@ -226,6 +226,27 @@ TEST_F(LmrTest, AnMspFileIsTranslatedWhenTheUserAgrees) {
   EXPECT_EQ(Pending(), 0u);
 }
 
+// A name as the command line gives it keeps its letter case: "old.msp"
+// is an MSP picture as much as "OLD.MSP" is, not an LMR file with a wrong
+// header.
+TEST_F(LmrTest, AnMspNameInLowerCaseIsTranslatedToo) {
+  Bytes file = MspHeader(false, 10, 2);
+  file.insert(file.end(), {0xAB, 0xC0, 0x12, 0x40});
+  WriteBytes(Path("old.msp"), file);
+  AllocImg(20, 10, 1, 1, 1);
+  char name[PATHLEN];
+  lstrcpy(name, Path("old.msp").c_str());
+  namePtr = name;
+
+  Answer("OK");  // whichever box comes, so that a wrong one fails the test
+  EXPECT_EQ(LoadImg(limnarWnd[PARENTWND]), 1);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"This is an old format; \nTranslate to LMR format?"});
+  EXPECT_EQ(std::string(name), Path("old.LMR"));
+  EXPECT_EQ(imageWid, 10);
+  EXPECT_EQ(PictureRows()[1][0], 0x12);
+  EXPECT_EQ(Pending(), 0u);
+}
+
 TEST_F(LmrTest, Msp2RowsAreDecodedEachFromItsOwnPlace) {
   // Row 0: the example row; row 1: length 0, white whatever follows; row
   // 2: a code longer than 2000 bytes; row 3 after it.
