@@ -453,7 +453,9 @@ TEST_F(FileDialog, TheDialogsStartWithTheKindOfALowerCaseCommandLineName) {
       };
       EXPECT_EQ(control(IDC_KINDTIFF).checked, 1) << name << " " << command;
       EXPECT_EQ(control(IDC_KINDLMR).checked, 0) << name << " " << command;
-      if (command == IDM_OPEN) EXPECT_EQ(control(IDC_FILENAME).text, "*.TIF") << name;
+      if (command == IDM_OPEN) {
+        EXPECT_EQ(control(IDC_FILENAME).text, "*.TIF") << name;
+      }
     }
   }
 }
