@@ -68,6 +68,10 @@ bool Fill(HWND hDlg, const std::string& idOrText, const std::string& text);
 bool Choose(HWND hDlg, const std::string& idOrText, const std::string& item, bool doubleClick);
 // Check: a check box or radio button is clicked until it shows the state.
 bool Check(HWND hDlg, const std::string& idOrText, bool checked);
+// CheckLater: the same, with the click posted where one click gives the
+// state (radio buttons, two-state check boxes), so that whatever it opens
+// waits for the caller's next steps; a three-state box is clicked at once.
+bool CheckLater(HWND hDlg, const std::string& idOrText, bool checked);
 
 // An answer given in advance for the next dialog or message box that waits
 // for input. expect (when not empty) must match the message of a box (or

@@ -199,6 +199,15 @@ bool Check(HWND hDlg, const std::string& idOrText, bool checked) {
   return IsWindow(h) && (SendMessage(h, BM_GETCHECK, 0, 0) != 0) == checked;
 }
 
+bool CheckLater(HWND hDlg, const std::string& idOrText, bool checked) {
+  HWND h = FindControl(hDlg, idOrText);
+  if (!h || !IsWindowEnabled(h) || ClassOf(h) != "button") return false;
+  if ((SendMessage(h, BM_GETCHECK, 0, 0) != 0) == checked) return true;
+  const LONG style = GetWindowLong(h, GWL_STYLE) & 0xF;
+  if (style == BS_3STATE || style == BS_AUTO3STATE) return Check(hDlg, idOrText, checked);
+  return PostMessage(h, user::controls::kBmClick, 0, 0);
+}
+
 void QueueAnswer(Answer answer) {
   Answers().push_back(std::move(answer));
   // A modal loop that waits already must look at it.

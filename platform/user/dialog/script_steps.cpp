@@ -177,7 +177,8 @@ void RegisterSteps() {
                        if (a.size() != 2 || !Control(a, 0, &ctl, e)) return false;
                        if (a[1] != "on" && a[1] != "off") return false;
                        bool on = a[1] == "on";
-                       return Act(c, ctl, [&](HWND d) { return Check(d, ctl, on); }, e);
+                       PrintShown(c);
+                       return Act(c, ctl, [&](HWND d) { return CheckLater(d, ctl, on); }, e);
                      });
   RegisterScriptStep(
       "expect-message", "expect-message TEXT [icon hand|question|exclamation|asterisk|none]",
