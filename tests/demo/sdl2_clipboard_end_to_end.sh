@@ -8,17 +8,9 @@
 set -uo pipefail
 prog=$1
 . "$(dirname "$0")/../user/xvfb_session.sh"
+. "$(dirname "$0")/demo_results.sh"
 command -v xclip >/dev/null || { echo "xclip missing"; exit 77; }
 
-# Waits until the results file has a line (a regular expression, matched
-# on the bytes: the demo writes its code page, Windows-1252).
-await() {
-  for _ in $(seq 200); do
-    LC_ALL=C grep -qE "$1" "$tmp/results" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  fail "no \"$1\" in the results"
-}
 # Waits until the host's clipboard holds the text.
 await_host() {
   local got
@@ -28,7 +20,6 @@ await_host() {
   done
   fail "the host's clipboard holds \"$got\", not \"$1\""
 }
-at() { sed -n "s/^at$1=\([0-9]*\),\([0-9]*\)$/\1 \2/p" "$tmp/results"; }
 
 start_xvfb
 export LIMNAR_WININI="$tmp/WIN.INI"

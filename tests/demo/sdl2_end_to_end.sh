@@ -7,17 +7,8 @@
 set -uo pipefail
 prog=$1
 . "$(dirname "$0")/../user/xvfb_session.sh"
+. "$(dirname "$0")/demo_results.sh"
 
-# Waits until the results file has a line (a regular expression).
-await() {
-  for _ in $(seq 200); do
-    grep -qE "$1" "$tmp/results" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  fail "no \"$1\" in the results"
-}
-# The screen point the demo wrote for a control: "x y".
-at() { sed -n "s/^at$1=\([0-9]*\),\([0-9]*\)$/\1 \2/p" "$tmp/results"; }
 
 start_xvfb
 export LIMNAR_WININI="$tmp/WIN.INI"
