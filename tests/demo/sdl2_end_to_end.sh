@@ -9,7 +9,6 @@ prog=$1
 . "$(dirname "$0")/../user/xvfb_session.sh"
 . "$(dirname "$0")/demo_results.sh"
 
-
 start_xvfb
 export LIMNAR_WININI="$tmp/WIN.INI"
 cd "$tmp"
