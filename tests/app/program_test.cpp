@@ -160,10 +160,9 @@ TEST_F(ProgramTest, ACancelledOpenKeepsThePictureChanged) {
   EXPECT_EQ(d.WaitForExit(), 0);
 }
 
-// A command given from the keyboard in the middle of a stroke ends the
-// stroke where it is: the brush does not run on to the window's corner.
-TEST_F(ProgramTest, AcceptDuringAStrokeAddsNoStrayStroke) {
-  auto& d = Run();
+// A 600 x 400 picture with a brush stroke under way from (300, 300) to
+// (320, 320), the button still down: the paint window.
+HWND StrokeUnderWay(platform::TestDriver& d) {
   d.WithBaton([] {
     AllocImg(600, 400, 1, 1, 1);
     ResetPaintWindow();
@@ -173,6 +172,14 @@ TEST_F(ProgramTest, AcceptDuringAStrokeAddsNoStrayStroke) {
   d.MoveTo(paint, 300, 300);
   d.Press();
   d.MoveTo(paint, 320, 320);
+  return paint;
+}
+
+// A command given from the keyboard in the middle of a stroke ends the
+// stroke where it is: the brush does not run on to the window's corner.
+TEST_F(ProgramTest, AcceptDuringAStrokeAddsNoStrayStroke) {
+  auto& d = Run();
+  HWND paint = StrokeUnderWay(d);
   d.Key('A', platform::kCtrl);  // Accept
   d.MoveTo(paint, 330, 330);
   d.Release();
@@ -187,15 +194,7 @@ TEST_F(ProgramTest, AcceptDuringAStrokeAddsNoStrayStroke) {
 // the moves that follow without a button.
 TEST_F(ProgramTest, AMenuOpenedDuringAStrokeEndsIt) {
   auto& d = Run();
-  d.WithBaton([] {
-    AllocImg(600, 400, 1, 1, 1);
-    ResetPaintWindow();
-  });
-  d.RunUntilIdle();
-  HWND paint = limnarWnd[PAINTWND];
-  d.MoveTo(paint, 300, 300);
-  d.Press();
-  d.MoveTo(paint, 320, 320);
+  HWND paint = StrokeUnderWay(d);
   d.Key('E', platform::kAlt);  // the Edit menu
   d.Release();
   d.Key(VK_ESCAPE);

@@ -18,6 +18,12 @@ class FileDialog : public PictureTest {
     lstrcpy(filePath, Dos(dir_).c_str());
   }
   std::string Dos(const std::string& host) { return *platform::HostToDos(host); }
+  // The picture saved as an uncompressed TIFF file of that name.
+  void SaveAsTiff(const char* name) {
+    SaveName(name);
+    wFileType = 1;
+    ASSERT_EQ(SaveTiff(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt), 1);
+  }
 
   // The dialog as a window of its own, driven by its commands.
   HWND OpenModeless(int templateId, int mode, const char* mask, int help) {
@@ -243,9 +249,7 @@ TEST_F(FileDialog, TheListsPutTheirEntriesIntoTheNameField) {
 }
 
 TEST_F(FileDialog, InfoShowsTheHeaderOfTheNamedFile) {
-  SaveName("INFO.TIF");
-  wFileType = 1;
-  ASSERT_EQ(SaveTiff(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt), 1);
+  SaveAsTiff("INFO.TIF");
   SaveName("INFO.LMR");
   ASSERT_EQ(SaveImg(limnarWnd[PARENTWND], 0, 0, 24, 5, 4), 1);
 
@@ -277,9 +281,7 @@ TEST_F(FileDialog, InfoShowsTheHeaderOfTheNamedFile) {
 // Each name is read as the kind its extension says, whatever was looked
 // at before.
 TEST_F(FileDialog, InfoReadsEachNameAsItsOwnKind) {
-  SaveName("LOOK.TIF");
-  wFileType = 1;
-  ASSERT_EQ(SaveTiff(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt), 1);
+  SaveAsTiff("LOOK.TIF");
   SaveName("LOOK.BMP");
   ASSERT_EQ(SaveBitmapFile(limnarWnd[PARENTWND], 0, 0, 24, 6, 4), 1);
   SaveName("LOOK.LMR");
@@ -361,9 +363,7 @@ TEST_F(FileDialog, NewWithYesAndACancelledSaveDialogSavesNothingAndMakesNothing)
 // A cancelled dialog leaves the kind of the picture's file: Save then
 // writes the format that its name says, not LMR into a ".TIF".
 TEST_F(FileDialog, ACancelledDialogKeepsTheKindThatSaveWrites) {
-  SaveName("KEEP.TIF");
-  wFileType = 1;
-  ASSERT_EQ(SaveTiff(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt), 1);
+  SaveAsTiff("KEEP.TIF");
   for (WORD command : {IDM_SAVEAS, IDM_OPEN}) {
     Answer("Cancel");
     Command(command);
@@ -379,9 +379,7 @@ TEST_F(FileDialog, ACancelledDialogKeepsTheKindThatSaveWrites) {
 }
 
 TEST_F(FileDialog, ACommandLineNameEndingInTiffIsOpenedAsTiff) {
-  SaveName("OTHER.TIFF");
-  wFileType = 1;
-  ASSERT_EQ(SaveTiff(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt), 1);
+  SaveAsTiff("OTHER.TIFF");
   AllocImg(20, 20, 1, 1, 1);
   wFileType = 0;
   ASSERT_TRUE(CmdLineName(Path("other.tiff").c_str()));
@@ -430,11 +428,7 @@ TEST_F(FileDialog, APictureOpenedOnlyInPartIsUntitled) {
 // picture opened as "line.tif" (or "line.tiff") is a TIFF picture to the
 // file dialogs too, which start with its kind and its mask.
 TEST_F(FileDialog, TheDialogsStartWithTheKindOfALowerCaseCommandLineName) {
-  wFileType = 1;
-  for (const char* file : {"LINE.TIF", "LINE.TIFF"}) {
-    SaveName(file);
-    ASSERT_EQ(SaveTiff(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt), 1);
-  }
+  for (const char* file : {"LINE.TIF", "LINE.TIFF"}) SaveAsTiff(file);
   for (const char* name : {"line.tif", "line.tiff"}) {
     for (WORD command : {IDM_OPEN, IDM_SAVEAS}) {
       wFileType = 0;
@@ -461,9 +455,7 @@ TEST_F(FileDialog, TheDialogsStartWithTheKindOfALowerCaseCommandLineName) {
 }
 
 TEST_F(FileDialog, ACommandLineTiffIsOpenedOnceAsTiff) {
-  SaveName("LINE.TIF");
-  wFileType = 1;
-  ASSERT_EQ(SaveTiff(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt), 1);
+  SaveAsTiff("LINE.TIF");
   AllocImg(20, 20, 1, 1, 1);
   wFileType = 0;
   ASSERT_TRUE(CmdLineName(Path("LINE.TIF").c_str()));
