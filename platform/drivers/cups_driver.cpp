@@ -43,6 +43,18 @@ struct QueueName {
   const char* Instance() const { return instance.empty() ? nullptr : instance.c_str(); }
 };
 
+// The server's own queue of that name, without the look for printers on
+// the network that a lookup by name may make. Freed with FreeQueue.
+struct Queues {
+  cups_dest_t* all = nullptr;
+  int count = 0;
+  cups_dest_t* Find(http_t* http, const QueueName& q) {
+    count = cupsGetDests2(http, &all);
+    return cupsGetDest(q.name.c_str(), q.Instance(), count, all);
+  }
+  ~Queues() { cupsFreeDests(count, all); }
+};
+
 // How a queue is sent its documents.
 struct QueueFormat {
   bool pwg = false;   // PWG raster, else PDF
@@ -97,11 +109,11 @@ class CupsSink : public PageSink {
       Tell(device_, "The print server cannot be reached: " + std::string(cupsLastErrorString()));
       return SP_ERROR;
     }
-    cups_dest_t* dest = cupsGetNamedDest(http_, queue_.name.c_str(), queue_.Instance());
+    Queues queues;
+    cups_dest_t* dest = queues.Find(http_, queue_);
     const char* accepting =
         dest ? cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options) : nullptr;
     const bool refused = !dest || (accepting && !strcmp(accepting, "false"));
-    cupsFreeDests(dest ? 1 : 0, dest);
     if (refused) {
       Tell(device_, dest ? "The printer " + queue_.name + " is not accepting jobs."
                          : "There is no printer " + queue_.name + " on the print server.");
@@ -223,14 +235,16 @@ std::unique_ptr<Device> Open(const char* device, const char* port, const void*, 
   QueueName queue(port);
   http_t* http = Connect();
   if (!http) return nullptr;
-  cups_dest_t* dest = cupsGetNamedDest(http, queue.name.c_str(), queue.Instance());
-  if (!dest) {
-    httpClose(http);
-    return nullptr;
+  QueueFormat format;
+  bool found;
+  {
+    Queues queues;
+    cups_dest_t* dest = queues.Find(http, queue);
+    found = dest != nullptr;
+    if (found) format = ChooseFormat(http, dest, ReadPrinterSettings(device));
   }
-  QueueFormat format = ChooseFormat(http, dest, ReadPrinterSettings(device));
-  cupsFreeDests(1, dest);
   httpClose(http);
+  if (!found) return nullptr;
   return std::make_unique<BandPrinter>(
       format.page, std::make_unique<CupsSink>(device, queue, format), info, kMaxCopies);
 }
