@@ -9,6 +9,7 @@ static const WORD builtCommands[] = {
     IDM_UNDO,        IDM_ACCEPT,     IDM_PICKCLEAR,   IDM_MOUSEPOS,   IDM_TOOLS,
     IDM_PALETTE,     IDM_DISPLAYALL, IDM_DISPLAYNONE, IDM_NEW,        IDM_OPEN,
     IDM_SAVE,        IDM_SAVEAS,     IDM_BRUSHSHAPES,
+    IDM_PRINT,       IDM_PAGESETUP,  IDM_PRINTERSETUP,
 };
 
 // The menu's command items that the resources enable, by range.
@@ -256,6 +257,19 @@ static void NewCmd(HWND hwnd) {
   SetCursorPos(pt.x, pt.y);
 }
 
+// Print, Page Setup and Printer Setup: the view written back, then the dialog.
+static void PrintCommand(HWND hwnd, WORD id) {
+  {
+    WaitCursor wait;
+    Terminatewnd();
+    UpdatImg();
+  }
+  int result = id == IDM_PRINT       ? LnDialogBox(hwnd, IDD_PRINT, lpPrintDlg)
+               : id == IDM_PAGESETUP ? LnDialogBox(hwnd, IDD_PAGESETUP, lpPageSetDlg)
+                                     : LnDialogBox(hwnd, IDD_PRINTERSETUP, lpPrinterSetDlg);
+  if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+}
+
 static void ShowScreen() {
   WaitCursor wait;
   Terminatewnd();
@@ -436,6 +450,11 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
       break;
     case IDM_EXIT:
       return SendMessage(limnarWnd[PARENTWND], WM_SYSCOMMAND, SC_CLOSE, 0);
+    case IDM_PRINT:
+    case IDM_PAGESETUP:
+    case IDM_PRINTERSETUP:
+      PrintCommand(hwnd, id);
+      break;
     case IDM_BRUSHSHAPES:
       Terminatewnd();
       UpdatImg();

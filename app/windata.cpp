@@ -46,7 +46,7 @@ int defaultWid, defaultHgt;
 
 int helpnumber;
 int removeScanMenuItem;
-int FirstPrint;
+int FirstPrint = 1;  // no picture printed or set up yet
 int clearFlag;
 
 // ==========================================================================
@@ -192,7 +192,7 @@ TIFFSTATE ts;
 // Printing
 // ==========================================================================
 
-char deviceStr[80];
+char deviceStr[DEVICESTRLEN];
 char *deviceName, *driverName, *portName;
 int nHorizRes, nVertRes;
 int hSizePrt, vSizePrt, hResPrt, vResPrt;

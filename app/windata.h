@@ -261,7 +261,10 @@ extern TIFFSTATE ts;
 // Printing
 // ==========================================================================
 
-extern char deviceStr[80];      // "device" of [windows]: name, driver, port
+// "device" of [windows]: name, driver, port. A port may name a directory
+// (the PDF printer's), so the entry holds a path.
+#define DEVICESTRLEN (PATHLEN + 256)
+extern char deviceStr[DEVICESTRLEN];
 extern char *deviceName, *driverName, *portName;
 extern int nHorizRes, nVertRes; // printer dots per inch
 // Page size in millimetres and in printer units, as the print parameters

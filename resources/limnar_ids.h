@@ -228,6 +228,10 @@
 #define IDS_COPYTOGROUP      1054
 #define IDS_SAVEBUTTON       1055
 #define IDS_COPYBUTTON       1056
+#define IDS_PRINTFAILED      1057
+#define IDS_PRINTNODISK      1058
+#define IDS_PRINTNOMEM       1059
+#define IDS_NOPRINTER        1060
 #define IDS_HELPNOFILE       10008
 #define IDS_HELPWARNING      10009
 #define IDS_HELPNOTOPIC      10010
