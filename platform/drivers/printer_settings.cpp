@@ -67,8 +67,23 @@ BOOL SetupDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_COMMAND:
       switch (wParam) {
+        case kSetupDpiFirst:
+        case kSetupDpiFirst + 1:
+        case kSetupDpiFirst + 2:
+          CheckRadioButton(hDlg, kSetupDpiFirst, kSetupDpiFirst + 2, int(wParam));
+          return TRUE;
+        case kSetupPaperA4:
+        case kSetupPaperLetter:
+          CheckRadioButton(hDlg, kSetupPaperA4, kSetupPaperLetter, int(wParam));
+          return TRUE;
+        case kSetupSendAuto:
+        case kSetupSendAuto + 1:
+        case kSetupSendAuto + 2:
+          CheckRadioButton(hDlg, kSetupSendAuto, kSetupSendAuto + 2, int(wParam));
+          return TRUE;
         case IDOK:
-          WritePrinterSettings(state->device, ChosenSettings(hDlg, state->settings));
+          WritePrinterSettings(state->device, ChosenSettings(hDlg, state->settings),
+                               GetDlgItem(hDlg, kSetupSendAuto) != HWND());
           EndDialog(hDlg, IDOK);
           return TRUE;
         case IDCANCEL:
@@ -110,10 +125,10 @@ PrinterSettings ReadPrinterSettings(const std::string& device) {
   return s;
 }
 
-void WritePrinterSettings(const std::string& device, const PrinterSettings& s) {
+void WritePrinterSettings(const std::string& device, const PrinterSettings& s, bool sendAs) {
   WriteProfileString(device.c_str(), "resolution", std::to_string(s.format.dpi).c_str());
   WriteProfileString(device.c_str(), "paper", PaperName(s.format.paper));
-  WriteProfileString(device.c_str(), "sendas", SendAsName(s.sendAs));
+  if (sendAs) WriteProfileString(device.c_str(), "sendas", SendAsName(s.sendAs));
 }
 
 int RunSetupDialog(HWND owner, HANDLE module, const char* device, const char* port) {

@@ -45,7 +45,8 @@ Paper LocalePaper();
 // The device's section of WIN.INI, with the locale's paper and 300 dots per
 // inch for what is not set (or not valid).
 PrinterSettings ReadPrinterSettings(const std::string& device);
-void WritePrinterSettings(const std::string& device, const PrinterSettings& settings);
+// sendAs: the printer is a queue, which has that setting too.
+void WritePrinterSettings(const std::string& device, const PrinterSettings& settings, bool sendAs);
 
 // The setup dialog of a driver: template "SETUP" of the driver module,
 // controls below. It shows the device and its port, and writes the
