@@ -347,7 +347,6 @@ static void PageOk(HWND hDlg) {
 }
 
 BOOL PageSetDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
-  (void)lParam;
   switch (message) {
     case WM_INITDIALOG:
       PageInit(hDlg);
@@ -357,10 +356,16 @@ BOOL PageSetDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         case IDC_UNITCM:
         case IDC_UNITINCH:
         case IDC_UNITPELS: SwitchUnits(hDlg, (int)wParam); break;
+        // What is typed changes the printout's size at once; the focus
+        // coming and going changes nothing.
         case IDC_LEFTMARGIN:
-        case IDC_RIGHTMARGIN: RecalcWidth(hDlg); break;
+        case IDC_RIGHTMARGIN:
+          if (HIWORD(lParam) == EN_CHANGE) RecalcWidth(hDlg);
+          break;
         case IDC_TOPMARGIN:
-        case IDC_BOTTOMMARGIN: RecalcHeight(hDlg); break;
+        case IDC_BOTTOMMARGIN:
+          if (HIWORD(lParam) == EN_CHANGE) RecalcHeight(hDlg);
+          break;
         case IDC_DEFAULT: PageDefault(hDlg); break;
         case IDOK: PageOk(hDlg); break;
         case IDCANCEL: EndDialog(hDlg, 0); break;

@@ -19,7 +19,7 @@ int ReadInt(const void* in) {
 
 class FakePrinter : public platform::Device {
  public:
-  explicit FakePrinter(bool info) : info_(info) {}
+  FakePrinter(std::string device, bool info) : device_(std::move(device)), info_(info) {}
 
   int Caps(int index) const override {
     switch (index) {
@@ -33,7 +33,11 @@ class FakePrinter : public platform::Device {
       case PLANES: return gSpec.planes;
       case NUMCOLORS: return gSpec.colors;
       case TECHNOLOGY: return DT_RASPRINTER;
-      case RASTERCAPS: return (gSpec.bitblt ? RC_BITBLT : 0) | RC_BANDING | RC_STRETCHBLT;
+      case RASTERCAPS: {
+        const auto& no = gSpec.withoutBitBlt;
+        const bool bitblt = gSpec.bitblt && std::find(no.begin(), no.end(), device_) == no.end();
+        return (bitblt ? RC_BITBLT : 0) | RC_BANDING | RC_STRETCHBLT;
+      }
       default: return 0;
     }
   }
@@ -139,6 +143,7 @@ class FakePrinter : public platform::Device {
   static void Fill(platform::Surface& s) {
     for (int y = 0; y < s.height; y++) std::fill(s.Row32(y), s.Row32(y) + s.width, 0xFFFFFFu);
   }
+  std::string device_;
   bool info_;
   bool open_ = false;
   int band_ = -1, bands_ = 0;
@@ -146,8 +151,9 @@ class FakePrinter : public platform::Device {
   std::shared_ptr<platform::Surface> page_;
 };
 
-std::unique_ptr<platform::Device> Open(const char*, const char*, const void*, bool info) {
-  return std::make_unique<FakePrinter>(info);
+std::unique_ptr<platform::Device> Open(const char* device, const char*, const void*, bool info) {
+  gLog.opened.push_back(device);
+  return std::make_unique<FakePrinter>(device, info);
 }
 
 const platform::DeviceDriver kFake{"FAKEPRT", &Open};

@@ -22,6 +22,7 @@ struct FakeSpec {
   int copiesLimit = 0;                   // what SETCOPYCOUNT grants at most; 0: not supported
   bool colorTable = false;               // SETCOLORTABLE supported
   bool bitblt = true;                    // RC_BITBLT
+  std::vector<std::string> withoutBitBlt;  // devices of the driver that lack it all the same
   int bandRows = 500;
   // Faults: the n-th NEXTBAND of the document (from 1), or STARTDOC, gives
   // failCode.
@@ -39,6 +40,7 @@ struct FakeLog {
   std::vector<int> copyRequests;
   std::vector<COLORTABLE_STRUCT> colorTable;
   std::vector<std::shared_ptr<platform::Surface>> pages;  // whole pages, device pixels
+  std::vector<std::string> opened;   // the devices opened (CreateDC and CreateIC), in order
   int Count(const std::string& escape) const;
 };
 
