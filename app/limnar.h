@@ -19,6 +19,7 @@ using std::min;
 
 #include "windata.h"
 #include "app.h"
+#include "guards.h"
 
 #if __has_include("store/store.h")
 #include "store/store.h"
