@@ -18,11 +18,14 @@
 #define LNSTREAM_BUFSIZE 16384
 
 // A read or write stream that owns its handle. Reading past the end gives
-// -1 without setting the error flag; a failed read or write sets it.
+// -1 without setting the error flag; a failed read or write sets it. Once
+// the end was reached the file is not read again: whatever a header claims,
+// the bytes past the end cost nothing.
 typedef struct tagLNSTREAM {
   HFILE hFile;
   int writing;
   int error;
+  int eof;  // a read found the end of the file
   BYTE* next;  // reading: next byte; writing: next free place
   BYTE* end;   // reading: end of the bytes read; writing: end of the buffer
   BYTE buf[LNSTREAM_BUFSIZE];
@@ -41,6 +44,8 @@ inline int LnPutc(int c, LNSTREAM* s) {
 }
 DWORD LnWrite(LNSTREAM* s, const void* src, DWORD n);  // bytes written
 inline int LnError(const LNSTREAM* s) { return s->error; }
+// Every byte of the file was read.
+inline int LnEof(const LNSTREAM* s) { return s->eof && s->next == s->end; }
 // Flushes (writing) and closes the handle: 0, or -1 when anything failed.
 int LnStreamClose(LNSTREAM* s);
 

@@ -38,6 +38,9 @@ void ResetMessageBeeps();
 
 // Files open through OpenFile, _lopen and _lcreat and not yet closed.
 size_t OpenFileCount();
+// Reads served through _lread and _hread since the start: what reading a
+// file cost the disk, whatever the reader asked for.
+uint64_t FileReadCount();
 
 // What a fault applies to: one file or directory (a DOS path, compared after
 // resolution, so any letter case names it) or every swap file (names of the
