@@ -125,6 +125,8 @@ enum {
 };
 extern const WORD tiffTagNumbers[TIFF_NTAGS];
 #define TIFF_FILLORDER 266  // not kept among the tags, but honoured
+#define TIFF_TILEWIDTH 322  // TileWidth to TileByteCounts: a tiled image
+#define TIFF_TILEBYTES 325
 
 #define TF_BYTE 1
 #define TF_ASCII 2
@@ -161,6 +163,10 @@ int LoadTiff(HWND hwnd);
 // into ts. 1 or 0 (with the message shown).
 int GetTiffInfo(HWND hDlg);
 int GetTiffFileInfo(HWND hwnd, LPCSTR name);
+// Tells the user why the header of name could not be taken (result, the
+// reader's code): what stands in the way of a kind the reader does not
+// read, else message 1002.
+void TiffHeaderMessage(int result, LPCSTR name);
 
 // PackBits. The decoder gives the bytes written, or -1 when the data runs
 // past its source or past destLen.

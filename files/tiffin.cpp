@@ -203,6 +203,7 @@ static int ReadDirectory(TIFFSTATE* t) {
   for (WORD i = 0; i < entries; i++) {
     BYTE e[12];
     if (_lread(t->hFile, e, 12) != 12) return TIFF_IOERR;
+    if (Get16(e) >= TIFF_TILEWIDTH && Get16(e) <= TIFF_TILEBYTES) t->tiled = 1;
     // Fax programs store the leftmost pixel in the lowest bit of a byte.
     if (Get16(e) == TIFF_FILLORDER && Get32(e + 4) == 1)
       t->reverseBits = (Get16(e + 2) == TF_LONG ? Get32(e + 8) : Get16(e + 8)) == 2;
@@ -232,6 +233,7 @@ static DWORD Value(const TIFFSTATE* t, int k, DWORD dflt) {
 // defaults). TIFF_OK or the code of the failure.
 static int TakeGeometry(TIFFSTATE* t) {
   const TIFFTAG* tags = t->tags;
+  if (t->tiled && !tags[TT_STRIPOFFSETS].tag) return TIFF_UNSUPPORTED;
   if (!tags[TT_WIDTH].tag || !tags[TT_LENGTH].tag || !tags[TT_STRIPOFFSETS].tag)
     return TIFF_INVALID;
   if (tags[TT_NEWSUBFILE].tag && tags[TT_NEWSUBFILE].value) return TIFF_INVALID;
@@ -242,9 +244,9 @@ static int TakeGeometry(TIFFSTATE* t) {
     return TIFF_INVALID;
 
   DWORD compression = Value(t, TT_COMPRESSION, TIFF_NONE);
+  t->compression = (WORD)compression;  // also for the message when it is refused
   if (compression != TIFF_NONE && compression != TIFF_LZW && compression != TIFF_PACKBITS)
     return TIFF_UNSUPPORTED;
-  t->compression = (WORD)compression;
   t->photometric = (WORD)photometric;
   t->width = tags[TT_WIDTH].value;
   t->length = tags[TT_LENGTH].value;
@@ -413,7 +415,8 @@ int READTIFFHEADER(TIFFSTATE* t) {
   t->nOffsets = t->nByteCounts = t->paletteCount = 0;
   t->stripsPerPlane = t->planes = 0;
   t->filePos = -1;
-  t->reverseBits = t->invertBits = 0;
+  t->reverseBits = t->invertBits = t->tiled = 0;
+  t->compression = TIFF_NONE;
 
   int result = ReadDirectory(t);
   if (!result) result = TakeGeometry(t);

@@ -286,6 +286,7 @@ TEST(TiffReader, RefusesWhatItCannotRead) {
       {"no StripOffsets", Bilevel(8, 2).Entry(279, 4, {2}).Build(), 6},
       {"no ImageLength", TiffBuilder().Entry(256, 3, {8}).Strip(strip).Build(), 6},
       {"compression 4", Bilevel(8, 2).Entry(259, 3, {4}).Strip(strip).Build(), 4},
+      {"tiles", Bilevel(8, 2).Entry(322, 3, {16}).Entry(323, 3, {16}).Entry(324, 4, {8}).Entry(325, 4, {32}).Build(), 4},
       {"not 42", notTiff, 5},
       {"a directory cut short", cut, 3},
       {"palette colour without a colour map", Bilevel(8, 2).Entry(262, 3, {3}).Entry(258, 3, {4}).Strip(strip).Build(), 6},
