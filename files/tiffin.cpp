@@ -75,6 +75,14 @@ static WORD Resolution(HFILE hFile, const TIFFTAG* e, int* failed) {
   return (WORD)Get32(num);
 }
 
+// The bytes of the file: no strip, table or palette in it is longer.
+static DWORD FileBytes(HFILE hFile) {
+  LONG at = _llseek(hFile, 0, 1);
+  LONG end = _llseek(hFile, 0, 2);
+  if (at >= 0) _llseek(hFile, at, 0);
+  return end > 0 ? (DWORD)end : 0;
+}
+
 // --- Tables and buffers ------------------------------------------------------------
 
 static void* NewBlock(HANDLE* h, uint64_t bytes) {
@@ -120,9 +128,13 @@ static const TIFFTAG* PaletteTag(const TIFFSTATE* t, int writing) {
 }
 
 int ALLOC_TIFFDATA(TIFFSTATE* t, int writing) {
+  // The writer fills an entry for every strip; the reader holds those the
+  // file gives (nOffsets and nByteCounts, set before), whatever the header
+  // claims.
   uint64_t strips = (uint64_t)t->stripsPerPlane * t->planes;
-  t->offsets = (DWORD*)NewBlock(&t->hOffsets, strips * 4);
-  t->byteCounts = (DWORD*)NewBlock(&t->hByteCounts, strips * 4);
+  uint64_t offsets = writing ? strips : t->nOffsets, counts = writing ? strips : t->nByteCounts;
+  t->offsets = (DWORD*)NewBlock(&t->hOffsets, offsets * 4);
+  t->byteCounts = (DWORD*)NewBlock(&t->hByteCounts, counts * 4);
   if (!t->offsets || !t->byteCounts) {
     FREE_TIFFDATA(t);
     return TIFF_NOMEM;
@@ -146,6 +158,8 @@ int ALLOC_TIFFDATA(TIFFSTATE* t, int writing) {
   t->workSize = 0;
   if (t->compression != TIFF_NONE) {
     uint64_t size = WorkSize(t);
+    // A strip that is to be read lies in the file.
+    if (!writing && size > FileBytes(t->hFile)) size = FileBytes(t->hFile);
     t->work = (BYTE*)NewBlock(&t->hWork, size);
     if (t->work)
       t->workSize = (DWORD)size;
@@ -338,21 +352,20 @@ static int TakeStrips(TIFFSTATE* t) {
 
   t->planes = t->separatePlanes ? t->samplesPerPixel : 1;
   t->stripsPerPlane = (t->length + t->rowsPerStrip - 1) / t->rowsPerStrip;
+  DWORD strips = t->stripsPerPlane * t->planes;
+  // Only the entries of strips that exist are read; a table shorter than
+  // the strips leaves the missing ones unreadable.
+  t->nOffsets = single || offs->count > strips ? strips : offs->count;
+  t->nByteCounts = single || counts->count > strips ? strips : counts->count;
   int result = ALLOC_TIFFDATA(t, 0);
   if (result) return result;
-  DWORD strips = t->stripsPerPlane * t->planes;
   if (single) {
     for (DWORD i = 0; i < strips; i++) {
       t->offsets[i] = first + i * t->rowSize;
       t->byteCounts[i] = t->rowSize;
     }
-    t->nOffsets = t->nByteCounts = strips;
     return TIFF_OK;
   }
-  // Only the entries of strips that exist are read; a table shorter than
-  // the strips leaves the missing ones unreadable.
-  t->nOffsets = offs->count < strips ? offs->count : strips;
-  t->nByteCounts = counts->count < strips ? counts->count : strips;
   if (offs->count == 1)
     t->offsets[0] = offs->value;
   else if (!ReadValues(t->hFile, offs, 0, t->nOffsets, t->offsets))
@@ -362,6 +375,16 @@ static int TakeStrips(TIFFSTATE* t) {
   else if (!ReadValues(t->hFile, counts, 0, t->nByteCounts, t->byteCounts))
     return TIFF_IOERR;
   return TIFF_OK;
+}
+
+// The values of a palette that the file holds lie in it: one that would
+// reach past the end cannot be read, and is not made.
+static int PaletteInFile(const TIFFSTATE* t) {
+  if ((t->bitsPerSample <= 1 && t->samplesPerPixel <= 1) || !t->paletteSize) return 1;
+  const TIFFTAG* src = PaletteTag(t, 0);
+  if (!src) return 1;
+  uint64_t bytes = (uint64_t)src->count * TypeSize(src->type);
+  return bytes <= 4 || (uint64_t)src->value + bytes <= FileBytes(t->hFile);
 }
 
 // The palette data of an image of more than one bit, read from its source
@@ -422,6 +445,7 @@ int READTIFFHEADER(TIFFSTATE* t) {
   if (!result) result = TakeGeometry(t);
   if (result) return result;
   TakePaletteSize(t);
+  if (!PaletteInFile(t)) return TIFF_IOERR;
   result = TakeStrips(t);
   if (!result) result = ReadPalette(t);
   if (!result) result = TakeBilevelColours(t);
