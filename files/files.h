@@ -56,21 +56,29 @@ typedef struct tagSAFESAVE {
   HFILE hFile;
   char target[MAX_DOS_PATH];
   char temp[MAX_DOS_PATH];
+  int flushFailed;  // SafeCommit: the disk did not take the file (a write that failed)
 } SAFESAVE;
 
 // Creates a new temporary file in the directory of name (relative to the
 // current directory, like the name itself). HFILE_ERROR when none can be
 // created.
 HFILE SafeCreate(SAFESAVE* save, LPCSTR name);
-// Puts the temporary file in the target's place (the handle must be closed
-// already): 1, or 0 when it could not be, and the temporary file is gone.
+// Puts the temporary file in the target's place, durably: its bytes are
+// committed to the disk, it is closed (when the handle is still open),
+// renamed over the target, and the directory's new entry is committed. One
+// flush for the file, however it was written. 1; or 0, and the temporary
+// file is gone: with flushFailed set the disk did not take the bytes (the
+// target is as it was) or the entry (the new file is in place but may not
+// survive a power cut), else the rename could not be made.
 int SafeCommit(SAFESAVE* save);
 // Drops the temporary file; the target stays as it was. Closes the handle
 // when it is still open.
 void SafeAbort(SAFESAVE* save);
-// Ends a save written through a stream whose rows gave ok (1 written, 0 or
-// less failed and said so): closes the stream, then puts the file in place
-// or drops it, telling the user what went wrong. 1 when the file is in place.
+// Ends a save written through a stream on the save's handle whose rows
+// gave ok (1 written, 0 or less failed and said so): writes what the stream
+// holds, then puts the file in place (SafeCommit) or drops it, telling the
+// user what went wrong. The stream's handle is the save's from then on.
+// 1 when the file is in place.
 int SafeFinishStream(SAFESAVE* save, LNSTREAM* stream, int ok);
 // After a picture was saved under fileName: it now matches its file. The
 // zoomed-out view's saves keep the picture's own name and state; 0 then.

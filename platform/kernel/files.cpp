@@ -270,6 +270,7 @@ int64_t WriteFully(OpenedFile& f, const void* buffer, uint64_t n) {
 int64_t WriteAll(HFILE h, const void* buffer, uint64_t n) {
   OpenedFile* f = FileFind(h);
   if (!f || (!buffer && n)) return -1;
+  if (FileCallsRecorded()) NoteFileCall("write", f->host);
   if (n && !FileFaultsSet()) return WriteFully(*f, buffer, n);
   int64_t pos = Position(*f);
   struct stat st;
