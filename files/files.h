@@ -44,8 +44,6 @@ inline int LnPutc(int c, LNSTREAM* s) {
 }
 DWORD LnWrite(LNSTREAM* s, const void* src, DWORD n);  // bytes written
 inline int LnError(const LNSTREAM* s) { return s->error; }
-// Every byte of the file was read.
-inline int LnEof(const LNSTREAM* s) { return s->eof && s->next == s->end; }
 // Flushes (writing) and closes the handle: 0, or -1 when anything failed.
 int LnStreamClose(LNSTREAM* s);
 

@@ -217,6 +217,37 @@ TEST_P(FailedSave, EveryFailureReleasesWhatTheSaveHeld) {
   EXPECT_EQ(Pending(), 0u);
 }
 
+// A saver that closed its file before putting it in place (as the cut-out
+// and palette savers may) gets it flushed all the same, once, before the
+// rename.
+TEST_F(PictureTest, AFileClosedBeforeItsCommitIsFlushedBeforeTheRename) {
+  SAFESAVE save;
+  ASSERT_NE(SafeCreate(&save, Path("CLOSED.PAL").c_str()), HFILE_ERROR);
+  EXPECT_EQ(_lwrite(save.hFile, "palette", 7), 7);
+  EXPECT_EQ(_lclose(save.hFile), 0);
+  save.hFile = HFILE_ERROR;
+  platform::debug::RecordFileCalls(true);
+  EXPECT_EQ(SafeCommit(&save), 1);
+  std::vector<std::string> calls = platform::debug::FileCalls();
+  platform::debug::RecordFileCalls(false);
+  EXPECT_EQ(ReadBytes(HostPath("CLOSED.PAL")), (Bytes{'p', 'a', 'l', 'e', 't', 't', 'e'}));
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].rfind("flush " + dir_ + "/", 0), 0u) << calls[0];
+  EXPECT_EQ(calls[1].rfind("close ", 0), 0u) << calls[1];
+  EXPECT_EQ(calls[2].rfind("rename ", 0), 0u) << calls[2];
+  EXPECT_EQ(calls[3], "flush-dir " + dir_);
+
+  // And a failed flush keeps the file it was to replace.
+  ASSERT_NE(SafeCreate(&save, Path("CLOSED.PAL").c_str()), HFILE_ERROR);
+  _lwrite(save.hFile, "other", 5);
+  _lclose(save.hFile);
+  save.hFile = HFILE_ERROR;
+  platform::debug::FailFileFlushIn(*platform::HostToDos(dir_));
+  EXPECT_EQ(SafeCommit(&save), 0);
+  EXPECT_EQ(save.flushFailed, 1);
+  EXPECT_EQ(ReadBytes(HostPath("CLOSED.PAL")), (Bytes{'p', 'a', 'l', 'e', 't', 't', 'e'}));
+}
+
 TEST_P(FailedSave, WhenTheFaultIsGoneTheFileIsReplaced) {
   EXPECT_EQ(Save(), 1);
   EXPECT_NE(ReadBytes(Path(GetParam().name)), old_);
