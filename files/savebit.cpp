@@ -189,8 +189,8 @@ static int LoadFailed() {
 }
 
 // The rows of the file into the picture, through a row of the file's size
-// and the strip; 0 (message shown, the picture as made) when the memory for
-// them cannot be had, -1 when a row cannot be read.
+// and the strip: 1; 0 when the memory for those cannot be had, -1 when a
+// row cannot be read.
 static int ReadBitmapRows(BMFILE* bm) {
   // The row as the file has it, then as the strip bitmap takes it.
   GlobalBlock row(GMEM_MOVEABLE, bm->rowBytes);
