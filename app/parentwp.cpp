@@ -78,19 +78,25 @@ static int AskToSave(HWND hwnd) {
   wildCard = len >= 4 && !strcmp(fileName + len - 4, ".TIF") ? "*.TIF" : "*.LMR";
   lstrcpy(tempName, fileName);
   namePtr = tempName;
+  // The dialog starts in the picture's directory and tells the directory
+  // it chose there, not in the cut-outs' or the patterns'.
+  pathPtr = filePath;
   fileMode = 0;
+  PictureFileKept kept;
   if (!fileName[0]) {
+    helpnumber = 15;  // captioned as saving, whatever command ran last
     int result = LnDialogBox(hwnd, IDD_FILESAVE, lpFileDlg);
     if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
     if (result != 1) return 0;
   }
   lstrcpy(fileName, tempName);
-  // A failed save (reported by the writer) keeps the window and the picture.
-  // Zoomed out, the savers give 0 on success.
+  // A failed save (reported by the writer) keeps the window and the picture,
+  // and the picture its own name. Zoomed out, the savers give 0 on success.
   if (!SavePicture(hwnd) && !bZoomedOut) {
     bDoNotEndSession = 1;
     return 0;
   }
+  kept.Saved();
   return 1;
 }
 

@@ -378,6 +378,137 @@ TEST_F(FileDialog, ACancelledDialogKeepsTheKindThatSaveWrites) {
   }
 }
 
+// --- Saves that fail ----------------------------------------------------------------
+
+class FailedSaveCommand : public FileDialog {
+ protected:
+  void SetUp() override {
+    FileDialog::SetUp();
+    fs::create_directory(Path("locked"));
+    platform::debug::FailCreateIn(Dos(Path("locked")));
+  }
+  std::string Title() {
+    char title[PATHLEN];
+    GetWindowText(limnarWnd[PARENTWND], title, sizeof title);
+    return title;
+  }
+  // The picture's file is the one the title names, in the directory it is in.
+  void NamedAs(const char* name, int kind, const std::string& what) {
+    EXPECT_STREQ(fileName, name) << what;
+    EXPECT_EQ(strcasecmp(filePath, Dos(dir_).c_str()), 0) << what << ": " << filePath;
+    EXPECT_EQ(wFileType, kind) << what;
+    EXPECT_EQ(Title(), std::string("Limnar - ") + (name[0] ? name : "Untitled")) << what;
+  }
+  bool LockedIsEmpty() { return fs::is_empty(Path("locked")); }
+};
+
+struct FailedKind {
+  const char* typed;    // into the save dialog
+  const char* message;  // the writer's
+};
+const FailedKind failedKinds[] = {
+    {"locked\\new.lmr", "Can't create file *"},
+    {"locked\\new.tif", "Unable to open *"},
+    {"locked\\new.bmp", "Can't create file *"},
+};
+
+// Save As that fails, of any kind: the picture keeps the name, directory
+// and kind of its own file, so the title still says where Save writes,
+// and Save writes there, not into the file the dialog named.
+TEST_F(FailedSaveCommand, SaveAsOfAnyKindKeepsThePicturesOwnFile) {
+  lstrcpy(fileName, "OWN.TIF");
+  wFileType = 1;
+  Command(IDM_SAVE);
+  ASSERT_EQ(Title(), "Limnar - OWN.TIF");
+  for (const FailedKind& c : failedKinds) {
+    Answer("", "", {{"106", c.typed}});
+    Answer("OK", c.message);
+    Command(IDM_SAVEAS);
+    EXPECT_EQ(Pending(), 0u) << c.typed;
+    NamedAs("OWN.TIF", 1, c.typed);
+
+    platform::debug::ClearFileFaults();
+    fs::remove(HostPath("OWN.TIF"));
+    imageFlag = 1;
+    Command(IDM_SAVE);
+    EXPECT_TRUE(LockedIsEmpty()) << c.typed;
+    Bytes b = ReadBytes(HostPath("OWN.TIF"));
+    ASSERT_GT(b.size(), 4u) << c.typed;
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 4), (Bytes{'I', 'I', 42, 0})) << c.typed;
+    EXPECT_EQ(imageFlag, 0) << c.typed;
+    platform::debug::FailCreateIn(Dos(Path("locked")));
+  }
+  EXPECT_EQ(Shown().size(), 2 * std::size(failedKinds)) << "Save asked nothing";
+}
+
+// The save question of an untitled picture, from a command or from
+// closing, answered with a file that cannot be made: the picture stays
+// untitled, so that Save asks for a name again.
+TEST_F(FailedSaveCommand, TheSaveQuestionsFailedSaveLeavesThePictureUntitled) {
+  for (bool closing : {false, true}) {
+    for (const FailedKind& c : failedKinds) {
+      std::string what = std::string(closing ? "closing, " : "New, ") + c.typed;
+      imageFlag = 1;
+      Answer("Yes", "Save current image Untitled ?");
+      Answer("", "", {{"106", c.typed}});
+      Answer("OK", c.message);
+      if (closing)
+        SendMessage(limnarWnd[PARENTWND], WM_CLOSE, 0, 0);
+      else
+        Command(IDM_NEW);
+      EXPECT_EQ(Pending(), 0u) << what;
+      ASSERT_TRUE(IsWindow(limnarWnd[PARENTWND])) << what;
+      NamedAs("", 0, what);
+      EXPECT_EQ(imageFlag, 1) << what;
+    }
+  }
+  platform::debug::ClearFileFaults();
+  dlg::ClearTranscript();
+  Answer("Cancel");
+  Command(IDM_SAVE);
+  EXPECT_EQ(Pending(), 0u) << "Save asks for a name";
+  EXPECT_EQ(Shown().size(), 1u);
+  EXPECT_TRUE(LockedIsEmpty());
+}
+
+// --- The save question's dialog ---------------------------------------------------------
+
+// The dialog that the save question opens saves: it is captioned as saving
+// whichever command asked, the first time in a session too, and after an
+// Open dialog.
+TEST_F(FileDialog, TheSaveQuestionsDialogIsCaptionedAsSaving) {
+  auto text = [](const dlg::DialogFacts& f, int id) {
+    for (const dlg::ControlFacts& c : f.controls)
+      if (c.id == id) return c.text;
+    return std::string("(none)");
+  };
+  auto ask = [&](const char* what, auto command) {
+    dlg::ClearTranscript();
+    imageFlag = 1;
+    Answer("Yes", "Save current image Untitled ?");
+    Answer("Cancel");
+    command();
+    EXPECT_EQ(Pending(), 0u) << what;
+    std::vector<dlg::Shown> shown = Shown();
+    ASSERT_EQ(shown.size(), 2u) << what;
+    EXPECT_EQ(text(shown[1].facts, IDC_FILETITLE), "Save a picture to disk as...") << what;
+    EXPECT_EQ(text(shown[1].facts, IDC_KINDGROUP), "Save As") << what;
+    EXPECT_EQ(text(shown[1].facts, IDOK), "&Save") << what;
+  };
+  ask("Open, first in the session", [&] { Command(IDM_OPEN); });
+  // An Open dialog shown, then each command that asks.
+  imageFlag = 0;
+  Answer("Cancel");
+  Command(IDM_OPEN);
+  ask("Open", [&] { Command(IDM_OPEN); });
+  ask("New", [&] { Command(IDM_NEW); });
+  ask("Clear", [&] { Command(IDM_CLEAR); });
+  imageFlag = 0;
+  Answer("Cancel");
+  Command(IDM_OPEN);
+  ask("closing", [&] { SendMessage(limnarWnd[PARENTWND], WM_CLOSE, 0, 0); });
+}
+
 TEST_F(FileDialog, ACommandLineNameEndingInTiffIsOpenedAsTiff) {
   SaveAsTiff("OTHER.TIFF");
   AllocImg(20, 20, 1, 1, 1);
