@@ -2,6 +2,8 @@
 // that run it.
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "../files/picture_fixture.h"
 #include "platform/dospath.h"
 #include "platform/kernel_debug.h"
@@ -375,6 +377,64 @@ TEST_F(FileDialog, ACancelledDialogKeepsTheKindThatSaveWrites) {
     ASSERT_GT(b.size(), 8u);
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 4), (Bytes{'I', 'I', 42, 0})) << command;
     EXPECT_EQ(imageFlag, 0);
+  }
+}
+
+// A new or newly opened picture is shown from its top left corner, however
+// far the picture before it was scrolled; Clear keeps the picture, and its
+// view with it.
+TEST_F(FileDialog, NewAndOpenShowThePictureFromItsTopLeft) {
+  ASSERT_EQ(AllocImg(3000, 2000, 1, 1, 1), 1);
+  ResetPaintWindow();
+  SaveName("BIG.LMR");
+  ASSERT_EQ(SaveImg(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt, imageByteWid), 1);
+  lstrcpy(fileName, "BIG.LMR");
+  HWND paint = limnarWnd[PAINTWND];
+  auto scrollToTheEnd = [&] {
+    SendMessage(paint, WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessage(paint, WM_HSCROLL, SB_RIGHT, 0);
+    Pump();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> command;
+    bool keepsTheView;
+  } cases[] = {
+      {"Open",
+       [&] {
+         Answer("", "", {{"106", "big.lmr"}});
+         Command(IDM_OPEN);
+       },
+       false},
+      {"the command line",
+       [&] {
+         ASSERT_TRUE(CmdLineName(Path("big.lmr").c_str()));
+         Command(IDM_OPENCMDLINE);
+       },
+       false},
+      {"New", [&] {
+         Answer("", "", {{"100", "30"}, {"101", "20"}});  // inches
+         Command(IDM_NEW);
+       },
+       false},
+      {"Clear", [&] { Command(IDM_CLEAR); }, true},
+  };
+  for (const Case& c : cases) {
+    scrollToTheEnd();
+    POINT before = {imageView.left, imageView.top};
+    ASSERT_GT(before.x, 0) << c.what;
+    ASSERT_GT(before.y, 0) << c.what;
+    imageFlag = 0;
+    c.command();
+    Pump();
+    EXPECT_EQ(Pending(), 0u) << c.what;
+    ASSERT_GT(imageWid, paintWid) << c.what;
+    ASSERT_GT(imageHgt, paintHgt) << c.what;
+    POINT expected = c.keepsTheView ? before : POINT{0, 0};
+    EXPECT_EQ(imageView.left, expected.x) << c.what;
+    EXPECT_EQ(imageView.top, expected.y) << c.what;
+    EXPECT_EQ(GetScrollPos(paint, SB_HORZ), expected.x) << c.what;
+    EXPECT_EQ(GetScrollPos(paint, SB_VERT), expected.y) << c.what;
   }
 }
 
