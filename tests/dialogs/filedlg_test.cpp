@@ -149,6 +149,52 @@ TEST_F(FileDialog, AMaskTypedOnlyChangesTheLists) {
   DestroyWindow(hDlg);
 }
 
+// A kind chosen after a name was typed to save under changes only the
+// name's extension; a mask, or nothing typed, gives way to the kind's mask.
+// Opening, the kinds choose what the lists show, and the field their mask.
+TEST_F(FileDialog, AKindButtonChangesOnlyTheExtensionOfATypedName) {
+  struct Case {
+    int mode;
+    const char* typed;
+    int button;
+    const char* field;  // after the button
+  } cases[] = {
+      {0, "check.tif", IDC_KINDLMR, "check.lmr"},
+      {0, "CHECK.LMR", IDC_KINDTIFF, "CHECK.TIF"},
+      {0, "Check.Lmr", IDC_KINDTIFFRAW, "Check.tif"},
+      {0, "check", IDC_KINDTIFF, "check.tif"},
+      {0, "NOTES", IDC_KINDLMR, "NOTES.LMR"},
+      {0, "check.txt", IDC_KINDLMR, "check.lmr"},
+      {0, "page.001.tif", IDC_KINDLMR, "page.001.lmr"},
+      {0, "sub\\check.lmr", IDC_KINDTIFF, "sub\\check.tif"},
+      {0, "v1.5\\pic", IDC_KINDTIFF, "v1.5\\pic.tif"},
+      {0, "*.TIF", IDC_KINDLMR, "*.LMR"},
+      {0, "pic?.lmr", IDC_KINDTIFF, "*.TIF"},
+      {0, "", IDC_KINDTIFF, "*.TIF"},
+      {1, "check.lmr", IDC_KINDTIFF, "*.TIF"},
+  };
+  for (const Case& c : cases) {
+    HWND hDlg = c.mode == 0 ? OpenModeless(IDD_FILESAVE, 0, "*.LMR", 16)
+                            : OpenModeless(IDD_FILEOPEN, 1, "*.LMR", 13);
+    Type(hDlg, c.typed);
+    Command(hDlg, c.button);
+    EXPECT_EQ(Field(hDlg, IDC_FILENAME), c.field) << c.typed;
+    EXPECT_TRUE(Checked(hDlg, c.button)) << c.typed;
+    DestroyWindow(hDlg);
+  }
+
+  // Saved under the name with the kind's extension, as the kind.
+  WriteBytes(Path("x.tif"), {1});
+  HWND hDlg = OpenModeless(IDD_FILESAVE, 0, "*.LMR", 16);
+  Type(hDlg, "check.lmr");
+  Command(hDlg, IDC_KINDTIFFRAW);
+  EXPECT_EQ(Items(hDlg, IDC_FILELIST), std::vector<std::string>{"x.tif"}) << "the kind's files";
+  Command(hDlg, IDOK);
+  EXPECT_STREQ(name_, "CHECK.TIF");
+  EXPECT_EQ(wFileType, 2);
+  DestroyWindow(hDlg);
+}
+
 TEST_F(FileDialog, OverwritingAsksExceptForThePicturesOwnFile) {
   WriteBytes(Path("own.lmr"), {1});
   WriteBytes(Path("other.lmr"), {1});
