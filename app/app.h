@@ -164,5 +164,9 @@ void LnSetCursor(LPCSTR name);
 // --- Modules MOUSEDLG, FULLWP, ABOUTDLG ------------------------------------------
 
 BOOL MouseDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// The shown mouse-position box back at its place in the parent's caption
+// bar (after the parent or the paint window moved or changed size), with
+// the pointer's position when it is over the picture.
+void PlaceMouseBox();
 LRESULT FullWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL AboutDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

@@ -60,6 +60,8 @@ static void ParentSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     MoveWindow(zoomOutWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     UpdateWindow(zoomOutWnd);
   }
+  // The caption bar's end moved, though the paint window may not have.
+  PlaceMouseBox();
 }
 
 // --- Closing -------------------------------------------------------------------------
@@ -434,6 +436,10 @@ LRESULT ParentWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SIZE:
       ParentSize(hwnd, wParam, lParam);
+      return 0;
+    case WM_MOVE:
+      // The mouse-position box stays over the menu bar's end.
+      PlaceMouseBox();
       return 0;
     case WM_CLOSE:
     case WM_QUERYENDSESSION:
