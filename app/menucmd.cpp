@@ -2,13 +2,32 @@
 // (no outline left on the picture, the scan item), then the command.
 #include "limnar.h"
 
-// The commands this program carries out. The items of every other command
-// are grayed at start and stay so; a part that brings a command adds its id.
+// The commands this program carries out, by part: the one place that says
+// which parts are built. The items of every other command are grayed at
+// start and stay so. A part that is not built yet has its line commented
+// out; it turns the line on when it lands.
 static const WORD builtCommands[] = {
-    IDM_CLEAR,       IDM_SHOWSCREEN, IDM_OPENCMDLINE, IDM_EXIT,       IDM_ABOUT,
-    IDM_UNDO,        IDM_ACCEPT,     IDM_PICKCLEAR,   IDM_MOUSEPOS,   IDM_TOOLS,
-    IDM_PALETTE,     IDM_DISPLAYALL, IDM_DISPLAYNONE, IDM_NEW,        IDM_OPEN,
-    IDM_SAVE,        IDM_SAVEAS,     IDM_BRUSHSHAPES,
+    // The shell, the picture store and the tools.
+    IDM_CLEAR, IDM_SHOWSCREEN, IDM_OPENCMDLINE, IDM_EXIT, IDM_ABOUT, IDM_UNDO, IDM_ACCEPT,
+    IDM_PICKCLEAR, IDM_MOUSEPOS, IDM_TOOLS, IDM_PALETTE, IDM_DISPLAYALL, IDM_DISPLAYNONE,
+    IDM_BRUSHSHAPES,
+    // The picture files and their dialogs.
+    IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS,
+    // Cut-outs:
+    //   IDM_CUT, IDM_COPY, IDM_PASTE, IDM_COPYTO, IDM_PASTEFROM,
+    //   IDM_FLIPHORZ, IDM_FLIPVERT, IDM_INVERSE, IDM_SHRINKGROW, IDM_TILT,
+    // Zoom:
+    //   IDM_ZOOMIN, IDM_ZOOMOUT,
+    // Text, patterns and palettes:
+    //   IDM_FONTFIRST, IDM_NORMAL, IDM_BOLD, IDM_ITALIC, IDM_UNDERLINE, IDM_OUTLINE, IDM_SHADOW,
+    //   the Size items IDM_SIZEFIRST to IDM_SIZELAST,
+    //   IDM_EDITPATTERNS, IDM_GETPATTERNS, IDM_SAVEPATTERNS,
+    // Printing:
+    //   IDM_PRINT, IDM_PAGESETUP, IDM_PRINTERSETUP,
+    // Help (and ToolHelp in tools/toolwp.cpp):
+    //   IDM_HELP, IDM_HELPINDEX,
+    // Scanning:
+    //   IDM_SCAN,
 };
 
 // The menu's command items that the resources enable, by range.

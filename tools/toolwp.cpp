@@ -152,11 +152,10 @@ LRESULT ToolWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ToolHelp(int topic) {
-#if __has_include("help/help.h")
-  HELPBOX(limnarWnd[PARENTWND], topic);
-#else
-  (void)topic;  // the program has no help yet
-#endif
+  // The help part is not built yet (its commands are grayed, see
+  // builtCommands in app/menucmd.cpp): the click shows nothing. The help
+  // part makes this HELPBOX(limnarWnd[PARENTWND], topic).
+  (void)topic;
 }
 
 // --- Shared by the draw procedures ---------------------------------------------------

@@ -1,4 +1,4 @@
-#include "backend/screenshot.h"
+#include "screenshot.h"
 
 #include <cairo.h>
 

@@ -12,8 +12,8 @@
 #include <ostream>
 
 #include "kernel/cp1252.h"
-#include "platform/testdriver.h"
 #include "platform/dialogs.h"
+#include "script.h"
 
 namespace platform::dialogs {
 namespace {
@@ -237,9 +237,11 @@ void RegisterSteps() {
                      });
 }
 
-const struct Registrar {
-  Registrar() { RegisterSteps(); }
-} registrar;
-
 }  // namespace
 }  // namespace platform::dialogs
+
+namespace platform::backend {
+
+void RegisterDialogSteps() { dialogs::RegisterSteps(); }
+
+}  // namespace platform::backend

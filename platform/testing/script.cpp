@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "backend/script.h"
+#include "script.h"
 #include "kernel/cp1252.h"
 #include "user/compose.h"
 #include "user/internal.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "backend/screenshot.h"
+#include "screenshot.h"
 #include "kernel.h"
 #include "user.h"
 #include "user/compose.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "backend/script.h"
+#include "script.h"
 #include "kernel.h"
 #include "kernel/cp1252.h"
 #include "user.h"
@@ -421,6 +421,7 @@ void RegisterBuiltinSteps() {
   if (done) return;
   done = true;
   Register();
+  RegisterDialogSteps();
 }
 
 }  // namespace platform::backend
