@@ -49,13 +49,14 @@ struct Scene {
       wc.lpszClassName = "BenchPaint";
       registered = RegisterClass(&wc);
     }
-    top = CreateWindow("BenchPaint", "Bench", WS_POPUP | WS_VISIBLE | (clipChildren ? WS_CLIPCHILDREN : 0), 0, 0,
-                       kW, kH, HWND(), HMENU(), inst, nullptr);
+    top = CreateWindow("BenchPaint", "Bench",
+                       WS_POPUP | WS_VISIBLE | (clipChildren ? WS_CLIPCHILDREN : 0), 0, 0, kW, kH,
+                       HWND(), HMENU(), inst, nullptr);
     int cw = kW / kGrid, ch = kH / kGrid;
     for (int i = 0; i < kGrid * kGrid; ++i) {
       int x = (i % kGrid) * cw + 8, y = (i / kGrid) * ch + 8;
-      kids.push_back(CreateWindow("BenchPaint", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y, cw, ch, top,
-                                  HMENU(i + 1), inst, nullptr));
+      kids.push_back(CreateWindow("BenchPaint", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y,
+                                  cw, ch, top, HMENU(i + 1), inst, nullptr));
     }
     UpdateWindow(top);
   }

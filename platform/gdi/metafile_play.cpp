@@ -78,29 +78,73 @@ HBITMAP Player::ReadBitmap(size_t p, size_t end) {
 // Records that set the DC's attributes, its mapping and its clipping.
 bool Player::Attribute(WORD fn, size_t p, size_t n) {
   switch (fn) {
-    case META_SETBKCOLOR: if (n >= 2) SetBkColor(hdc_, D(p)); return true;
-    case META_SETTEXTCOLOR: if (n >= 2) SetTextColor(hdc_, D(p)); return true;
-    case META_SETBKMODE: if (n >= 1) SetBkMode(hdc_, S(p)); return true;
-    case META_SETMAPMODE: if (n >= 1) SetMapMode(hdc_, S(p)); return true;
-    case META_SETROP2: if (n >= 1) SetROP2(hdc_, S(p)); return true;
-    case META_SETPOLYFILLMODE: if (n >= 1) SetPolyFillMode(hdc_, S(p)); return true;
-    case META_SETSTRETCHBLTMODE: if (n >= 1) SetStretchBltMode(hdc_, S(p)); return true;
-    case META_SETTEXTCHAREXTRA: if (n >= 1) SetTextCharacterExtra(hdc_, S(p)); return true;
-    case META_SETTEXTALIGN: if (n >= 1) SetTextAlign(hdc_, W(p)); return true;
-    case META_SETTEXTJUSTIFICATION: if (n >= 2) SetTextJustification(hdc_, S(p + 1), S(p)); return true;
-    case META_SETWINDOWORG: if (n >= 2) SetWindowOrg(hdc_, S(p + 1), S(p)); return true;
-    case META_SETWINDOWEXT: if (n >= 2) SetWindowExt(hdc_, S(p + 1), S(p)); return true;
-    case META_SETVIEWPORTORG: if (n >= 2) SetViewportOrg(hdc_, S(p + 1), S(p)); return true;
-    case META_SETVIEWPORTEXT: if (n >= 2) SetViewportExt(hdc_, S(p + 1), S(p)); return true;
-    case META_OFFSETWINDOWORG: if (n >= 2) OffsetWindowOrg(hdc_, S(p + 1), S(p)); return true;
-    case META_OFFSETVIEWPORTORG: if (n >= 2) OffsetViewportOrg(hdc_, S(p + 1), S(p)); return true;
-    case META_SCALEWINDOWEXT: if (n >= 4) ScaleWindowExt(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p)); return true;
-    case META_SCALEVIEWPORTEXT: if (n >= 4) ScaleViewportExt(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p)); return true;
-    case META_INTERSECTCLIPRECT: if (n >= 4) IntersectClipRect(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p)); return true;
-    case META_EXCLUDECLIPRECT: if (n >= 4) ExcludeClipRect(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p)); return true;
-    case META_OFFSETCLIPRGN: if (n >= 2) OffsetClipRgn(hdc_, S(p + 1), S(p)); return true;
+    case META_SETBKCOLOR:
+      if (n >= 2) SetBkColor(hdc_, D(p));
+      return true;
+    case META_SETTEXTCOLOR:
+      if (n >= 2) SetTextColor(hdc_, D(p));
+      return true;
+    case META_SETBKMODE:
+      if (n >= 1) SetBkMode(hdc_, S(p));
+      return true;
+    case META_SETMAPMODE:
+      if (n >= 1) SetMapMode(hdc_, S(p));
+      return true;
+    case META_SETROP2:
+      if (n >= 1) SetROP2(hdc_, S(p));
+      return true;
+    case META_SETPOLYFILLMODE:
+      if (n >= 1) SetPolyFillMode(hdc_, S(p));
+      return true;
+    case META_SETSTRETCHBLTMODE:
+      if (n >= 1) SetStretchBltMode(hdc_, S(p));
+      return true;
+    case META_SETTEXTCHAREXTRA:
+      if (n >= 1) SetTextCharacterExtra(hdc_, S(p));
+      return true;
+    case META_SETTEXTALIGN:
+      if (n >= 1) SetTextAlign(hdc_, W(p));
+      return true;
+    case META_SETTEXTJUSTIFICATION:
+      if (n >= 2) SetTextJustification(hdc_, S(p + 1), S(p));
+      return true;
+    case META_SETWINDOWORG:
+      if (n >= 2) SetWindowOrg(hdc_, S(p + 1), S(p));
+      return true;
+    case META_SETWINDOWEXT:
+      if (n >= 2) SetWindowExt(hdc_, S(p + 1), S(p));
+      return true;
+    case META_SETVIEWPORTORG:
+      if (n >= 2) SetViewportOrg(hdc_, S(p + 1), S(p));
+      return true;
+    case META_SETVIEWPORTEXT:
+      if (n >= 2) SetViewportExt(hdc_, S(p + 1), S(p));
+      return true;
+    case META_OFFSETWINDOWORG:
+      if (n >= 2) OffsetWindowOrg(hdc_, S(p + 1), S(p));
+      return true;
+    case META_OFFSETVIEWPORTORG:
+      if (n >= 2) OffsetViewportOrg(hdc_, S(p + 1), S(p));
+      return true;
+    case META_SCALEWINDOWEXT:
+      if (n >= 4) ScaleWindowExt(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
+      return true;
+    case META_SCALEVIEWPORTEXT:
+      if (n >= 4) ScaleViewportExt(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
+      return true;
+    case META_INTERSECTCLIPRECT:
+      if (n >= 4) IntersectClipRect(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
+      return true;
+    case META_EXCLUDECLIPRECT:
+      if (n >= 4) ExcludeClipRect(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
+      return true;
+    case META_OFFSETCLIPRGN:
+      if (n >= 2) OffsetClipRgn(hdc_, S(p + 1), S(p));
+      return true;
     case META_SAVEDC: SaveDC(hdc_); return true;
-    case META_RESTOREDC: if (n >= 1) RestoreWithin(S(p)); return true;
+    case META_RESTOREDC:
+      if (n >= 1) RestoreWithin(S(p));
+      return true;
     default: return false;
   }
 }
@@ -108,17 +152,33 @@ bool Player::Attribute(WORD fn, size_t p, size_t n) {
 // Records that draw.
 bool Player::Drawing(WORD fn, size_t p, size_t n) {
   switch (fn) {
-    case META_MOVETO: if (n >= 2) MoveTo(hdc_, S(p + 1), S(p)); return true;
-    case META_LINETO: if (n >= 2) LineTo(hdc_, S(p + 1), S(p)); return true;
-    case META_RECTANGLE: if (n >= 4) Rectangle(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p)); return true;
-    case META_ELLIPSE: if (n >= 4) Ellipse(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p)); return true;
+    case META_MOVETO:
+      if (n >= 2) MoveTo(hdc_, S(p + 1), S(p));
+      return true;
+    case META_LINETO:
+      if (n >= 2) LineTo(hdc_, S(p + 1), S(p));
+      return true;
+    case META_RECTANGLE:
+      if (n >= 4) Rectangle(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
+      return true;
+    case META_ELLIPSE:
+      if (n >= 4) Ellipse(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
+      return true;
     case META_ROUNDRECT:
       if (n >= 6) RoundRect(hdc_, S(p + 5), S(p + 4), S(p + 3), S(p + 2), S(p + 1), S(p));
       return true;
-    case META_PATBLT: if (n >= 6) PatBlt(hdc_, S(p + 5), S(p + 4), S(p + 3), S(p + 2), D(p)); return true;
-    case META_SETPIXEL: if (n >= 4) SetPixel(hdc_, S(p + 3), S(p + 2), D(p)); return true;
-    case META_FLOODFILL: if (n >= 4) FloodFill(hdc_, S(p + 3), S(p + 2), D(p)); return true;
-    case META_EXTFLOODFILL: if (n >= 5) ExtFloodFill(hdc_, S(p + 4), S(p + 3), D(p + 1), W(p)); return true;
+    case META_PATBLT:
+      if (n >= 6) PatBlt(hdc_, S(p + 5), S(p + 4), S(p + 3), S(p + 2), D(p));
+      return true;
+    case META_SETPIXEL:
+      if (n >= 4) SetPixel(hdc_, S(p + 3), S(p + 2), D(p));
+      return true;
+    case META_FLOODFILL:
+      if (n >= 4) FloodFill(hdc_, S(p + 3), S(p + 2), D(p));
+      return true;
+    case META_EXTFLOODFILL:
+      if (n >= 5) ExtFloodFill(hdc_, S(p + 4), S(p + 3), D(p + 1), W(p));
+      return true;
     case META_POLYLINE:
     case META_POLYGON: PlayPoly(fn, p, n); return true;
     case META_POLYPOLYGON: PlayPolyPolygon(p, n); return true;
@@ -130,13 +190,19 @@ bool Player::Drawing(WORD fn, size_t p, size_t n) {
       if (n >= 2) FillRgn(hdc_, HRGN(WORD(Slot(W(p + 1)))), HBRUSH(WORD(Slot(W(p)))));
       return true;
     case META_FRAMEREGION:
-      if (n >= 4) FrameRgn(hdc_, HRGN(WORD(Slot(W(p + 3)))), HBRUSH(WORD(Slot(W(p + 2)))), S(p + 1), S(p));
+      if (n >= 4)
+        FrameRgn(hdc_, HRGN(WORD(Slot(W(p + 3)))), HBRUSH(WORD(Slot(W(p + 2)))), S(p + 1), S(p));
       return true;
-    case META_PAINTREGION: if (n >= 1) PaintRgn(hdc_, HRGN(WORD(Slot(W(p))))); return true;
-    case META_INVERTREGION: if (n >= 1) InvertRgn(hdc_, HRGN(WORD(Slot(W(p))))); return true;
+    case META_PAINTREGION:
+      if (n >= 1) PaintRgn(hdc_, HRGN(WORD(Slot(W(p)))));
+      return true;
+    case META_INVERTREGION:
+      if (n >= 1) InvertRgn(hdc_, HRGN(WORD(Slot(W(p)))));
+      return true;
     case META_ESCAPE:
       if (n >= 2 && size_t(W(p + 1) + 1) / 2 + 2 <= n)
-        Escape(hdc_, S(p), W(p + 1), reinterpret_cast<const char*>(b_.data() + 2 * (p + 2)), nullptr);
+        Escape(hdc_, S(p), W(p + 1), reinterpret_cast<const char*>(b_.data() + 2 * (p + 2)),
+               nullptr);
       return true;
     default: return false;
   }
@@ -157,7 +223,9 @@ bool Player::Objects(WORD fn, size_t p, size_t n) {
     case META_SELECTCLIPREGION:
       if (n >= 1) SelectClipRgn(hdc_, W(p) == 0xFFFF ? HRGN() : HRGN(WORD(Slot(W(p)))));
       return true;
-    case META_DELETEOBJECT: if (n >= 1) DeleteSlot(W(p)); return true;
+    case META_DELETEOBJECT:
+      if (n >= 1) DeleteSlot(W(p));
+      return true;
     default: return false;
   }
 }
@@ -167,7 +235,8 @@ void Player::PlayPoly(WORD fn, size_t p, size_t n) {
   int c = S(p);
   if (c < 0 || size_t(c) * 2 + 1 > n) return;
   std::vector<POINT> pts(static_cast<size_t>(c));
-  for (int i = 0; i < c; ++i) pts[size_t(i)] = POINT{S(p + 1 + 2 * size_t(i)), S(p + 2 + 2 * size_t(i))};
+  for (int i = 0; i < c; ++i)
+    pts[size_t(i)] = POINT{S(p + 1 + 2 * size_t(i)), S(p + 2 + 2 * size_t(i))};
   if (fn == META_POLYLINE)
     Polyline(hdc_, pts.data(), c);
   else
@@ -219,7 +288,8 @@ void Player::PlayExtTextOut(size_t p, size_t n) {
   std::vector<int> dx;
   if (q - p + size_t(c) <= n)
     for (int i = 0; i < c; ++i) dx.push_back(S(q + size_t(i)));
-  ExtTextOut(hdc_, x, y, opt, hasRect ? &rc : nullptr, s.data(), WORD(c), dx.empty() ? nullptr : dx.data());
+  ExtTextOut(hdc_, x, y, opt, hasRect ? &rc : nullptr, s.data(), WORD(c),
+             dx.empty() ? nullptr : dx.data());
 }
 
 void Player::PlayBlt(bool stretch, size_t p, size_t n) {
@@ -280,7 +350,8 @@ void Player::MakeRegion(size_t p, size_t n) {
   if (1 + c * 4 > n) return;
   Region rgn;
   for (size_t i = 0; i < c; ++i)
-    rgn.Add(Region::FromRect(S(p + 1 + 4 * i), S(p + 2 + 4 * i), S(p + 3 + 4 * i), S(p + 4 + 4 * i)));
+    rgn.Add(
+        Region::FromRect(S(p + 1 + 4 * i), S(p + 2 + 4 * i), S(p + 3 + 4 * i), S(p + 4 + 4 * i)));
   HRGN r = CreateRectRgn(0, 0, 0, 0);
   SetRegionOf(r, std::move(rgn));
   Put(r);
@@ -316,7 +387,8 @@ bool Player::Play() {
     }
     if (fn == 0) break;
     // Records this system does not make are passed over.
-    if (!Attribute(fn, i + 3, size - 3) && !Drawing(fn, i + 3, size - 3)) Objects(fn, i + 3, size - 3);
+    if (!Attribute(fn, i + 3, size - 3) && !Drawing(fn, i + 3, size - 3))
+      Objects(fn, i + 3, size - 3);
     i += size;
   }
   if (Depth() > base_) RestoreDC(hdc_, base_ + 1);
@@ -342,4 +414,3 @@ BOOL PlayMetaFile(HDC hdc, HMETAFILE hMF) {
   std::vector<uint8_t> bytes = m->bytes;  // playback may delete nothing of it, but be safe
   return Player(hdc, bytes).Play();
 }
-

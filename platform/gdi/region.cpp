@@ -171,8 +171,8 @@ Region Region::Combine(const Region& a, const Region& b, int op) {
         out.CloseBand(y, ny);
       }
     } else if (inA) {
-      CombineSpans(a.xs_.data() + A[ia].first, A[ia].count, b.xs_.data() + B[ib].first, B[ib].count, op,
-                   out.xs_);
+      CombineSpans(a.xs_.data() + A[ia].first, A[ia].count, b.xs_.data() + B[ib].first, B[ib].count,
+                   op, out.xs_);
       out.CloseBand(y, ny);
     }
     y = ny;
@@ -187,7 +187,8 @@ void Region::Intersect(const RECT& r) {
     return;
   }
   RECT box = Box();
-  if (box.left >= r.left && box.top >= r.top && box.right <= r.right && box.bottom <= r.bottom) return;
+  if (box.left >= r.left && box.top >= r.top && box.right <= r.right && box.bottom <= r.bottom)
+    return;
   Region out;
   for (const Band& b : bands_) {
     if (b.y2 <= r.top) continue;
@@ -216,7 +217,8 @@ void Region::CombineRect(const RECT& r, int op) {
   // may merge with the new ones: those are combined apart and put back.
   auto lo = std::upper_bound(bands_.begin(), bands_.end(), r.top,
                              [](int v, const Band& b) { return v < b.y2; });
-  auto hi = std::lower_bound(lo, bands_.end(), r.bottom, [](const Band& b, int v) { return b.y1 < v; });
+  auto hi =
+      std::lower_bound(lo, bands_.end(), r.bottom, [](const Band& b, int v) { return b.y1 < v; });
   if (lo != bands_.begin()) --lo;
   if (hi != bands_.end()) ++hi;
   Region part;

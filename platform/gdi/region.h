@@ -39,7 +39,8 @@ class Region {
   template <class F>
   void ForEachRect(F&& f) const {
     for (const Band& b : bands_)
-      for (size_t i = b.first; i < b.first + b.count; i += 2) f(RECT{xs_[i], b.y1, xs_[i + 1], b.y2});
+      for (size_t i = b.first; i < b.first + b.count; i += 2)
+        f(RECT{xs_[i], b.y1, xs_[i + 1], b.y2});
   }
 
   // The rectangles as a list, in the order ForEachRect gives them.
@@ -59,7 +60,9 @@ class Region {
   // boundaries x1, x2, ... sorted and disjoint. It merges with the last
   // band when they touch and have the same spans.
   void AppendBand(int y1, int y2, const int* xs, size_t n);
-  void AppendBand(int y1, int y2, std::initializer_list<int> xs) { AppendBand(y1, y2, xs.begin(), xs.size()); }
+  void AppendBand(int y1, int y2, std::initializer_list<int> xs) {
+    AppendBand(y1, y2, xs.begin(), xs.size());
+  }
 
  private:
   // A band of rows y1..y2-1; its spans are xs_[first, first + count), as
