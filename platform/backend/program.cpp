@@ -8,6 +8,7 @@
 
 #include "backend/sdl2.h"
 #include "kernel/cp1252.h"
+#include "kernel/held_files.h"
 #include "platform/task.h"
 #include "platform/testdriver.h"
 #include "user.h"
@@ -131,6 +132,9 @@ int RunProgram(int argc, char** argv, WinMainProc entry) {
     fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "program", error.c_str());
     return 2;
   }
+  // Headless, these signals end the run without leftovers; the window takes
+  // SIGTERM and SIGINT as a close request instead.
+  kernel::EndOnSignals(o.headless, true, o.headless);
   if (!o.script.empty()) {
     std::ifstream in(o.script);
     if (!in) {

@@ -153,6 +153,12 @@ HFILE _lclose(HFILE hFile);
 #define TF_FORCEDRIVE 0x80
 int GetTempFileName(BYTE cDriveLetter, LPCSTR lpPrefixString, WORD wUnique, LPSTR lpTempFileName);
 BYTE GetTempDrive(BYTE cDriveLetter);
+// A temporary file that the program made is held for it until it is
+// deleted or renamed: locked while the process lives, removed when a signal
+// ends the process, and removed by the next start if the process died
+// without removing it. GetTempFileName holds the files it creates. FALSE
+// when the file is not there or another process holds it.
+BOOL HoldTempFile(LPCSTR lpPathName);
 
 // --- DOS services -----------------------------------------------------------
 

@@ -13,6 +13,7 @@
 
 #include "drives.h"
 #include "file_faults.h"
+#include "held_files.h"
 #include "kernel.h"
 #include "path_cache.h"
 #include "path_parts.h"
@@ -142,6 +143,7 @@ BOOL DosDelete(LPCSTR path) {
   if (!host || lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FALSE;
   if (unlink(host->c_str()) != 0) return FALSE;
   CloseParkedDescriptors();  // the file's space goes now
+  ForgetGoneHeldFiles();
   return TRUE;
 }
 
@@ -207,12 +209,15 @@ BOOL DosRename(LPCSTR from, LPCSTR to) {
     return FALSE;
   }
   // A replaced file's space goes now, not at the next look at the notices.
+  // A held temporary file that takes another name is no longer temporary.
   if (std::rename(src->c_str(), dst->c_str()) == 0) {
     CloseParkedDescriptors();
+    ForgetGoneHeldFiles();
     return TRUE;
   }
   if (errno != EXDEV || !MoveAcrossDisks(*src, *dst)) return FALSE;
   CloseParkedDescriptors();
+  ForgetGoneHeldFiles();
   return TRUE;
 }
 
