@@ -56,7 +56,8 @@ LPSTR BringIn(int index, DWORD allocSize) {
   WORD page = 0;
   HANDLE memory;
   LPSTR address = nullptr;
-  if (size >= kEmsLow && size < kEmsHigh) page = ems::AllocPage(size, index);
+  // Memory of another size than the block's (a reallocation) is global.
+  if (size >= kEmsLow && size < kEmsHigh && allocSize == size) page = ems::AllocPage(size, index);
   if (page) {
     address = ems::MapPage(page);
     if (!address) {

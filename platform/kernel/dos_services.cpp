@@ -12,6 +12,7 @@
 #include <map>
 
 #include "drives.h"
+#include "expanded_memory.h"
 #include "file_faults.h"
 #include "held_files.h"
 #include "kernel.h"
@@ -219,6 +220,22 @@ BOOL DosRename(LPCSTR from, LPCSTR to) {
   CloseParkedDescriptors();
   ForgetGoneHeldFiles();
   return TRUE;
+}
+
+WORD DosInterrupt(BYTE intNo, DOSREGS* regs) {
+  if (!regs) return 0;
+  if (intNo == 0x21 && HIBYTE(regs->ax) == 0x35) {
+    const DWORD vector = LOBYTE(regs->ax) == 0x67 ? ExpandedMemoryVector() : 0;
+    regs->es = HIWORD(vector);
+    regs->bx = LOWORD(vector);
+  } else if (intNo == 0x67) {
+    ExpandedMemoryCall(*regs);
+  }
+  return regs->ax;
+}
+
+LPSTR DosRealAddress(WORD segment, WORD offset) {
+  return ExpandedMemoryAddress((DWORD(segment) << 4) + offset);
 }
 
 namespace platform::debug {
