@@ -37,6 +37,7 @@ const TempDir& Sandbox() {
     setenv("TMPDIR", (d->path() + "/tmp").c_str(), 1);
     setenv("XDG_STATE_HOME", (d->path() + "/state").c_str(), 1);
     unsetenv("LIMNAR_GLOBAL_BUDGET");
+    unsetenv("LIMNAR_EMS_PAGES");
     atexit([] { delete dir; });
     return d;
   }();
