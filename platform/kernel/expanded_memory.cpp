@@ -298,7 +298,7 @@ class Manager {
       got = mmap(at, kPage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
     } else {
       const off_t where = off_t(handles_[handle].pages[logical]) * kPage;
-      got = mmap(at, kPage, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd_, where);
+      got = mmap(at, kPage, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED | MAP_POPULATE, fd_, where);
     }
     if (got == MAP_FAILED) return false;
     windows_[size_t(window)] = logical == kUnmapped ? Window{} : Window{handle, logical};
