@@ -26,7 +26,7 @@ class WindowDC {
   WindowDC(const WindowDC&) = delete;
   WindowDC& operator=(const WindowDC&) = delete;
   operator HDC() const { return hdc_; }
-  explicit operator bool() const { return hdc_ != 0; }
+  explicit operator bool() const { return WORD(hdc_) != 0; }
 
  private:
   HWND hwnd_;
@@ -43,7 +43,7 @@ class MemoryDC {
   MemoryDC(const MemoryDC&) = delete;
   MemoryDC& operator=(const MemoryDC&) = delete;
   operator HDC() const { return hdc_; }
-  explicit operator bool() const { return hdc_ != 0; }
+  explicit operator bool() const { return WORD(hdc_) != 0; }
   HDC Release() {
     HDC h = hdc_;
     hdc_ = HDC();
@@ -68,7 +68,7 @@ class GdiObject {
   GdiObject(const GdiObject&) = delete;
   GdiObject& operator=(const GdiObject&) = delete;
   operator H() const { return h_; }
-  explicit operator bool() const { return h_ != 0; }
+  explicit operator bool() const { return WORD(h_) != 0; }
   // Deletes what it held and takes h.
   void Reset(H h = H()) {
     if (h_) DeleteObject(h_);
