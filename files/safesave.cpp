@@ -31,6 +31,7 @@ HFILE SafeCreate(SAFESAVE* save, LPCSTR name) {
     save->hFile = OpenFile(save->temp, &probe, OF_CREATE | OF_WRITE);
     if (save->hFile == HFILE_ERROR) break;
     lstrcpy(save->temp, probe.szPathName);
+    HoldTempFile(save->temp);  // a save cut short by a kill leaves nothing behind
     return save->hFile;
   }
   save->temp[0] = 0;

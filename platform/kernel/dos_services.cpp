@@ -12,9 +12,11 @@
 #include <map>
 
 #include "drives.h"
+#include "expanded_memory.h"
 #include "file_faults.h"
 #include "file_table.h"
 #include "files_commit.h"
+#include "held_files.h"
 #include "kernel.h"
 #include "path_cache.h"
 #include "path_parts.h"
@@ -146,6 +148,7 @@ BOOL DosDelete(LPCSTR path) {
   if (!host || lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FALSE;
   if (unlink(host->c_str()) != 0) return FALSE;
   CloseParkedDescriptors();  // the file's space goes now
+  ForgetGoneHeldFiles();
   return TRUE;
 }
 
@@ -221,10 +224,28 @@ int DosReplaceFile(LPCSTR from, LPCSTR to) {
   NoteFileCall("rename", *src, *dst);
   // A replaced file's space goes now, not at the next look at the notices.
   CloseParkedDescriptors();
+  // A held temporary file that takes another name is no longer temporary.
+  ForgetGoneHeldFiles();
   return FlushHostDirectory(ParentOf(*dst)) ? 0 : kDosWriteFault;
 }
 
 BOOL DosRename(LPCSTR from, LPCSTR to) { return DosReplaceFile(from, to) == 0; }
+
+WORD DosInterrupt(BYTE intNo, DOSREGS* regs) {
+  if (!regs) return 0;
+  if (intNo == 0x21 && HIBYTE(regs->ax) == 0x35) {
+    const DWORD vector = LOBYTE(regs->ax) == 0x67 ? ExpandedMemoryVector() : 0;
+    regs->es = HIWORD(vector);
+    regs->bx = LOWORD(vector);
+  } else if (intNo == 0x67) {
+    ExpandedMemoryCall(*regs);
+  }
+  return regs->ax;
+}
+
+LPSTR DosRealAddress(WORD segment, WORD offset) {
+  return ExpandedMemoryAddress((DWORD(segment) << 4) + offset);
+}
 
 namespace platform::debug {
 

@@ -12,6 +12,7 @@
 #include "file_faults.h"
 #include "file_table.h"
 #include "fs_notices.h"
+#include "held_files.h"
 #include "kernel.h"
 #include "path_cache.h"
 #include "path_parts.h"
@@ -138,6 +139,7 @@ int DeleteFullDos(const std::string& full, const std::string& root, std::string&
     if (stat(path->host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kDosAccessDenied;
     if (unlink(path->host.c_str()) == 0) {
       CloseParkedDescriptors();  // the file's space goes now
+      ForgetGoneHeldFiles();
       return 0;
     }
     // Gone behind the cache's back where no notice reached us: look again.

@@ -95,4 +95,21 @@ uint64_t ResolvedPathHits();
 void SetFakeDiskFree(int drive, uint64_t freeBytes, uint64_t totalBytes);
 void ClearFakeDiskFree();
 
+// --- Expanded memory --------------------------------------------------------
+
+// Starts the expanded-memory manager afresh with this many 16 KB pages (at
+// most 2048) and version (BCD: 0x32 for 3.2, 0x40 for 4.0), whatever the
+// settings say; 0 pages stops it. Every handle and mapping goes.
+void SetExpandedMemory(int pages, BYTE version = 0x40);
+// Calls of the function (AH) fail from now on: 43h and 51h as when no
+// unallocated pages are left (88h), the others with a fault of the
+// manager (80h). ClearExpandedMemoryFaults undoes every refusal.
+void RefuseExpandedMemoryFunction(BYTE function);
+void ClearExpandedMemoryFaults();
+// Interrupt 67h calls since the start or the last reset, in all and of one
+// function.
+uint64_t ExpandedMemoryCalls();
+uint64_t ExpandedMemoryCalls(BYTE function);
+void ResetExpandedMemoryCalls();
+
 }  // namespace platform::debug
