@@ -87,11 +87,10 @@ void SplitDeviceStr() {
 // screen's resolution is taken, and 300 dots per inch when not even a
 // screen DC can be had.
 static void ScreenResolution(HWND hwnd) {
-  HDC hdc = GetDC(hwnd);
+  WindowDC hdc(hwnd);
   if (hdc) {
     nHorizRes = GetDeviceCaps(hdc, LOGPIXELSX);
     nVertRes = GetDeviceCaps(hdc, LOGPIXELSY);
-    ReleaseDC(hwnd, hdc);
   } else {
     nHorizRes = nVertRes = 300;
   }
@@ -128,7 +127,7 @@ static void InitFonts(HMENU hMenu) {
 
 // Pixels per millimetre of the screen, for the aspect correction.
 static void InitScreenGeometry(HWND hwnd) {
-  HDC hdc = GetDC(hwnd);
+  WindowDC hdc(hwnd);
   horzDotsMM = vertDotsMM = 1.0;  // square pixels when the screen cannot be asked
   if (!hdc) return;
   int hsize = GetDeviceCaps(hdc, HORZSIZE), vsize = GetDeviceCaps(hdc, VERTSIZE);
@@ -136,7 +135,6 @@ static void InitScreenGeometry(HWND hwnd) {
     horzDotsMM = (double)GetDeviceCaps(hdc, HORZRES) / hsize;
     vertDotsMM = (double)GetDeviceCaps(hdc, VERTRES) / vsize;
   }
-  ReleaseDC(hwnd, hdc);
 }
 
 static void MoveChildren() {

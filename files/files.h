@@ -18,11 +18,14 @@
 #define LNSTREAM_BUFSIZE 16384
 
 // A read or write stream that owns its handle. Reading past the end gives
-// -1 without setting the error flag; a failed read or write sets it.
+// -1 without setting the error flag; a failed read or write sets it. Once
+// the end was reached the file is not read again: whatever a header claims,
+// the bytes past the end cost nothing.
 typedef struct tagLNSTREAM {
   HFILE hFile;
   int writing;
   int error;
+  int eof;  // a read found the end of the file
   BYTE* next;  // reading: next byte; writing: next free place
   BYTE* end;   // reading: end of the bytes read; writing: end of the buffer
   BYTE buf[LNSTREAM_BUFSIZE];
@@ -44,6 +47,27 @@ inline int LnError(const LNSTREAM* s) { return s->error; }
 // Flushes (writing) and closes the handle: 0, or -1 when anything failed.
 int LnStreamClose(LNSTREAM* s);
 
+// A stream that is closed, with its handle, when it goes out of scope (the
+// guards of app/guards.h, for the files' own things). A stream on a handle
+// that stays another's (borrowed: a save's, see SafeFile) leaves it open.
+class FileStream {
+ public:
+  FileStream(HFILE hFile, LPCSTR mode, bool borrowed = false) : owns_(!borrowed) {
+    LnStreamOpen(&s_, hFile, mode);
+  }
+  ~FileStream() {
+    if (owns_ && s_.hFile != HFILE_ERROR) LnStreamClose(&s_);
+  }
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
+  operator LNSTREAM*() { return &s_; }
+  int Close() { return LnStreamClose(&s_); }  // now: 0, or -1 when anything failed
+
+ private:
+  LNSTREAM s_;
+  bool owns_;
+};
+
 // --- Saving beside the target (SAFESAVE) ---------------------------------------
 
 // The file being written and the name it is to get.
@@ -51,25 +75,50 @@ typedef struct tagSAFESAVE {
   HFILE hFile;
   char target[MAX_DOS_PATH];
   char temp[MAX_DOS_PATH];
+  int flushFailed;  // SafeCommit: the disk did not take the file (a write that failed)
 } SAFESAVE;
 
 // Creates a new temporary file in the directory of name (relative to the
 // current directory, like the name itself). HFILE_ERROR when none can be
 // created.
 HFILE SafeCreate(SAFESAVE* save, LPCSTR name);
-// Puts the temporary file in the target's place (the handle must be closed
-// already): 1, or 0 when it could not be, and the temporary file is gone.
+// Puts the temporary file in the target's place, durably: its bytes are
+// committed to the disk, it is closed (when the handle is still open),
+// renamed over the target, and the directory's new entry is committed. One
+// flush for the file, however it was written. 1; or 0, and the temporary
+// file is gone: with flushFailed set the disk did not take the bytes (the
+// target is as it was) or the entry (the new file is in place but may not
+// survive a power cut), else the rename could not be made.
 int SafeCommit(SAFESAVE* save);
 // Drops the temporary file; the target stays as it was. Closes the handle
 // when it is still open.
 void SafeAbort(SAFESAVE* save);
-// Ends a save written through a stream whose rows gave ok (1 written, 0 or
-// less failed and said so): closes the stream, then puts the file in place
-// or drops it, telling the user what went wrong. 1 when the file is in place.
+// Ends a save written through a stream on the save's handle whose rows
+// gave ok (1 written, 0 or less failed and said so): writes what the stream
+// holds, then puts the file in place (SafeCommit) or drops it, telling the
+// user what went wrong. The stream's handle is the save's from then on.
+// 1 when the file is in place.
 int SafeFinishStream(SAFESAVE* save, LNSTREAM* stream, int ok);
 // After a picture was saved under fileName: it now matches its file. The
 // zoomed-out view's saves keep the picture's own name and state; 0 then.
 int SavedAs();
+
+// A save beside its target (SafeCreate) that is dropped when it goes out
+// of scope unless it was put in place. Its handle stays its own: a stream
+// on it is borrowed (FileStream(save.handle(), "wb", true)).
+class SafeFile {
+ public:
+  explicit SafeFile(LPCSTR name) { SafeCreate(&save_, name); }
+  ~SafeFile() { SafeAbort(&save_); }
+  SafeFile(const SafeFile&) = delete;
+  SafeFile& operator=(const SafeFile&) = delete;
+  HFILE handle() const { return save_.hFile; }  // HFILE_ERROR: none could be made
+  int flushFailed() const { return save_.flushFailed; }
+  operator SAFESAVE*() { return &save_; }
+
+ private:
+  SAFESAVE save_;
+};
 
 // --- LMR picture files ----------------------------------------------------------
 
@@ -120,6 +169,8 @@ enum {
 };
 extern const WORD tiffTagNumbers[TIFF_NTAGS];
 #define TIFF_FILLORDER 266  // not kept among the tags, but honoured
+#define TIFF_TILEWIDTH 322  // TileWidth to TileByteCounts: a tiled image
+#define TIFF_TILEBYTES 325
 
 #define TF_BYTE 1
 #define TF_ASCII 2
@@ -156,6 +207,38 @@ int LoadTiff(HWND hwnd);
 // into ts. 1 or 0 (with the message shown).
 int GetTiffInfo(HWND hDlg);
 int GetTiffFileInfo(HWND hwnd, LPCSTR name);
+// Tells the user why the header of name could not be taken (result, the
+// reader's code): what stands in the way of a kind the reader does not
+// read, else message 1002.
+void TiffHeaderMessage(int result, LPCSTR name);
+
+// The record ts reading a file: when it goes out of scope the tables of a
+// header read are released and the file is closed.
+class TiffReading {
+ public:
+  explicit TiffReading(LPCSTR name) {
+    OFSTRUCT of;
+    ts.hFile = OpenFile(name, &of, OF_READ);
+  }
+  ~TiffReading() { End(); }
+  TiffReading(const TiffReading&) = delete;
+  TiffReading& operator=(const TiffReading&) = delete;
+  int opened() const { return ts.hFile != HFILE_ERROR; }
+  int ReadHeader() {  // READTIFFHEADER's result
+    int result = READTIFFHEADER(&ts);
+    header_ = result == TIFF_OK;
+    return result;
+  }
+  void End() {  // now
+    if (header_) ENDTIFFREAD(&ts);
+    header_ = 0;
+    if (ts.hFile != HFILE_ERROR) _lclose(ts.hFile);
+    ts.hFile = HFILE_ERROR;
+  }
+
+ private:
+  int header_ = 0;
+};
 
 // PackBits. The decoder gives the bytes written, or -1 when the data runs
 // past its source or past destLen.
@@ -213,6 +296,18 @@ int BitmapFileOpen(BMFILE* bm, LPCSTR name);
 // Row y (0 = top) into dest (rowBytes bytes, 1 = white): 1 or 0.
 int BitmapFileRow(BMFILE* bm, int y, BYTE* dest);
 void BitmapFileClose(BMFILE* bm);
+
+// A bitmap file opened (BitmapFileOpen's result in opened) and closed when
+// it goes out of scope.
+class BitmapFile {
+ public:
+  explicit BitmapFile(LPCSTR name) : opened(BitmapFileOpen(&bm, name)) {}
+  ~BitmapFile() { BitmapFileClose(&bm); }
+  BitmapFile(const BitmapFile&) = delete;
+  BitmapFile& operator=(const BitmapFile&) = delete;
+  BMFILE bm;
+  const int opened;
+};
 
 // The rectangle of the picture into the file fileName, as a
 // device-independent bitmap file. 1 or 0.

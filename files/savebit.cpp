@@ -9,6 +9,7 @@
 #define BMP_FILEHEADER 14
 #define BMP_INFOHEADER 40
 #define BMP_CORE 12
+#define BMP_SHORTINFO 16  // width, height, planes and bits alone
 #define BMP_COLORS 8  // two RGBQUAD entries
 #define OLD_HEADER 16
 
@@ -55,6 +56,7 @@ static int DibHeader(BMFILE* bm, const BYTE* fh) {
   if (!ReadAt(bm->hFile, BMP_FILEHEADER, info, 4)) return 0;
   DWORD size = Get32(info);
   LONG width, height;
+  DWORD compression = 0;
   int entry;  // bytes of a colour table entry
   if (size == BMP_CORE) {
     if (!ReadAt(bm->hFile, BMP_FILEHEADER, info, BMP_CORE)) return 0;
@@ -63,13 +65,17 @@ static int DibHeader(BMFILE* bm, const BYTE* fh) {
     bm->planes = Get16(info + 8);
     bm->bits = Get16(info + 10);
     entry = 3;
-  } else if (size >= BMP_INFOHEADER && size <= 4096) {
-    if (!ReadAt(bm->hFile, BMP_FILEHEADER, info, BMP_INFOHEADER)) return 0;
+  } else if (size >= BMP_SHORTINFO && size <= 4096) {
+    // The information header, its longer later forms and the shorter start
+    // of it that some writers give: the fields it leaves out are 0.
+    memset(info, 0, sizeof info);
+    if (!ReadAt(bm->hFile, BMP_FILEHEADER, info, size < BMP_INFOHEADER ? size : BMP_INFOHEADER))
+      return 0;
     width = (LONG)Get32(info + 4);
     height = (LONG)Get32(info + 8);
     bm->planes = Get16(info + 12);
     bm->bits = Get16(info + 14);
-    if (Get32(info + 16) != 0) return 0;  // only uncompressed rows
+    compression = Get32(info + 16);
     entry = 4;
   } else {
     return 0;
@@ -77,6 +83,10 @@ static int DibHeader(BMFILE* bm, const BYTE* fh) {
   if (width <= 0 || width > 0xFFFF || height == 0 || height < -0xFFFF || height > 0xFFFF ||
       bm->planes != 1 || !bm->bits || bm->bits > 32)
     return 0;
+  // Only uncompressed rows of one bit are read. A picture of more bits is
+  // taken for what it is, whatever its compression (newer writers give
+  // colour pictures bit fields), so that it is refused for its colours.
+  if (bm->bits == 1 && compression != 0) return 0;
   bm->dib = 1;
   bm->width = (int)width;
   bm->bottomUp = height > 0;
@@ -96,16 +106,17 @@ int BitmapFileOpen(BMFILE* bm, LPCSTR name) {
   OFSTRUCT of;
   bm->hFile = HFILE_ERROR;
   if (OpenFile(name, &of, OF_EXIST) == HFILE_ERROR) return 0;
-  bm->hFile = OpenFile(name, &of, OF_READ);
-  if (bm->hFile == HFILE_ERROR) return 0;
+  DosFile file(OpenFile(name, &of, OF_READ));
+  if (!file) return 0;
+  bm->hFile = file;
   BYTE h[OLD_HEADER];
   int ok = ReadAt(bm->hFile, 0, h, OLD_HEADER);
   if (ok) ok = h[0] == 'B' && h[1] == 'M' ? DibHeader(bm, h) : OldHeader(bm, h);
   if (!ok) {
-    _lclose(bm->hFile);
-    bm->hFile = HFILE_ERROR;
+    bm->hFile = HFILE_ERROR;  // closed with file
     return -1;
   }
+  file.Release();  // the open file's from now on
   return 1;
 }
 
@@ -126,19 +137,19 @@ void BitmapFileClose(BMFILE* bm) {
 
 // The file's header described as the 16-byte layout, into BitmapHeader.
 static int HeaderInfo(LPCSTR name, int whole) {
-  BMFILE bm;
-  int opened = BitmapFileOpen(&bm, name);
-  if (!opened) {
+  BitmapFile file(name);
+  const BMFILE& bm = file.bm;
+  if (!file.opened) {
     SimpleMessage(IDS_CANTOPEN, name, MB_ICONEXCLAMATION);
     return 0;
   }
-  if (opened < 0) {
+  if (file.opened < 0) {
     // Too short for a header is another matter than a header of another kind.
     OFSTRUCT of;
-    HFILE hFile = OpenFile(name, &of, OF_READ);
+    DosFile again(OpenFile(name, &of, OF_READ));
     BYTE h[OLD_HEADER];
-    int got = hFile != HFILE_ERROR ? (int)_lread(hFile, h, OLD_HEADER) : 0;
-    if (hFile != HFILE_ERROR) _lclose(hFile);
+    int got = again ? (int)_lread(again, h, OLD_HEADER) : 0;
+    again.Close();
     if (got != OLD_HEADER) SimpleMessage(IDS_CANTREADHEADER, name, MB_ICONEXCLAMATION);
     return 0;
   }
@@ -153,7 +164,6 @@ static int HeaderInfo(LPCSTR name, int whole) {
   BitmapHeader.height = (WORD)bm.height;
   BitmapHeader.planes = (BYTE)bm.planes;
   BitmapHeader.bitsPixel = (BYTE)bm.bits;
-  BitmapFileClose(&bm);
   return 1;
 }
 
@@ -178,64 +188,61 @@ static int LoadFailed() {
   return 0;
 }
 
+// The rows of the file into the picture, through a row of the file's size
+// and the strip: 1; 0 when the memory for those cannot be had, -1 when a
+// row cannot be read.
+static int ReadBitmapRows(BMFILE* bm) {
+  // The row as the file has it, then as the strip bitmap takes it.
+  GlobalBlock row(GMEM_MOVEABLE, bm->rowBytes);
+  FileStrip strip(bm->width, 1, 1, 1);
+  if (!row || !strip) return 0;
+  WaitCursor wait;
+  DWORD take = (DWORD)fileByteWid < bm->rowBytes ? (DWORD)fileByteWid : bm->rowBytes;
+  for (int y = 0; y < imageHgt; y++) {
+    if (!BitmapFileRow(bm, y, row.bytes())) return -1;
+    memcpy(fileBuff, row.bytes(), take);
+    SetBitmapBits(fileBitmap, (DWORD)imageByteWid * imagePlanes, fileBuff);
+    PageOut(0, y, imageWid, 1, fileDC, 0, 0);
+  }
+  return 1;
+}
+
 int LoadBitmapFile(HWND hwnd) {
   (void)hwnd;
-  BMFILE bm;
-  int opened = BitmapFileOpen(&bm, namePtr);
-  if (!opened) {
-    SimpleMessage(IDS_CANTOPEN, namePtr, MB_ICONHAND);
-    return 0;
-  }
-  if (opened < 0) {
-    SimpleMessage(IDS_BADHEADER, namePtr, MB_ICONEXCLAMATION);
-    return 0;
-  }
-  if (bm.planes != 1 || bm.bits != 1) {
-    BitmapFileClose(&bm);
-    LimnarOkError(IDS_BLACKWHITEONLY, MB_ICONEXCLAMATION);
-    return LoadFailed();
-  }
-  if (bm.rowBytes < ((DWORD)bm.width + 7) / 8) {  // rows shorter than the width
-    BitmapFileClose(&bm);
-    SimpleMessage(IDS_BADHEADER, namePtr, MB_ICONEXCLAMATION);
-    return 0;
-  }
-  if (!AllocImg(bm.width, bm.height, 1, 1, 0)) {
-    BitmapFileClose(&bm);
-    SimpleMessage(IDS_NOIMAGEMEMORY, NULL, MB_ICONEXCLAMATION);
-    return LoadFailed();
-  }
-  rgbColor = bwColor;
-  InvalidateRect(limnarWnd[COLORWND], NULL, TRUE);
-  // The row as the file has it, then as the strip bitmap takes it.
-  HANDLE hRow = GlobalAlloc(GMEM_MOVEABLE, bm.rowBytes);
-  BYTE* row = hRow ? (BYTE*)GlobalLock(hRow) : NULL;
-  if (!row || !AllocTemp(bm.width, 1, 1, 1)) {
-    if (row) GlobalUnlock(hRow);
-    if (hRow) GlobalFree(hRow);
-    BitmapFileClose(&bm);
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-    return LoadFailed();
-  }
-
-  int ok = 1;
+  int ok;
   {
-    WaitCursor wait;
-    DWORD take = (DWORD)fileByteWid < bm.rowBytes ? (DWORD)fileByteWid : bm.rowBytes;
-    for (int y = 0; y < imageHgt && ok; y++) {
-      ok = BitmapFileRow(&bm, y, row);
-      if (!ok) break;
-      memcpy(fileBuff, row, take);
-      SetBitmapBits(fileBitmap, (DWORD)imageByteWid * imagePlanes, fileBuff);
-      PageOut(0, y, imageWid, 1, fileDC, 0, 0);
+    BitmapFile file(namePtr);
+    BMFILE* bm = &file.bm;
+    if (!file.opened) {
+      SimpleMessage(IDS_CANTOPEN, namePtr, MB_ICONHAND);
+      return 0;
+    }
+    if (file.opened < 0) {
+      SimpleMessage(IDS_BADHEADER, namePtr, MB_ICONEXCLAMATION);
+      return 0;
+    }
+    if (bm->planes != 1 || bm->bits != 1) {
+      LimnarOkError(IDS_BLACKWHITEONLY, MB_ICONEXCLAMATION);
+      return LoadFailed();
+    }
+    if (bm->rowBytes < ((DWORD)bm->width + 7) / 8) {  // rows shorter than the width
+      SimpleMessage(IDS_BADHEADER, namePtr, MB_ICONEXCLAMATION);
+      return 0;
+    }
+    if (!AllocImg(bm->width, bm->height, 1, 1, 0)) {
+      SimpleMessage(IDS_NOIMAGEMEMORY, NULL, MB_ICONEXCLAMATION);
+      return LoadFailed();
+    }
+    rgbColor = bwColor;
+    InvalidateRect(limnarWnd[COLORWND], NULL, TRUE);
+    ok = ReadBitmapRows(bm);
+    if (!ok) {
+      LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+      return LoadFailed();
     }
   }
-  FreeTemp();
-  GlobalUnlock(hRow);
-  GlobalFree(hRow);
-  BitmapFileClose(&bm);
   imageFlag = 0;
-  if (!ok) {
+  if (ok < 0) {
     SimpleMessage(IDS_BADIMAGEDATA, namePtr, MB_ICONEXCLAMATION);
     ClearImg();
     return 0;
@@ -296,46 +303,44 @@ static int WriteRows(LNSTREAM* stream, int left, int top, int width, int height,
   return 1;
 }
 
-int SaveBitmapFile(HWND hwnd, int left, int top, int width, int height, int bytesPerRow) {
-  (void)hwnd;
-  (void)bytesPerRow;  // a device-independent row is as long as its width needs
-  if (!AllocTemp(width, 1, 1, 1)) {
+// The file written through the strip, a row of the file's size and the
+// temporary file; 0 (message shown, the target as it was) when it failed.
+static int WriteBitmap(int left, int top, int width, int height) {
+  FileStrip strip(width, 1, 1, 1);
+  if (!strip) {
     LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
     return 0;
   }
   DWORD stride = (((DWORD)width + 31) / 32) * 4;
-  HANDLE hRow = GlobalAlloc(GMEM_MOVEABLE, stride);
-  BYTE* row = hRow ? (BYTE*)GlobalLock(hRow) : NULL;
+  GlobalBlock row(GMEM_MOVEABLE, stride);
   if (!row) {
-    if (hRow) GlobalFree(hRow);
-    FreeTemp();
+    strip.Free();
     LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
     return 0;
   }
-  SAFESAVE save;
-  HFILE hFile = SafeCreate(&save, fileName);
-  if (hFile == HFILE_ERROR) {
-    GlobalUnlock(hRow);
-    GlobalFree(hRow);
-    FreeTemp();
+  SafeFile save(fileName);
+  if (save.handle() == HFILE_ERROR) {
     SimpleMessage(IDS_CANTCREATE, fileName, MB_ICONEXCLAMATION);
     return 0;
   }
-  LNSTREAM stream;
-  LnStreamOpen(&stream, hFile, "wb");
-
+  FileStream stream(save.handle(), "wb", true);
   BYTE h[BMP_FILEHEADER + BMP_INFOHEADER + BMP_COLORS];
   BuildHeader(h, width, height, stride);
-  int ok = LnWrite(&stream, h, sizeof h) == sizeof h && !LnStreamFlush(&stream);
+  int ok = LnWrite(stream, h, sizeof h) == sizeof h && !LnStreamFlush(stream);
   if (!ok) {
     SimpleMessage(IDS_CANTSAVEHEADER, fileName, MB_ICONEXCLAMATION);
   } else {
     WaitCursor wait;
-    ok = WriteRows(&stream, left, top, width, height, stride, row);
+    ok = WriteRows(stream, left, top, width, height, stride, row.bytes());
   }
-  GlobalUnlock(hRow);
-  GlobalFree(hRow);
-  FreeTemp();
-  if (!SafeFinishStream(&save, &stream, ok)) return 0;
+  row.Free();
+  strip.Free();
+  return SafeFinishStream(save, stream, ok);
+}
+
+int SaveBitmapFile(HWND hwnd, int left, int top, int width, int height, int bytesPerRow) {
+  (void)hwnd;
+  (void)bytesPerRow;  // a device-independent row is as long as its width needs
+  if (!WriteBitmap(left, top, width, height)) return 0;
   return SavedAs();
 }

@@ -232,6 +232,9 @@
 #define IDS_PRINTNODISK      1058
 #define IDS_PRINTNOMEM       1059
 #define IDS_NOPRINTER        1060
+#define IDS_TIFFFAX          1065
+#define IDS_TIFFCOMPRESSION  1066
+#define IDS_TIFFTILES        1067
 #define IDS_HELPNOFILE       10008
 #define IDS_HELPWARNING      10009
 #define IDS_HELPNOTOPIC      10010
