@@ -179,3 +179,56 @@ TEST_F(CupsDriver, TheServersQueuesAreOfferedInDevicesOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program itself, started as a user starts it: the server's queues are
+// offered in WIN.INI when it starts, Printer Setup chooses one, and Print
+// sends the picture there with its copies.
+TEST(CupsProgram, TheProgramFindsTheServersQueuesAndPrintsToOne) {
+  PrivateCupsd cupsd;
+  std::string why;
+  if (!cupsd.Start(&why)) printtest::SkipTest(why);
+  const std::string dir = dtest::NewDir("program");
+  const std::string ini = dir + "/WIN.INI";
+  std::ofstream(ini) << "[windows]\ndevice=\n[KLVLIB]\nlntemp=" << dir << "\n";
+  std::ofstream(dir + "/print.script")
+      << "use id 1\n"
+         "drag 10 10 60 40\n"
+         "use title \"Limnar - Untitled\"\n"
+         "menu \"File/Printer Setup...\"\n"
+         "choose 140 \"Test PDF Queue on pdfq\"\n"
+         "push OK\n"
+         "menu \"File/Print...\"\n"
+         "fill 128 2\n"
+         "push OK\n";
+  const std::string command = "LIMNAR_WININI=" + printtest::Quoted(ini) + " timeout 60 " +
+                              printtest::Quoted(std::string(LIMNAR_BINARY_DIR) + "/limnar") +
+                              " --headless --screen 800x600 --script " +
+                              printtest::Quoted(dir + "/print.script") + " 2>&1";
+  int status;
+  const std::string out = printtest::RunCommand(command, &status);
+  EXPECT_EQ(status, 0) << out;
+
+  char value[100];
+  GetPrivateProfileString("devices", "Test PDF Queue", "", value, sizeof value, ini.c_str());
+  EXPECT_STREQ(value, "CUPS,pdfq") << "offered at start";
+  GetPrivateProfileString("devices", "Test Raster Queue", "", value, sizeof value, ini.c_str());
+  EXPECT_STREQ(value, "CUPS,rasterq");
+
+  ASSERT_TRUE(cupsd.WaitForJobs("pdfq", 1)) << out << cupsd.Log();
+  EXPECT_EQ(cupsd.JobCopies(cupsd.CompletedJobs("pdfq").front()), 2);
+  const std::string pdf = dir + "/job.pdf";
+  std::ofstream(pdf, std::ios::binary) << cupsd.DeviceFile("pdfq");
+  EXPECT_EQ(printtest::PdfInfo(pdf)["Pages"], "1");
+  auto page = printtest::RenderPage(pdf, 1, 300);
+  ASSERT_TRUE(page);
+  int black = 0, outside = 0;
+  for (int y = 0; y < page->height; y++)
+    for (int x = 0; x < page->width; x++)
+      if (page->Black(x, y)) (x < 50 && y < 50 ? black : outside)++;
+  EXPECT_GT(black, 40) << "the stroke, on the 50 x 50 picture at the top left";
+  EXPECT_EQ(outside, 0);
+}
+
+}  // namespace

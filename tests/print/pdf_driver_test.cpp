@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -252,6 +253,58 @@ TEST_F(PdfDriver, AMissingDirectoryIsMadeAtTheFirstDocument) {
   EXPECT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), 1);
   DeleteDC(dc);
   EXPECT_TRUE(fs::exists(sub + "/new.pdf"));
+}
+
+}  // namespace
+
+namespace {
+
+// A fresh WIN.INI prints PDF files into a folder of the user's documents,
+// or of the XDG data directory when there are no documents; the folder is
+// made at the first print.
+TEST(DefaultPrinter, AFreshWinIniPrintsIntoAFolderOfTheUsersOwn) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& home)> prepare;
+    const char* folder;  // under the home
+  } cases[] = {
+      {"documents", [](const std::string& home) { fs::create_directories(home + "/Documents"); },
+       "/Documents/Limnar"},
+      {"userdirs",
+       [](const std::string& home) {
+         fs::create_directories(home + "/Papers");
+         fs::create_directories(home + "/.config");
+         std::ofstream(home + "/.config/user-dirs.dirs")
+             << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+       },
+       "/Papers/Limnar"},
+      {"nodocuments", [](const std::string&) {}, "/.local/share/limnar/printed"},
+  };
+  const std::string saved = getenv("LIMNAR_WININI");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string home = dtest::NewDir(std::string("home-") + c.name);
+    c.prepare(home);
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+    setenv("LIMNAR_WININI", (home + "/WIN.INI").c_str(), 1);
+    char device[512];
+    GetProfileString("windows", "device", "", device, sizeof device);
+    const std::string port = dtest::Dos(home + c.folder);
+    EXPECT_EQ(std::string(device), "PDF Printer,PDF," + port);
+    GetProfileString("devices", "PDF Printer", "", device, sizeof device);
+    EXPECT_EQ(std::string(device), "PDF," + port);
+    // Print works at once: the folder is made.
+    HDC dc = CreateDC("PDF", "PDF Printer", port.c_str(), nullptr);
+    ASSERT_TRUE(dc);
+    ASSERT_EQ(Escape(dc, STARTDOC, 4, "CAT1", nullptr), 1);
+    EXPECT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), 1);
+    DeleteDC(dc);
+    EXPECT_TRUE(fs::exists(home + c.folder + "/cat1.pdf"));
+  }
+  setenv("LIMNAR_WININI", saved.c_str(), 1);
 }
 
 }  // namespace
