@@ -4,6 +4,8 @@
 // Print dialog's checks.
 #include "print_fixture.h"
 
+#include "platform/handles.h"
+
 namespace printtest {
 namespace {
 
@@ -32,6 +34,24 @@ TEST_F(PrintTest, TheFirstPrintPutsOnePicturePixelOnEachPrinterUnitAtTheTopLeft)
   EXPECT_EQ(Log().Count("ENDDOC"), 1);
   EXPECT_EQ(Log().Count("ABORTDOC"), 0);
   EXPECT_EQ(PictureRows(), rows) << "printing only reads the picture";
+}
+
+TEST_F(PrintTest, APrintJobLeavesNothingBehind) {
+  MakePicture(200, 150, 4);
+  using platform::Kind;
+  const Kind kinds[] = {Kind::DC, Kind::Bitmap, Kind::Brush, Kind::Window, Kind::GlobalMemory};
+  // A first print lets the system make what it keeps for every dialog.
+  PrintCommand();
+  std::vector<size_t> before;
+  for (Kind k : kinds) before.push_back(platform::LiveCount(k));
+  for (int colour : {0, 1}) {
+    Spec().bits = colour ? 8 : 1;
+    Spec().colors = colour ? 256 : 2;
+    PrintCommand("2");
+    for (size_t i = 0; i < std::size(kinds); i++)
+      EXPECT_EQ(platform::LiveCount(kinds[i]), before[i]) << "kind " << int(kinds[i]);
+  }
+  EXPECT_EQ(Log().pages.size(), 5u);
 }
 
 TEST_F(PrintTest, APartOfThePictureIsStretchedIntoThePageRectangle) {
@@ -318,6 +338,21 @@ TEST_F(PrintTest, TheInformationButtonShowsThePrintersPixels) {
   bool captioned = false;
   for (const auto& s : shown) captioned |= s.facts.messageBox && s.facts.caption == "PrinterInfo";
   EXPECT_TRUE(captioned);
+}
+
+// --- The number check ----------------------------------------------------------------------
+
+TEST(StrNum, ANumberIsDigitsWithOnePointAndMaybeAMinusAndAWordAfterABlank) {
+  struct Case {
+    const char* text;
+    int number;
+  } cases[] = {
+      {"12.5", 1}, {"-3", 1},  {"7", 1},     {"7 cm", 1}, {"  42", 1}, {"\t5", 1},  {"-.5", 1},
+      {"5.", 1},   {"7cm", 0}, {"", 0},      {" ", 0},    {".", 0},    {"1.2.3", 0}, {"-", 0},
+      {"--1", 0},  {"1-", 0},  {"+1", 0},    {"1e3", 0},  {"- 1", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StrNum(c.text), c.number) << '"' << c.text << '"';
+  EXPECT_EQ(StrNum(nullptr), 0);
 }
 
 // --- Marking a partial print ------------------------------------------------------------------

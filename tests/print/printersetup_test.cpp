@@ -144,6 +144,16 @@ TEST_F(PrinterSetup, SetupOpensTheDriversOwnDialogAndTellsEveryProgram) {
   EXPECT_EQ(nHorizRes, 600);
   EXPECT_EQ(hResPrt, 5100);
   EXPECT_EQ(hSizePrt, 216);
+  // The New dialog's pels are the new printer's dots too.
+  HWND newDlg =
+      CreateDialog(hInst, MAKEINTRESOURCE(IDD_NEWPICTURE), limnarWnd[PARENTWND], ClearDlg);
+  SendMessage(newDlg, WM_COMMAND, UNIT_PELS, 0);
+  SetDlgItemText(newDlg, IDC_NEWWIDTH, "5100");
+  SendMessage(newDlg, WM_COMMAND, UNIT_INCH, 0);
+  char width[16];
+  GetDlgItemText(newDlg, IDC_NEWWIDTH, width, sizeof width);
+  EXPECT_STREQ(width, "  8.50") << "the width of Letter paper";
+  DestroyWindow(newDlg);
 
   // A driver that cannot be loaded shows nothing; the message goes all the same.
   hDlg = Open();
