@@ -22,13 +22,16 @@ namespace {
 
 constexpr int kMaxCopies = 999;
 constexpr int kConnectMs = 5000;
+// The look for queues when a program starts waits less for a server that
+// does not answer.
+constexpr int kListConnectMs = 1000;
 
 void Tell(const std::string& device, const std::string& text) {
   MessageBox(HWND(), text.c_str(), device.c_str(), MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
 }
 
-http_t* Connect() {
-  return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs,
+http_t* Connect(int timeoutMs = kConnectMs) {
+  return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs,
                       nullptr);
 }
 
@@ -256,7 +259,7 @@ bool Plain(const std::string& s) {
 }
 
 void ListDevices(void (*add)(void*, const char*, const char*), void* context) {
-  http_t* http = Connect();
+  http_t* http = Connect(kListConnectMs);
   if (!http) return;
   cups_dest_t* dests = nullptr;
   const int n = cupsGetDests2(http, &dests);
