@@ -17,6 +17,7 @@ using std::min;
 
 #include "windata.h"
 #include "app.h"
+#include "guards.h"
 
 // The headers of the program's folders. A part that is not written yet has
 // its line commented out; it comes in with the folder (see the root

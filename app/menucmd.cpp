@@ -112,6 +112,18 @@ int SavePicture(HWND hwnd) {
   }
 }
 
+PictureFileKept::PictureFileKept() : kind_(wFileType) {
+  lstrcpy(name_, fileName);
+  lstrcpy(path_, filePath);
+}
+
+PictureFileKept::~PictureFileKept() {
+  if (saved_) return;
+  lstrcpy(fileName, name_);
+  lstrcpy(filePath, path_);
+  wFileType = kind_;
+}
+
 // Asks whether the changed picture is to be saved, and saves it on Yes.
 // 0: the command is to end here.
 static int SaveQuestion(HWND hwnd) {
@@ -128,7 +140,9 @@ static int SaveQuestion(HWND hwnd) {
   if (answer == IDCANCEL) return 0;
   if (answer == IDYES) {
     fileMode = 0;
+    PictureFileKept kept;
     if (!fileName[0]) {
+      helpnumber = 15;  // the dialog saves, whichever command asked
       int result = LnDialogBox(hwnd, IDD_FILESAVE, lpFileDlg);
       if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
       if (result != 1) return 0;
@@ -136,6 +150,7 @@ static int SaveQuestion(HWND hwnd) {
     // A save that failed (its message shown) must not let the command
     // throw the picture away. Zoomed out, the savers give 0 on success.
     if (!SavePicture(hwnd) && !bZoomedOut) return 0;
+    kept.Saved();
   }
   return 1;
 }
@@ -215,7 +230,8 @@ static void OpenCmd(HWND hwnd) {
 }
 
 // Save and Save As: the file dialog when there is no name (or always for
-// Save As), then the writer of the kind.
+// Save As), then the writer of the kind. A save that fails leaves the
+// picture's own file named, whatever kind the dialog chose.
 static void SaveCmd(HWND hwnd, WORD id) {
   helpnumber = id == IDM_SAVE ? 15 : 16;
   {
@@ -223,32 +239,20 @@ static void SaveCmd(HWND hwnd, WORD id) {
     Terminatewnd();
     if (!UpdatImg()) return;  // the file would miss what is on the screen
     if (filePath[0]) changeDiskDir(filePath);
-    lstrcpy(tempName, fileName);
   }
-  // The old name goes back with its directory and kind, or a later Save
-  // would write it where it never was, or in another format.
-  static char oldPath[PATHLEN];
-  lstrcpy(oldPath, filePath);
-  int oldKind = wFileType;
+  PictureFileKept kept;
   if (id == IDM_SAVEAS || !fileName[0]) {
     wildCard = MaskFromName(namePtr, 1);
     namePtr = fileName;
     pathPtr = filePath;
     fileMode = 0;
     int result = LnDialogBox(hwnd, IDD_FILESAVE, lpFileDlg);
-    if (result == -1) {
-      lstrcpy(fileName, tempName);
-      SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
-    }
+    if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
     if (result != 1) return;
   }
   WaitCursor wait;
-  // A failed LMR save keeps the old name; the other writers keep the new.
-  if (!SavePicture(hwnd) && wFileType != 1 && wFileType != 2 && wFileType != 3) {
-    lstrcpy(fileName, tempName);
-    lstrcpy(filePath, oldPath);
-    wFileType = oldKind;
-  }
+  // Zoomed out, the savers give 0 on success.
+  if (SavePicture(hwnd) || bZoomedOut) kept.Saved();
 }
 
 // New: the save question, then the new-picture dialog, which makes the

@@ -9,6 +9,7 @@
 #include "platform/backends.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "platform/signals.h"
 #include "platform/task.h"
 #include "platform/testdriver.h"
 #include "user.h"
@@ -128,6 +129,9 @@ int RunProgram(int argc, char** argv, WinMainProc entry) {
     fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "program", error.c_str());
     return 2;
   }
+  // Headless, these signals end the run without leftovers; the window takes
+  // SIGTERM and SIGINT as a close request instead.
+  kernel::EndOnSignals(o.headless, true, o.headless);
   if (!o.script.empty()) {
     std::ifstream in(o.script);
     if (!in) {
