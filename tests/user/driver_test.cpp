@@ -11,7 +11,9 @@ using platform::TestDriver;
 namespace {
 
 constexpr UINT kAsk = WM_USER + 1;
+constexpr UINT kPromise = WM_USER + 2;
 HWND mainWnd;
+int rendered = 0;   // WM_RENDERFORMATs the window was asked for
 int answered = 0;   // the button of the box kAsk opened
 bool spinning = false;
 
@@ -20,6 +22,16 @@ LRESULT CALLBACK MainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case kAsk:
       answered = MessageBox(h, "Go on?", "Driver", MB_YESNO | MB_ICONQUESTION);
       return 42;
+    case kPromise:
+      // Text promised, to be rendered when someone asks for it.
+      OpenClipboard(h);
+      EmptyClipboard();
+      SetClipboardData(CF_TEXT, HANDLE());
+      CloseClipboard();
+      return 0;
+    case WM_RENDERFORMAT:
+      ++rendered;
+      return 0;
     case WM_LBUTTONDOWN: {
       // Never waits: spins until the loop is told to quit.
       spinning = true;
@@ -85,6 +97,16 @@ TEST(Driver, AStepThatLeavesTheProgramBusyMakesTheDriverStuck) {
   d.Key(VK_ESCAPE);
   EXPECT_TRUE(d.Stuck());
   // The spinning loop sees WM_QUIT and the program ends.
+  EXPECT_EQ(d.End(), 0);
+}
+
+TEST(Driver, HeadlessTheClipboardIsTheSystemsOwn) {
+  // Nobody outside asks for the promised text, so it is not rendered.
+  rendered = 0;
+  TestDriver d(DriverMain);
+  d.WithBaton([] { SendMessage(mainWnd, kPromise, 0, 0); });
+  d.RunUntilIdle();
+  EXPECT_EQ(rendered, 0);
   EXPECT_EQ(d.End(), 0);
 }
 
