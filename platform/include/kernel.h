@@ -186,7 +186,16 @@ BOOL DosGetCurDir(int drive, char* buffer, int size);
 BOOL DosChDir(LPCSTR path);
 BOOL DosMkDir(LPCSTR path);
 BOOL DosDelete(LPCSTR path);
-BOOL DosRename(LPCSTR from, LPCSTR to);  // replaces an existing target, keeping its permissions
+// Function 68h: commits what was written to the file to the disk. FALSE
+// when the disk reports an error: the bytes may not be there.
+BOOL DosCommitFile(HFILE hFile);
+// Renames a file, replacing an existing target in one step and keeping its
+// permissions, and commits the directory's new entry to the disk, so that
+// after a power cut the name holds the old file or the new one. 0, or the
+// DOS error: 29 (write fault) when the rename was made but the disk did
+// not take its entry.
+int DosReplaceFile(LPCSTR from, LPCSTR to);
+BOOL DosRename(LPCSTR from, LPCSTR to);  // DosReplaceFile, TRUE when it gave 0
 
 // --- DOS interrupts and real-mode memory ------------------------------------
 

@@ -5,12 +5,9 @@
 
 #include <string>
 
-namespace platform::kernel {
+#include "platform/signals.h"
 
-// SIGTERM, SIGHUP and SIGINT (those that ask for it; a window that takes
-// SIGTERM and SIGINT as a close request leaves them alone) remove the held
-// files and then end the process by the same signal.
-void EndOnSignals(bool terminate, bool hangup, bool interrupt);
+namespace platform::kernel {
 
 // The held files of processes that are gone are removed; what a live
 // process holds, and any file that no record of ours names, stays.
