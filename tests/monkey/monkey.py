@@ -307,6 +307,8 @@ def main():
     a.add_argument("--shrink-seconds", type=float, default=600)
     a.add_argument("--fixtures", default="")
     a.add_argument("--only", type=int, default=-1, help="play this one script of the seed")
+    a.add_argument("--keep-going", action="store_true",
+                   help="go on after a failure, reporting each distinct one")
     args = a.parse_args()
     args.limnar = os.path.abspath(args.limnar)
     own = tempfile.mkdtemp(prefix="monkey-pictures-")
@@ -320,24 +322,41 @@ def main():
         shutil.rmtree(own, ignore_errors=True)
 
 
-def play(args):
+def signature(failure):
+    """What tells one fault from another: the kind and the first place the
+    report names in the program."""
+    kind, detail = failure
+    m = re.search(r"\.\./([\w/]+\.cpp):\d+", detail) or re.search(r"in (\S+)", detail)
+    return kind, m.group(1) if m else detail.splitlines()[0] if detail else ""
 
+
+def play(args):
     start = time.monotonic()
     indexes = [args.only] if args.only >= 0 else None
-    done = 0
-    failure = None
+    done = failed = 0
+    found = {}  # signature -> the first failure with it
 
     def more(i):
+        if not args.keep_going and found:
+            return False
         if indexes is not None:
             return i < len(indexes)
         if args.scripts:
             return i < args.scripts
         return time.monotonic() - start < args.seconds
 
+    def settle(index, setup, steps, got):
+        small = shrink(args.limnar, setup, steps, args.fixtures, args.timeout, got[0],
+                       time.monotonic() + args.shrink_seconds)
+        again = run(args.limnar, setup, small, args.fixtures, args.timeout) or got
+        report(args.seed, index, setup, small, again, sys.stdout)
+        print(f"replay: {sys.argv[0]} {args.limnar} --seed {args.seed} --only {index}",
+              flush=True)
+
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         pending = {}
         i = 0
-        while (more(i) or pending) and failure is None:
+        while more(i) or pending:
             while more(i) and len(pending) < args.jobs:
                 index = indexes[i] if indexes is not None else i
                 setup, steps = script_of(args.seed, index)
@@ -349,23 +368,16 @@ def play(args):
                 index, setup, steps = pending.pop(fut)
                 done += 1
                 got = fut.result()
-                if got and failure is None:
-                    failure = (index, setup, steps, got)
-        for fut in pending:
-            fut.cancel()
+                failed += got is not None
+                if got and signature(got) not in found:
+                    found[signature(got)] = index
+                    settle(index, setup, steps, got)
 
-    if failure:
-        index, setup, steps, got = failure
-        small = shrink(args.limnar, setup, steps, args.fixtures, args.timeout, got[0],
-                       time.monotonic() + args.shrink_seconds)
-        again = run(args.limnar, setup, small, args.fixtures, args.timeout) or got
-        report(args.seed, index, setup, small, again, sys.stdout)
-        print(f"replay: {sys.argv[0]} {args.limnar} --seed {args.seed} --only {index}")
-        print(f"1 failed after {done} scripts of seed {args.seed}")
-        return 1
-    print(f"monkey: {done} scripts of seed {args.seed} in {time.monotonic() - start:.0f} s")
-    print(f"{done} passed, 0 failed")
-    return 0
+    took = time.monotonic() - start
+    print(f"monkey: {done} scripts of seed {args.seed} in {took:.0f} s, "
+          f"{len(found)} distinct failures")
+    print(f"{done - failed} passed, {failed} failed")
+    return 1 if found else 0
 
 
 if __name__ == "__main__":
