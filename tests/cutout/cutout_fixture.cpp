@@ -149,6 +149,19 @@ bool CutoutTest::MenuChecked(WORD id) {
 
 RECT CutoutTest::CutRect() { return Copy(pickRect); }
 
+Text CutoutTest::CutoutBits() {
+  Text t;
+  Baton([&] {
+    if (!pickDC) return;
+    for (int y = 0; y < pickHgt; y++) {
+      std::string row;
+      for (int x = 0; x < pickWid; x++) row += GetPixel(pickDC, x, y) == RGB(0, 0, 0) ? '#' : '.';
+      t.push_back(row);
+    }
+  });
+  return t;
+}
+
 Counts CutoutTest::Alive() {
   d_->RunUntilIdle();
   Counts c{};

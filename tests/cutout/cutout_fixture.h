@@ -56,6 +56,8 @@ class CutoutTest : public painting::PaintingTest {
   bool MenuChecked(WORD id);
 
   RECT CutRect();
+  // The cut-out's own bitmap.
+  Text CutoutBits();
   bool HaveCutout() {
     RECT r = CutRect();
     return !IsRectEmpty(&r);
