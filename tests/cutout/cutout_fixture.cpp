@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "platform/dialogs.h"
 #include "platform/dospath.h"
 #include "platform/handles.h"
 
@@ -204,6 +205,41 @@ void CutoutTest::PutBitmap(const Text& t) {
     CloseClipboard();
   });
   d_->RunUntilIdle();
+}
+
+bool CutoutTest::FileDialog(const char* item, const std::string& name, int kindButton) {
+  std::string dir = Dos("");
+  Baton([&] { lstrcpy(clipPath, dir.c_str()); });
+  if (!Menu(item)) return false;
+  bool done = false;
+  Baton([&] {
+    auto top = platform::dialogs::TopDialog();
+    if (!top || top->messageBox) return;
+    HWND hDlg = top->hwnd;
+    if (kindButton) platform::dialogs::Check(hDlg, std::to_string(kindButton), true);
+    platform::dialogs::Fill(hDlg, "106", name);
+    done = platform::dialogs::PressLater(hDlg, "1");
+  });
+  d_->RunUntilIdle();
+  return done;
+}
+
+bool CutoutTest::CopyTo(const std::string& name, int kindButton) {
+  return FileDialog("Edit/Copy To...", name, kindButton);
+}
+
+bool CutoutTest::PasteFrom(const std::string& name, int kindButton) {
+  return FileDialog("Edit/Paste From...", name, kindButton);
+}
+
+std::vector<std::string> CutoutTest::Messages() {
+  std::vector<std::string> texts;
+  for (;;) {
+    std::string text = TakeMessageBox();
+    if (text.empty()) break;
+    texts.push_back(text);
+  }
+  return texts;
 }
 
 std::string CutoutTest::Dos(const std::string& name) { return *platform::HostToDos(Host(name)); }

@@ -75,6 +75,15 @@ class CutoutTest : public painting::PaintingTest {
   Text ClipboardBitmap();
   // A bitmap of the text put on the clipboard by no window of the program.
   void PutBitmap(const Text& t);
+  // Copy To and Paste From through the file dialog, in the test's
+  // directory: the name typed, a kind button pressed first (0: none), OK.
+  // False when the dialog did not open or did not close.
+  bool CopyTo(const std::string& name, int kindButton = 0);
+  bool PasteFrom(const std::string& name, int kindButton = 0);
+  bool FileDialog(const char* item, const std::string& name, int kindButton);
+  // The texts of the message boxes shown since the last call, each
+  // answered with its default button.
+  std::vector<std::string> Messages();
   // The DOS name of a file in the test's directory, and its host path.
   std::string Dos(const std::string& name);
   std::string Host(const std::string& name) { return (root_ / name).string(); }
