@@ -120,6 +120,8 @@ int MakeClipTarget(const CLIPSINK* sink);
 // clipPath becomes the current directory. The read's result.
 int EndClipRead(const CLIPSINK* sink, int ok);
 
+// Whether a name is an icon's or a cursor's (".ICO", ".CUR", any case).
+int IsIconName(LPCSTR name);
 // Paste From: the file clipName as the cut-out, read by its kind (the
 // dialog's wFileType, and the name's ending for icons and cursors).
 int LoadClipFile(HWND hwnd);

@@ -308,8 +308,7 @@ int ZLoadIconClip(HWND hwnd, int x, int y, int skipX, int skipY) {
 // --- Sizes --------------------------------------------------------------------------
 
 int ClipFileSize(LPCSTR name, int* width, int* height) {
-  int kind = ClipKind(name);
-  if (kind == CLIP_ICO || kind == CLIP_CUR) {
+  if (IsIconName(name)) {
     ICONIMAGE im;
     if (!OpenIcon(&im, name, 1)) return 0;
     *width = im.width;

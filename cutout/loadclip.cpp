@@ -150,8 +150,7 @@ int LoadClip(HWND hwnd) {
 int ZLoadClip(HWND hwnd, int x, int y, int skipX, int skipY) {
   // Icons and cursors come this way too: the zoomed-out view knows only
   // the picture kinds.
-  int kind = ClipKind(clipName);
-  if (kind == CLIP_ICO || kind == CLIP_CUR) return ZLoadIconClip(hwnd, x, y, skipX, skipY);
+  if (IsIconName(clipName)) return ZLoadIconClip(hwnd, x, y, skipX, skipY);
   CLIPSINK sink = {1, x, y, max(0, skipX), max(0, skipY)};
   return ReadLmr(&sink);
 }
@@ -279,12 +278,13 @@ int ZLoadTiffClip(HWND hwnd, int x, int y, int skipX, int skipY) {
   return ReadTiff(&sink);
 }
 
+int IsIconName(LPCSTR name) { return EndsWithNoCase(name, ".ICO") || EndsWithNoCase(name, ".CUR"); }
+
 // --- Paste From ---------------------------------------------------------------------
 
 int LoadClipFile(HWND hwnd) {
   if (wFileType == 1 || wFileType == 2) return LoadTiffClip(hwnd);
-  int kind = ClipKind(clipName);
-  if (kind == CLIP_ICO || kind == CLIP_CUR) return LoadIconClip(hwnd);
+  if (IsIconName(clipName)) return LoadIconClip(hwnd);
   if (wFileType == 3) return LoadBitmapClip(hwnd);
   return LoadClip(hwnd);
 }

@@ -209,3 +209,54 @@ TEST_F(FilesTest, AFailedCopyToSaysSoAndLeavesTheFileThatWasThere) {
 
 }  // namespace
 }  // namespace cutouttest
+
+namespace cutouttest {
+namespace {
+
+// The zoomed-out view's paste: a file straight into the picture store.
+TEST_F(FilesTest, TheZoomedOutLoadersWriteIntoThePictureLeavingOutWhatLiesOutside) {
+  SelectShape();
+  for (const char* name : {"z.lmr", "z.tif", "z.bmp", "z.ico"}) ASSERT_TRUE(CopyTo(name));
+  Accept();
+  Text shapeIcon = Pasted(Blank(64, 64), kShape, 0, 0);
+  struct Case {
+    const char* name;
+    int kind;
+    int x, y, skipX, skipY;
+  };
+  for (Case c : {Case{"z.lmr", 0, 110, 97, 0, 0}, Case{"z.lmr", 0, 0, 0, 5, 2},
+                 Case{"z.tif", 1, 110, 97, 0, 0}, Case{"z.tif", 1, 3, 4, 5, 2},
+                 Case{"z.bmp", 3, 110, 97, 5, 2}, Case{"z.ico", 0, 100, 90, 2, 1}}) {
+    NewPicture(120, 100);
+    std::string dos = Dos(c.name);
+
+    int result = 0;
+    Baton([&] {
+      lstrcpy(clipName, dos.c_str());
+      namePtr = clipName;
+      wFileType = c.kind;
+      result = c.kind == 1   ? ZLoadTiffClip(parent_, c.x, c.y, c.skipX, c.skipY)
+               : c.kind == 3 ? ZLoadBitmapClip(parent_, c.x, c.y)
+                             : ZLoadClip(parent_, c.x, c.y, c.skipX, c.skipY);
+    });
+    EXPECT_EQ(result, 1) << c.name << " at " << c.x;
+    const Text& file = c.name == std::string("z.ico") ? shapeIcon : kShape;
+    // A bitmap file goes in whole: it has nothing to leave out.
+    int sx = c.kind == 3 ? 0 : c.skipX, sy = c.kind == 3 ? 0 : c.skipY;
+    Text part = Crop(file, sx, sy, int(file[0].size()) - sx, int(file.size()) - sy);
+    EXPECT_EQ(Picture(0, 0, 120, 100), Pasted(Blank(120, 100), part, c.x, c.y))
+        << c.name << " at " << c.x << Show(Picture(c.x, c.y, 10, 3));
+    EXPECT_EQ(Messages(), std::vector<std::string>{}) << c.name;
+  }
+  int w = 0, h = 0;
+  std::string ico = Dos("z.ico");
+  Baton([&] {
+    wFileType = 0;
+    EXPECT_TRUE(ClipFileSize(ico.c_str(), &w, &h));
+  });
+  EXPECT_EQ(w, 64);
+  EXPECT_EQ(h, 64);
+}
+
+}  // namespace
+}  // namespace cutouttest
