@@ -60,6 +60,8 @@ static void ParentSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     MoveWindow(zoomOutWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     UpdateWindow(zoomOutWnd);
   }
+  // The caption bar's end moved, though the paint window may not have.
+  PlaceMouseBox();
 }
 
 // --- Closing -------------------------------------------------------------------------
@@ -78,19 +80,25 @@ static int AskToSave(HWND hwnd) {
   wildCard = len >= 4 && !strcmp(fileName + len - 4, ".TIF") ? "*.TIF" : "*.LMR";
   lstrcpy(tempName, fileName);
   namePtr = tempName;
+  // The dialog starts in the picture's directory and tells the directory
+  // it chose there, not in the cut-outs' or the patterns'.
+  pathPtr = filePath;
   fileMode = 0;
+  PictureFileKept kept;
   if (!fileName[0]) {
+    helpnumber = 15;  // captioned as saving, whatever command ran last
     int result = LnDialogBox(hwnd, IDD_FILESAVE, lpFileDlg);
     if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
     if (result != 1) return 0;
   }
   lstrcpy(fileName, tempName);
-  // A failed save (reported by the writer) keeps the window and the picture.
-  // Zoomed out, the savers give 0 on success.
+  // A failed save (reported by the writer) keeps the window and the picture,
+  // and the picture its own name. Zoomed out, the savers give 0 on success.
   if (!SavePicture(hwnd) && !bZoomedOut) {
     bDoNotEndSession = 1;
     return 0;
   }
+  kept.Saved();
   return 1;
 }
 
@@ -430,6 +438,10 @@ LRESULT ParentWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SIZE:
       ParentSize(hwnd, wParam, lParam);
+      return 0;
+    case WM_MOVE:
+      // The mouse-position box stays over the menu bar's end.
+      PlaceMouseBox();
       return 0;
     case WM_CLOSE:
     case WM_QUERYENDSESSION:

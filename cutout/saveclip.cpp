@@ -168,15 +168,15 @@ int SaveBitClip(HDC hdc, const BITMAP* bm, int width, int height, int kind, LNST
 // Ends the save: the file in place when everything was written, else
 // dropped with the message that says why. 1 when the file is in place.
 static int FinishClip(SAFESAVE* save, LNSTREAM* stream, int failed) {
-  if (LnStreamClose(stream)) failed = 1;
-  save->hFile = HFILE_ERROR;  // closed with the stream
+  if (LnStreamFlush(stream) || LnError(stream)) failed = 1;
+  stream->hFile = HFILE_ERROR;  // the save's handle: the save closes it
   if (failed) {
     SafeAbort(save);
     SimpleMessage(IDS_DISKFULL, clipName, MB_ICONEXCLAMATION);
     return 0;
   }
   if (!SafeCommit(save)) {
-    SimpleMessage(IDS_CANTCREATE, clipName, MB_ICONEXCLAMATION);
+    SimpleMessage(save->flushFailed ? IDS_DISKFULL : IDS_CANTCREATE, clipName, MB_ICONEXCLAMATION);
     return 0;
   }
   return 1;
@@ -203,8 +203,6 @@ int SaveClip(HDC hdc, HBITMAP bitmap, int width, int height) {
     WaitCursor wait;
     BITMAP bm;
     if (GetObject(bitmap, sizeof bm, &bm) <= 0) {
-      LnStreamClose(&stream);
-      save.hFile = HFILE_ERROR;
       SafeAbort(&save);
       FreeTemp();
       SimpleMessage(IDS_CANTCREATE, clipName, MB_ICONEXCLAMATION);

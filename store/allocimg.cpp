@@ -59,6 +59,9 @@ static int AllocBands(int rowBytes, int planes, int* reduced) {
 int AllocImg(int width, int height, int planes, int bits, int clear) {
   FreeImg();
   imageCut = 0;
+  // A new picture is shown from its top left corner: the view of the one
+  // before means nothing in it.
+  SetRect(&imageView, 0, 0, 0, 0);
   if (width < 1 || height < 1) return 0;
 
   HDC hdc = GetDC(limnarWnd[PARENTWND]);
@@ -99,6 +102,8 @@ int AllocImg(int width, int height, int planes, int bits, int clear) {
   imageByteWid = rowBytes;
   imagePixels = bits;
   imagePlanes = planes;
+  imageView.right = min(paintWid, imageWid);
+  imageView.bottom = min(paintHgt, imageHgt);
   VirtualUnlock(hImageBitmap);
   imageBitmap = NULL;
 
