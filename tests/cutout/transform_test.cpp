@@ -216,3 +216,70 @@ TEST_F(TransformTest, TheModesLeaveTheObjectsAsTheyFoundThem) {
 
 }  // namespace
 }  // namespace cutouttest
+
+namespace cutouttest {
+namespace {
+
+// Undo after any cut-out operation shows the picture as it was last
+// written back, and no cut-out is left.
+TEST_F(TransformTest, UndoAfterEachOperationGivesThePictureBack) {
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"drag", [this] { DragIn({6, 6}, {40, 30}, Button::Left); }},
+      {"flip", [this] { Menu("Pick/Flip Vertical"); }},
+      {"inverse", [this] { Menu("Pick/Inverse"); }},
+      {"shrink + grow",
+       [this] {
+         Menu("Pick/Shrink + Grow");
+         DragIn({40, 10}, {70, 50});
+       }},
+      {"tilt",
+       [this] {
+         Menu("Pick/Tilt");
+         DragIn({40, 10}, {50, 10});
+       }},
+      {"cut", [this] { Menu("Edit/Cut"); }},
+      {"paste",
+       [this] {
+         Menu("Edit/Copy");
+         Menu("Edit/Paste");
+         DragIn({2, 2}, {60, 40}, Button::Right);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (int tool : {1, 0}) {
+      if (tool == 1)
+        SelectShape();
+      else
+        Trace({{3, 3}, {12, 3}, {3, 11}});
+      c.run();
+      Undo();
+      EXPECT_EQ(Screen(0, 0, 100, 60), picture_) << c.what << ", tool " << tool;
+      EXPECT_EQ(Picture(0, 0, 100, 60), picture_) << c.what << ", tool " << tool;
+      EXPECT_FALSE(HaveCutout()) << c.what << ", tool " << tool;
+      EXPECT_FALSE(MenuChecked(IDM_SHRINKGROW) || MenuChecked(IDM_TILT)) << c.what;
+    }
+  }
+}
+
+TEST_F(TransformTest, ThePickMenuIsThereOnlyForTheScissorsAndThePick) {
+  auto pickMenu = [&] {
+    UINT state = 0;
+    Baton([&] { state = GetMenuState(GetMenu(parent_), 6, MF_BYPOSITION); });
+    return !(state & MF_GRAYED);
+  };
+  struct Case {
+    int tool;
+    bool there;
+  };
+  for (Case c : {Case{7, false}, Case{0, true}, Case{9, false}, Case{1, true}}) {
+    ChooseTool(c.tool);
+    EXPECT_EQ(pickMenu(), c.there) << "tool " << c.tool;
+  }
+}
+
+}  // namespace
+}  // namespace cutouttest
