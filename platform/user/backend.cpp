@@ -29,11 +29,15 @@ void Install(Backend* b) {
     user::SetClipboardTextHook([](const std::string& text) {
       if (installed) installed->ClipboardText(text);
     });
+    user::SetClipboardImageHook([](std::shared_ptr<const Surface> image) {
+      return installed && installed->ClipboardImage(std::move(image));
+    });
     user::SetPointerWarpHook([](POINT p) {
       if (installed) installed->PointerWarped(p);
     });
   } else {
     user::SetClipboardTextHook(nullptr);
+    user::SetClipboardImageHook(nullptr);
     user::SetPointerWarpHook(nullptr);
   }
 }
@@ -68,6 +72,9 @@ DWORD Clock() { return user::Now(); }
 // --- The host's clipboard ------------------------------------------------------
 
 bool PutHostClipboardText(const std::string& hostText) { return user::PutHostClipboardText(hostText); }
+bool PutHostClipboardImage(const Surface& image, const std::string& hostText) {
+  return user::PutHostClipboardImage(image, hostText);
+}
 
 // --- The screen ----------------------------------------------------------------
 
