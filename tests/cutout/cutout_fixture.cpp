@@ -207,7 +207,8 @@ void CutoutTest::PutBitmap(const Text& t) {
   d_->RunUntilIdle();
 }
 
-bool CutoutTest::FileDialog(const char* item, const std::string& name, int kindButton) {
+bool CutoutTest::FileDialog(const char* item, const std::string& name, int kindButton,
+                            const std::function<void()>& beforeOk) {
   std::string dir = Dos("");
   Baton([&] { lstrcpy(clipPath, dir.c_str()); });
   if (!Menu(item)) return false;
@@ -218,6 +219,7 @@ bool CutoutTest::FileDialog(const char* item, const std::string& name, int kindB
     HWND hDlg = top->hwnd;
     if (kindButton) platform::dialogs::Check(hDlg, std::to_string(kindButton), true);
     platform::dialogs::Fill(hDlg, "106", name);
+    if (beforeOk) beforeOk();
     done = platform::dialogs::PressLater(hDlg, "1");
   });
   d_->RunUntilIdle();

@@ -80,7 +80,9 @@ class CutoutTest : public painting::PaintingTest {
   // False when the dialog did not open or did not close.
   bool CopyTo(const std::string& name, int kindButton = 0);
   bool PasteFrom(const std::string& name, int kindButton = 0);
-  bool FileDialog(const char* item, const std::string& name, int kindButton);
+  // beforeOk runs (with the baton) just before OK is pressed.
+  bool FileDialog(const char* item, const std::string& name, int kindButton,
+                  const std::function<void()>& beforeOk = {});
   // The texts of the message boxes shown since the last call, each
   // answered with its default button.
   std::vector<std::string> Messages();

@@ -205,6 +205,15 @@ TEST_F(FilesTest, AFailedCopyToSaysSoAndLeavesTheFileThatWasThere) {
   EXPECT_TRUE(HaveCutout());
   for (const auto& e : fs::directory_iterator(root_))
     EXPECT_NE(e.path().extension(), ".tmp") << "no temporary file stays: " << e.path();
+  // A folder in which nothing can be made.
+  Baton([&] { platform::debug::ClearFileFaults(); });
+  std::string dir = *platform::HostToDos(root_.string());
+  Baton([&] { platform::debug::FailCreateIn(dir); });
+  ASSERT_TRUE(CopyTo("new.lmr"));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Can't create file NEW.LMR"});
+  Baton([&] { platform::debug::ClearFileFaults(); });
+  EXPECT_FALSE(fs::exists(Host("new.lmr")));
+  EXPECT_TRUE(HaveCutout());
 }
 
 }  // namespace

@@ -139,6 +139,28 @@ TEST_F(PickTest, ShiftAtTheGrabLeavesACopyAndCtrlATrail) {
   EXPECT_EQ(Picture(0, 0, 40, 20), want) << Show(Picture(0, 0, 40, 20));
 }
 
+TEST_F(PickTest, OverTheCutoutThePointerIsAHand) {
+  PickSelect({2, 2}, {8, 8});
+  auto cursor = [&] {
+    HCURSOR c = HCURSOR();
+    Baton([&] { c = HCURSOR(GetClassWord(paint_, GCW_HCURSOR)); });
+    return c;
+  };
+  HCURSOR hand = HCURSOR(), pick = HCURSOR();
+  Baton([&] {
+    hand = LoadCursor(hInst, szLnCursor(20));
+    pick = LoadCursor(hInst, szLnCursor(1));
+  });
+  MoveTo(5, 5);
+  EXPECT_EQ(cursor(), hand);
+  MoveTo(20, 15);
+  EXPECT_EQ(cursor(), pick);
+  MoveTo(5, 5);
+  Accept();
+  MoveTo(6, 6);
+  EXPECT_EQ(cursor(), pick) << "no cut-out, no hand";
+}
+
 TEST_F(PickTest, EveryGestureLeavesTheObjectsAsItFoundThem) {
   PickSelect({2, 2}, {8, 8});  // the first one makes what stays (the hand cursor)
   DragIn({4, 4}, {10, 4}, Button::Left);
