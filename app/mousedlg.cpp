@@ -21,14 +21,10 @@ static void PlaceInCaption(HWND hDlg) {
 static const char* const widestCoords[] = {"65535", "-8192"};
 
 static int TextWidth(HWND hCtl, LPCSTR text) {
-  HDC hdc = GetDC(hCtl);
+  WindowDC hdc(hCtl);
   if (!hdc) return 0;
-  HFONT font = (HFONT)SendMessage(hCtl, WM_GETFONT, 0, 0);
-  HFONT old = font ? (HFONT)SelectObject(hdc, font) : HFONT();
-  int width = LOWORD(GetTextExtent(hdc, text, lstrlen(text)));
-  if (old) SelectObject(hdc, old);
-  ReleaseDC(hCtl, hdc);
-  return width;
+  Selection<HFONT> font(hdc, (HFONT)SendMessage(hCtl, WM_GETFONT, 0, 0));
+  return LOWORD(GetTextExtent(hdc, text, lstrlen(text)));
 }
 
 // The fields side by side: the x coordinate right-aligned up to the comma,

@@ -15,15 +15,14 @@ static int keySel;
 
 // The toolbox picture that fits the screen and the window's state.
 static LPCSTR ToolboxName(int maximised) {
-  HDC hdc = GetDC(HWND());
   int height = 480, colour = 0;
+  WindowDC hdc{HWND()};
   if (hdc) {
     height = GetDeviceCaps(hdc, VERTRES);
     // A screen of four or more bits of colour per pixel shows the
     // 16-colour pictures.
     colour = GetDeviceCaps(hdc, PLANES) * GetDeviceCaps(hdc, BITSPIXEL) >= 4 &&
              LOBYTE(LOWORD(GetVersion())) > 2;
-    ReleaseDC(HWND(), hdc);
   }
   if (height <= 200) return maximised ? "pToolboxCF" : "pToolboxC";
   if (height <= 429) {

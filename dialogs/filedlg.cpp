@@ -123,12 +123,16 @@ static int HasLower(LPCSTR s) {
 
 // A name typed to save under takes the extension of a kind chosen after it
 // (maskExt, as ".TIF"), in the letter case of the extension it had, or of
-// the name when it had none. 0 when there is no such name (an empty field
-// or a mask) or the result would not fit.
+// the name when it had none. 0 when there is no such name (an empty field,
+// a mask, a directory or drive alone) or the result would not fit.
 static int NameOfKind(char* text, LPCSTR maskExt) {
-  if (!text[0] || HasWildcard(text)) return 0;
+  if (HasWildcard(text)) return 0;
+  LPCSTR name = text;
+  for (LPCSTR p = text; *p; p++)
+    if (*p == '\\' || *p == ':') name = p + 1;
+  if (!*name) return 0;
   LPCSTR ext = LastExtension(text);
-  int lower = HasLower(ext ? ext : text);
+  int lower = HasLower(ext && *ext ? ext : name);
   size_t stem = ext ? (size_t)(ext - 1 - text) : strlen(text);
   if (stem + strlen(maskExt) >= PATHLEN) return 0;
   lstrcpy(text + stem, maskExt);

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "fuzz_file.h"
+#include "platform/dialogs.h"
 #include "platform/task.h"
-#include "user/dialog/driver.h"
 
 namespace {
 

@@ -25,21 +25,23 @@ void SoundBeep(WORD type) {
 void Install(Backend* b) {
   installed = b;
   kernel::SetBeepSound(b ? SoundBeep : nullptr);
-  if (b) {
+  if (b && b->HostClipboard()) {
     user::SetClipboardTextHook([](const std::string& text) {
       if (installed) installed->ClipboardText(text);
     });
     user::SetClipboardImageHook([](std::shared_ptr<const Surface> image) {
       return installed && installed->ClipboardImage(std::move(image));
     });
-    user::SetPointerWarpHook([](POINT p) {
-      if (installed) installed->PointerWarped(p);
-    });
   } else {
     user::SetClipboardTextHook(nullptr);
     user::SetClipboardImageHook(nullptr);
-    user::SetPointerWarpHook(nullptr);
   }
+  if (b)
+    user::SetPointerWarpHook([](POINT p) {
+      if (installed) installed->PointerWarped(p);
+    });
+  else
+    user::SetPointerWarpHook(nullptr);
 }
 
 Backend* Installed() { return installed; }

@@ -119,7 +119,8 @@ TEST_F(FailureTest, APasteWhoseCutoutCannotBeMadeSaysSo) {
     SetClipboardData(CF_METAFILEPICT, h);
     CloseClipboard();
   });
-  ASSERT_TRUE(Menu("Edit/Paste"));  // the first makes what stays (the pick's cursor)
+  WarmUp();
+  ASSERT_TRUE(Menu("Edit/Paste"));
   Accept();
   Counts before = Alive();
   FailAfter(Kind::Bitmap, 0);

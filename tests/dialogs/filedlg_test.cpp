@@ -171,6 +171,9 @@ TEST_F(FileDialog, AKindButtonChangesOnlyTheExtensionOfATypedName) {
       {0, "*.TIF", IDC_KINDLMR, "*.LMR"},
       {0, "pic?.lmr", IDC_KINDTIFF, "*.TIF"},
       {0, "", IDC_KINDTIFF, "*.TIF"},
+      {0, "check.", IDC_KINDTIFF, "check.tif"},
+      {0, "sub\\", IDC_KINDTIFF, "*.TIF"},
+      {0, "a:", IDC_KINDLMR, "*.LMR"},
       {1, "check.lmr", IDC_KINDTIFF, "*.TIF"},
   };
   for (const Case& c : cases) {
