@@ -65,6 +65,9 @@ void PlaceScissor(HDC hdc, const RECT* place);
 // Puts what lies under the rectangular cut-out back at pickRect; with
 // redraw the frame is drawn again (so that a following PM_TERMINATE takes it).
 void RmvPick(HWND hwnd, int redraw);
+// A system-modal error box about the cut-out that rests: the box taking the
+// focus does not drop it.
+void CutoutError(int id);
 // Cut, Copy and Copy To enabled or grayed, as a cut-out comes and goes.
 void EnableCutMenu(int enable);
 // Leaves a Pick menu mode: its check mark off, the cut-out's tool current.

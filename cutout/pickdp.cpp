@@ -14,6 +14,13 @@ static RECT pickPos;         // the cut-out's place during a drag
 
 static BOOL HaveCutout() { return !IsRectEmpty(&pickRect) && pickDC; }
 
+void CutoutError(int id) {
+  int kill = TerminateKill;
+  TerminateKill = 0;
+  LimnarOkError(id, MB_SYSTEMMODAL | MB_ICONHAND);
+  TerminateKill = kill;
+}
+
 void EnableCutMenu(int enable) {
   HMENU hMenu = GetMenu(limnarWnd[PARENTWND]);
   WORD state = enable ? MF_ENABLED : MF_GRAYED;
@@ -132,7 +139,7 @@ void DrawPick(HDC hdc, const RECT* place, int mode) {
   if (!old) {
     if (dc) DeleteDC(dc);
     if (scratch) DeleteObject(scratch);
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+    CutoutError(IDS_NOTENOUGHMEM);
     return;
   }
   BitBlt(dc, 0, 0, pickWid, pickHgt, saveDC, 0, 0, SRCCOPY);
@@ -270,7 +277,7 @@ static void CutCopy(HWND hwnd, BOOL cut) {
     clipbDC = HDC();
     clipbBM = HBITMAP();
     CloseClipboard();
-    LimnarOkError(IDS_COPYFAILED, MB_SYSTEMMODAL | MB_ICONHAND);
+    CutoutError(IDS_COPYFAILED);
     return;
   }
   EmptyClipboard();
@@ -401,7 +408,7 @@ static void Transform(HWND hwnd, UINT message) {
     ok = StretchBlt(pickDC, 0, pickHgt - 1, pickWid, -pickHgt, pickDC, 0, 0, pickWid, pickHgt, SRCCOPY);
   else
     ok = PatBlt(pickDC, 0, 0, pickWid, pickHgt, PATINVERT);  // the DC's white brush
-  if (!ok) LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+  if (!ok) CutoutError(IDS_NOTENOUGHMEM);
   BitBlt(hdc, pickRect.left, pickRect.top, pickWid, pickHgt, pickDC, 0, 0, SRCCOPY);
   PickFrame(hdc);
   ReleaseDC(hwnd, hdc);

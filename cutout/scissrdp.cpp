@@ -303,7 +303,7 @@ static void Flip(HWND hwnd, BOOL vertical) {
   if (ok)
     FlipPoly(polyPts, numPts, vertical, &pickRect);
   else
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+    CutoutError(IDS_NOTENOUGHMEM);
   pickRgn = CreatePolygonRgn(polyPts, numPts, ALTERNATE);
   FormRgn(scissorMode);
   PlaceScissor(hdc, &pickRect);

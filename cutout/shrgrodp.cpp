@@ -124,7 +124,7 @@ static void Stamp(HWND hwnd) {
       ok = StampFreeForm(hdcSG, left, top, w, h, &made);
     }
   }
-  if (!ok) LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+  if (!ok) CutoutError(IDS_NOTENOUGHMEM);
   EndDragDC(hwnd);
 }
 

@@ -157,17 +157,26 @@ TEST_F(ClipboardTest, AnOversizedClipIsWrittenIntoThePictureOnlyOnYes) {
 }
 
 TEST_F(ClipboardTest, ACopyThatCannotMakeItsBitmapFailsAndKeepsTheCutout) {
-  PickSelect({20, 20}, {26, 25});
-  Boxes();
-  Baton([] { platform::debug::FailGdiCreationAfter(platform::Kind::Bitmap, 0); });
-  Answer("Copy Failed", "");
-  ASSERT_TRUE(Menu("Edit/Cut"));
-  Baton([] { platform::debug::ClearGdiFaults(); });
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Copy Failed"});
-  EXPECT_TRUE(HaveCutout());
-  EXPECT_TRUE(ClipboardBitmap().empty());
+  // Also once a Copy To has been made (after which a window taking the
+  // focus drops a cut-out): the message's box does not.
+  for (bool copiedTo : {false, true}) {
+    PickSelect({20, 20}, {26, 25});
+    if (copiedTo) {
+      ASSERT_TRUE(CopyTo("cut.lmr"));
+      Click(22, 22, Button::Right);  // the paint window has the focus again
+      ASSERT_EQ(d_->Focus(), paint_);
+    }
+    Boxes();
+    Baton([] { platform::debug::FailGdiCreationAfter(platform::Kind::Bitmap, 0); });
+    Answer("Copy Failed", "");
+    ASSERT_TRUE(Menu("Edit/Cut"));
+    Baton([] { platform::debug::ClearGdiFaults(); });
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Copy Failed"}) << copiedTo;
+    EXPECT_TRUE(HaveCutout()) << copiedTo;
+    EXPECT_TRUE(ClipboardBitmap().empty());
+    Accept();
+  }
   // The scissors say nothing.
-  Accept();
   Trace({{20, 20}, {30, 20}, {20, 28}});
   Baton([] { platform::debug::FailGdiCreationAfter(platform::Kind::Bitmap, 0); });
   ASSERT_TRUE(Menu("Edit/Copy"));
