@@ -269,3 +269,45 @@ TEST_F(FilesTest, TheZoomedOutLoadersWriteIntoThePictureLeavingOutWhatLiesOutsid
 
 }  // namespace
 }  // namespace cutouttest
+
+namespace cutouttest {
+namespace {
+
+// Systems before version 3 get the older 16-byte bitmap layout, which
+// Paste From reads as well.
+TEST_F(FilesTest, TheOlderBitmapLayoutIsWrittenAndRead) {
+  std::string dos = Dos("old.bmp");
+  Baton([&] {
+    HDC dc = CreateCompatibleDC(HDC());
+    HBITMAP bm = CreateBitmap(17, 5, 1, 1, NULL);
+    HGDIOBJ old = SelectObject(dc, bm);
+    PageIn(dc, 0, 0, 17, 5, 10, 10, SRCCOPY);
+    ASSERT_TRUE(AllocTemp(17, 1, 1, 1));
+    OFSTRUCT of;
+    HFILE h = OpenFile(dos.c_str(), &of, OF_CREATE | OF_WRITE);
+    ASSERT_NE(h, HFILE_ERROR);
+    LNSTREAM stream;
+    LnStreamOpen(&stream, h, "wb");
+    BITMAP info;
+    GetObject(bm, sizeof info, &info);
+    EXPECT_EQ(SaveBitmap1Clip(dc, &info, 17, 5, CLIP_BMP, &stream), 0);
+    EXPECT_EQ(LnStreamClose(&stream), 0);
+    FreeTemp();
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
+  });
+  Bytes b = ReadBytes(Host("old.bmp"));
+  ASSERT_EQ(b.size(), 16u + 5 * 4);
+  EXPECT_EQ(b[0], 2);
+  EXPECT_EQ(b[1], 0x80);
+  EXPECT_EQ(U16(b, 4), 17u);
+  EXPECT_EQ(U16(b, 6), 5u);
+  EXPECT_EQ(U16(b, 8), 4u) << "bytes per row, even";
+  EXPECT_EQ(b[10], 1);
+  EXPECT_EQ(b[11], 1);
+  EXPECT_EQ(PastedBits("old.bmp"), kShape);
+}
+
+}  // namespace
+}  // namespace cutouttest
