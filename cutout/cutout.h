@@ -7,8 +7,8 @@
 // and Undo discards every cut-out operation since.
 #pragma once
 
-#include "windows.h"
 #include "windata.h"
+#include "windows.h"
 
 #define ROP_DSXN 0x00990066UL  // NOT (destination XOR source)
 

@@ -204,7 +204,8 @@ static int MakeTiffStrip(const CLIPSINK* sink, HANDLE* hStrip) {
   int pieceRows = (int)ts.rowsPerStrip;
   if (StripSize() > MAX_STRIP) {
     pieceRows = (int)min((DWORD)pieceRows, MAX_STRIP / max(ts.rowSize, (DWORD)1));
-    if (pieceRows >= 1) *hStrip = GlobalAlloc(GMEM_MOVEABLE, ts.rowsPerStrip * (DWORD)(((ts.width + 15) / 16) * 2));
+    if (pieceRows >= 1)
+      *hStrip = GlobalAlloc(GMEM_MOVEABLE, ts.rowsPerStrip * (DWORD)(((ts.width + 15) / 16) * 2));
     if (!*hStrip || !AllocTemp((int)ts.width, pieceRows, 1, 1)) {
       if (*hStrip) GlobalFree(*hStrip);
       *hStrip = HANDLE();

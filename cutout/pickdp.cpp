@@ -35,7 +35,9 @@ static void SelectionFrame() {
           max(anchor.y, endPt.y));
 }
 
-static void PickFrame(HDC hdc) { DotRect(hdc, pickRect.left, pickRect.top, pickRect.right, pickRect.bottom); }
+static void PickFrame(HDC hdc) {
+  DotRect(hdc, pickRect.left, pickRect.top, pickRect.right, pickRect.bottom);
+}
 
 static void EndGestureDC(HWND hwnd) {
   if (hdcPick) ReleaseDC(hwnd, hdcPick);
@@ -133,7 +135,8 @@ void DrawPick(HDC hdc, const RECT* place, int mode) {
   }
   // Transparent: the picture under the place, with the cut-out's pixels
   // that differ from the background put in.
-  HBITMAP scratch = CreateBitmap(pickWid + 16, pickHgt + 1, (BYTE)imagePlanes, (BYTE)imagePixels, NULL);
+  HBITMAP scratch =
+      CreateBitmap(pickWid + 16, pickHgt + 1, (BYTE)imagePlanes, (BYTE)imagePixels, NULL);
   HDC dc = scratch ? CreateCompatibleDC(pickDC) : HDC();
   HGDIOBJ old = dc ? SelectObject(dc, scratch) : HGDIOBJ();
   if (!old) {
@@ -349,7 +352,8 @@ static BOOL PasteMetafile(HWND hwnd, HANDLE hmfp) {
     BackgroundFill(pickDC, pickWid, pickHgt, 0, 0);
     int saved = SaveDC(pickDC);
     SetMapMode(pickDC, mfp->mm);
-    if (mfp->mm == MM_ISOTROPIC || mfp->mm == MM_ANISOTROPIC) SetViewportExt(pickDC, pickWid, pickHgt);
+    if (mfp->mm == MM_ISOTROPIC || mfp->mm == MM_ANISOTROPIC)
+      SetViewportExt(pickDC, pickWid, pickHgt);
     PlayMetaFile(pickDC, mfp->hMF);
     RestoreDC(pickDC, saved);
   } else {
@@ -403,9 +407,11 @@ static void Transform(HWND hwnd, UINT message) {
   PickFrame(hdc);
   BOOL ok = TRUE;
   if (message == PM_FLIPHORZ)
-    ok = StretchBlt(pickDC, 0, 0, pickWid, pickHgt, pickDC, pickWid - 1, 0, -pickWid, pickHgt, SRCCOPY);
+    ok = StretchBlt(pickDC, 0, 0, pickWid, pickHgt, pickDC, pickWid - 1, 0, -pickWid, pickHgt,
+                    SRCCOPY);
   else if (message == PM_FLIPVERT)
-    ok = StretchBlt(pickDC, 0, pickHgt - 1, pickWid, -pickHgt, pickDC, 0, 0, pickWid, pickHgt, SRCCOPY);
+    ok = StretchBlt(pickDC, 0, pickHgt - 1, pickWid, -pickHgt, pickDC, 0, 0, pickWid, pickHgt,
+                    SRCCOPY);
   else
     ok = PatBlt(pickDC, 0, 0, pickWid, pickHgt, PATINVERT);  // the DC's white brush
   if (!ok) CutoutError(IDS_NOTENOUGHMEM);
@@ -457,16 +463,10 @@ static void Paint(const PAINTSTRUCT* ps) {
 LRESULT PickDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   POINT p = MAKEPOINT(lParam);
   switch (message) {
-    case WM_PAINT:
-      Paint((const PAINTSTRUCT*)lParam);
-      break;
-    case WM_MOUSEMOVE:
-      MouseMove(p, wParam);
-      break;
+    case WM_PAINT: Paint((const PAINTSTRUCT*)lParam); break;
+    case WM_MOUSEMOVE: MouseMove(p, wParam); break;
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      ButtonDown(hwnd, message, wParam, p);
-      break;
+    case WM_RBUTTONDOWN: ButtonDown(hwnd, message, wParam, p); break;
     case WM_LBUTTONUP:
       buttonGuard = FALSE;
       if (drawing && hdcPick)
@@ -479,32 +479,20 @@ LRESULT PickDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (pickMode == 2 && hdcPick) EndDrag(hwnd);
       break;
     case WM_CUT:
-    case WM_COPY:
-      CutCopy(hwnd, message == WM_CUT);
-      break;
-    case WM_PASTE:
-      Paste(hwnd);
-      break;
-    case PM_TERMINATE:
-      Drop(hwnd);
-      break;
+    case WM_COPY: CutCopy(hwnd, message == WM_CUT); break;
+    case WM_PASTE: Paste(hwnd); break;
+    case PM_TERMINATE: Drop(hwnd); break;
     case PM_FLIPHORZ:
     case PM_FLIPVERT:
-    case PM_INVERSE:
-      Transform(hwnd, message);
-      break;
+    case PM_INVERSE: Transform(hwnd, message); break;
     case PM_SHRINKGROW:
     case PM_TILT:
       if (HaveCutout() && !drawing && !moving)
         EnterTransform(message == PM_TILT ? TiltDP : ShrGroDP,
                        message == PM_TILT ? IDM_TILT : IDM_SHRINKGROW);
       break;
-    case PM_COPYTO:
-      CopyTo(hwnd);
-      break;
-    case PM_PASTEDONE:
-      PasteDone(hwnd);
-      break;
+    case PM_COPYTO: CopyTo(hwnd); break;
+    case PM_PASTEDONE: PasteDone(hwnd); break;
   }
   return 0;
 }

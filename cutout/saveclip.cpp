@@ -18,8 +18,8 @@ int ClipKind(LPCSTR name) {
   static const struct {
     const char* tail;
     int kind;
-  } kinds[] = {{"BMP", CLIP_BMP}, {"BM2", CLIP_BM2}, {"ICO", CLIP_ICO}, {"CUR", CLIP_CUR},
-               {"BM4", CLIP_BM4}, {"TIF", CLIP_TIF}};
+  } kinds[] = {{"BMP", CLIP_BMP}, {"BM2", CLIP_BM2}, {"ICO", CLIP_ICO},
+               {"CUR", CLIP_CUR}, {"BM4", CLIP_BM4}, {"TIF", CLIP_TIF}};
   size_t len = strlen(name);
   if (len < 3) return CLIP_LMR;
   for (const auto& k : kinds)

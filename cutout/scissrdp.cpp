@@ -354,16 +354,10 @@ static void Paint(const PAINTSTRUCT* ps) {
 LRESULT ScissrDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   POINT p = MAKEPOINT(lParam);
   switch (message) {
-    case WM_PAINT:
-      Paint((const PAINTSTRUCT*)lParam);
-      break;
-    case WM_MOUSEMOVE:
-      MouseMove(hwnd, p, wParam);
-      break;
+    case WM_PAINT: Paint((const PAINTSTRUCT*)lParam); break;
+    case WM_MOUSEMOVE: MouseMove(hwnd, p, wParam); break;
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      ButtonDown(hwnd, message, wParam, p);
-      break;
+    case WM_RBUTTONDOWN: ButtonDown(hwnd, message, wParam, p); break;
     case WM_LBUTTONUP:
       buttonGuard = FALSE;
       if (drawing && hdcScis)
@@ -376,12 +370,8 @@ LRESULT ScissrDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (pickMode == 2 && hdcScis) EndDrag(hwnd);
       break;
     case WM_CUT:
-    case WM_COPY:
-      CutCopy(hwnd, message == WM_CUT);
-      break;
-    case PM_TERMINATE:
-      Drop(hwnd);
-      break;
+    case WM_COPY: CutCopy(hwnd, message == WM_CUT); break;
+    case PM_TERMINATE: Drop(hwnd); break;
     case PM_FLIPHORZ:
     case PM_FLIPVERT:
       if (HaveCutout() && !drawing && !moving) Flip(hwnd, message == PM_FLIPVERT);
@@ -395,9 +385,7 @@ LRESULT ScissrDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         EnterTransform(message == PM_TILT ? TiltDP : ShrGroDP,
                        message == PM_TILT ? IDM_TILT : IDM_SHRINKGROW);
       break;
-    case PM_COPYTO:
-      CopyTo(hwnd);
-      break;
+    case PM_COPYTO: CopyTo(hwnd); break;
   }
   return 0;
 }

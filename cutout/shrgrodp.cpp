@@ -77,7 +77,8 @@ static BOOL StampFreeForm(HDC hdc, int left, int top, int w, int h, BOOL* made) 
   *made = oldColour && oldMask;
   if (*made) {
     DotPoly(hdc, polyPts, numPts);
-    if (clearFlag) BitBlt(hdc, pickRect.left, pickRect.top, pickWid, pickHgt, saveDC, 0, 0, SRCCOPY);
+    if (clearFlag)
+      BitBlt(hdc, pickRect.left, pickRect.top, pickWid, pickHgt, saveDC, 0, 0, SRCCOPY);
     FormRgn(2);
     ok = StretchBlt(mask, 0, 0, w, h, monoDC, 0, 0, pickWid, pickHgt, SRCCOPY);
     if (ok) {
@@ -115,7 +116,8 @@ static void Stamp(HWND hwnd) {
     WaitCursor wait;
     if (theTool != 0) {
       DotRect(hdcSG, pickRect.left, pickRect.top, pickRect.right, pickRect.bottom);
-      if (clearFlag) BitBlt(hdcSG, pickRect.left, pickRect.top, pickWid, pickHgt, saveDC, 0, 0, SRCCOPY);
+      if (clearFlag)
+        BitBlt(hdcSG, pickRect.left, pickRect.top, pickWid, pickHgt, saveDC, 0, 0, SRCCOPY);
       SetStretchBltMode(hdcSG, COLORONCOLOR);
       ok = StretchBlt(hdcSG, left, top, w, h, pickDC, 0, 0, pickWid, pickHgt, SRCCOPY);
       DotRect(hdcSG, pickRect.left, pickRect.top, pickRect.right, pickRect.bottom);
@@ -130,21 +132,15 @@ static void Stamp(HWND hwnd) {
 
 LRESULT ShrGroDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_LBUTTONDOWN:
-      Start(hwnd, MAKEPOINT(lParam));
-      break;
+    case WM_LBUTTONDOWN: Start(hwnd, MAKEPOINT(lParam)); break;
     case WM_MOUSEMOVE:
       if (drawing && hdcSG) Move(MAKEPOINT(lParam), wParam);
       break;
     case WM_LBUTTONUP:
       if (drawing && hdcSG) Stamp(hwnd);
       break;
-    case WM_RBUTTONDOWN:
-      Cancel(hwnd);
-      break;
-    case PM_HIDECURSOR:
-      HideCsr(hdcSG, hwnd, XS_CROSS);
-      break;
+    case WM_RBUTTONDOWN: Cancel(hwnd); break;
+    case PM_HIDECURSOR: HideCsr(hdcSG, hwnd, XS_CROSS); break;
     case PM_TERMINATE:
       Cancel(hwnd);
       LeaveTransform(IDM_SHRINKGROW);

@@ -33,7 +33,8 @@ static int HeaderFailed() {
 }
 
 int SaveBitmapClip(HDC hdc, const BITMAP* bm, int width, int height, int kind, LNSTREAM* stream) {
-  if (LOBYTE(LOWORD(GetVersion())) < 3) return SaveBitmap1Clip(hdc, bm, width, height, kind, stream);
+  if (LOBYTE(LOWORD(GetVersion())) < 3)
+    return SaveBitmap1Clip(hdc, bm, width, height, kind, stream);
   DWORD stride = (((DWORD)width + 31) / 32) * 4;
   DWORD image = stride * (DWORD)height;
   DWORD offBits = BMP_FILEHEADER + BMP_INFOHEADER + BMP_COLORS;

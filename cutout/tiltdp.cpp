@@ -3,7 +3,7 @@
 // the cut-out sheared to it, each row moved by the edge's slope.
 #include "limnar.h"
 
-static HDC hdcTilt;  // the window DC of the drag
+static HDC hdcTilt;     // the window DC of the drag
 static POINT paral[4];  // top left, top right, bottom left, bottom right
 
 static void EndDragDC(HWND hwnd) {
@@ -47,7 +47,8 @@ static void Stamp(HWND hwnd) {
   } else {
     DotRect(hdcTilt, pickRect.left, pickRect.top, pickRect.right, pickRect.bottom);
   }
-  if (clearFlag) BitBlt(hdcTilt, pickRect.left, pickRect.top, pickWid, pickHgt, saveDC, 0, 0, SRCCOPY);
+  if (clearFlag)
+    BitBlt(hdcTilt, pickRect.left, pickRect.top, pickWid, pickHgt, saveDC, 0, 0, SRCCOPY);
   if (freeForm) {
     // tempDC: the inside of the outline, black outside.
     FormRgn(2);
@@ -70,21 +71,15 @@ static void Stamp(HWND hwnd) {
 
 LRESULT TiltDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_LBUTTONDOWN:
-      Start(hwnd, MAKEPOINT(lParam));
-      break;
+    case WM_LBUTTONDOWN: Start(hwnd, MAKEPOINT(lParam)); break;
     case WM_MOUSEMOVE:
       if (drawing && hdcTilt) Move(MAKEPOINT(lParam));
       break;
     case WM_LBUTTONUP:
       if (drawing && hdcTilt) Stamp(hwnd);
       break;
-    case WM_RBUTTONDOWN:
-      Cancel(hwnd);
-      break;
-    case PM_HIDECURSOR:
-      HideCsr(hdcTilt, hwnd, XS_CROSS);
-      break;
+    case WM_RBUTTONDOWN: Cancel(hwnd); break;
+    case PM_HIDECURSOR: HideCsr(hdcTilt, hwnd, XS_CROSS); break;
     case PM_TERMINATE:
       Cancel(hwnd);
       LeaveTransform(IDM_TILT);

@@ -53,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HWND hwnd = limnarWnd[PARENTWND];
   int ok;
   if (toStore)
-    ok = kind == 2 ? ZLoadBitmapClip(hwnd, x, y) : kind == 1 ? ZLoadTiffClip(hwnd, x, y, skipX, skipY)
-                                                   : ZLoadClip(hwnd, x, y, skipX, skipY);
+    ok = kind == 2   ? ZLoadBitmapClip(hwnd, x, y)
+         : kind == 1 ? ZLoadTiffClip(hwnd, x, y, skipX, skipY)
+                     : ZLoadClip(hwnd, x, y, skipX, skipY);
   else
     ok = LoadClipFile(hwnd);
   {

@@ -15,7 +15,9 @@ namespace {
 constexpr int kMaxSide = 0x7FFF;
 constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
 
-bool Fits(uint64_t w, uint64_t h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels; }
+bool Fits(uint64_t w, uint64_t h) {
+  return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
 
 std::shared_ptr<Surface> ColourSurface(int w, int h) {
   auto s = std::make_shared<Surface>();
@@ -117,7 +119,8 @@ std::string EncodePng(const Surface& image) {
 }
 
 std::shared_ptr<Surface> DecodePng(std::string_view bytes) {
-  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8)) return nullptr;
+  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8))
+    return nullptr;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -188,7 +191,8 @@ std::string EncodeBmp(const Surface& image) {
     std::fill(row.begin(), row.end(), '\0');
     for (int x = 0; x < image.width; ++x) {
       if (mono) {
-        if (WhiteAt(image, x, y)) row[size_t(x >> 3)] = char(uint8_t(row[size_t(x >> 3)]) | (0x80 >> (x & 7)));
+        if (WhiteAt(image, x, y))
+          row[size_t(x >> 3)] = char(uint8_t(row[size_t(x >> 3)]) | (0x80 >> (x & 7)));
       } else {
         uint32_t v = PixelAt(image, x, y);
         row[size_t(x) * 3] = char(v & 0xFF);

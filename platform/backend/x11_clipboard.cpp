@@ -232,9 +232,7 @@ void X11Clipboard::Impl::Handle(XEvent& e) {
     return;
   }
   switch (e.type) {
-    case SelectionRequest:
-      Serve(e.xselectionrequest);
-      break;
+    case SelectionRequest: Serve(e.xselectionrequest); break;
     case SelectionClear:
       if (e.xselectionclear.selection == clipboard) {
         owner = false;
@@ -310,7 +308,9 @@ void X11Clipboard::Impl::Serve(const XSelectionRequestEvent& r) {
   reply.target = r.target;
   reply.time = r.time;
   Atom property = r.property != None ? r.property : r.target;  // old clients name none
-  reply.property = owner && r.selection == clipboard && Provide(r.requestor, property, r.target) ? property : None;
+  reply.property = owner && r.selection == clipboard && Provide(r.requestor, property, r.target)
+                       ? property
+                       : None;
   XSendEvent(dpy, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
 }
 
@@ -427,8 +427,7 @@ void X11Clipboard::Impl::Received(const std::string& data, bool ok) {
     case kText:
       if (ok) fetched.text = textTarget == XA_STRING ? FromLatin1(data) : data;
       break;
-    case kIdle:
-      return;
+    case kIdle: return;
   }
   Next();
 }

@@ -14,8 +14,8 @@ namespace platform::backend {
 
 // What a clipboard holds, as the host's programs exchange it.
 struct HostContent {
-  std::optional<std::string> text;          // UTF-8
-  std::shared_ptr<const std::string> png;   // the image as files of its kind
+  std::optional<std::string> text;         // UTF-8
+  std::shared_ptr<const std::string> png;  // the image as files of its kind
   std::shared_ptr<const std::string> bmp;
   bool Empty() const { return !text && !png && !bmp; }
 };

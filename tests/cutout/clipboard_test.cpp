@@ -81,7 +81,8 @@ TEST_F(ClipboardTest, ABitmapAnotherProgramPutThereIsPasted) {
     HBITMAP bm = CreateCompatibleBitmap(screen, 4, 1);
     HDC dc = CreateCompatibleDC(screen);
     HGDIOBJ old = SelectObject(dc, bm);
-    const COLORREF colours[4] = {RGB(255, 255, 255), RGB(200, 0, 0), RGB(0, 0, 0), RGB(255, 255, 254)};
+    const COLORREF colours[4] = {RGB(255, 255, 255), RGB(200, 0, 0), RGB(0, 0, 0),
+                                 RGB(255, 255, 254)};
     for (int x = 0; x < 4; x++) SetPixel(dc, x, 0, colours[x]);
     SelectObject(dc, old);
     DeleteDC(dc);
@@ -116,8 +117,7 @@ TEST_F(ClipboardTest, AMetafilePictureIsPlayedIntoACutoutOfTheWindowsSize) {
   RECT r = CutRect();
   EXPECT_EQ(r.right, Global(paintWid));
   EXPECT_EQ(r.bottom, Global(paintHgt));
-  EXPECT_EQ(Crop(CutoutBits(), 8, 3, 14, 8),
-            Pasted(Blank(14, 8), Blank(10, 4, '#'), 2, 2));
+  EXPECT_EQ(Crop(CutoutBits(), 8, 3, 14, 8), Pasted(Blank(14, 8), Blank(10, 4, '#'), 2, 2));
 }
 
 TEST_F(ClipboardTest, AnOversizedClipIsWrittenIntoThePictureOnlyOnYes) {

@@ -166,7 +166,9 @@ Text CutoutTest::CutoutBits() {
 Counts CutoutTest::Alive() {
   d_->RunUntilIdle();
   Counts c{};
-  Baton([&] { c = Counts{painting::CountGdi(), platform::LiveCount(platform::Kind::GlobalMemory)}; });
+  Baton([&] {
+    c = Counts{painting::CountGdi(), platform::LiveCount(platform::Kind::GlobalMemory)};
+  });
   return c;
 }
 

@@ -29,8 +29,12 @@ class FailureTest : public CutoutTest {
     CutoutTest::TearDown();
   }
   // Objects of the kind fail from the next n + 1st on.
-  void FailAfter(Kind kind, int n) { Baton([&] { dbg::FailGdiCreationAfter(kind, n); }); }
-  void Heal() { Baton([] { dbg::ClearGdiFaults(); }); }
+  void FailAfter(Kind kind, int n) {
+    Baton([&] { dbg::FailGdiCreationAfter(kind, n); });
+  }
+  void Heal() {
+    Baton([] { dbg::ClearGdiFaults(); });
+  }
   // The first message box and the pick's cursors make what the system
   // keeps: one is shown, and one selection made, before objects are counted.
   void WarmUp() {
@@ -56,11 +60,12 @@ TEST_F(FailureTest, ASelectionWhoseBitmapsCannotBeMadeSaysSoAndSelectsNothing) {
     int after;
     const char* message;  // "" for none
   };
-  for (Case c : {Case{"pick, bitmaps", 1, Kind::Bitmap, 2, "Not enough memory for this operation"},
-                 Case{"scissors, bitmaps", 0, Kind::Bitmap, 0, "Not enough memory for this operation"},
-                 Case{"scissors, the region", 0, Kind::Region, 0, ""},
-                 Case{"scissors, the hole's brush", 0, Kind::Brush, 0,
-                      "Not Enough Memory Left for this Operation"}}) {
+  for (Case c :
+       {Case{"pick, bitmaps", 1, Kind::Bitmap, 2, "Not enough memory for this operation"},
+        Case{"scissors, bitmaps", 0, Kind::Bitmap, 0, "Not enough memory for this operation"},
+        Case{"scissors, the region", 0, Kind::Region, 0, ""},
+        Case{"scissors, the hole's brush", 0, Kind::Brush, 0,
+             "Not Enough Memory Left for this Operation"}}) {
     ChooseTool(c.tool);
     FailAfter(c.kind, c.after);
     if (c.tool == 1)
@@ -69,7 +74,8 @@ TEST_F(FailureTest, ASelectionWhoseBitmapsCannotBeMadeSaysSoAndSelectsNothing) {
       Stroke({{8, 8}, {20, 8}, {8, 18}});
     std::vector<std::string> shown = Messages();
     Heal();
-    EXPECT_EQ(shown, c.message[0] ? std::vector<std::string>{c.message} : std::vector<std::string>{})
+    EXPECT_EQ(shown,
+              c.message[0] ? std::vector<std::string>{c.message} : std::vector<std::string>{})
         << c.what;
     EXPECT_FALSE(HaveCutout()) << c.what;
     EXPECT_EQ(Screen(0, 0, 60, 40), picture_) << c.what << ": no frame or outline stays";
@@ -150,9 +156,9 @@ TEST_F(FailureTest, PastingAFileWithoutMemorySaysWhyAndLeavesNothing) {
                  Case{"no TIFF strip", "cut.tif", 0, "Not enough memory for this operation"},
                  Case{"no TIFF cut-out", "cut.tif", 2, "Can't allocate memory for image"}}) {
     int n = c.bitmapsFirst;
-    ASSERT_TRUE(FileDialog("Edit/Paste From...", c.name, 0,
-                           [n] { dbg::FailGdiCreationAfter(Kind::Bitmap, n); }))
-        << c.what;
+    ASSERT_TRUE(FileDialog("Edit/Paste From...", c.name, 0, [n] {
+      dbg::FailGdiCreationAfter(Kind::Bitmap, n);
+    })) << c.what;
     std::vector<std::string> shown = Messages();
     Heal();
     EXPECT_EQ(shown, std::vector<std::string>{c.message}) << c.what;

@@ -70,11 +70,12 @@ TEST_F(FilesTest, TheNameChoosesTheKindAndTheTiffButtonsTheCompression) {
     const char* file;
     std::string magic;  // the file's first bytes
   };
-  for (Case c : {Case{"a.tif", IDC_KINDTIFF, "a.tif", "II"}, Case{"b.tif", IDC_KINDTIFFRAW, "b.tif", "II"},
-                 Case{"c.TiF", 0, "c.tif", "II"}, Case{"d.xyz", 0, "d.xyz", "\x0a\x03\x01"},
-                 Case{"e", 0, "e.lmr", "\x0a\x03\x01"}, Case{"f.bmp", 0, "f.bmp", "BM"},
-                 Case{"g.ico", 0, "g.ico", std::string("\0\0\1\0", 4)},
-                 Case{"h.cur", 0, "h.cur", std::string("\0\0\2\0", 4)}}) {
+  for (Case c :
+       {Case{"a.tif", IDC_KINDTIFF, "a.tif", "II"}, Case{"b.tif", IDC_KINDTIFFRAW, "b.tif", "II"},
+        Case{"c.TiF", 0, "c.tif", "II"}, Case{"d.xyz", 0, "d.xyz", "\x0a\x03\x01"},
+        Case{"e", 0, "e.lmr", "\x0a\x03\x01"}, Case{"f.bmp", 0, "f.bmp", "BM"},
+        Case{"g.ico", 0, "g.ico", std::string("\0\0\1\0", 4)},
+        Case{"h.cur", 0, "h.cur", std::string("\0\0\2\0", 4)}}) {
     ASSERT_TRUE(CopyTo(c.typed, c.button)) << c.typed;
     Bytes b = ReadBytes(Host(c.file));
     ASSERT_GE(b.size(), c.magic.size()) << c.typed;
@@ -169,19 +170,20 @@ TEST_F(FilesTest, FilesThatCannotBePastedSayWhyAndChangeNothing) {
   WriteBytes(Host("tiny.lmr"), Bytes(10, 0x0A));
   WriteBytes(Host("notbmp.bmp"), Bytes(40, 7));
   WriteBytes(Host("nottiff.tif"), Bytes(40, 7));
-  WriteBytes(Host("png.ico"), {0, 0, 1, 0, 1, 0, 16, 16, 0, 0, 1, 0, 32, 0, 60, 0, 0, 0, 22, 0, 0, 0,
-                               0x89, 'P', 'N', 'G', 13, 10, 26, 10});
+  WriteBytes(Host("png.ico"), {0, 0, 1, 0,  1, 0, 16, 16,   0,   0,   1,   0,  32, 0,  60,
+                               0, 0, 0, 22, 0, 0, 0,  0x89, 'P', 'N', 'G', 13, 10, 26, 10});
   struct Case {
     const char* name;
     const char* message;
   };
   Counts before = Alive();
-  for (Case c : {Case{"badhdr.lmr", "Invalid header in file BADHDR.LMR"},
-                 Case{"colour.lmr", "This version of Limnar \nonly displays black and white images."},
-                 Case{"tiny.lmr", "Unable to read header of TINY.LMR"},
-                 Case{"notbmp.bmp", "File NOTBMP.BMP is not a bitmap"},
-                 Case{"nottiff.tif", "Unable to read header of NOTTIFF.TIF"},
-                 Case{"png.ico", "Invalid header in file PNG.ICO"}}) {
+  for (Case c :
+       {Case{"badhdr.lmr", "Invalid header in file BADHDR.LMR"},
+        Case{"colour.lmr", "This version of Limnar \nonly displays black and white images."},
+        Case{"tiny.lmr", "Unable to read header of TINY.LMR"},
+        Case{"notbmp.bmp", "File NOTBMP.BMP is not a bitmap"},
+        Case{"nottiff.tif", "Unable to read header of NOTTIFF.TIF"},
+        Case{"png.ico", "Invalid header in file PNG.ICO"}}) {
     ASSERT_TRUE(PasteFrom(c.name)) << c.name;
     EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.name;
     EXPECT_FALSE(HaveCutout()) << c.name;

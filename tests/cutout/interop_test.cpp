@@ -41,7 +41,8 @@ Text PillowReads(const std::string& path) {
   std::string out = filestest::Run(
       "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
       "im = im.convert('L'); w, h = im.size; px = im.load(); "
-      "print('\\n'.join(''.join('#' if px[x, y] < 128 else '.' for x in range(w)) for y in range(h)))\" '" +
+      "print('\\n'.join(''.join('#' if px[x, y] < 128 else '.' for x in range(w)) for y in "
+      "range(h)))\" '" +
           path + "' 2>/dev/null",
       &status);
   return status ? Text() : Lines(out);
@@ -50,7 +51,8 @@ Text PillowReads(const std::string& path) {
 // ImageMagick's, through a plain PBM (1 is black).
 Text MagickReads(const std::string& path) {
   int status = 0;
-  std::string out = filestest::Run(std::string(kConvert) + " '" + path + "' -compress none pbm:- 2>/dev/null", &status);
+  std::string out = filestest::Run(
+      std::string(kConvert) + " '" + path + "' -compress none pbm:- 2>/dev/null", &status);
   if (status || out.compare(0, 2, "P1")) return {};
   std::vector<int> numbers;
   std::string token;
@@ -105,8 +107,9 @@ TEST_F(InteropTest, WhatCopyToWritesTheyReadWithTheCutoutsPixels) {
     int w, h;  // what the file holds of the 100 x 80 cut-out
   };
   PickSelect({0, 0}, {100, 80});
-  for (Case c : {Case{"cut.tif", IDC_KINDTIFF, 100, 80}, Case{"raw.tif", IDC_KINDTIFFRAW, 100, 80},
-                 Case{"cut.bmp", 0, 100, 80}, Case{"cut.ico", 0, 64, 64}, Case{"cut.cur", 0, 32, 32}}) {
+  for (Case c :
+       {Case{"cut.tif", IDC_KINDTIFF, 100, 80}, Case{"raw.tif", IDC_KINDTIFFRAW, 100, 80},
+        Case{"cut.bmp", 0, 100, 80}, Case{"cut.ico", 0, 64, 64}, Case{"cut.cur", 0, 32, 32}}) {
     ASSERT_TRUE(CopyTo(c.name, c.button)) << c.name;
     Text want = Crop(picture_, 0, 0, c.w, c.h);
     std::string path = Host(c.name);
@@ -117,7 +120,8 @@ TEST_F(InteropTest, WhatCopyToWritesTheyReadWithTheCutoutsPixels) {
     int status = 0;
     std::string info = filestest::Run("/usr/bin/tiffinfo '" + path + "' 2>&1", &status);
     EXPECT_EQ(status, 0) << info;
-    EXPECT_EQ(info.find("Compression Scheme: None") != std::string::npos, c.button == IDC_KINDTIFFRAW)
+    EXPECT_EQ(info.find("Compression Scheme: None") != std::string::npos,
+              c.button == IDC_KINDTIFFRAW)
         << info;
     std::string copy = Host("copy.tif");
     filestest::Run("/usr/bin/tiffcp -c none '" + path + "' '" + copy + "' 2>&1", &status);
@@ -130,10 +134,12 @@ TEST_F(InteropTest, WhatTheyWritePastesWithTheSamePixels) {
   Text shape = Scatter(37, 23);
   std::string pbm = Host("shape.pbm");
   WritePbm(pbm, shape);
-  std::string py = "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('1'); ";
+  std::string py =
+      "/usr/bin/python3 -c \"import sys; from PIL import Image; im = "
+      "Image.open(sys.argv[1]).convert('1'); ";
   struct Case {
     const char* name;
-    std::string command;  // writes the file from shape.pbm
+    std::string command;      // writes the file from shape.pbm
     const char* format = "";  // ImageMagick's name of the format written
   };
   const Case cases[] = {

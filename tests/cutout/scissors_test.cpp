@@ -61,8 +61,8 @@ TEST_F(ScissorsTest, DraggingMovesTheInsideAndLeavesAHoleOfTheOutlinesShape) {
     // The left button lets the picture through the cut-out's white pixels.
     Text over = b == Button::Left ? Through(under, cut, cut) : cut;
     want = Pasted(want, Through(under, over, inside), 21, 1);
-    EXPECT_EQ(Picture(0, 0, 40, 20), want) << (b == Button::Left ? "left" : "right")
-                                           << Show(Picture(0, 0, 40, 20));
+    EXPECT_EQ(Picture(0, 0, 40, 20), want)
+        << (b == Button::Left ? "left" : "right") << Show(Picture(0, 0, 40, 20));
   }
 }
 

@@ -182,7 +182,8 @@ TEST_F(TransformTest, WithClearTheStampLeavesTheHoleAndTheFrameStays) {
 
 TEST_F(TransformTest, WithoutACutoutThePickMenuChangesNothing) {
   ChooseTool(1);
-  for (const char* item : {"Pick/Flip Horizontal", "Pick/Inverse", "Pick/Shrink + Grow", "Pick/Tilt"}) {
+  for (const char* item :
+       {"Pick/Flip Horizontal", "Pick/Inverse", "Pick/Shrink + Grow", "Pick/Tilt"}) {
     ASSERT_TRUE(Menu(item));
     EXPECT_EQ(Copy(DrawProc), PickDP) << item;
   }
@@ -228,7 +229,10 @@ TEST_F(TransformTest, UndoAfterEachOperationGivesThePictureBack) {
     std::function<void()> run;
   };
   const Case cases[] = {
-      {"drag", [this] { DragIn({6, 6}, {40, 30}, Button::Left); }},
+      {"drag",
+       [this] {
+         DragIn({6, 6}, {40, 30}, Button::Left);
+       }},
       {"flip", [this] { Menu("Pick/Flip Vertical"); }},
       {"inverse", [this] { Menu("Pick/Inverse"); }},
       {"shrink + grow",

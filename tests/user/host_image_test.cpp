@@ -65,8 +65,8 @@ TEST(HostImage, BothKindsGiveBackThePixelsTheyWereWrittenWith) {
       ASSERT_EQ(out->height, 3);
       for (int y = 0; y < 3; y++)
         for (int x = 0; x < 10; x++)
-          EXPECT_EQ(At(*out, x, y), At(colour, x, y)) << (kind ? "bmp" : "png") << " mono " << mono
-                                                      << " at " << x << "," << y;
+          EXPECT_EQ(At(*out, x, y), At(colour, x, y))
+              << (kind ? "bmp" : "png") << " mono " << mono << " at " << x << "," << y;
     }
     // A one-bit image stays one bit a pixel in the file.
     if (mono) {
@@ -96,7 +96,9 @@ TEST(HostImage, PillowsFilesAreReadWithTheirPixels) {
     GTEST_SKIP() << "Pillow is missing";
   char dir[] = "/tmp/host-image-XXXXXX";
   ASSERT_TRUE(mkdtemp(dir));
-  std::string script = std::string(py) + " - '" + dir + "' <<'PY'\n"
+  std::string script =
+      std::string(py) + " - '" + dir +
+      "' <<'PY'\n"
       "import sys\n"
       "from PIL import Image\n"
       "d = sys.argv[1]\n"
@@ -104,7 +106,8 @@ TEST(HostImage, PillowsFilesAreReadWithTheirPixels) {
       "rgb.putpixel((1, 0), (204, 0, 0)); rgb.putpixel((4, 1), (0, 0, 0))\n"
       "rgb.save(d + '/rgb.png'); rgb.save(d + '/rgb.bmp')\n"
       "rgb.convert('P').save(d + '/pal.png'); rgb.convert('P').save(d + '/pal.bmp')\n"
-      "la = Image.new('LA', (5, 2), (0, 0)); la.putpixel((2, 1), (0, 255)); la.save(d + '/la.png')\n"
+      "la = Image.new('LA', (5, 2), (0, 0)); la.putpixel((2, 1), (0, 255)); la.save(d + "
+      "'/la.png')\n"
       "one = rgb.convert('1'); one.save(d + '/one.png'); one.save(d + '/one.bmp')\n"
       "PY";
   ASSERT_EQ(system(script.c_str()), 0);
