@@ -313,3 +313,80 @@ TEST_F(FilesTest, TheOlderBitmapLayoutIsWrittenAndRead) {
 
 }  // namespace
 }  // namespace cutouttest
+
+namespace cutouttest {
+namespace {
+
+namespace dbg = platform::debug;
+
+// Copy To over a file that is there, in each kind, with each fault of the
+// disk: what it says, the old file kept (but for a directory flush that
+// fails after the rename), no temporary file left, nothing held.
+TEST_F(FilesTest, EveryFailedCopyToSaysWhyKeepsTheOldFileAndHoldsNothing) {
+  Text big = Blank(100, 80);
+  for (int y = 0; y < 80; y++)
+    for (int x = 0; x < 100; x++)
+      if ((x * 7 + y * 3 + x * y) % 11 < 4) big[size_t(y)][size_t(x)] = '#';
+  DrawPicture(120, 100, big);
+  PickSelect({0, 0}, {100, 80});
+  const Bytes old(1000, 0x5A);
+  WriteBytes(Host("warm.lmr"), old);
+  ASSERT_TRUE(CopyTo("warm.lmr"));  // the first box makes what the system keeps
+  Messages();
+  std::string dir = *platform::HostToDos(root_.string());
+  std::string temp = Dos("~LN0000.TMP");
+  enum Says { kDiskFull, kCannotCreate, kHeaderThenDiskFull };
+  struct Fault {
+    const char* what;
+    std::function<void()> set;
+    Says says;
+    Says bitmapSays;  // a bitmap file flushes its header first
+    bool keepsOld;    // false: the new file took the name before the fault
+  };
+  const Fault faults[] = {
+      {"nothing can be created", [&] { dbg::FailCreateIn(dir); }, kCannotCreate, kCannotCreate,
+       true},
+      {"a full disk before the header",
+       [&] { dbg::DiskFullAfter(dbg::FaultTarget::Path(temp), 10); }, kDiskFull,
+       kHeaderThenDiskFull, true},
+      {"a full disk in the rows", [&] { dbg::DiskFullAfter(dbg::FaultTarget::Path(temp), 300); },
+       kDiskFull, kDiskFull, true},
+      {"a flush that fails", [&] { dbg::FailFileFlushIn(dir); }, kDiskFull, kDiskFull, true},
+      {"a directory flush that fails", [&] { dbg::FailDirectoryFlush(dir); }, kDiskFull, kDiskFull,
+       false},
+  };
+  Counts before = Alive();
+  size_t files = 0;
+  Baton([&] { files = dbg::OpenFileCount(); });
+  for (std::string name : {"old.lmr", "old.tif", "old.bmp", "old.ico"}) {
+    std::string upper = name, ext = name.substr(3);
+    for (char& ch : upper) ch = char(toupper(ch));
+    for (char& ch : ext) ch = char(toupper(ch));
+    for (const Fault& f : faults) {
+      WriteBytes(Host(name), old);
+      Baton([&] { f.set(); });
+      ASSERT_TRUE(FileDialog("Edit/Copy To...", name, ext == ".TIF" ? IDC_KINDTIFF : 0)) << name;
+      EXPECT_EQ(TakeMessageBox(), "Overwrite existing old" + ext + "?");
+      std::vector<std::string> said = Messages();
+      Baton([] { dbg::ClearFileFaults(); });
+      Says says = ext == ".BMP" ? f.bitmapSays : f.says;
+      std::vector<std::string> want = {"Not enough disk space for " + upper};
+      if (says == kCannotCreate) want = {"Can't create file " + upper};
+      if (says == kHeaderThenDiskFull) want.insert(want.begin(), "Can't save header of " + upper);
+      EXPECT_EQ(said, want) << name << ", " << f.what;
+      if (f.keepsOld) {
+        EXPECT_EQ(ReadBytes(Host(name)), old) << name << ", " << f.what;
+      }
+      for (const auto& e : fs::directory_iterator(root_))
+        EXPECT_NE(e.path().extension(), ".tmp") << name << ", " << f.what << ": " << e.path();
+      EXPECT_TRUE(HaveCutout()) << name << ", " << f.what;
+      EXPECT_EQ(Alive(), before) << name << ", " << f.what;
+      size_t open = 0;
+      Baton([&] { open = dbg::OpenFileCount(); });
+      EXPECT_EQ(open, files) << name << ", " << f.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cutouttest
