@@ -394,6 +394,9 @@ static void PasteDone(HWND hwnd) {
   PickFrame(hdc);
   ReleaseDC(hwnd, hdc);
   EnableCutMenu(1);
+  // What is pasted reaches the picture with the next write-back, without a
+  // press in the picture that would mark it changed.
+  imageFlag = 1;
   UpdFlag(1);
 }
 

@@ -54,7 +54,9 @@ TEST_F(ClipboardTest, CopyCutAndPasteRoundTrip) {
 
   // Pasted at the top left, over the black block, which a drag uncovers.
   ChooseTool(7);
+  Baton([] { imageFlag = 0; });
   ASSERT_TRUE(Menu("Edit/Paste"));
+  EXPECT_EQ(Global(imageFlag), 1) << "the picture is to change: closing asks to save it";
   EXPECT_EQ(Global(theTool), 1) << "Paste chooses the pick";
   RECT r = CutRect();
   EXPECT_EQ(r.left, 0);
