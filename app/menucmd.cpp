@@ -488,13 +488,18 @@ static void PasteFromCmd(HWND hwnd) {
   pathPtr = clipPath;
   fileMode = 1;
   if (clipPath[0]) changeDiskDir(clipPath);
+  int pictureKind = wFileType;
   int result = LnDialogBox(hwnd, IDD_FILEOPEN, lpFileDlg);
   if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
   if (result != 1) return;
-  if (bZoomedOut)
+  if (bZoomedOut) {
     SendMessage(zoomOutWnd, PM_PASTEDONE, 0, 0);
-  else if (LoadClipFile(hwnd))
-    SendMessage(limnarWnd[PAINTWND], PM_PASTEDONE, 0, 0);
+    return;
+  }
+  int loaded = LoadClipFile(hwnd);
+  // The dialog said the cut-out file's kind; the picture keeps its own.
+  wFileType = pictureKind;
+  if (loaded) SendMessage(limnarWnd[PAINTWND], PM_PASTEDONE, 0, 0);
 }
 
 LRESULT MenuCmd(HWND hwnd, WORD id) {

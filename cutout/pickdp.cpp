@@ -426,9 +426,12 @@ static void Transform(HWND hwnd, UINT message) {
 static void CopyTo(HWND hwnd) {
   if (!HaveCutout() || drawing || moving) return;
   TerminateKill = 0;  // the dialog taking the focus must not drop the cut-out
+  // The dialog says the cut-out file's kind; the picture keeps its own.
+  int pictureKind = wFileType;
   int result = LnDialogBox(hwnd, IDD_FILESAVE, lpFileDlg);
   if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
   if (result == 1 && pickDC && pickBM) SaveClip(pickDC, pickBM, pickWid, pickHgt);
+  wFileType = pictureKind;
   TerminateKill = 1;
   UpdateWindow(limnarWnd[PARENTWND]);
 }

@@ -274,6 +274,8 @@ static void CopyTo(HWND hwnd) {
   pathPtr = clipPath;
   fileMode = 0;
   TerminateKill = 0;  // the dialog taking the focus must not drop the cut-out
+  // The dialog says the cut-out file's kind; the picture keeps its own.
+  int pictureKind = wFileType;
   int result = LnDialogBox(hwnd, IDD_FILESAVE, lpFileDlg);
   if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
   if (result == 1 && comboDC && comboBM) {
@@ -281,6 +283,7 @@ static void CopyTo(HWND hwnd) {
     SaveClip(comboDC, comboBM, pickWid, pickHgt);
     FormRgn(scissorMode);
   }
+  wFileType = pictureKind;
   TerminateKill = 1;
   UpdateWindow(limnarWnd[PARENTWND]);
 }

@@ -62,6 +62,22 @@ TEST_F(FilesTest, EveryKindWrittenIsPastedBackWithTheSamePixels) {
   }
 }
 
+// The picture's own kind (here TIFF) stays, whatever kind of cut-out file
+// the dialog chose, so that Save writes the picture as its name says.
+TEST_F(FilesTest, ThePictureKeepsItsOwnKindOfFile) {
+  Baton([] { wFileType = 1; });
+  SelectShape();
+  ASSERT_TRUE(CopyTo("kind.lmr"));
+  EXPECT_EQ(Global(wFileType), 1);
+  Trace({{10, 10}, {27, 10}, {10, 15}});
+  ASSERT_TRUE(CopyTo("free.bmp"));
+  EXPECT_EQ(Global(wFileType), 1);
+  Accept();
+  ASSERT_TRUE(PasteFrom("kind.lmr"));
+  EXPECT_EQ(Global(wFileType), 1);
+  EXPECT_TRUE(HaveCutout());
+}
+
 TEST_F(FilesTest, TheNameChoosesTheKindAndTheTiffButtonsTheCompression) {
   SelectShape();
   struct Case {
