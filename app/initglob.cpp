@@ -41,6 +41,7 @@ static void SetStartValues(HINSTANCE hInstance) {
   lpPrintDlg = MakeProcInstance(PrintDlg, hInstance);
   lpPageSetDlg = MakeProcInstance(PageSetDlg, hInstance);
   lpPrinterSetDlg = MakeProcInstance(PrinterSetDlg, hInstance);
+  lpTiltBlt = MakeProcInstance(TILTBLT, hInstance);
   // The instances of the pattern and font dialogs, the font
   // enumeration and the tilt walk are made here with their procedures;
   // until a procedure is in the program its instance stays 0 and the
