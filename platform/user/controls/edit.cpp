@@ -380,17 +380,15 @@ LRESULT GetText(const Edit& e, WPARAM max, LPARAM lParam) {
 // --- Window messages ------------------------------------------------------------
 
 LRESULT NcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  auto* e = new Edit;
+  Edit* e = NewStateOf<Edit>(hwnd);
   if (StyleOf(hwnd) & ES_PASSWORD) e->password = '*';
-  SetWindowLongPtr(hwnd, 0, reinterpret_cast<intptr_t>(e));
   auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
   if (cs && cs->lpszName && !IsIntResource(cs->lpszName)) e->text.SetText(cs->lpszName);
   return DefWindowProc(hwnd, WM_NCCREATE, wParam, lParam);
 }
 
-LRESULT NcDestroy(HWND hwnd, Edit* e, WPARAM wParam, LPARAM lParam) {
-  SetWindowLongPtr(hwnd, 0, 0);
-  delete e;
+LRESULT NcDestroy(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  FreeState(hwnd);
   return DefWindowProc(hwnd, WM_NCDESTROY, wParam, lParam);
 }
 
@@ -532,7 +530,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return msg == WM_NCCREATE ? NcCreate(hwnd, wParam, lParam)
                               : DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
-    case WM_NCDESTROY: return NcDestroy(hwnd, e, wParam, lParam);
+    case WM_NCDESTROY: return NcDestroy(hwnd, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(hwnd, *e); return 0;
     case WM_SIZE: Size(hwnd, *e); return 0;
