@@ -29,7 +29,7 @@ if [ "$what" = sanitize ]; then
   # What a test's program still holds at its end is freed as the system
   # ends; a leak, like everything else the sanitizers find, stops the test
   # (tests/sanitizer/lsan.supp: the few leaks of libraries accepted).
-  export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   exec ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure
 fi
 
