@@ -38,6 +38,7 @@ static void SetStartValues(HINSTANCE hInstance) {
   lpInfoDlg = MakeProcInstance(INFODLG, hInstance);
   lpClearDlg = MakeProcInstance(ClearDlg, hInstance);
   lpBrushDlg = MakeProcInstance(BrushDlg, hInstance);
+  lpTiltBlt = MakeProcInstance(TILTBLT, hInstance);
   // The instances of the pattern, font and printer dialogs, the font
   // enumeration and the tilt walk are made here with their procedures;
   // until a procedure is in the program its instance stays 0 and the

@@ -207,7 +207,9 @@ static void ParentDrawClipboard(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   HMENU hMenu = GetMenu(hwnd);
   EnableMenuItem(hMenu, IDM_PASTE, MF_GRAYED);
   if (OpenClipboard(hwnd)) {
-    if (IsClipboardFormatAvailable(CF_BITMAP) && CommandBuilt(IDM_PASTE))
+    // A metafile picture pastes as well, played into a cut-out.
+    if ((IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_METAFILEPICT)) &&
+        CommandBuilt(IDM_PASTE))
       EnableMenuItem(hMenu, IDM_PASTE, MF_ENABLED);
     CloseClipboard();
   }

@@ -160,6 +160,15 @@ int numFaces;
 // ==========================================================================
 
 HBITMAP clipbBM;
+HDC clipbDC;
+RECT pickRect;
+int pickWid, pickHgt;
+POINT pickOffs;
+int pickMode;
+int scissorMode = 2;
+HRGN pickRgn;
+HBITMAP pickBM, saveBM, comboBM, tempBM, monoBM;
+HDC pickDC, saveDC, comboDC, tempDC, monoDC;
 
 // ==========================================================================
 // Zoom

@@ -47,6 +47,7 @@ run window.script
 run tools.script
 run dialogs.script
 run keyboard.script   # checks what the manual says of the keys; no picture
+run cutouts.script
 
 # The window with its parts named. The screenshot is 768 x 576; the labels
 # go in margins added at the left, right, top and bottom.
@@ -81,10 +82,25 @@ crop tools.script lines-raw.png 360x100+82+44 lines 200
 crop tools.script shapes-raw.png 480x190+82+44 shapes 200
 crop tools.script erasers-raw.png 360x100+82+44 erasers 200
 
+# panels SCRIPT NAME RAW...: the paint windows of several screenshots, one
+# under the other with a grey line between, scaled up pixel for pixel.
+panels() {
+  local script=$1 name=$2
+  shift 2
+  local parts=()
+  for raw in "$@"; do parts+=("$work/${script%.script}/$raw"); done
+  "$convert" "${parts[@]}" -crop 360x100+82+44 +repage -background '#808080' -splice 0x3 \
+      -append -chop 0x3 -filter point -resize 200% "${strip[@]}" "$out/manual-$name.png"
+}
+panels cutouts.script pick pick-lifted-raw.png pick-moved-raw.png pick-opaque-raw.png
+panels cutouts.script scissors scissors-outline-raw.png scissors-moved-raw.png
+panels cutouts.script transforms transforms-raw.png
+
 # The dialogs, as they stand over the window.
 crop dialogs.script new-raw.png 292x220+84+101 new
 crop dialogs.script saveas-raw.png 574x336+50+93 save-as
 crop dialogs.script question-raw.png 326x122+348+322 question
 crop dialogs.script info-raw.png 516x328+50+93 info
+crop cutouts.script copyto-raw.png 574x336+50+93 copy-to
 
 echo "make-images: the pictures are in $out"
