@@ -158,6 +158,10 @@ def main():
         ini = os.path.join(work, "config", "WIN.INI")  # written by this first run
         log = os.path.join(work, "trace.log")
         env = dict(os.environ, LIMNAR_WININI=ini, TMPDIR=work)
+        # The leak checker stops the process with ptrace, which it cannot
+        # under strace (a sanitizer build); the other checks stay on.
+        if "ASAN_OPTIONS" in env:
+            env["ASAN_OPTIONS"] += ":detect_leaks=0"
         run = subprocess.run(
             [strace, "-f", "-y", "-qq", "-o", log,
              "-e", "trace=openat,write,pwrite64,pwritev,fsync,fdatasync,rename,renameat,renameat2,close",
