@@ -23,6 +23,7 @@ extern int pageUnits;
 
 extern HWND abortWnd;    // the cancel dialog, 0 when none
 extern int abortFlag;    // the user cancelled
+extern int printing;     // a print job runs: it reads the picture until it ends
 // The picture rectangle to print (right and bottom exclusive); for a
 // partial print, the area marked in the zoom-out view.
 extern RECT imageRect;

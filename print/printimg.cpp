@@ -9,6 +9,7 @@
 
 HWND abortWnd;
 int abortFlag;
+int printing;
 RECT imageRect;
 RECT partialRect;
 int partialcopies, partialquality;
@@ -135,6 +136,7 @@ void PrintImg(LPRECT src, LPRECT dst, int draft, int copies) {
     return;
   }
   WaitCursor wait;
+  printing = 1;
   InitPrint(hdc, dst);
   DLGPROC lpAbortDlg = MakeProcInstance(AbortDlg, hInst);
   ABORTPROC lpAbortPrt = MakeProcInstance(AbortPrt, hInst);
@@ -175,4 +177,5 @@ void PrintImg(LPRECT src, LPRECT dst, int draft, int copies) {
   DeleteDC(hdc);
   FreeProcInstance(lpAbortDlg);
   FreeProcInstance(lpAbortPrt);
+  printing = 0;
 }
