@@ -502,6 +502,9 @@ static void PrinterOk(HWND hDlg) {
   EndDialog(hDlg, 0);
 }
 
+// The driver's setup dialog is running: its library stays until it returns.
+static int inDriverSetup;
+
 // The driver's own setup dialog, through its DEVICEMODE entry.
 static void PrinterSetup(HWND hDlg) {
   static char device[ENTRYLEN], value[ENTRYLEN], driver[ENTRYLEN], port[ENTRYLEN];
@@ -520,7 +523,12 @@ static void PrinterSetup(HWND hDlg) {
     }
     if (WORD(h) >= 32) {
       hDriverLib = h;
-      if (auto proc = (DEVICEMODEPROC)GetProcAddress(h, "DEVICEMODE")) proc(hDlg, h, device, port);
+      if (auto proc = (DEVICEMODEPROC)GetProcAddress(h, "DEVICEMODE")) {
+        inDriverSetup = 1;
+        proc(hDlg, h, device, port);
+        inDriverSetup = 0;
+      }
+      if (!IsWindow(hDlg)) FreeDriver();  // the dialog went meanwhile
     }
   }
   PostMessage(HWND_BROADCAST, WM_WININICHANGE, 0, 0);
@@ -542,6 +550,10 @@ BOOL PrinterSetDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         case IDC_PRINTERLIST: PrinterListNotify(hDlg, lParam); return TRUE;
         case IDC_HELP: return TRUE;  // help topic 45, once help is in the program
       }
+      return FALSE;
+    case WM_DESTROY:
+      // Also when the dialog ends without OK or Cancel (the program ends).
+      if (!inDriverSetup) FreeDriver();
       return FALSE;
   }
   return FALSE;
