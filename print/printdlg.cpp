@@ -159,6 +159,9 @@ static void PrintOk(HWND hDlg) {
   } else {
     SetRect(&imageRect, 0, 0, imageWid, imageHgt);
     EndDialog(hDlg, 1);
+    // The dialog goes when this returns: until then it must neither show
+    // nor take a click that would start another job inside this one.
+    ShowWindow(hDlg, SW_HIDE);
     PrintImg(&imageRect, &page, workQuality == IDC_DRAFT, copies);
   }
 }

@@ -125,7 +125,8 @@ static int PrintPages(HDC hdc, HDC m1, HDC m2, LPRECT src, LPRECT dst, int copie
 
 void PrintImg(LPRECT src, LPRECT dst, int draft, int copies) {
   (void)draft;  // Draft and Proof print alike
-  if (copies <= 0) return;
+  // One job at a time: the messages a job lets through must not start one.
+  if (copies <= 0 || printing) return;
   // An empty rectangle on either side has nothing to scale.
   if (IsRectEmpty(src) || IsRectEmpty(dst)) return;
   abortWnd = HWND();

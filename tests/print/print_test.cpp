@@ -211,6 +211,24 @@ TEST_F(PrintTest, CancellingDuringThePageStopsAtTheNextBand) {
   EXPECT_EQ(Log().escapes.back(), "ENDDOC");
 }
 
+// While the job runs, the Print dialog that started it is gone from the
+// screen: its OK cannot start a second job inside the first.
+TEST_F(PrintTest, ThePrintDialogIsGoneWhileItsJobRuns) {
+  MakePicture(64, 64, 2);
+  BOOL shown = TRUE;
+  Spec().onBand = [&](int band) {
+    if (band != 1) return;
+    HWND printDlg = FindWindow(NULL, "Enter print options ...");
+    shown = printDlg && IsWindowVisible(printDlg);
+    if (printDlg) PostMessage(printDlg, WM_COMMAND, IDOK, 0);  // a click on its OK
+  };
+  PrintCommand();
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(Log().Count("STARTDOC"), 1);
+  EXPECT_EQ(Log().pages.size(), 1u);
+  EXPECT_FALSE(abortWnd);
+}
+
 // The picture must outlive the job that reads it: a close while the
 // printout runs cancels the printout first and closes after it; the end of
 // the session waits for it.
