@@ -190,12 +190,15 @@ static void ParentActivateApp(WPARAM active) {
 static void ParentIniChange() {
   WaitCursor wait;
   // A printer chosen in the printer setup is tested here, and the printer
-  // DC, the print parameters and the Font menu made again, once printing
-  // and the text tool are in the program.
+  // DC and the print parameters made again, once printing is in the
+  // program.
   if (bIsPrinterDefault) {
     GetProfileString("windows", "device", "", deviceStr, sizeof deviceStr);
     SplitDeviceStr();
   }
+  // Faces may have come or gone; theFont stays as it is.
+  ClearFontMenu();
+  FillFontMenu();
 }
 
 // --- Clipboard viewer chain ----------------------------------------------------------

@@ -264,6 +264,8 @@ int EnumFonts(HDC hdc, LPCSTR lpFacename, FONTENUMPROC lpFontFunc, LPSTR lpData)
   LOGFONT lf;
   TEXTMETRIC tm;
   if (!lpFacename || !*lpFacename) {
+    // A full enumeration sees the fonts installed since the last one.
+    RefreshFaces();
     for (const Face& face : Faces()) {
       int h = 16;
       if (face.raster && !face.files.empty() && face.family != "System") h = 0;
@@ -290,8 +292,10 @@ int EnumFonts(HDC hdc, LPCSTR lpFacename, FONTENUMPROC lpFontFunc, LPSTR lpData)
     FillEnumRecord(*face, *font, lf, tm);
     return lpFontFunc(&lf, &tm, face->raster ? RASTER_FONTTYPE : 0, lpData);
   }
-  // Each size of a raster face, smallest first.
-  std::vector<int> seen;
+  // Each size of a raster face, smallest first. Strikes of two resolutions
+  // whose cells are as high are one font to the program, which asks by
+  // height.
+  std::vector<int> seen, heights;
   for (const FaceFile& ff : face->files) {
     if (std::find(seen.begin(), seen.end(), ff.pixelSize) != seen.end()) continue;
     seen.push_back(ff.pixelSize);
@@ -300,6 +304,9 @@ int EnumFonts(HDC hdc, LPCSTR lpFacename, FONTENUMPROC lpFontFunc, LPSTR lpData)
     probe.lfWeight = FW_NORMAL;
     std::strncpy(probe.lfFaceName, face->family.c_str(), LF_FACESIZE - 1);
     auto font = Realize(probe);
+    if (std::find(heights.begin(), heights.end(), font->Metrics().tmHeight) != heights.end())
+      continue;
+    heights.push_back(font->Metrics().tmHeight);
     FillEnumRecord(*face, *font, lf, tm);
     result = lpFontFunc(&lf, &tm, RASTER_FONTTYPE, lpData);
     if (!result) break;
