@@ -96,7 +96,9 @@ int MAKETEXT(HDC hdc, int x, int y, int orgX, int orgY, HDC hdcChar, LPCSTR text
   if (!GetTextMetrics(hdcChar, &tm) || !SelectedBitmapSize(hdcChar, &cw, &ch)) return 0;
   int e = shadow ? 4 : 2;
   if ((tm.tmPitchAndFamily & 0xF0) == FF_SCRIPT) e = 0;
-  int w = (cw + 1) / 2 * (count - 1) + e * count + cw;
+  // Room for every glyph, and for the edge, which reaches 4 pixels past
+  // the last one's ink (a script face adds no spacing to hold it).
+  int w = (cw + 1) / 2 * (count - 1) + e * count + cw + 4;
   int ok;
   {
     Strip glyphs(hdcChar, w, ch), edge(hdcChar, w, ch);

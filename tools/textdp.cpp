@@ -131,9 +131,12 @@ static void FreeLine(LINEBITMAP* l) {
   *l = LINEBITMAP{};
 }
 
+// Wide enough for n characters, but no wider than what can reach the
+// window's right edge: lines are clipped there, and a bitmap as long as a
+// whole block could not be made.
 static BOOL MakeLine(LINEBITMAP* l, int n) {
   *l = LINEBITMAP{};
-  l->w = charOrg.x * n + charWid;
+  l->w = min(charOrg.x * n + charWid, max(paintWid - blockOrg.x, 0) + 2 * charWid);
   l->h = charHgt;
   l->bm = CreateCompatibleBitmap(textDC, l->w, l->h);
   l->dc = CreateCompatibleDC(textDC);
@@ -169,10 +172,21 @@ static void EraseBlock() {
          imageView.top + top, SRCCOPY);
 }
 
+// The characters of a styled line whose cells start left of the window's
+// right edge: the others cannot show.
+static int VisibleCount(int start, int n) {
+  int x = blockOrg.x;
+  for (int i = 0; i < n; i++) {
+    if (x >= paintWid) return i;
+    x += LOWORD(GetTextExtent(charDC, textBuf + start + i, 1)) + charExtra - textMetric.tmOverhang;
+  }
+  return n;
+}
+
 static BOOL PaintLine(LINEBITMAP* l, int start, int n) {
   if (Styled())
-    return MAKETEXT(textDC, blockOrg.x, textPos.y, charOrg.x, charOrg.y, charDC, textBuf + start, n,
-                    textMetric.tmOverhang);
+    return MAKETEXT(textDC, blockOrg.x, textPos.y, charOrg.x, charOrg.y, charDC, textBuf + start,
+                    VisibleCount(start, n), textMetric.tmOverhang);
   if (n < 1) return TRUE;  // nothing black to paint
   return TextOut(l->dc, charOrg.x, charOrg.y, textBuf + start, n) &&
          TEXTBLT(textDC, blockOrg.x - charOrg.x, textPos.y - charOrg.y, l->w, l->h, l->dc, 0, 0,
