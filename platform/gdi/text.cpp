@@ -292,9 +292,9 @@ int EnumFonts(HDC hdc, LPCSTR lpFacename, FONTENUMPROC lpFontFunc, LPSTR lpData)
     FillEnumRecord(*face, *font, lf, tm);
     return lpFontFunc(&lf, &tm, face->raster ? RASTER_FONTTYPE : 0, lpData);
   }
-  // Each size of a raster face, smallest first. Strikes of two resolutions
-  // whose cells are as high are one font to the program, which asks by
-  // height.
+  // Each height of a raster face once, smallest first: strikes of other
+  // sizes (the same face for screens of other resolutions) may come out at
+  // a height already given.
   std::vector<int> seen, heights;
   for (const FaceFile& ff : face->files) {
     if (std::find(seen.begin(), seen.end(), ff.pixelSize) != seen.end()) continue;
@@ -304,10 +304,9 @@ int EnumFonts(HDC hdc, LPCSTR lpFacename, FONTENUMPROC lpFontFunc, LPSTR lpData)
     probe.lfWeight = FW_NORMAL;
     std::strncpy(probe.lfFaceName, face->family.c_str(), LF_FACESIZE - 1);
     auto font = Realize(probe);
-    if (std::find(heights.begin(), heights.end(), font->Metrics().tmHeight) != heights.end())
-      continue;
-    heights.push_back(font->Metrics().tmHeight);
     FillEnumRecord(*face, *font, lf, tm);
+    if (std::find(heights.begin(), heights.end(), lf.lfHeight) != heights.end()) continue;
+    heights.push_back(lf.lfHeight);
     result = lpFontFunc(&lf, &tm, RASTER_FONTTYPE, lpData);
     if (!result) break;
   }
