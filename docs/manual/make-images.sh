@@ -22,12 +22,17 @@ font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The help file is beside the program, which is on drive C: (the root).
+helpdir=$(dirname "$limnar")
+helpdir="C:${helpdir//\//\\}"
+
 # run SCRIPT: the script in its own folder, drive D: mapped onto it.
 run() {
   local dir="$work/${1%.script}"
   mkdir -p "$dir/pictures"
   cp "$here/$1" "$dir/"
-  printf '[drives]\nD=%s\n\n[Limnar]\nPictures=D:\\PICTURES\n' "$dir" >"$dir/WIN.INI"
+  printf '[drives]\nD=%s\n\n[Limnar]\nPictures=D:\\PICTURES\nhelp=%s\n' "$dir" "$helpdir" \
+      >"$dir/WIN.INI"
   (cd "$dir" && LIMNAR_WININI="$dir/WIN.INI" "$limnar" --headless --screen 1024x768 \
       --script "$dir/$1" >"$dir/run.log" 2>&1) || {
     cat "$dir/run.log" >&2
@@ -47,6 +52,7 @@ run window.script
 run tools.script
 run dialogs.script
 run keyboard.script   # checks what the manual says of the keys; no picture
+run help.script
 
 # The window with its parts named. The screenshot is 768 x 576; the labels
 # go in margins added at the left, right, top and bottom.
@@ -86,5 +92,9 @@ crop dialogs.script new-raw.png 292x220+84+101 new
 crop dialogs.script saveas-raw.png 574x336+50+93 save-as
 crop dialogs.script question-raw.png 326x122+348+322 question
 crop dialogs.script info-raw.png 516x328+50+93 info
+
+# The help windows, with the part of the window they stand over.
+crop help.script help-topic-raw.png 608x408+44+61 help-topic
+crop help.script help-index-raw.png 408x368+104+81 help-index
 
 echo "make-images: the pictures are in $out"

@@ -51,10 +51,10 @@ TEST_F(ShellTest, StartMenuState) {
   EXPECT_TRUE(GetMenuState(Menu(), 6, MF_BYPOSITION) & MF_GRAYED) << "Pick menu";
   for (WORD id : {IDM_CLEAR, IDM_SHOWSCREEN, IDM_EXIT, IDM_ABOUT, IDM_TOOLS, IDM_PALETTE,
                   IDM_DISPLAYALL, IDM_DISPLAYNONE, IDM_MOUSEPOS, IDM_OPEN, IDM_SAVE, IDM_SAVEAS,
-                  IDM_NEW, IDM_BRUSHSHAPES})
+                  IDM_NEW, IDM_BRUSHSHAPES, IDM_HELP, IDM_HELPINDEX})
     EXPECT_FALSE(Grayed(id)) << id;
   // Commands the program does not carry out are not offered.
-  for (WORD id : {IDM_PRINT, IDM_ZOOMIN, IDM_HELP})
+  for (WORD id : {IDM_PRINT, IDM_ZOOMIN})
     EXPECT_TRUE(Grayed(id)) << id;
 }
 
