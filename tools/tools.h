@@ -23,8 +23,6 @@ LRESULT IgnoreDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Draw procedures whose modules are not in the program yet stand for
 // IgnoreDP. The module that brings one removes its line here and declares
 // the procedure in its folder's header.
-#define ScissrDP IgnoreDP
-#define PickDP IgnoreDP
 // The paint window tells these two from the others (Backspace, scrolling):
 // they ignore every message too, but are functions of their own (toolwp.cpp)
 // until their modules bring them.

@@ -54,13 +54,13 @@ TEST_F(ShellTest, StartMenuState) {
                   IDM_NEW, IDM_BRUSHSHAPES, IDM_HELP, IDM_HELPINDEX})
     EXPECT_FALSE(Grayed(id)) << id;
   // Commands the program does not carry out are not offered.
-  for (WORD id : {IDM_PRINT, IDM_ZOOMIN})
+  for (WORD id : {IDM_ZOOMIN, IDM_ZOOMOUT})
     EXPECT_TRUE(Grayed(id)) << id;
 }
 
 TEST_F(ShellTest, ACommandThatIsNotCarriedOutDoesNothing) {
   ASSERT_TRUE(Start());
-  Command(IDM_PRINT);
+  Command(IDM_ZOOMOUT);
   Command(IDM_ZOOMIN);
   EXPECT_EQ(GetActiveWindow(), limnarWnd[PARENTWND]);
   EXPECT_EQ(imageWid, 50);
