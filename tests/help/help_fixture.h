@@ -27,7 +27,9 @@ class HelpTest : public filestest::PictureTest {
   // file is indexed; the line buffer is the test's.
   HWND OpenTopicWindow(int number);
   HWND OpenIndexWindow();
+  // A command to a dialog, as its control sends it; or a menu command.
   void Command(HWND hDlg, int id, WORD code = 0);
+  using PictureTest::Command;
   std::vector<std::string> Lines(HWND hDlg, int id);
   // The widest a line of the topic window may be, in pixels.
   int WrapWidth(HWND hDlg);

@@ -191,3 +191,49 @@ TEST_F(ShippedHelp, EveryTopicShowsItsTitleAndPlainText) {
 
 }  // namespace
 }  // namespace helptest
+
+namespace helptest {
+namespace {
+
+// The Help buttons of the dialogs, pressed as the user presses them: each
+// shows its dialog's topic and leaves the dialog open.
+class HelpButtons : public HelpTest {
+ protected:
+  void SetUp() override {
+    Setting("Limnar", "help", ShippedHelpDirectory());
+    HelpTest::SetUp();
+  }
+};
+
+TEST_F(HelpButtons, EachDialogShowsItsTopic) {
+  const struct {
+    WORD command;
+    const char* title;  // of the topic shown
+  } cases[] = {
+      {IDM_OPEN, "Opening a picture"}, {IDM_SAVEAS, "Save As"},      {IDM_SAVE, "Saving a picture"},
+      {IDM_NEW, "New picture"},        {IDM_BRUSHSHAPES, "Brush shapes"}, {IDM_PASTEFROM, "Paste From"},
+      {IDM_PAGESETUP, "Page Setup"},   {IDM_PRINTERSETUP, "Printer Setup"}, {IDM_PRINT, "Print"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    ClearShown();
+    Answer("Help");
+    Answer("Done");
+    Answer("Cancel");
+    Command(c.command);
+    EXPECT_EQ(Pending(), 0u);
+    // The dialog, then its help; Cancel, the last answer, went to the
+    // dialog, which stayed.
+    auto shown = Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].ended && shown[1].ended);
+    std::vector<std::string> help;
+    for (const auto& ctl : shown[1].facts.controls)
+      if (ctl.id == IDC_HELPTEXT) help = ctl.items;
+    ASSERT_FALSE(help.empty());
+    EXPECT_EQ(help[0], c.title);
+  }
+}
+
+}  // namespace
+}  // namespace helptest
