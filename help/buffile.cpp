@@ -19,9 +19,7 @@ struct FileBuffer {
 FileBuffer* reader;  // the open reader, or null
 
 // The reader of that file, or null.
-FileBuffer* ReaderOf(HFILE file) {
-  return reader && reader->file == file ? reader : nullptr;
-}
+FileBuffer* ReaderOf(HFILE file) { return reader && reader->file == file ? reader : nullptr; }
 
 }  // namespace
 

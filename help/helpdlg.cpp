@@ -214,23 +214,17 @@ BOOL HELPDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   (void)lParam;
   if (helpCount <= 0) return FALSE;
   switch (message) {
-    case WM_INITDIALOG:
-      ShowTopic(hDlg);
-      return TRUE;
+    case WM_INITDIALOG: ShowTopic(hDlg); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
         case IDOK:
-        case IDCANCEL:
-          EndDialog(hDlg, 1);
-          break;
+        case IDCANCEL: EndDialog(hDlg, 1); break;
         case IDC_HELPTOPICS:
           helpTopicNumber = 0;
           EndDialog(hDlg, 0);
           break;
         case IDC_HELPNEXT:
-        case IDC_HELPPREV:
-          StepTopic(hDlg, wParam == IDC_HELPNEXT ? 1 : -1);
-          break;
+        case IDC_HELPPREV: StepTopic(hDlg, wParam == IDC_HELPNEXT ? 1 : -1); break;
       }
       return TRUE;
   }
@@ -279,14 +273,10 @@ static void ViewSelected(HWND hDlg) {
 BOOL HELPTOPICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   if (helpCount <= 0) return FALSE;
   switch (message) {
-    case WM_INITDIALOG:
-      FillIndex(hDlg);
-      return TRUE;
+    case WM_INITDIALOG: FillIndex(hDlg); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
-        case IDOK:
-          ViewSelected(hDlg);
-          break;
+        case IDOK: ViewSelected(hDlg); break;
         case IDC_HELPLIST:
           if (HIWORD(lParam) == LBN_DBLCLK) ViewSelected(hDlg);
           break;
@@ -295,9 +285,7 @@ BOOL HELPTOPICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
           helpTopicNumber = 20;
           EndDialog(hDlg, 0);
           break;
-        case IDCANCEL:
-          EndDialog(hDlg, 1);
-          break;
+        case IDCANCEL: EndDialog(hDlg, 1); break;
       }
       return TRUE;
   }

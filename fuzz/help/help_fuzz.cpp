@@ -46,8 +46,7 @@ void ReadBack(const char* path, int capacity, int longest, const uint8_t* file, 
     fuzzfile::Check(read <= size_t(n - 1) && buf[read] == 0);
     fuzzfile::Check(memcmp(buf, file + from, read) == 0);
     // A line feed or the buffer's end stopped it, or the end of the file.
-    fuzzfile::Check(read == size_t(n - 1) || (read && buf[read - 1] == '\n') ||
-                    size_t(to) == size);
+    fuzzfile::Check(read == size_t(n - 1) || (read && buf[read - 1] == '\n') || size_t(to) == size);
   }
   for (size_t at : {size / 2, size_t(0), size ? size - 1 : 0}) {
     fuzzfile::Check(FILEBUFFSEEK(f, LONG(at), 0) == 0 && FILEBUFFGETPOS(f) == LONG(at));
@@ -63,7 +62,8 @@ void ShowHelp(const char* path, int topic, int buttons, size_t size) {
   INITHELP(path);
   {
     platform::BatonGuard baton;
-    for (int i = 0; i < 4; i++) platform::dialogs::QueueAnswer({"", {}, kButtons[(buttons >> (2 * i)) % 6]});
+    for (int i = 0; i < 4; i++)
+      platform::dialogs::QueueAnswer({"", {}, kButtons[(buttons >> (2 * i)) % 6]});
     // Escape closes a warning and ends the help; there is one box at most
     // for each line of the file, and a few more.
     for (size_t i = 0; i < size + 16; i++) platform::dialogs::QueueAnswer({"", {}, "<Esc>"});

@@ -88,7 +88,8 @@ class Maker {
     ReadMap();
     if (!result_.errors.empty()) return result_;
     std::string file;
-    for (const Topic& t : topics_) file += std::to_string(t.number) + " " + Ansi(t.title, t.line) + "\r\n";
+    for (const Topic& t : topics_)
+      file += std::to_string(t.number) + " " + Ansi(t.title, t.line) + "\r\n";
     for (const Topic& t : topics_) {
       file += "#" + std::to_string(t.number) + "\r\n" + Ansi(t.title, t.line) + "\r\n";
       for (const std::string& line : Body(t)) file += line + "\r\n";
@@ -106,7 +107,8 @@ class Maker {
 
   std::string Ansi(const std::string& utf8, int mapLine) {
     std::string out, bad;
-    if (!ToAnsi(utf8, &out, &bad)) Error("\"" + utf8 + "\" holds " + bad + ", which Windows-1252 lacks", mapLine);
+    if (!ToAnsi(utf8, &out, &bad))
+      Error("\"" + utf8 + "\" holds " + bad + ", which Windows-1252 lacks", mapLine);
     return out;
   }
 
@@ -119,7 +121,8 @@ class Maker {
       if (l.empty() || l[0] == '#') continue;
       size_t digits = l.find_first_not_of("0123456789");
       size_t eq = l.find(" = ");
-      if (digits == 0 || digits == std::string::npos || l[digits] != ' ' || eq == std::string::npos) {
+      if (digits == 0 || digits == std::string::npos || l[digits] != ' ' ||
+          eq == std::string::npos) {
         Error("not \"NUMBER Title = parts\"", line);
         continue;
       }
@@ -128,20 +131,25 @@ class Maker {
       t.number = digits > 5 ? 0 : std::stoi(l.substr(0, digits));
       t.title = Trim(l.substr(digits, eq - digits));
       if (t.number < 1 || t.number > 32767) Error("a topic number is 1 to 32767", line);
-      if (!numbers.insert(t.number).second) Error("topic " + std::to_string(t.number) + " twice", line);
-      if (t.title.empty() || t.title.size() > kShortLine - 6) Error("a title of 1 to 71 characters", line);
+      if (!numbers.insert(t.number).second)
+        Error("topic " + std::to_string(t.number) + " twice", line);
+      if (t.title.empty() || t.title.size() > kShortLine - 6)
+        Error("a title of 1 to 71 characters", line);
       std::string rest = l.substr(eq + 3);
       size_t from = 0;
       while (from <= rest.size()) {
         size_t semi = rest.find(';', from);
-        std::string p = Trim(rest.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
+        std::string p =
+            Trim(rest.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
         from = semi == std::string::npos ? rest.size() + 1 : semi + 1;
         if (p.empty()) continue;
         size_t hash = p.find('#');
-        Part part{Trim(p.substr(0, hash)), hash == std::string::npos ? "" : Trim(p.substr(hash + 1))};
+        Part part{Trim(p.substr(0, hash)),
+                  hash == std::string::npos ? "" : Trim(p.substr(hash + 1))};
         t.parts.push_back(part);
       }
-      if (t.parts.empty()) Error("a topic takes its words from at least one part of the manual", line);
+      if (t.parts.empty())
+        Error("a topic takes its words from at least one part of the manual", line);
       topics_.push_back(t);
     }
     if (topics_.empty()) Error("help/topics.txt names no topic");
@@ -195,7 +203,8 @@ class Maker {
         }
       return true;
     }
-    Error("the section \"" + part.heading + "\" has no paragraph that begins with " + lead, mapLine);
+    Error("the section \"" + part.heading + "\" has no paragraph that begins with " + lead,
+          mapLine);
     return false;
   }
 

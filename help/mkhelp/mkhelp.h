@@ -31,7 +31,6 @@ bool ToAnsi(const std::string& utf8, std::string* out, std::string* bad);
 // items become one line each (the list items and table rows bulleted with
 // "- "), headings a line underlined with "-", blocks parted by an empty
 // line.
-std::vector<std::string> HelpLines(const std::vector<std::string>& lines, size_t begin,
-                                   size_t end);
+std::vector<std::string> HelpLines(const std::vector<std::string>& lines, size_t begin, size_t end);
 
 }  // namespace mkhelp

@@ -65,8 +65,8 @@ struct Entity {
   const char* name;
   const char* text;
 };
-const Entity kEntities[] = {{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
-                            {"&nbsp;", " "}};
+const Entity kEntities[] = {
+    {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&nbsp;", " "}};
 
 }  // namespace
 
@@ -118,7 +118,8 @@ std::string PlainText(const std::string& s) {
     } else if (c == '<' && s.compare(i, 4, "<br>") == 0) {
       out += ' ';
       i += 4;
-    } else if (c == '<' && (s.compare(i, 8, "<http://") == 0 || s.compare(i, 9, "<https://") == 0) &&
+    } else if (c == '<' &&
+               (s.compare(i, 8, "<http://") == 0 || s.compare(i, 9, "<https://") == 0) &&
                s.find('>', i) != std::string::npos) {
       size_t close = s.find('>', i);
       out.append(s, i + 1, close - i - 1);
@@ -286,9 +287,7 @@ std::vector<std::string> Cells(const std::string& row) {
   return cells;
 }
 
-bool IsRule(const std::string& row) {
-  return row.find_first_not_of("|-: \t") == std::string::npos;
-}
+bool IsRule(const std::string& row) { return row.find_first_not_of("|-: \t") == std::string::npos; }
 
 bool EndsSentence(const std::string& s) {
   return !s.empty() && (s.back() == '.' || s.back() == '!' || s.back() == '?' || s.back() == ':');
@@ -320,8 +319,8 @@ std::string RowLine(const std::vector<std::string>& head, const std::vector<std:
 std::vector<std::string> HelpLines(const std::vector<std::string>& lines, size_t begin,
                                    size_t end) {
   std::vector<std::string> out;
-  bool part = false;      // a block is to be parted from the one before
-  bool caption = false;   // a picture was dropped: its caption goes too
+  bool part = false;     // a block is to be parted from the one before
+  bool caption = false;  // a picture was dropped: its caption goes too
   bool afterBlank = true;
   // No empty line comes right under a heading's underline.
   auto underline = [&] {
@@ -400,8 +399,8 @@ std::vector<std::string> HelpLines(const std::vector<std::string>& lines, size_t
       case Kind::Item:
       case Kind::Number: {
         size_t at = 0;
-        std::string text = kind == Kind::Item && IsItem(line, &at) ? "- " + Trim(line.substr(at))
-                                                                  : Trim(line);
+        std::string text =
+            kind == Kind::Item && IsItem(line, &at) ? "- " + Trim(line.substr(at)) : Trim(line);
         // Continuation lines, indented or not, up to a blank line or the next item.
         for (++i; i < end; ++i) {
           Kind k = KindOf(lines[i], false);
@@ -425,8 +424,8 @@ std::vector<std::string> HelpLines(const std::vector<std::string>& lines, size_t
           text += " " + Trim(lines[i]);
         }
         // The caption under a picture is all in emphasis.
-        bool wholeEmphasis = text.size() > 2 && text.front() == '*' && text.back() == '*' &&
-                             text[1] != '*';
+        bool wholeEmphasis =
+            text.size() > 2 && text.front() == '*' && text.back() == '*' && text[1] != '*';
         if (wasCaption && wholeEmphasis) break;
         part = true;
         emit(PlainText(text));

@@ -41,8 +41,12 @@ TEST_F(ShellTest, StartsWithABlankUntitledPictureAndTheBrush) {
 
 TEST_F(ShellTest, StartMenuState) {
   ASSERT_TRUE(Start());
-  for (WORD id : {IDM_TOOLS, IDM_PALETTE, IDM_NORMAL, IDM_SIZEFIRST, IDM_FONTFIRST})
-    EXPECT_TRUE(Checked(id)) << id;
+  for (WORD id : {IDM_TOOLS, IDM_PALETTE, IDM_NORMAL, IDM_FONTFIRST}) EXPECT_TRUE(Checked(id)) << id;
+  // The size checked is the height the first face gives for the first size.
+  int sizeItem = int(std::find(sizeArray, sizeArray + 39, theFont.lfHeight) - sizeArray);
+  ASSERT_LT(sizeItem, 39);
+  EXPECT_GE(theFont.lfHeight, sizeArray[0]);
+  EXPECT_TRUE(Checked(WORD(IDM_SIZEFIRST + sizeItem)));
   for (WORD id : {IDM_MOUSEPOS, IDM_PICKCLEAR, IDM_BOLD}) EXPECT_FALSE(Checked(id)) << id;
 
   // Nothing to accept, undo, cut or paste yet.

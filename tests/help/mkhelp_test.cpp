@@ -60,7 +60,8 @@ TEST(MakeHelp, BlocksBecomeLines) {
             (std::vector<std::string>{"Text.", "", "A heading", "---------", "Under it.", "",
                                       "  ./build.sh run", "  more", "", "End."}));
   // A picture and its caption are left out; a comment too.
-  EXPECT_EQ(Help("Before.\n\n![Shot](images/a.png)\n\n*The caption.*\n\n<!-- a note\nover lines -->\nAfter."),
+  EXPECT_EQ(Help("Before.\n\n![Shot](images/a.png)\n\n*The caption.*\n\n<!-- a note\nover lines "
+                 "-->\nAfter."),
             (std::vector<std::string>{"Before.", "", "After."}));
   EXPECT_EQ(Help("1. first\n2. second"), (std::vector<std::string>{"1. first", "2. second"}));
 }
@@ -100,15 +101,16 @@ TEST(MakeHelp, TheFileHasTheIndexAndEachTopicsParts) {
       "20 Help = Help\n";
   mkhelp::Result r = MakeHelpFile(kManual, topics);
   ASSERT_TRUE(r.errors.empty()) << r.errors[0];
-  EXPECT_EQ(r.file,
-            "84 Brush\r\n51 Line sizes\r\n2 Choosing a tool\r\n3 All tools\r\n20 Help\r\n"
-            "#84\r\nBrush\r\nPaints freehand.\r\n\r\nThe tools\r\n---------\r\nEvery tool paints.\r\n"
-            "#51\r\nLine sizes\r\nSizes. Click a size.\r\n"
-            "#2\r\nChoosing a tool\r\nTools. Click a tool.\r\n\r\nMore on tools.\r\n"
-            "#3\r\nAll tools\r\nEvery tool paints.\r\n\r\nBrush\r\n-----\r\nPaints freehand.\r\n\r\n"
-            "Line\r\n----\r\nDraws lines.\r\n"
-            "#20\r\nHelp\r\n #5 is not a topic line here.\r\n"
-            "#0\r\n");
+  EXPECT_EQ(
+      r.file,
+      "84 Brush\r\n51 Line sizes\r\n2 Choosing a tool\r\n3 All tools\r\n20 Help\r\n"
+      "#84\r\nBrush\r\nPaints freehand.\r\n\r\nThe tools\r\n---------\r\nEvery tool paints.\r\n"
+      "#51\r\nLine sizes\r\nSizes. Click a size.\r\n"
+      "#2\r\nChoosing a tool\r\nTools. Click a tool.\r\n\r\nMore on tools.\r\n"
+      "#3\r\nAll tools\r\nEvery tool paints.\r\n\r\nBrush\r\n-----\r\nPaints freehand.\r\n\r\n"
+      "Line\r\n----\r\nDraws lines.\r\n"
+      "#20\r\nHelp\r\n #5 is not a topic line here.\r\n"
+      "#0\r\n");
 }
 
 TEST(MakeHelp, ALineTooLongForTheWindowIsCutAtABlank) {
@@ -136,7 +138,8 @@ TEST(MakeHelp, FaultsOfTheMapOrTheManualStopTheBuild) {
     const char* error;  // part of the message
   } cases[] = {
       {"no such heading", kManual, "1 A = Nowhere\n", "no heading \"Nowhere\""},
-      {"no such lead", kManual, "1 A = Choosing#Colours.\n", "no paragraph that begins with **Colours.**"},
+      {"no such lead", kManual, "1 A = Choosing#Colours.\n",
+       "no paragraph that begins with **Colours.**"},
       {"two headings", "## Same\n\na\n\n## Same\n\nb\n", "1 A = Same\n", "two headings"},
       {"a number twice", kManual, "1 A = Brush\n1 B = Line\n", "topic 1 twice"},
       {"number 0", kManual, "0 A = Brush\n", "1 to 32767"},

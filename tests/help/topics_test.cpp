@@ -19,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The program's folders (those that are there).
-const char* const kFolders[] = {"app", "store", "tools", "cutout", "zoom", "files",
-                                "dialogs", "print", "help", "scan"};
+const char* const kFolders[] = {"app",   "store",   "tools", "cutout", "zoom",
+                                "files", "dialogs", "print", "help",   "scan"};
 
 std::string WithoutComments(const std::string& s) {
   std::string out;
@@ -139,7 +139,8 @@ class ShippedHelp : public HelpTest {
     while (std::getline(in, line) && line[0] != '#') {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       size_t space = line.find(' ');
-      out.emplace_back(atoi(line.c_str()), space == std::string::npos ? "" : line.substr(space + 1));
+      out.emplace_back(atoi(line.c_str()),
+                       space == std::string::npos ? "" : line.substr(space + 1));
     }
     return out;
   }
@@ -160,7 +161,8 @@ TEST_F(ShippedHelp, EveryTopicTheProgramCanShowIsInTheFileAndItsIndexOnce) {
   for (const HELPRECORD& r : Records())
     if (r.number) recorded.insert(r.number);
   for (const auto& [topic, where] : found.topics) {
-    EXPECT_TRUE(recorded.count(topic)) << "topic " << topic << " of " << where << " is not in the help file";
+    EXPECT_TRUE(recorded.count(topic))
+        << "topic " << topic << " of " << where << " is not in the help file";
     EXPECT_EQ(inIndex[topic], 1) << "topic " << topic << " of " << where << " in the index";
   }
   // And the index holds no entry without a topic, nor a topic twice.
@@ -210,9 +212,17 @@ TEST_F(HelpButtons, EachDialogShowsItsTopic) {
     WORD command;
     const char* title;  // of the topic shown
   } cases[] = {
-      {IDM_OPEN, "Opening a picture"}, {IDM_SAVEAS, "Save As"},      {IDM_SAVE, "Saving a picture"},
-      {IDM_NEW, "New picture"},        {IDM_BRUSHSHAPES, "Brush shapes"}, {IDM_PASTEFROM, "Paste From"},
-      {IDM_PAGESETUP, "Page Setup"},   {IDM_PRINTERSETUP, "Printer Setup"}, {IDM_PRINT, "Print"},
+      {IDM_OPEN, "Opening a picture"},
+      {IDM_SAVEAS, "Save As"},
+      {IDM_SAVE, "Saving a picture"},
+      {IDM_NEW, "New picture"},
+      {IDM_BRUSHSHAPES, "Brush shapes"},
+      {IDM_PASTEFROM, "Paste From"},
+      {IDM_PAGESETUP, "Page Setup"},
+      {IDM_PRINTERSETUP, "Printer Setup"},
+      {IDM_PRINT, "Print"},
+      {IDM_GETPATTERNS, "Get Patterns"},
+      {IDM_SAVEPATTERNS, "Save Patterns"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);

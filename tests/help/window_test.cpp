@@ -39,7 +39,7 @@ TEST_F(HelpWindows, NextAndPreviousGoRoundTheTopics) {
   const struct {
     int command;
     const char* title;
-  } steps[] = {{IDC_HELPNEXT, "Nine"}, {IDC_HELPNEXT, "Five"}, {IDC_HELPPREV, "Nine"},
+  } steps[] = {{IDC_HELPNEXT, "Nine"},  {IDC_HELPNEXT, "Five"}, {IDC_HELPPREV, "Nine"},
                {IDC_HELPPREV, "Seven"}, {IDC_HELPPREV, "Five"}, {IDC_HELPPREV, "Nine"}};
   for (const auto& s : steps) {
     Command(hDlg, s.command);
@@ -129,7 +129,7 @@ TEST_F(HelpWindows, TheHelpBoxGoesFromTopicToIndexAndBackUntilDone) {
   Answer("View");    // the index, its first entry selected
   Answer("Next");    // topic 5, then 7
   Answer("Topics");
-  Answer("Help");    // topic 20, which the file lacks
+  Answer("Help");  // topic 20, which the file lacks
   Answer("OK", "Help Topic 20 not found in help file");
   Answer("Done");
   HELPBOX(limnarWnd[PARENTWND], 7);
@@ -151,8 +151,11 @@ TEST_F(HelpWindows, TheHelpBoxGoesFromTopicToIndexAndBackUntilDone) {
       seen.push_back({index, first, s.result});
     }
   }
-  const std::vector<Seen> want = {{false, "Seven", 0}, {true, "Five", 0}, {false, "Five", 0},
-                                  {true, "Five", 0},   {false, "", 1}};
+  const std::vector<Seen> want = {{false, "Seven", 0},
+                                  {true, "Five", 0},
+                                  {false, "Five", 0},
+                                  {true, "Five", 0},
+                                  {false, "", 1}};
   ASSERT_EQ(seen.size(), want.size());
   for (size_t i = 0; i < want.size(); i++) {
     EXPECT_EQ(seen[i].index, want[i].index) << i;
