@@ -14,8 +14,6 @@
 OFSTRUCT helpOf;
 long helpListEntries;
 
-// Longest line of the topic list and of a title, line end included.
-#define HELP_SHORTLINE 80
 // Records beyond the topic list's lines that the index has room for.
 #define HELP_SPARE 10
 

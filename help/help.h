@@ -50,6 +50,9 @@ extern long helpListEntries;
 // A warning of the help system: a beep and a box captioned "Help System
 // Warning"; a "%d" of the text takes the number.
 void HelpWarning(HWND owner, int id, int number);
+// The buffer of a line of the topic list and of a title, line end
+// included; a longer line is cut.
+#define HELP_SHORTLINE 80
 // The line buffer's size: a text line is read in pieces of at most one
 // less.
 #define HELP_LINESIZE 1500

@@ -3,8 +3,6 @@
 // 16), which lists the topics to choose from.
 #include "limnar.h"
 
-// Longest line of the topic list and of a title, line end included.
-#define HELP_SHORTLINE 80
 
 // The file reopened with a reader on it, or HFILE_ERROR after telling why.
 static HFILE OpenForShowing(HWND hDlg) {
