@@ -8,7 +8,7 @@ static const WORD builtCommands[] = {
     IDM_CLEAR,       IDM_SHOWSCREEN, IDM_OPENCMDLINE, IDM_EXIT,       IDM_ABOUT,
     IDM_UNDO,        IDM_ACCEPT,     IDM_PICKCLEAR,   IDM_MOUSEPOS,   IDM_TOOLS,
     IDM_PALETTE,     IDM_DISPLAYALL, IDM_DISPLAYNONE, IDM_NEW,        IDM_OPEN,
-    IDM_SAVE,        IDM_SAVEAS,     IDM_BRUSHSHAPES,
+    IDM_SAVE,        IDM_SAVEAS,     IDM_BRUSHSHAPES, IDM_ZOOMIN,     IDM_ZOOMOUT,
 };
 
 // The menu's command items that the resources enable, by range.
@@ -412,6 +412,7 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
     ChangeMenu(hMenu, IDM_SCAN, NULL, 0, MF_DELETE);
     removeScanMenuItem = 0;
   }
+  if (ZoomCommand(hwnd, id)) return 0;  // the zoom's commands, and what a zoom view refuses
   if (!CommandBuilt(id)) return 0;
 
   switch (id) {

@@ -168,6 +168,16 @@ HBITMAP clipbBM;
 int inMagnify;
 int bZoomedOut;
 HWND zoomOutWnd;
+RECT zoomView;
+RECT zoomOutRect;
+double zoomOutScaleX, zoomOutScaleY;
+POINT markStart, markEnd;
+int marking, markPlaced, pasteKind;
+HDC pasteDC;
+HBITMAP pasteBM;
+int pasteWid, pasteHgt;
+int pressedHere;
+POINT lastMouse;
 
 // ==========================================================================
 // Picture files and file dialogs

@@ -25,14 +25,10 @@ LRESULT IgnoreDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // the procedure in its folder's header.
 #define ScissrDP IgnoreDP
 #define PickDP IgnoreDP
-// The paint window tells these two from the others (Backspace, scrolling):
-// they ignore every message too, but are functions of their own (toolwp.cpp)
-// until their modules bring them.
+// The paint window tells this one from the others (Backspace): it ignores
+// every message too, but is a function of its own (toolwp.cpp) until its
+// module brings it.
 LRESULT TEXTDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT ZoomInDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// The zoom-in window procedure, which takes every paint window message while
-// zoomed in.
-#define ZoomInWP IgnoreDP
 
 // --- TOOLWP: the toolbox -------------------------------------------------------
 
