@@ -54,6 +54,9 @@ int ZoomDraw(HDC hdc, HDC partDC, HBITMAP partBM);
 // The grid pitch of a magnification: the cells are z pixels, and every
 // g-th column and row of the screen is black.
 int ZoomGridPitch(int z);
+// The cells of an extent of the client area that are on the screen, the
+// last one cut by the edge.
+int ZoomVisible(int extent);
 // The scroll ranges of the zoomed stage, from zoomView's origin.
 int ZoomRangeX();
 int ZoomRangeY();

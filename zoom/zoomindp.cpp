@@ -115,6 +115,8 @@ static void ZoomInStart(HWND hwnd, POINT pt) {
   // The part ends at the client area's edge when the frame was let go
   // near it.
   int x = Clamp(pt.x, 0, paintWid - zoomWid), y = Clamp(pt.y, 0, paintHgt - zoomHgt);
+  int right = x + zoomWid, bottom = y + zoomHgt;
+  BOOL atRight = right >= paintWid, atBottom = bottom >= paintHgt;
   inMagnify = 1;
   CalcWnds(2, 2, 2, 2);
   SetRect(&zoomView, x, y, x + zoomWid, y + zoomHgt);
@@ -137,6 +139,18 @@ static void ZoomInStart(HWND hwnd, POINT pt) {
   RECT client;
   GetClientRect(hwnd, &client);
   SendMessage(hwnd, WM_SIZE, SIZENORMAL, MAKELPARAM(client.right, client.bottom));
+  // The zoomed client area is smaller than the normal one, and so may be
+  // the part: one let go at an edge still shows the cells up to it.
+  if (atRight) {
+    zoomView.left = Clamp(right - ZoomVisible(paintWid), 0, ZoomRangeX());
+    zoomView.right = zoomView.left + zoomWid;
+    SetScrollPos(hwnd, SB_HORZ, zoomView.left, TRUE);
+  }
+  if (atBottom) {
+    zoomView.top = Clamp(bottom - ZoomVisible(paintHgt), 0, ZoomRangeY());
+    zoomView.bottom = zoomView.top + zoomHgt;
+    SetScrollPos(hwnd, SB_VERT, zoomView.top, TRUE);
+  }
   InvalidateRect(hwnd, NULL, FALSE);
   UpdateWindow(hwnd);
 }

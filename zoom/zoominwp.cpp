@@ -10,22 +10,26 @@ int ZoomGridPitch(int z) {
   return z * (8 / z + 1);  // the smallest multiple of z above 8
 }
 
+int ZoomVisible(int extent) { return (extent + zoomAmount - 1) / zoomAmount; }
+
 // The columns (rows) the zoomed stage can reach right of (below) the
 // normal view's origin: the client area, plus a scroll bar's breadth where
 // the normal view had no bar but the picture goes on, never beyond the
-// picture. The range is that less the part's size.
+// picture. The range lets the cells on the screen reach the picture's last
+// column (row): the part's last one lies beyond the window's edge when the
+// client area is a whole number of cells.
 int ZoomRangeX() {
   int w = paintWid;
   if (imageView.left + paintWid < imageWid) w += GetSystemMetrics(SM_CXVSCROLL);
   w = min(w, imageWid - (int)imageView.left);
-  return max(0, w - zoomWid);
+  return max(0, w - ZoomVisible(paintWid));
 }
 
 int ZoomRangeY() {
   int h = paintHgt;
   if (imageView.top + paintHgt < imageHgt) h += GetSystemMetrics(SM_CYHSCROLL);
   h = min(h, imageHgt - (int)imageView.top);
-  return max(0, h - zoomHgt);
+  return max(0, h - ZoomVisible(paintHgt));
 }
 
 // --- The magnified view ----------------------------------------------------------
@@ -109,11 +113,15 @@ int ZoomDraw(HDC hdc, HDC partDC, HBITMAP partBM) {
 // it when nothing was painted since the last commit, magnified.
 static void ZoomPaint(HWND hwnd) {
   WaitCursor wait;
+  // The inset is read before the background is erased.
+  MEMBITMAP part;
+  HDC hdc = GetDC(hwnd);
+  BOOL made = hdc && MakeMemBitmap(&part, hdc, zoomWid, zoomHgt, 1, 1);
+  if (made) BitBlt(part.dc, 0, 0, zoomWid, zoomHgt, hdc, viewOrg.x, viewOrg.y, SRCCOPY);
+  if (hdc) ReleaseDC(hwnd, hdc);
   PAINTSTRUCT ps;
   BeginPaint(hwnd, &ps);
-  MEMBITMAP part;
-  if (MakeMemBitmap(&part, ps.hdc, zoomWid, zoomHgt, 1, 1)) {
-    BitBlt(part.dc, 0, 0, zoomWid, zoomHgt, ps.hdc, viewOrg.x, viewOrg.y, SRCCOPY);
+  if (made) {
     if (!updateFlag)
       PageIn(part.dc, 0, 0, zoomWid, zoomHgt, imageView.left + zoomView.left,
              imageView.top + zoomView.top, SRCCOPY);

@@ -620,6 +620,7 @@ static void ViewCreate(HWND hwnd) {
   cursTool = 1;
   DrawCursor = szLnCursor(1);
   LnSetCursor(DrawCursor);
+  MenuState(hwnd, MENU_NOTHING);
   SetActiveWindow(limnarWnd[PARENTWND]);
 }
 
