@@ -134,12 +134,112 @@ static void ShowMark(HWND hwnd, BOOL show) {
   markShown = show ? 1 : 0;
 }
 
-// One strip of r (window rows from r's top, inside zoomOutRect): every
-// picture row that its window rows show, at most a band's rows unless one
-// window row needs more, reduced so that a black pixel among those a window
-// pixel stands for shows black. The window rows painted, or 0 when the
-// rows could not be had.
-static int PaintStrip(HDC hdc, const RECT* r) {
+// A strip reads at most this many bytes of picture rows, and at least one
+// window row's; input that waits ends it sooner.
+#define STRIP_BYTES (256L * 1024)
+
+// The picture rows [y0, y1) combined into acc, straight from the bands: a
+// pixel stays white only where it is white in every row. 0 when a band
+// cannot be had.
+static void AndRow(BYTE* acc, const BYTE* row, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t a, b;
+    memcpy(&a, acc + i, 8);
+    memcpy(&b, row + i, 8);
+    a &= b;
+    memcpy(acc + i, &a, 8);
+  }
+  for (; i < n; i++) acc[i] &= row[i];
+}
+
+static int CombineRows(const VHANDLE FAR* table, int y0, int y1, BYTE* acc) {
+  DWORD rowBytes = (DWORD)imageByteWid;
+  for (int y = y0; y < y1;) {
+    int band = y / bandHgt;
+    LPSTR bits = band < imageBands ? VirtualLock(table[band]) : NULL;
+    if (!bits) return 0;
+    for (int end = min(y1, (band + 1) * bandHgt); y < end; y++) {
+      const BYTE* row = (const BYTE*)bits + rowBytes * (DWORD)(y % bandHgt);
+      if (y == y0)
+        memcpy(acc, row, rowBytes);
+      else
+        AndRow(acc, row, (int)rowBytes);
+    }
+    VirtualUnlock(table[band]);
+  }
+  return 1;
+}
+
+// Whether bits a..b-1 of a row are all set (white).
+static BOOL AllWhite(const BYTE* row, int a, int b) {
+  if (a >> 3 == (b - 1) >> 3) {
+    BYTE mask = (BYTE)((0xFF >> (a & 7)) & (0xFF << (7 - ((b - 1) & 7))));
+    return (row[a >> 3] & mask) == mask;
+  }
+  BYTE head = (BYTE)(0xFF >> (a & 7)), tail = (BYTE)(0xFF << (7 - ((b - 1) & 7)));
+  if ((row[a >> 3] & head) != head || (row[(b - 1) >> 3] & tail) != tail) return FALSE;
+  for (int i = (a >> 3) + 1; i < (b - 1) >> 3; i++)
+    if (row[i] != 0xFF) return FALSE;
+  return TRUE;
+}
+
+// One strip of the reduced picture: the window rows from r's top, each
+// from every picture row it stands for, a window pixel black when any of
+// the picture pixels it stands for is. The window rows painted, or 0 when
+// the bands or the bitmaps could not be had.
+static int ReduceStrip(HDC hdc, const RECT* r) {
+  int n = r->right - r->left;
+  int outBytes = (n + 15) / 16 * 2;
+  int maxRows = r->bottom - r->top;
+  DWORD size = (DWORD)(n + 1) * sizeof(int) + (DWORD)imageByteWid + 8 + (DWORD)outBytes * maxRows;
+  HANDLE hMem = GlobalAlloc(GMEM_MOVEABLE, size);
+  BYTE* mem = hMem ? (BYTE*)GlobalLock(hMem) : NULL;
+  VHANDLE FAR* table = mem ? (VHANDLE FAR*)VirtualLock(hImageBitmap) : NULL;
+  int k = 0;
+  if (table) {
+    int* cols = (int*)mem;
+    BYTE* acc = mem + (DWORD)(n + 1) * sizeof(int);
+    BYTE* out = acc + imageByteWid + 8;
+    for (int i = 0; i <= n; i++) cols[i] = min(PictureX(r->left + i), imageWid);
+    memset(out, 0, (size_t)outBytes * maxRows);
+    long read = 0;
+    while (k < maxRows && (k == 0 || (read < STRIP_BYTES && !GetInputState()))) {
+      int y0 = PictureY(r->top + k), y1 = max(PictureY(r->top + k + 1), y0 + 1);
+      y1 = min(y1, imageHgt);
+      if (y0 < y1) {
+        if (!CombineRows(table, y0, y1, acc)) break;
+        read += (long)(y1 - y0) * imageByteWid;
+      } else {
+        memset(acc, 0xFF, (size_t)imageByteWid);
+      }
+      BYTE* dst = out + (DWORD)outBytes * k;
+      for (int i = 0; i < n; i++)
+        if (cols[i] < cols[i + 1] ? AllWhite(acc, cols[i], cols[i + 1]) : TRUE)
+          dst[i >> 3] |= (BYTE)(0x80 >> (i & 7));
+      k++;
+    }
+    VirtualUnlock(hImageBitmap);
+    HBITMAP hbm = k ? CreateBitmap(n, k, 1, 1, out) : HBITMAP();
+    HDC mdc = hbm ? CreateCompatibleDC(hdc) : HDC();
+    HBITMAP old = mdc ? SelectObject(mdc, hbm) : HBITMAP();
+    if (old) {
+      BitBlt(hdc, r->left, r->top, n, k, mdc, 0, 0, SRCCOPY);
+      SelectObject(mdc, old);
+    } else {
+      k = 0;
+    }
+    if (mdc) DeleteDC(mdc);
+    if (hbm) DeleteObject(hbm);
+  }
+  if (mem) GlobalUnlock(hMem);
+  if (hMem) GlobalFree(hMem);
+  return k;
+}
+
+// One strip of a picture shown larger than it is: as many window rows as a
+// band's rows give, the rows paged in and stretched.
+static int StretchStrip(HDC hdc, const RECT* r) {
   int rows = r->bottom - r->top;
   int k = (int)((long long)max(bandHgt, 1) * ShownHgt() / imageHgt);
   k = max(1, min(k, rows));
@@ -164,6 +264,11 @@ static int PaintStrip(HDC hdc, const RECT* r) {
   if (hbm) DeleteObject(hbm);
   if (mdc) DeleteDC(mdc);
   return ok ? k : 0;
+}
+
+static int PaintStrip(HDC hdc, const RECT* r) {
+  BOOL reduced = ShownWid() <= imageWid && ShownHgt() <= imageHgt;
+  return reduced && imagePlanes == 1 && imagePixels == 1 ? ReduceStrip(hdc, r) : StretchStrip(hdc, r);
 }
 
 static void ZoomOutPaint(HWND hwnd) {
