@@ -64,6 +64,27 @@ class WaitCursor {
   HCURSOR previous_;
 };
 
+// --- The picture's file across a save -------------------------------------------
+// The name, directory and kind of the picture's file as a save found them.
+// A save whose dialog chose another file puts them back unless it wrote
+// that file, so that the title, Save and the save question go on naming the
+// file the picture is in.
+
+class PictureFileKept {
+ public:
+  PictureFileKept();
+  ~PictureFileKept();
+  PictureFileKept(const PictureFileKept&) = delete;
+  PictureFileKept& operator=(const PictureFileKept&) = delete;
+  void Saved() { saved_ = true; }  // the picture is in the file now named
+
+ private:
+  char name_[PATHLEN];
+  char path_[PATHLEN];
+  int kind_;
+  bool saved_ = false;
+};
+
 // --- Module WINMAIN ----------------------------------------------------------------
 
 int WINMAIN(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
@@ -143,5 +164,9 @@ void LnSetCursor(LPCSTR name);
 // --- Modules MOUSEDLG, FULLWP, ABOUTDLG ------------------------------------------
 
 BOOL MouseDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// The shown mouse-position box back at its place in the parent's caption
+// bar (after the parent or the paint window moved or changed size), with
+// the pointer's position when it is over the picture.
+void PlaceMouseBox();
 LRESULT FullWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL AboutDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

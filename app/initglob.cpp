@@ -87,11 +87,10 @@ static void InitPrinter(HWND hwnd) {
   SplitDeviceStr();
   // The printer DC of the default printer is asked here, once printing is
   // in the program; until then there is no printer and the screen answers.
-  HDC hdc = GetDC(hwnd);
+  WindowDC hdc(hwnd);
   if (hdc) {
     nHorizRes = GetDeviceCaps(hdc, LOGPIXELSX);
     nVertRes = GetDeviceCaps(hdc, LOGPIXELSY);
-    ReleaseDC(hwnd, hdc);
   } else {
     nHorizRes = nVertRes = 300;
   }
@@ -111,7 +110,7 @@ static void InitFonts(HMENU hMenu) {
 
 // Pixels per millimetre of the screen, for the aspect correction.
 static void InitScreenGeometry(HWND hwnd) {
-  HDC hdc = GetDC(hwnd);
+  WindowDC hdc(hwnd);
   horzDotsMM = vertDotsMM = 1.0;  // square pixels when the screen cannot be asked
   if (!hdc) return;
   int hsize = GetDeviceCaps(hdc, HORZSIZE), vsize = GetDeviceCaps(hdc, VERTSIZE);
@@ -119,7 +118,6 @@ static void InitScreenGeometry(HWND hwnd) {
     horzDotsMM = (double)GetDeviceCaps(hdc, HORZRES) / hsize;
     vertDotsMM = (double)GetDeviceCaps(hdc, VERTRES) / vsize;
   }
-  ReleaseDC(hwnd, hdc);
 }
 
 static void MoveChildren() {

@@ -2,13 +2,32 @@
 // (no outline left on the picture, the scan item), then the command.
 #include "limnar.h"
 
-// The commands this program carries out. The items of every other command
-// are grayed at start and stay so; a part that brings a command adds its id.
+// The commands this program carries out, by part: the one place that says
+// which parts are built. The items of every other command are grayed at
+// start and stay so. A part that is not built yet has its line commented
+// out; it turns the line on when it lands.
 static const WORD builtCommands[] = {
-    IDM_CLEAR,       IDM_SHOWSCREEN, IDM_OPENCMDLINE, IDM_EXIT,       IDM_ABOUT,
-    IDM_UNDO,        IDM_ACCEPT,     IDM_PICKCLEAR,   IDM_MOUSEPOS,   IDM_TOOLS,
-    IDM_PALETTE,     IDM_DISPLAYALL, IDM_DISPLAYNONE, IDM_NEW,        IDM_OPEN,
-    IDM_SAVE,        IDM_SAVEAS,     IDM_BRUSHSHAPES, IDM_ZOOMIN,     IDM_ZOOMOUT,
+    // The shell, the picture store and the tools.
+    IDM_CLEAR, IDM_SHOWSCREEN, IDM_OPENCMDLINE, IDM_EXIT, IDM_ABOUT, IDM_UNDO, IDM_ACCEPT,
+    IDM_PICKCLEAR, IDM_MOUSEPOS, IDM_TOOLS, IDM_PALETTE, IDM_DISPLAYALL, IDM_DISPLAYNONE,
+    IDM_BRUSHSHAPES,
+    // The picture files and their dialogs.
+    IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS,
+    // Cut-outs:
+    //   IDM_CUT, IDM_COPY, IDM_PASTE, IDM_COPYTO, IDM_PASTEFROM,
+    //   IDM_FLIPHORZ, IDM_FLIPVERT, IDM_INVERSE, IDM_SHRINKGROW, IDM_TILT,
+    // Zoom:
+    IDM_ZOOMIN, IDM_ZOOMOUT,
+    // Text, patterns and palettes:
+    //   IDM_FONTFIRST, IDM_NORMAL, IDM_BOLD, IDM_ITALIC, IDM_UNDERLINE, IDM_OUTLINE, IDM_SHADOW,
+    //   the Size items IDM_SIZEFIRST to IDM_SIZELAST,
+    //   IDM_EDITPATTERNS, IDM_GETPATTERNS, IDM_SAVEPATTERNS,
+    // Printing:
+    //   IDM_PRINT, IDM_PAGESETUP, IDM_PRINTERSETUP,
+    // Help (and ToolHelp in tools/toolwp.cpp):
+    //   IDM_HELP, IDM_HELPINDEX,
+    // Scanning:
+    //   IDM_SCAN,
 };
 
 // The menu's command items that the resources enable, by range.
@@ -93,6 +112,18 @@ int SavePicture(HWND hwnd) {
   }
 }
 
+PictureFileKept::PictureFileKept() : kind_(wFileType) {
+  lstrcpy(name_, fileName);
+  lstrcpy(path_, filePath);
+}
+
+PictureFileKept::~PictureFileKept() {
+  if (saved_) return;
+  lstrcpy(fileName, name_);
+  lstrcpy(filePath, path_);
+  wFileType = kind_;
+}
+
 // Asks whether the changed picture is to be saved, and saves it on Yes.
 // 0: the command is to end here.
 static int SaveQuestion(HWND hwnd) {
@@ -109,7 +140,9 @@ static int SaveQuestion(HWND hwnd) {
   if (answer == IDCANCEL) return 0;
   if (answer == IDYES) {
     fileMode = 0;
+    PictureFileKept kept;
     if (!fileName[0]) {
+      helpnumber = 15;  // the dialog saves, whichever command asked
       int result = LnDialogBox(hwnd, IDD_FILESAVE, lpFileDlg);
       if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
       if (result != 1) return 0;
@@ -117,6 +150,7 @@ static int SaveQuestion(HWND hwnd) {
     // A save that failed (its message shown) must not let the command
     // throw the picture away. Zoomed out, the savers give 0 on success.
     if (!SavePicture(hwnd) && !bZoomedOut) return 0;
+    kept.Saved();
   }
   return 1;
 }
@@ -196,7 +230,8 @@ static void OpenCmd(HWND hwnd) {
 }
 
 // Save and Save As: the file dialog when there is no name (or always for
-// Save As), then the writer of the kind.
+// Save As), then the writer of the kind. A save that fails leaves the
+// picture's own file named, whatever kind the dialog chose.
 static void SaveCmd(HWND hwnd, WORD id) {
   helpnumber = id == IDM_SAVE ? 15 : 16;
   {
@@ -204,32 +239,20 @@ static void SaveCmd(HWND hwnd, WORD id) {
     Terminatewnd();
     if (!UpdatImg()) return;  // the file would miss what is on the screen
     if (filePath[0]) changeDiskDir(filePath);
-    lstrcpy(tempName, fileName);
   }
-  // The old name goes back with its directory and kind, or a later Save
-  // would write it where it never was, or in another format.
-  static char oldPath[PATHLEN];
-  lstrcpy(oldPath, filePath);
-  int oldKind = wFileType;
+  PictureFileKept kept;
   if (id == IDM_SAVEAS || !fileName[0]) {
     wildCard = MaskFromName(namePtr, 1);
     namePtr = fileName;
     pathPtr = filePath;
     fileMode = 0;
     int result = LnDialogBox(hwnd, IDD_FILESAVE, lpFileDlg);
-    if (result == -1) {
-      lstrcpy(fileName, tempName);
-      SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
-    }
+    if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
     if (result != 1) return;
   }
   WaitCursor wait;
-  // A failed LMR save keeps the old name; the other writers keep the new.
-  if (!SavePicture(hwnd) && wFileType != 1 && wFileType != 2 && wFileType != 3) {
-    lstrcpy(fileName, tempName);
-    lstrcpy(filePath, oldPath);
-    wFileType = oldKind;
-  }
+  // Zoomed out, the savers give 0 on success.
+  if (SavePicture(hwnd) || bZoomedOut) kept.Saved();
 }
 
 // New: the save question, then the new-picture dialog, which makes the

@@ -21,47 +21,45 @@ static void PlaceInCaption(HWND hDlg) {
 static const char* const widestCoords[] = {"65535", "-8192"};
 
 static int TextWidth(HWND hCtl, LPCSTR text) {
-  HDC hdc = GetDC(hCtl);
+  WindowDC hdc(hCtl);
   if (!hdc) return 0;
-  HFONT font = (HFONT)SendMessage(hCtl, WM_GETFONT, 0, 0);
-  HFONT old = font ? (HFONT)SelectObject(hdc, font) : HFONT();
-  int width = LOWORD(GetTextExtent(hdc, text, lstrlen(text)));
-  if (old) SelectObject(hdc, old);
-  ReleaseDC(hCtl, hdc);
-  return width;
+  Selection<HFONT> font(hdc, (HFONT)SendMessage(hCtl, WM_GETFONT, 0, 0));
+  return LOWORD(GetTextExtent(hdc, text, lstrlen(text)));
 }
 
-// The coordinate fields are right-aligned: one too narrow for its number
-// would show only the last digits (9991 for 19991). Both are widened to
-// the widest coordinate; the comma and the y field move right, and the box
-// grows with them.
-static void FitFields(HWND hDlg) {
+// The fields side by side: the x coordinate right-aligned up to the comma,
+// the comma right after it, a blank, then the y coordinate right-aligned,
+// each field as wide as the widest coordinate (one too narrow would show
+// only the last digits, 9991 for 19991). The box takes the width they
+// need, with the template's margin at both ends.
+static void LayOutFields(HWND hDlg) {
   HWND hx = GetDlgItem(hDlg, IDC_MOUSEX), hy = GetDlgItem(hDlg, IDC_MOUSEY);
-  if (!hx || !hy) return;
+  HWND comma = HWND();
+  for (HWND child = GetWindow(hDlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (child != hx && child != hy) comma = child;
+  if (!hx || !hy || !comma) return;
   int need = 0;
-  for (LPCSTR text : widestCoords) {
-    int w = TextWidth(hx, text);
-    if (w > need) need = w;
-  }
-  RECT field;
-  GetClientRect(hx, &field);
-  int extra = need - field.right;
-  if (extra <= 0) return;
-  RECT xRect;
-  GetWindowRect(hx, &xRect);
-  for (HWND child = GetWindow(hDlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    RECT r;
-    GetWindowRect(child, &r);
-    POINT at = {r.left, r.top};
-    ScreenToClient(hDlg, &at);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    if (child == hx || child == hy) w += extra;
-    if (r.left >= xRect.right) at.x += extra;  // the comma and the y field
-    MoveWindow(child, at.x, at.y, w, h, FALSE);
-  }
-  RECT box;
+  for (LPCSTR text : widestCoords) need = max(need, TextWidth(hx, text));
+  int commaWid = TextWidth(comma, ","), gap = TextWidth(comma, " ");
+  if (!need || !commaWid) return;  // no font to measure: the template's layout
+
+  RECT r;
+  GetWindowRect(hx, &r);
+  POINT at = {r.left, r.top};
+  ScreenToClient(hDlg, &at);
+  int h = r.bottom - r.top;
+  GetWindowRect(comma, &r);
+  int commaHgt = r.bottom - r.top;
+  MoveWindow(hx, at.x, at.y, need, h, FALSE);
+  MoveWindow(comma, at.x + need, at.y, commaWid, commaHgt, FALSE);
+  MoveWindow(hy, at.x + need + commaWid + gap, at.y, need, h, FALSE);
+
+  RECT box, client;
   GetWindowRect(hDlg, &box);
-  MoveWindow(hDlg, box.left, box.top, box.right - box.left + 2 * extra, box.bottom - box.top, FALSE);
+  GetClientRect(hDlg, &client);
+  int frame = (box.right - box.left) - client.right;
+  int width = at.x + need + commaWid + gap + need + at.x + frame;
+  MoveWindow(hDlg, box.left, box.top, width, box.bottom - box.top, FALSE);
 }
 
 static void CloseBox(HWND hDlg) {
@@ -88,9 +86,8 @@ static void CheckPlace(HWND hDlg) {
                boxRect.bottom - boxRect.top, TRUE);
 }
 
-static void ShowPosition(HWND hDlg, LPARAM lParam) {
+static void ShowPosition(HWND hDlg, POINT pt) {
   // As numbers of the full int: a picture may be taller than 32767 rows.
-  POINT pt = MAKEPOINT(lParam);
   char text[12];
   wsprintf(text, "%d", pt.x + imageView.left);
   SetDlgItemText(hDlg, IDC_MOUSEX, text);
@@ -98,11 +95,35 @@ static void ShowPosition(HWND hDlg, LPARAM lParam) {
   SetDlgItemText(hDlg, IDC_MOUSEY, text);
 }
 
+// Where the pointer is now, when it is over the picture: a box that was
+// just opened or put back, or a picture just opened, would otherwise show
+// nothing or the old picture's numbers until the mouse moves. Zoomed, the
+// zoom windows give the points.
+static void ShowPointer(HWND hDlg) {
+  HWND paint = limnarWnd[PAINTWND];
+  if (!paint || inMagnify || bZoomedOut) return;
+  POINT pt;
+  GetCursorPos(&pt);
+  if (WindowFromPoint(pt) != paint) return;
+  ScreenToClient(paint, &pt);
+  if (pt.x < 0 || pt.y < 0 || pt.x >= paintWid || pt.y >= paintHgt) return;
+  ShowPosition(hDlg, pt);
+}
+
+void PlaceMouseBox() {
+  if (!mouseFlag || !IsWindow(mouseWnd)) return;
+  PlaceInCaption(mouseWnd);
+  // As on opening: a first drag onto the paint window brings it back here.
+  AnnounceMove(mouseWnd);
+  ShowPointer(mouseWnd);
+}
+
 BOOL MouseDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      FitFields(hDlg);
+      LayOutFields(hDlg);
       PlaceInCaption(hDlg);
+      ShowPointer(hDlg);
       return TRUE;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
@@ -121,7 +142,7 @@ BOOL MouseDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         AnnounceMove(hDlg);
       return TRUE;
     case PM_MOUSEPOS:
-      ShowPosition(hDlg, lParam);
+      ShowPosition(hDlg, MAKEPOINT(lParam));
       return TRUE;
     case WM_MOVE:
       CheckPlace(hDlg);

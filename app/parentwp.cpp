@@ -15,15 +15,14 @@ static int keySel;
 
 // The toolbox picture that fits the screen and the window's state.
 static LPCSTR ToolboxName(int maximised) {
-  HDC hdc = GetDC(HWND());
   int height = 480, colour = 0;
+  WindowDC hdc{HWND()};
   if (hdc) {
     height = GetDeviceCaps(hdc, VERTRES);
     // A screen of four or more bits of colour per pixel shows the
     // 16-colour pictures.
     colour = GetDeviceCaps(hdc, PLANES) * GetDeviceCaps(hdc, BITSPIXEL) >= 4 &&
              LOBYTE(LOWORD(GetVersion())) > 2;
-    ReleaseDC(HWND(), hdc);
   }
   if (height <= 200) return maximised ? "pToolboxCF" : "pToolboxC";
   if (height <= 429) {
@@ -60,6 +59,8 @@ static void ParentSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     MoveWindow(zoomOutWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     UpdateWindow(zoomOutWnd);
   }
+  // The caption bar's end moved, though the paint window may not have.
+  PlaceMouseBox();
 }
 
 // --- Closing -------------------------------------------------------------------------
@@ -78,19 +79,25 @@ static int AskToSave(HWND hwnd) {
   wildCard = len >= 4 && !strcmp(fileName + len - 4, ".TIF") ? "*.TIF" : "*.LMR";
   lstrcpy(tempName, fileName);
   namePtr = tempName;
+  // The dialog starts in the picture's directory and tells the directory
+  // it chose there, not in the cut-outs' or the patterns'.
+  pathPtr = filePath;
   fileMode = 0;
+  PictureFileKept kept;
   if (!fileName[0]) {
+    helpnumber = 15;  // captioned as saving, whatever command ran last
     int result = LnDialogBox(hwnd, IDD_FILESAVE, lpFileDlg);
     if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
     if (result != 1) return 0;
   }
   lstrcpy(fileName, tempName);
-  // A failed save (reported by the writer) keeps the window and the picture.
-  // Zoomed out, the savers give 0 on success.
+  // A failed save (reported by the writer) keeps the window and the picture,
+  // and the picture its own name. Zoomed out, the savers give 0 on success.
   if (!SavePicture(hwnd) && !bZoomedOut) {
     bDoNotEndSession = 1;
     return 0;
   }
+  kept.Saved();
   return 1;
 }
 
@@ -428,6 +435,10 @@ LRESULT ParentWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SIZE:
       ParentSize(hwnd, wParam, lParam);
+      return 0;
+    case WM_MOVE:
+      // The mouse-position box stays over the menu bar's end.
+      PlaceMouseBox();
       return 0;
     case WM_CLOSE:
     case WM_QUERYENDSESSION:

@@ -269,6 +269,7 @@ typedef struct tagTIFFSTATE {
   LONG filePos;                   // reading: where the last strip ended
   WORD reverseBits;               // reading: FillOrder 2, the leftmost pixel in bit 0
   WORD invertBits;                // reading: a bilevel image whose 0 bits are white
+  WORD tiled;                     // reading: the image is stored in tiles, not strips
 } TIFFSTATE;
 extern TIFFSTATE ts;
 

@@ -29,17 +29,13 @@ static void CapsOf(HDC hdc, int printer) {
 
 void ReadPrinterCaps() {
   if (hResPrt > 0 && vResPrt > 0 && hSizePrt > 0 && vSizePrt > 0) return;
-  HDC hdc = portName && portName[0] ? CreateDC(driverName, deviceName, portName, NULL) : HDC();
-  if (hdc) {
-    CapsOf(hdc, 1);
-    DeleteDC(hdc);
+  HDC printer = portName && portName[0] ? CreateDC(driverName, deviceName, portName, NULL) : HDC();
+  if (printer) {
+    CapsOf(printer, 1);
+    DeleteDC(printer);
   } else {
-    HWND hwnd = limnarWnd[PARENTWND];
-    hdc = GetDC(hwnd);
-    if (hdc) {
-      CapsOf(hdc, 0);
-      ReleaseDC(hwnd, hdc);
-    }
+    WindowDC screen(limnarWnd[PARENTWND]);
+    if (screen) CapsOf(screen, 0);
   }
   // Conversions divide by these: a device that reports nothing counts as
   // one unit per millimetre.

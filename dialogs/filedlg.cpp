@@ -104,19 +104,6 @@ static void DirListCommand(HWND hDlg, WORD code) {
   }
 }
 
-static void KindCommand(HWND hDlg, int id) {
-  if (id == IDC_KINDLMR) {
-    wFileType = 0;
-    lstrcpy(curMask, "*.LMR");
-  } else {
-    wFileType = id == IDC_KINDTIFF ? 1 : 2;
-    lstrcpy(curMask, "*.TIF");
-  }
-  FillLists(hDlg, curMask);
-  SetDlgItemText(hDlg, IDC_FILENAME, curMask);
-  CheckRadioButton(hDlg, firstKind, lastKind, id);
-}
-
 // The extension after the last "." of the file part of a name, or null.
 // Host names may hold several dots (page.001.tif): the last extension says
 // the kind; the dot of a directory (as in v1.5\pic) is none.
@@ -126,6 +113,48 @@ static LPCSTR LastExtension(LPCSTR text) {
     if (*p == '\\' || *p == ':') name = p + 1;
   LPCSTR dot = strrchr(name, '.');
   return dot ? dot + 1 : NULL;
+}
+
+static int HasLower(LPCSTR s) {
+  for (; *s; s++)
+    if (AnsiUpperChar(*s) != *s) return 1;
+  return 0;
+}
+
+// A name typed to save under takes the extension of a kind chosen after it
+// (maskExt, as ".TIF"), in the letter case of the extension it had, or of
+// the name when it had none. 0 when there is no such name (an empty field,
+// a mask, a directory or drive alone) or the result would not fit.
+static int NameOfKind(char* text, LPCSTR maskExt) {
+  if (HasWildcard(text)) return 0;
+  LPCSTR name = text;
+  for (LPCSTR p = text; *p; p++)
+    if (*p == '\\' || *p == ':') name = p + 1;
+  if (!*name) return 0;
+  LPCSTR ext = LastExtension(text);
+  int lower = HasLower(ext && *ext ? ext : name);
+  size_t stem = ext ? (size_t)(ext - 1 - text) : strlen(text);
+  if (stem + strlen(maskExt) >= PATHLEN) return 0;
+  lstrcpy(text + stem, maskExt);
+  if (lower) AnsiLower(text + stem);
+  return 1;
+}
+
+static void KindCommand(HWND hDlg, int id) {
+  if (id == IDC_KINDLMR) {
+    wFileType = 0;
+    lstrcpy(curMask, "*.LMR");
+  } else {
+    wFileType = id == IDC_KINDTIFF ? 1 : 2;
+    lstrcpy(curMask, "*.TIF");
+  }
+  FillLists(hDlg, curMask);
+  // A name being saved under keeps its name; a mask gives way to the kind's.
+  char text[PATHLEN];
+  GetDlgItemText(hDlg, IDC_FILENAME, text, sizeof text);
+  if (fileMode != 0 || !NameOfKind(text, curMask + 1)) lstrcpy(text, curMask);
+  SetDlgItemText(hDlg, IDC_FILENAME, text);
+  CheckRadioButton(hDlg, firstKind, lastKind, id);
 }
 
 // The kind that the typed extension chooses (the last four characters).

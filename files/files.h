@@ -18,11 +18,14 @@
 #define LNSTREAM_BUFSIZE 16384
 
 // A read or write stream that owns its handle. Reading past the end gives
-// -1 without setting the error flag; a failed read or write sets it.
+// -1 without setting the error flag; a failed read or write sets it. Once
+// the end was reached the file is not read again: whatever a header claims,
+// the bytes past the end cost nothing.
 typedef struct tagLNSTREAM {
   HFILE hFile;
   int writing;
   int error;
+  int eof;  // a read found the end of the file
   BYTE* next;  // reading: next byte; writing: next free place
   BYTE* end;   // reading: end of the bytes read; writing: end of the buffer
   BYTE buf[LNSTREAM_BUFSIZE];
@@ -41,6 +44,8 @@ inline int LnPutc(int c, LNSTREAM* s) {
 }
 DWORD LnWrite(LNSTREAM* s, const void* src, DWORD n);  // bytes written
 inline int LnError(const LNSTREAM* s) { return s->error; }
+// Every byte of the file was read.
+inline int LnEof(const LNSTREAM* s) { return s->eof && s->next == s->end; }
 // Flushes (writing) and closes the handle: 0, or -1 when anything failed.
 int LnStreamClose(LNSTREAM* s);
 
@@ -51,21 +56,29 @@ typedef struct tagSAFESAVE {
   HFILE hFile;
   char target[MAX_DOS_PATH];
   char temp[MAX_DOS_PATH];
+  int flushFailed;  // SafeCommit: the disk did not take the file (a write that failed)
 } SAFESAVE;
 
 // Creates a new temporary file in the directory of name (relative to the
 // current directory, like the name itself). HFILE_ERROR when none can be
 // created.
 HFILE SafeCreate(SAFESAVE* save, LPCSTR name);
-// Puts the temporary file in the target's place (the handle must be closed
-// already): 1, or 0 when it could not be, and the temporary file is gone.
+// Puts the temporary file in the target's place, durably: its bytes are
+// committed to the disk, it is closed (when the handle is still open),
+// renamed over the target, and the directory's new entry is committed. One
+// flush for the file, however it was written. 1; or 0, and the temporary
+// file is gone: with flushFailed set the disk did not take the bytes (the
+// target is as it was) or the entry (the new file is in place but may not
+// survive a power cut), else the rename could not be made.
 int SafeCommit(SAFESAVE* save);
 // Drops the temporary file; the target stays as it was. Closes the handle
 // when it is still open.
 void SafeAbort(SAFESAVE* save);
-// Ends a save written through a stream whose rows gave ok (1 written, 0 or
-// less failed and said so): closes the stream, then puts the file in place
-// or drops it, telling the user what went wrong. 1 when the file is in place.
+// Ends a save written through a stream on the save's handle whose rows
+// gave ok (1 written, 0 or less failed and said so): writes what the stream
+// holds, then puts the file in place (SafeCommit) or drops it, telling the
+// user what went wrong. The stream's handle is the save's from then on.
+// 1 when the file is in place.
 int SafeFinishStream(SAFESAVE* save, LNSTREAM* stream, int ok);
 // After a picture was saved under fileName: it now matches its file. The
 // zoomed-out view's saves keep the picture's own name and state; 0 then.
@@ -120,6 +133,8 @@ enum {
 };
 extern const WORD tiffTagNumbers[TIFF_NTAGS];
 #define TIFF_FILLORDER 266  // not kept among the tags, but honoured
+#define TIFF_TILEWIDTH 322  // TileWidth to TileByteCounts: a tiled image
+#define TIFF_TILEBYTES 325
 
 #define TF_BYTE 1
 #define TF_ASCII 2
@@ -156,6 +171,10 @@ int LoadTiff(HWND hwnd);
 // into ts. 1 or 0 (with the message shown).
 int GetTiffInfo(HWND hDlg);
 int GetTiffFileInfo(HWND hwnd, LPCSTR name);
+// Tells the user why the header of name could not be taken (result, the
+// reader's code): what stands in the way of a kind the reader does not
+// read, else message 1002.
+void TiffHeaderMessage(int result, LPCSTR name);
 
 // PackBits. The decoder gives the bytes written, or -1 when the data runs
 // past its source or past destLen.

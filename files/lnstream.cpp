@@ -11,6 +11,7 @@ void LnStreamOpen(LNSTREAM* s, HFILE hFile, LPCSTR mode) {
   s->hFile = hFile;
   s->writing = mode[0] == 'w';
   s->error = 0;
+  s->eof = 0;
   s->next = s->buf;
   s->end = s->writing ? s->buf + LNSTREAM_BUFSIZE : s->buf;
 }
@@ -21,9 +22,10 @@ static long ReadChunk(HFILE hFile, void* dest, DWORD n) {
 }
 
 int LnStreamFill(LNSTREAM* s) {
-  if (s->writing || s->error) return -1;
+  if (s->writing || s->error || s->eof) return -1;
   long got = ReadChunk(s->hFile, s->buf, LNSTREAM_BUFSIZE);
   if (got < 0) s->error = 1;
+  if (got == 0) s->eof = 1;
   if (got <= 0) {
     s->next = s->end = s->buf;
     return -1;
@@ -45,9 +47,10 @@ DWORD LnRead(LNSTREAM* s, void* dest, DWORD n) {
       done += k;
     } else if (n - done >= LNSTREAM_BUFSIZE) {
       // Large reads go straight to the caller.
-      if (s->writing || s->error) break;
+      if (s->writing || s->error || s->eof) break;
       long got = ReadChunk(s->hFile, d + done, n - done);
       if (got < 0) s->error = 1;
+      if (got == 0) s->eof = 1;
       if (got <= 0) break;
       done += (DWORD)got;
     } else if (LnStreamFill(s) < 0) {

@@ -31,7 +31,8 @@ static int ReadRawRow(BYTE* line, int bytesPerLine, LNSTREAM* stream) {
   if (Word(two) != bytesPerLine) return 0;
   DWORD keep = (DWORD)(bytesPerLine < fileByteWid ? bytesPerLine : fileByteWid);
   if (LnRead(stream, line, keep) < keep) return !LnError(stream);
-  for (int k = (int)keep; k < bytesPerLine; k++) LnGetc(stream);
+  for (int k = (int)keep; k < bytesPerLine; k++)
+    if (LnGetc(stream) < 0) break;
   return !LnError(stream);
 }
 

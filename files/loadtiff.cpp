@@ -89,9 +89,10 @@ int LoadTiff(HWND hwnd) {
     SimpleMessage(IDS_CANTOPEN, namePtr, MB_ICONHAND);
     return LoadFailed();
   }
-  if (READTIFFHEADER(&ts)) {
+  int header = READTIFFHEADER(&ts);
+  if (header) {
     CloseTiff(0);
-    SimpleMessage(IDS_CANTREADHEADER, namePtr, MB_ICONHAND);
+    TiffHeaderMessage(header, namePtr);
     return LoadFailed();
   }
   if (ts.samplesPerPixel != 1 || ts.bitsPerSample != 1) {

@@ -6,6 +6,7 @@
 HFILE SafeCreate(SAFESAVE* save, LPCSTR name) {
   save->hFile = HFILE_ERROR;
   save->temp[0] = 0;
+  save->flushFailed = 0;
   OFSTRUCT of;
   if (OpenFile(name, &of, OF_PARSE) != 0) return HFILE_ERROR;
   lstrcpy(save->target, of.szPathName);
@@ -30,21 +31,45 @@ HFILE SafeCreate(SAFESAVE* save, LPCSTR name) {
     save->hFile = OpenFile(save->temp, &probe, OF_CREATE | OF_WRITE);
     if (save->hFile == HFILE_ERROR) break;
     lstrcpy(save->temp, probe.szPathName);
+    HoldTempFile(save->temp);  // a save cut short by a kill leaves nothing behind
     return save->hFile;
   }
   save->temp[0] = 0;
   return HFILE_ERROR;
 }
 
+// The durable order: the file's bytes reach the disk before its name
+// replaces the target's, and the new entry reaches it after, so that a
+// power cut leaves the old file or the whole new one.
 int SafeCommit(SAFESAVE* save) {
-  save->hFile = HFILE_ERROR;
-  if (!save->temp[0]) return 0;
-  if (DosRename(save->temp, save->target)) {
-    save->temp[0] = 0;
-    return 1;
+  save->flushFailed = 0;
+  if (!save->temp[0]) {
+    SafeAbort(save);
+    return 0;
   }
-  SafeAbort(save);
-  return 0;
+  HFILE h = save->hFile;
+  save->hFile = HFILE_ERROR;
+  OFSTRUCT of;
+  if (h == HFILE_ERROR) h = OpenFile(save->temp, &of, OF_READ);  // closed already
+  int flushed = h != HFILE_ERROR && DosCommitFile(h);
+  if (h != HFILE_ERROR && _lclose(h) == HFILE_ERROR) flushed = 0;
+  if (!flushed) {
+    save->flushFailed = 1;
+    SafeAbort(save);
+    return 0;
+  }
+  int error = DosReplaceFile(save->temp, save->target);
+  if (error == 29) {
+    save->flushFailed = 1;  // renamed, the entry not committed
+    save->temp[0] = 0;
+    return 0;
+  }
+  if (error) {
+    SafeAbort(save);
+    return 0;
+  }
+  save->temp[0] = 0;
+  return 1;
 }
 
 void SafeAbort(SAFESAVE* save) {
@@ -55,9 +80,9 @@ void SafeAbort(SAFESAVE* save) {
 }
 
 int SafeFinishStream(SAFESAVE* save, LNSTREAM* stream, int ok) {
-  int closed = LnStreamClose(stream);
-  save->hFile = HFILE_ERROR;
-  if (closed && ok > 0) {
+  int written = !LnStreamFlush(stream) && !LnError(stream);
+  stream->hFile = HFILE_ERROR;  // the save's handle, closed by the save
+  if (!written && ok > 0) {
     // The last rows could not be written when the stream was flushed.
     SimpleMessage(IDS_DISKFULL, fileName, MB_ICONEXCLAMATION);
     ok = 0;
@@ -67,7 +92,7 @@ int SafeFinishStream(SAFESAVE* save, LNSTREAM* stream, int ok) {
     return 0;
   }
   if (!SafeCommit(save)) {
-    SimpleMessage(IDS_CANTCREATE, fileName, MB_ICONEXCLAMATION);
+    SimpleMessage(save->flushFailed ? IDS_DISKFULL : IDS_CANTCREATE, fileName, MB_ICONEXCLAMATION);
     return 0;
   }
   return 1;

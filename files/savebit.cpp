@@ -9,6 +9,7 @@
 #define BMP_FILEHEADER 14
 #define BMP_INFOHEADER 40
 #define BMP_CORE 12
+#define BMP_SHORTINFO 16  // width, height, planes and bits alone
 #define BMP_COLORS 8  // two RGBQUAD entries
 #define OLD_HEADER 16
 
@@ -55,6 +56,7 @@ static int DibHeader(BMFILE* bm, const BYTE* fh) {
   if (!ReadAt(bm->hFile, BMP_FILEHEADER, info, 4)) return 0;
   DWORD size = Get32(info);
   LONG width, height;
+  DWORD compression = 0;
   int entry;  // bytes of a colour table entry
   if (size == BMP_CORE) {
     if (!ReadAt(bm->hFile, BMP_FILEHEADER, info, BMP_CORE)) return 0;
@@ -63,13 +65,17 @@ static int DibHeader(BMFILE* bm, const BYTE* fh) {
     bm->planes = Get16(info + 8);
     bm->bits = Get16(info + 10);
     entry = 3;
-  } else if (size >= BMP_INFOHEADER && size <= 4096) {
-    if (!ReadAt(bm->hFile, BMP_FILEHEADER, info, BMP_INFOHEADER)) return 0;
+  } else if (size >= BMP_SHORTINFO && size <= 4096) {
+    // The information header, its longer later forms and the shorter start
+    // of it that some writers give: the fields it leaves out are 0.
+    memset(info, 0, sizeof info);
+    if (!ReadAt(bm->hFile, BMP_FILEHEADER, info, size < BMP_INFOHEADER ? size : BMP_INFOHEADER))
+      return 0;
     width = (LONG)Get32(info + 4);
     height = (LONG)Get32(info + 8);
     bm->planes = Get16(info + 12);
     bm->bits = Get16(info + 14);
-    if (Get32(info + 16) != 0) return 0;  // only uncompressed rows
+    compression = Get32(info + 16);
     entry = 4;
   } else {
     return 0;
@@ -77,6 +83,10 @@ static int DibHeader(BMFILE* bm, const BYTE* fh) {
   if (width <= 0 || width > 0xFFFF || height == 0 || height < -0xFFFF || height > 0xFFFF ||
       bm->planes != 1 || !bm->bits || bm->bits > 32)
     return 0;
+  // Only uncompressed rows of one bit are read. A picture of more bits is
+  // taken for what it is, whatever its compression (newer writers give
+  // colour pictures bit fields), so that it is refused for its colours.
+  if (bm->bits == 1 && compression != 0) return 0;
   bm->dib = 1;
   bm->width = (int)width;
   bm->bottomUp = height > 0;

@@ -111,15 +111,13 @@ int SaveTiff(HWND hwnd, int left, int top, int width, int height) {
     return 0;
   }
   FreeTemp();
-  int closed = _lclose(ts.hFile);
-  save.hFile = ts.hFile = HFILE_ERROR;
-  if (closed == HFILE_ERROR) {
-    SafeAbort(&save);
-    SimpleMessage(IDS_DISKFULL, fileName, MB_ICONEXCLAMATION);
-    return 0;
-  }
+  ts.hFile = HFILE_ERROR;  // the save's handle, which the commit closes
   if (!SafeCommit(&save)) {
-    SimpleMessage(IDS_CANTOPEN, fileName, MB_ICONHAND);
+    // A disk that did not take the file is a write that failed.
+    if (save.flushFailed)
+      SimpleMessage(IDS_DISKFULL, fileName, MB_ICONEXCLAMATION);
+    else
+      SimpleMessage(IDS_CANTOPEN, fileName, MB_ICONHAND);
     return 0;
   }
   return SavedAs();

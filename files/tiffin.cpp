@@ -75,6 +75,14 @@ static WORD Resolution(HFILE hFile, const TIFFTAG* e, int* failed) {
   return (WORD)Get32(num);
 }
 
+// The bytes of the file: no strip, table or palette in it is longer.
+static DWORD FileBytes(HFILE hFile) {
+  LONG at = _llseek(hFile, 0, 1);
+  LONG end = _llseek(hFile, 0, 2);
+  if (at >= 0) _llseek(hFile, at, 0);
+  return end > 0 ? (DWORD)end : 0;
+}
+
 // --- Tables and buffers ------------------------------------------------------------
 
 static void* NewBlock(HANDLE* h, uint64_t bytes) {
@@ -120,9 +128,13 @@ static const TIFFTAG* PaletteTag(const TIFFSTATE* t, int writing) {
 }
 
 int ALLOC_TIFFDATA(TIFFSTATE* t, int writing) {
+  // The writer fills an entry for every strip; the reader holds those the
+  // file gives (nOffsets and nByteCounts, set before), whatever the header
+  // claims.
   uint64_t strips = (uint64_t)t->stripsPerPlane * t->planes;
-  t->offsets = (DWORD*)NewBlock(&t->hOffsets, strips * 4);
-  t->byteCounts = (DWORD*)NewBlock(&t->hByteCounts, strips * 4);
+  uint64_t offsets = writing ? strips : t->nOffsets, counts = writing ? strips : t->nByteCounts;
+  t->offsets = (DWORD*)NewBlock(&t->hOffsets, offsets * 4);
+  t->byteCounts = (DWORD*)NewBlock(&t->hByteCounts, counts * 4);
   if (!t->offsets || !t->byteCounts) {
     FREE_TIFFDATA(t);
     return TIFF_NOMEM;
@@ -146,6 +158,8 @@ int ALLOC_TIFFDATA(TIFFSTATE* t, int writing) {
   t->workSize = 0;
   if (t->compression != TIFF_NONE) {
     uint64_t size = WorkSize(t);
+    // A strip that is to be read lies in the file.
+    if (!writing && size > FileBytes(t->hFile)) size = FileBytes(t->hFile);
     t->work = (BYTE*)NewBlock(&t->hWork, size);
     if (t->work)
       t->workSize = (DWORD)size;
@@ -203,6 +217,7 @@ static int ReadDirectory(TIFFSTATE* t) {
   for (WORD i = 0; i < entries; i++) {
     BYTE e[12];
     if (_lread(t->hFile, e, 12) != 12) return TIFF_IOERR;
+    if (Get16(e) >= TIFF_TILEWIDTH && Get16(e) <= TIFF_TILEBYTES) t->tiled = 1;
     // Fax programs store the leftmost pixel in the lowest bit of a byte.
     if (Get16(e) == TIFF_FILLORDER && Get32(e + 4) == 1)
       t->reverseBits = (Get16(e + 2) == TF_LONG ? Get32(e + 8) : Get16(e + 8)) == 2;
@@ -232,6 +247,7 @@ static DWORD Value(const TIFFSTATE* t, int k, DWORD dflt) {
 // defaults). TIFF_OK or the code of the failure.
 static int TakeGeometry(TIFFSTATE* t) {
   const TIFFTAG* tags = t->tags;
+  if (t->tiled && !tags[TT_STRIPOFFSETS].tag) return TIFF_UNSUPPORTED;
   if (!tags[TT_WIDTH].tag || !tags[TT_LENGTH].tag || !tags[TT_STRIPOFFSETS].tag)
     return TIFF_INVALID;
   if (tags[TT_NEWSUBFILE].tag && tags[TT_NEWSUBFILE].value) return TIFF_INVALID;
@@ -242,9 +258,9 @@ static int TakeGeometry(TIFFSTATE* t) {
     return TIFF_INVALID;
 
   DWORD compression = Value(t, TT_COMPRESSION, TIFF_NONE);
+  t->compression = (WORD)compression;  // also for the message when it is refused
   if (compression != TIFF_NONE && compression != TIFF_LZW && compression != TIFF_PACKBITS)
     return TIFF_UNSUPPORTED;
-  t->compression = (WORD)compression;
   t->photometric = (WORD)photometric;
   t->width = tags[TT_WIDTH].value;
   t->length = tags[TT_LENGTH].value;
@@ -336,21 +352,20 @@ static int TakeStrips(TIFFSTATE* t) {
 
   t->planes = t->separatePlanes ? t->samplesPerPixel : 1;
   t->stripsPerPlane = (t->length + t->rowsPerStrip - 1) / t->rowsPerStrip;
+  DWORD strips = t->stripsPerPlane * t->planes;
+  // Only the entries of strips that exist are read; a table shorter than
+  // the strips leaves the missing ones unreadable.
+  t->nOffsets = single || offs->count > strips ? strips : offs->count;
+  t->nByteCounts = single || counts->count > strips ? strips : counts->count;
   int result = ALLOC_TIFFDATA(t, 0);
   if (result) return result;
-  DWORD strips = t->stripsPerPlane * t->planes;
   if (single) {
     for (DWORD i = 0; i < strips; i++) {
       t->offsets[i] = first + i * t->rowSize;
       t->byteCounts[i] = t->rowSize;
     }
-    t->nOffsets = t->nByteCounts = strips;
     return TIFF_OK;
   }
-  // Only the entries of strips that exist are read; a table shorter than
-  // the strips leaves the missing ones unreadable.
-  t->nOffsets = offs->count < strips ? offs->count : strips;
-  t->nByteCounts = counts->count < strips ? counts->count : strips;
   if (offs->count == 1)
     t->offsets[0] = offs->value;
   else if (!ReadValues(t->hFile, offs, 0, t->nOffsets, t->offsets))
@@ -360,6 +375,16 @@ static int TakeStrips(TIFFSTATE* t) {
   else if (!ReadValues(t->hFile, counts, 0, t->nByteCounts, t->byteCounts))
     return TIFF_IOERR;
   return TIFF_OK;
+}
+
+// The values of a palette that the file holds lie in it: one that would
+// reach past the end cannot be read, and is not made.
+static int PaletteInFile(const TIFFSTATE* t) {
+  if ((t->bitsPerSample <= 1 && t->samplesPerPixel <= 1) || !t->paletteSize) return 1;
+  const TIFFTAG* src = PaletteTag(t, 0);
+  if (!src) return 1;
+  uint64_t bytes = (uint64_t)src->count * TypeSize(src->type);
+  return bytes <= 4 || (uint64_t)src->value + bytes <= FileBytes(t->hFile);
 }
 
 // The palette data of an image of more than one bit, read from its source
@@ -413,12 +438,14 @@ int READTIFFHEADER(TIFFSTATE* t) {
   t->nOffsets = t->nByteCounts = t->paletteCount = 0;
   t->stripsPerPlane = t->planes = 0;
   t->filePos = -1;
-  t->reverseBits = t->invertBits = 0;
+  t->reverseBits = t->invertBits = t->tiled = 0;
+  t->compression = TIFF_NONE;
 
   int result = ReadDirectory(t);
   if (!result) result = TakeGeometry(t);
   if (result) return result;
   TakePaletteSize(t);
+  if (!PaletteInFile(t)) return TIFF_IOERR;
   result = TakeStrips(t);
   if (!result) result = ReadPalette(t);
   if (!result) result = TakeBilevelColours(t);

@@ -4,6 +4,10 @@
 // plane line of the same row; what is left of it at the end of the row is
 // dropped. Past the end of the file the stream gives -1, which reads as a
 // count byte of 63 and the value 0xFF: a short file ends in white rows.
+// Those runs never end, so the rest of the row is white at once, however
+// long the header says its lines are.
+#include <limits.h>
+
 #include "limnar.h"
 
 // The bytes of one plane line, or of a line that is thrown away (line
@@ -21,7 +25,11 @@ static int DecodeLine(BYTE* line, int room, int n, LNSTREAM* stream, int* runLef
     }
     int c = LnGetc(stream);
     if (LnError(stream)) return 0;
-    c &= 0xFF;
+    if (c < 0) {
+      *runLeft = INT_MAX;
+      *runValue = 0xFF;
+      continue;
+    }
     if (c >= 0xC0) {
       *runLeft = c & 0x3F;
       *runValue = LnGetc(stream) & 0xFF;

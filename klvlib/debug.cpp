@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "ems.h"
 #include "klvlib_debug.h"
 #include "state.h"
 
@@ -30,6 +31,28 @@ DWORD SwapFree(int file) {
 std::string SwapFilePath(int file) {
   if (file < 0 || file >= lib().fileCount) return {};
   return lib().files[file].reopen.szPathName;
+}
+
+EmsView Ems() {
+  const ems::Store& s = ems::State();
+  return EmsView{s.handle, s.version, s.maxPages, s.pageCount, s.clock, s.frameCount};
+}
+
+bool EmsFrame(int window, EmsFrameView* out) {
+  if (window < 0 || window >= 4) return false;
+  const ems::Frame& f = ems::State().frames[window];
+  *out = EmsFrameView{f.address, f.useCount, f.page};
+  return true;
+}
+
+bool EmsPage(WORD page, EmsPageView* out) {
+  const ems::Store& s = ems::State();
+  if (!s.handle || page < 1 || page > s.pageCount) return false;
+  const auto* t = reinterpret_cast<const ems::PageRecord*>(GlobalLock(s.pageTable));
+  if (!t) return false;
+  *out = EmsPageView{t[page - 1].lastUse, t[page - 1].owner, t[page - 1].inUse != 0};
+  GlobalUnlock(s.pageTable);
+  return true;
 }
 
 DWORD StagingUsed() { return lib().stagingUsed; }

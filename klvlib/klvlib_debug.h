@@ -42,6 +42,31 @@ KLVDEBUGAPI int FindSwapPlace(DWORD size);
 KLVDEBUGAPI DWORD SwapFree(int file);
 KLVDEBUGAPI std::string SwapFilePath(int file);  // the path of its reopen record
 
+// The expanded-memory store: its handle (0: none), the manager's version,
+// its page counts and use clock; its frame windows and page records.
+struct EmsView {
+  WORD handle;
+  WORD version;
+  WORD maxPages;
+  WORD pageCount;
+  DWORD clock;
+  int frameCount;
+};
+KLVDEBUGAPI EmsView Ems();
+struct EmsFrameView {
+  LPSTR address;
+  WORD useCount;  // 0: free
+  WORD page;      // last mapped into it, from 1
+};
+KLVDEBUGAPI bool EmsFrame(int window, EmsFrameView* out);
+struct EmsPageView {
+  long lastUse;
+  WORD owner;  // the block's handle
+  bool inUse;
+};
+// False for a page outside the store.
+KLVDEBUGAPI bool EmsPage(WORD page, EmsPageView* out);
+
 KLVDEBUGAPI DWORD StagingUsed();
 // Records in the staging buffer; with validOnly, those holding a newest copy.
 KLVDEBUGAPI int StagingRecords(bool validOnly);

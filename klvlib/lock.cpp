@@ -56,7 +56,12 @@ LPSTR BringIn(int index, DWORD allocSize) {
   WORD page = 0;
   HANDLE memory;
   LPSTR address = nullptr;
-  if (size >= kEmsLow && size < kEmsHigh) page = ems::AllocPage(size, index);
+  // The handle of memory the system discarded goes first, whichever memory
+  // the block gets now.
+  DropDiscardedMemory();
+  DropStaleMemory(E(index));
+  // Memory of another size than the block's (a reallocation) is global.
+  if (size >= kEmsLow && size < kEmsHigh && allocSize == size) page = ems::AllocPage(size, index);
   if (page) {
     address = ems::MapPage(page);
     if (!address) {
@@ -64,8 +69,6 @@ LPSTR BringIn(int index, DWORD allocSize) {
       return nullptr;
     }
   } else {
-    DropDiscardedMemory();
-    DropStaleMemory(E(index));
     // The allocation may run the discard notification, which changes other
     // entries and may even flush this block's staged copy to a swap file:
     // the entry is read again afterwards, and only the lock's own fields

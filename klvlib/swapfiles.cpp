@@ -71,6 +71,8 @@ bool CreateSwapFile(int slot, const std::string& name) {
   HFILE h = OpenFile(name.c_str(), &f.reopen, OF_CREATE);
   if (h == HFILE_ERROR) return false;
   _lclose(h);
+  // Locked while this process lives; removed if it dies without deleting it.
+  HoldTempFile(f.reopen.szPathName);
   f.used = true;
   lib().fileCount = slot + 1;
   return true;

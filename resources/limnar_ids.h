@@ -228,6 +228,9 @@
 #define IDS_COPYTOGROUP      1054
 #define IDS_SAVEBUTTON       1055
 #define IDS_COPYBUTTON       1056
+#define IDS_TIFFFAX          1065
+#define IDS_TIFFCOMPRESSION  1066
+#define IDS_TIFFTILES        1067
 #define IDS_HELPNOFILE       10008
 #define IDS_HELPWARNING      10009
 #define IDS_HELPNOTOPIC      10010

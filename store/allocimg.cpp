@@ -7,12 +7,9 @@
 // Bytes of one row of one plane of a bitmap of width pixels: what GDI gives
 // it (always a whole number of words). 0 when no such bitmap can be made.
 static int RowBytes(int width, int bits) {
-  HBITMAP hbm = CreateBitmap(width, 1, 1, (BYTE)bits, NULL);
-  if (!hbm) return 0;
+  GdiObject<HBITMAP> hbm(CreateBitmap(width, 1, 1, (BYTE)bits, NULL));
   BITMAP bm;
-  int got = GetObject(hbm, sizeof(bm), &bm);
-  DeleteObject(hbm);
-  return got ? bm.bmWidthBytes : 0;
+  return hbm && GetObject(HBITMAP(hbm), sizeof(bm), &bm) ? bm.bmWidthBytes : 0;
 }
 
 // Allocates the band table and the bands; the table stays locked in
@@ -59,20 +56,21 @@ static int AllocBands(int rowBytes, int planes, int* reduced) {
 int AllocImg(int width, int height, int planes, int bits, int clear) {
   FreeImg();
   imageCut = 0;
+  // A new picture is shown from its top left corner: the view of the one
+  // before means nothing in it.
+  SetRect(&imageView, 0, 0, 0, 0);
   if (width < 1 || height < 1) return 0;
 
-  HDC hdc = GetDC(limnarWnd[PARENTWND]);
-  if (!hdc) return 0;
-  if (!planes) planes = GetDeviceCaps(hdc, PLANES);
-  if (!bits) bits = GetDeviceCaps(hdc, BITSPIXEL);
-
-  int rowBytes = RowBytes(width, bits);
-  if (!rowBytes) {
-    ReleaseDC(limnarWnd[PARENTWND], hdc);
-    return 0;
+  int rowBytes;
+  {
+    WindowDC hdc(limnarWnd[PARENTWND]);
+    if (!hdc) return 0;
+    if (!planes) planes = GetDeviceCaps(hdc, PLANES);
+    if (!bits) bits = GetDeviceCaps(hdc, BITSPIXEL);
+    rowBytes = RowBytes(width, bits);
+    if (!rowBytes) return 0;
+    imageDC = CreateCompatibleDC(hdc);
   }
-  imageDC = CreateCompatibleDC(hdc);
-  ReleaseDC(limnarWnd[PARENTWND], hdc);
   if (!imageDC) return 0;
 
   // A band holds at most 16 KB, so a row must fit in 16 KB.
@@ -99,6 +97,8 @@ int AllocImg(int width, int height, int planes, int bits, int clear) {
   imageByteWid = rowBytes;
   imagePixels = bits;
   imagePlanes = planes;
+  imageView.right = min(paintWid, imageWid);
+  imageView.bottom = min(paintHgt, imageHgt);
   VirtualUnlock(hImageBitmap);
   imageBitmap = NULL;
 
@@ -143,11 +143,8 @@ int AllocTemp(int width, int height, int planes, int bits) {
 // --- The scanner's store -----------------------------------------------------
 
 static int ScreenPlanes() {
-  HDC hdc = GetDC(NULL);
-  if (!hdc) return 1;
-  int planes = GetDeviceCaps(hdc, PLANES);
-  ReleaseDC(NULL, hdc);
-  return planes;
+  WindowDC hdc{HWND()};
+  return hdc ? GetDeviceCaps(hdc, PLANES) : 1;
 }
 
 // The store described by a record and a table must have the layout of our
@@ -163,21 +160,21 @@ static BOOL ScanStoreValid(const WORD FAR* rec, VHANDLE hTable) {
   DWORD bandBytes = (DWORD)byteWid * planes * rows;
   if (bandBytes > 16384) return FALSE;
   if (VirtualSize(hTable) < (DWORD)(bands + 1) * sizeof(VHANDLE)) return FALSE;
-  VHANDLE FAR* table = (VHANDLE FAR*)VirtualLock(hTable);
-  if (!table) return FALSE;
-  BOOL ok = TRUE;
-  for (int b = 0; b < bands && ok; b++) ok = VirtualSize(table[b]) >= bandBytes;
-  VirtualUnlock(hTable);
-  return ok;
+  VirtualLocked locked(hTable);
+  if (!locked) return FALSE;
+  const VHANDLE FAR* table = locked.as<VHANDLE>();
+  for (int b = 0; b < bands; b++)
+    if (VirtualSize(table[b]) < bandBytes) return FALSE;
+  return TRUE;
 }
 
 // Frees a store that cannot be adopted: its bands up to the table's end.
 static void FreeScanStore(VHANDLE hTable) {
   int entries = (int)(VirtualSize(hTable) / sizeof(VHANDLE));
-  VHANDLE FAR* table = (VHANDLE FAR*)VirtualLock(hTable);
-  if (table) {
-    for (int b = 0; b < entries && table[b]; b++) VirtualFree(table[b]);
-    VirtualUnlock(hTable);
+  {
+    VirtualLocked locked(hTable);
+    const VHANDLE FAR* table = locked.as<VHANDLE>();
+    for (int b = 0; table && b < entries && table[b]; b++) VirtualFree(table[b]);
   }
   VirtualFree(hTable);
 }
@@ -200,39 +197,50 @@ int AllocScan(const WORD FAR* rec) {
   return 1;
 }
 
-int ProcessDDEScan(HANDLE hData) {
-  LPSTR data = GlobalLock(hData);
-  if (!data) return 0;
-  VHANDLE hGeometry, hTable;
-  memcpy(&hGeometry, data + 4, sizeof(hGeometry));
-  memcpy(&hTable, data + 6, sizeof(hTable));
-  const WORD FAR* rec = (const WORD FAR*)VirtualLock(hGeometry);
-  if (!rec) {
-    GlobalUnlock(hData);
-    GlobalFree(hData);
-    return 0;
-  }
-  int result = 0;
-  if (VirtualSize(hGeometry) >= SCAN_WORDS * sizeof(WORD) && ScanStoreValid(rec, hTable)) {
-    FreeImg();
-    hImageBitmap = hTable;
-    result = AllocScan(rec);
-    if (!result) {
-      // Without a memory DC the store cannot be paged: give it back and carry
-      // on with a blank picture.
-      hImageBitmap = 0;
-      imageBands = 0;
-      FreeScanStore(hTable);
-      AllocImg(defaultWid, defaultHgt, 1, 1, 1);
-    }
-  } else {
+// Adopts the store of a geometry record (size bytes) and a band table when
+// it has our layout; otherwise frees it and keeps the picture we have.
+static int AdoptOrRefuse(const WORD FAR* rec, DWORD size, VHANDLE hTable) {
+  if (size < SCAN_WORDS * sizeof(WORD) || !ScanStoreValid(rec, hTable)) {
     // A store of another layout would be read out of bounds: refuse it and
     // keep the picture we have.
     FreeScanStore(hTable);
+    return 0;
   }
-  VirtualUnlock(hGeometry);
+  FreeImg();
+  hImageBitmap = hTable;
+  if (AllocScan(rec)) return 1;
+  // Without a memory DC the store cannot be paged: give it back and carry
+  // on with a blank picture.
+  hImageBitmap = 0;
+  imageBands = 0;
+  FreeScanStore(hTable);
+  AllocImg(defaultWid, defaultHgt, 1, 1, 1);
+  return 0;
+}
+
+// The store of a geometry record and a band table adopted, or refused and
+// freed; the record is freed too, unless it could not even be read.
+static int AdoptScanStore(VHANDLE hGeometry, VHANDLE hTable) {
+  int result = 0;
+  {
+    VirtualLocked geometry(hGeometry);
+    if (!geometry) return 0;
+    const WORD FAR* rec = geometry.as<const WORD>();
+    result = AdoptOrRefuse(rec, VirtualSize(hGeometry), hTable);
+  }
   VirtualFree(hGeometry);
-  GlobalUnlock(hData);
+  return result;
+}
+
+int ProcessDDEScan(HANDLE hData) {
+  VHANDLE hGeometry, hTable;
+  {
+    GlobalLocked data(hData);
+    if (!data) return 0;
+    memcpy(&hGeometry, data.bytes() + 4, sizeof(hGeometry));
+    memcpy(&hTable, data.bytes() + 6, sizeof(hTable));
+  }
+  int result = AdoptScanStore(hGeometry, hTable);
   GlobalFree(hData);
   return result;
 }

@@ -5,29 +5,16 @@
 #define CLEAR_ROWS 16
 
 int ClearImg() {
-  HDC hdc = CreateCompatibleDC(imageDC);
-  HBITMAP hbm = CreateBitmap(imageWid, CLEAR_ROWS, (BYTE)imagePlanes, (BYTE)imagePixels, NULL);
-  HBRUSH hbr = CreateSolidBrush(rgbColor[theBackg]);
-  HBITMAP oldBitmap = 0;
-  HBRUSH oldBrush = 0;
-  int result = 0;
-  if (hdc && hbm && hbr) {
-    oldBitmap = SelectObject(hdc, hbm);
-    oldBrush = SelectObject(hdc, hbr);
-    if (oldBitmap && oldBrush && PatBlt(hdc, 0, 0, imageWid, CLEAR_ROWS, PATCOPY)) {
-      result = 1;
-      for (int y = 0; y < imageHgt && result; y += CLEAR_ROWS) {
-        int rows = imageHgt - y < CLEAR_ROWS ? imageHgt - y : CLEAR_ROWS;
-        result = PageOut(0, y, imageWid, rows, hdc, 0, 0);
-      }
-    }
+  MemoryDC hdc(imageDC);
+  GdiObject<HBITMAP> hbm(CreateBitmap(imageWid, CLEAR_ROWS, (BYTE)imagePlanes, (BYTE)imagePixels, NULL));
+  GdiObject<HBRUSH> hbr(CreateSolidBrush(rgbColor[theBackg]));
+  if (!hdc || !hbm || !hbr) return 0;
+  Selection<HBITMAP> bitmap(hdc, hbm);
+  Selection<HBRUSH> brush(hdc, hbr);
+  if (!bitmap || !brush || !PatBlt(hdc, 0, 0, imageWid, CLEAR_ROWS, PATCOPY)) return 0;
+  for (int y = 0; y < imageHgt; y += CLEAR_ROWS) {
+    int rows = imageHgt - y < CLEAR_ROWS ? imageHgt - y : CLEAR_ROWS;
+    if (!PageOut(0, y, imageWid, rows, hdc, 0, 0)) return 0;
   }
-  if (hdc) {
-    if (oldBrush) SelectObject(hdc, oldBrush);
-    if (oldBitmap) SelectObject(hdc, oldBitmap);
-    DeleteDC(hdc);
-  }
-  if (hbm) DeleteObject(hbm);
-  if (hbr) DeleteObject(hbr);
-  return result;
+  return 1;
 }

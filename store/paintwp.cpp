@@ -15,14 +15,11 @@ static void PaintCreate(const CREATESTRUCT FAR* cs) {
   SetCursor(old);
 }
 
-// The mouse-position box sits beside the parent window: closing and opening
-// it again puts it back there.
+// The mouse-position box sits beside the parent window: it is put back
+// there, keeping what it shows.
 static void PaintMove() {
   HCURSOR old = WaitCursor();
-  if (mouseFlag) {
-    SendMessage(limnarWnd[PARENTWND], WM_COMMAND, IDM_MOUSEPOS, 0);
-    SendMessage(limnarWnd[PARENTWND], WM_COMMAND, IDM_MOUSEPOS, 0);
-  }
+  PlaceMouseBox();
   SetCursor(old);
 }
 

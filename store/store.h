@@ -76,6 +76,28 @@ void VirtualDiscard(VHANDLE handle);
 DWORD VirtualCompact(DWORD size);  // always 0
 DWORD VirtualSize(VHANDLE handle);  // the block's size, 0 for a bad handle
 
+// A lock on a block of the library for the length of an operation,
+// unlocked at the end (the pattern of the guards in app/guards.h).
+class VirtualLocked {
+ public:
+  explicit VirtualLocked(VHANDLE h) : h_(h), p_(VirtualLock(h)) {}
+  ~VirtualLocked() {
+    if (p_) VirtualUnlock(h_);
+  }
+  VirtualLocked(const VirtualLocked&) = delete;
+  VirtualLocked& operator=(const VirtualLocked&) = delete;
+  explicit operator bool() const { return p_ != nullptr; }
+  LPSTR bytes() const { return p_; }
+  template <class T>
+  T* as() const {
+    return reinterpret_cast<T*>(p_);
+  }
+
+ private:
+  VHANDLE h_;
+  LPSTR p_;
+};
+
 // --- PAINTWP -------------------------------------------------------------------
 
 LRESULT PaintWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,13 +7,11 @@
 int StrBltIn(HDC hdc, int dx, int dy, int dw, int dhmax, int sx, int sy, int sw, int sh, int oy,
              double f) {
   if (bandHgt < 1) return 0;  // no picture
-  HDC mdc = CreateCompatibleDC(hdc);
-  HBITMAP hbm = 0, old = 0;
-  if (mdc) hbm = CreateBitmap(sw, bandHgt, (BYTE)imagePlanes, (BYTE)imagePixels, NULL);
-  if (hbm) old = SelectObject(mdc, hbm);
-  if (!old) {
-    if (hbm) DeleteObject(hbm);
-    if (mdc) DeleteDC(mdc);
+  MemoryDC mdc(hdc);
+  GdiObject<HBITMAP> hbm;
+  if (mdc) hbm.Reset(CreateBitmap(sw, bandHgt, (BYTE)imagePlanes, (BYTE)imagePixels, NULL));
+  Selection<HBITMAP> selected(mdc, hbm);
+  if (!selected) {
     LimnarOkError(IDS_NOIMAGEMEMORY, MB_ICONHAND);
     return 0;
   }
@@ -36,9 +34,6 @@ int StrBltIn(HDC hdc, int dx, int dy, int dw, int dhmax, int sx, int sy, int sw,
     t = oy + (int)floor((double)(band + 1) * bandHgt * f + 0.5);
     rows -= n;
   }
-  SelectObject(mdc, old);
-  DeleteObject(hbm);
-  DeleteDC(mdc);
   if (!result) LimnarOkError(IDS_NOTENOUGHMEM, MB_ICONHAND);
   return result;
 }

@@ -15,11 +15,9 @@ static BOOL MakeMask(HDC hdc) {
   }
   HDC hdcMask = mask.dc;
   PatBlt(hdcMask, 0, 0, sprayW, sprayH, BLACKNESS);
-  HGDIOBJ oldPen = SelectObject(hdcMask, GetStockObject(NULL_PEN));
-  HGDIOBJ oldMaskBrush = SelectObject(hdcMask, GetStockObject(DKGRAY_BRUSH));
+  Selection<HGDIOBJ> pen(hdcMask, GetStockObject(NULL_PEN));
+  Selection<HGDIOBJ> brush(hdcMask, GetStockObject(DKGRAY_BRUSH));
   Ellipse(hdcMask, 0, 0, sprayW, sprayH);
-  SelectObject(hdcMask, oldMaskBrush);
-  SelectObject(hdcMask, oldPen);
   return TRUE;
 }
 

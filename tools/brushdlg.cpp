@@ -10,18 +10,15 @@ static HWND ShapeButton(HWND hDlg, int shape) {
 }
 
 static void DrawFrame(HWND hBtn, int pen) {
-  HDC hdc = GetDC(hBtn);
+  WindowDC hdc(hBtn);
   if (!hdc) return;
   RECT rc;
   GetClientRect(hBtn, &rc);
-  HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(pen));
-  HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
+  Selection<HGDIOBJ> framePen(hdc, GetStockObject(pen));
+  Selection<HGDIOBJ> brush(hdc, GetStockObject(NULL_BRUSH));
   int oldRop = SetROP2(hdc, R2_COPYPEN);
   Rectangle(hdc, 1, 1, rc.right - 1, rc.bottom - 1);
   SetROP2(hdc, oldRop);
-  SelectObject(hdc, oldBrush);
-  SelectObject(hdc, oldPen);
-  ReleaseDC(hBtn, hdc);
 }
 
 static void Hilite(HWND hDlg, int shape) {
@@ -34,12 +31,12 @@ static void Hilite(HWND hDlg, int shape) {
 static void PaintShape(HWND hDlg, HWND hBtn, int shape) {
   if (shape == hiliteShape)
     SendMessage(hDlg, WM_COMMAND, IDC_SHAPEFIRST + shape, MAKELPARAM(WORD(hBtn), BN_HILITE));
-  HDC hdc = GetDC(hBtn);
+  WindowDC hdc(hBtn);
   if (!hdc) return;
   RECT rc;
   GetClientRect(hBtn, &rc);
   int w3 = rc.right / 3, h3 = rc.bottom / 3;
-  HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+  Selection<HGDIOBJ> brush(hdc, GetStockObject(BLACK_BRUSH));
   switch (shape) {
     case 0: Rectangle(hdc, w3, h3, 2 * w3, 2 * h3); break;
     case 1: Ellipse(hdc, w3, h3, 2 * w3, 2 * h3); break;
@@ -60,8 +57,6 @@ static void PaintShape(HWND hDlg, HWND hBtn, int shape) {
       LineTo(hdc, 2 * w3, 2 * h3);
       break;
   }
-  SelectObject(hdc, oldBrush);
-  ReleaseDC(hBtn, hdc);
 }
 
 static void ShapeCommand(HWND hDlg, int shape, HWND hBtn, int code) {

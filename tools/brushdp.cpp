@@ -225,12 +225,11 @@ void OutlineStroke(STROKE* s, const STROKETOOL* tool, int shape, HWND hwnd, UINT
 // --- The outline, for the erasers too --------------------------------------------
 
 void MoveOutline(HWND hwnd, POINT p, int shape) {
-  HDC hdc = GetDC(hwnd);
+  WindowDC hdc(hwnd);
   if (!hdc) return;
   XorCsr(hdc, csrPt.x, csrPt.y, shape);
   csrPt = p;
   XorCsr(hdc, csrPt.x, csrPt.y, shape);
-  ReleaseDC(hwnd, hdc);
 }
 
 void HideOutline(HDC hdc, HWND hwnd, int shape) {

@@ -24,31 +24,19 @@ void FreeMemBitmap(MEMBITMAP* m) {
   m->bm = m->old = HBITMAP();
 }
 
-BOOL MakeStepBitmaps(MEMBITMAP* pic, MEMBITMAP* mask, HDC hdc, int w, int h) {
-  *pic = MEMBITMAP();
-  *mask = MEMBITMAP();
-  if (MakeMemBitmap(pic, hdc, w, h, imagePlanes, imagePixels) &&
-      MakeMemBitmap(mask, hdc, w, h, 1, 1))
-    return TRUE;
-  FreeMemBitmap(pic);
-  FreeMemBitmap(mask);
-  return FALSE;
-}
-
 // The mask of the step from o to n over the box r of hdc: 1 exactly where a
 // pixel under the swept shape matches the foreground pattern.
-static void MatchMask(HDC hdc, MEMBITMAP* match, MEMBITMAP* shape, HBRUSH fore, const RECT* r,
-                      POINT o, POINT n) {
+static void MatchMask(HDC hdc, HDC match, HDC shape, HBRUSH fore, const RECT* r, POINT o, POINT n) {
   int w = r->right - r->left, h = r->bottom - r->top;
-  BitBlt(match->dc, 0, 0, w, h, hdc, r->left, r->top, SRCCOPY);
+  BitBlt(match, 0, 0, w, h, hdc, r->left, r->top, SRCCOPY);
   // The pattern as it lies on the window at the copy's place.
-  SetBrushOrg(match->dc, r->left & 7, r->top & 7);
-  HBRUSH oldBrush = SelectObject(match->dc, fore);
-  PatBlt(match->dc, 0, 0, w, h, ROP_PDXN);
-  SelectObject(match->dc, oldBrush);
-
-  SweepMask(shape->dc, r, o, n, boxW, boxH);
-  BitBlt(shape->dc, 0, 0, w, h, match->dc, 0, 0, SRCAND);
+  SetBrushOrg(match, r->left & 7, r->top & 7);
+  {
+    Selection<HBRUSH> brush(match, fore);
+    PatBlt(match, 0, 0, w, h, ROP_PDXN);
+  }
+  SweepMask(shape, r, o, n, boxW, boxH);
+  BitBlt(shape, 0, 0, w, h, match, 0, 0, SRCAND);
 }
 
 // One step from o to n on the stroke's DC; FALSE when a pattern brush
@@ -57,22 +45,18 @@ static BOOL EraseStep(HDC hdc, POINT o, POINT n) {
   RECT r;
   EraserBox(o, n, boxW, boxH, &r);
   int w = r.right - r.left, h = r.bottom - r.top;
-  MEMBITMAP match, shape;
-  if (!MakeStepBitmaps(&match, &shape, hdc, w, h)) return TRUE;  // silently nothing
-  HBRUSH fore = CREATECOMPATIBLEBWBRUSH(rgbColor[theForeg]);
-  HBRUSH back = fore ? CREATECOMPATIBLEBWBRUSH(rgbColor[theBackg]) : HBRUSH();
-  if (back) {
-    MatchMask(hdc, &match, &shape, fore, &r, o, n);
-    BitBlt(hdc, r.left, r.top, w, h, shape.dc, 0, 0, ROP_DSNA);
-    HBRUSH oldBrush = SelectObject(hdc, back);
-    BitBlt(hdc, r.left, r.top, w, h, shape.dc, 0, 0, ROP_DPSAO);
-    SelectObject(hdc, oldBrush);
-  }
-  FreeMemBitmap(&match);
-  FreeMemBitmap(&shape);
-  if (fore) DeleteObject(fore);
-  if (back) DeleteObject(back);
-  return back ? TRUE : FALSE;
+  MemBitmap match(hdc, w, h, imagePlanes, imagePixels);
+  MemBitmap shape(hdc, w, h, 1, 1);
+  if (!match || !shape) return TRUE;  // silently nothing
+  GdiObject<HBRUSH> fore(CREATECOMPATIBLEBWBRUSH(rgbColor[theForeg]));
+  if (!fore) return FALSE;
+  GdiObject<HBRUSH> back(CREATECOMPATIBLEBWBRUSH(rgbColor[theBackg]));
+  if (!back) return FALSE;
+  MatchMask(hdc, match, shape, fore, &r, o, n);
+  BitBlt(hdc, r.left, r.top, w, h, shape, 0, 0, ROP_DSNA);
+  Selection<HBRUSH> brush(hdc, back);
+  BitBlt(hdc, r.left, r.top, w, h, shape, 0, 0, ROP_DPSAO);
+  return TRUE;
 }
 
 static void StartStroke(HWND hwnd, POINT p, WPARAM wParam) {

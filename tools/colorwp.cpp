@@ -9,38 +9,23 @@
 // --- Patterns --------------------------------------------------------------------
 
 HBRUSH CREATECOMPATIBLEBWBRUSH(COLORREF rgb) {
-  HDC hdc = CreateCompatibleDC(imageDC);
-  HBITMAP hbm = CreateBitmap(8, 8, 1, 1, NULL);
-  HBRUSH solid = CreateSolidBrush(rgb);
-  HBRUSH pattern = 0;
-  if (hdc && hbm && solid) {
-    HBITMAP oldBitmap = SelectObject(hdc, hbm);
-    HBRUSH oldBrush = SelectObject(hdc, solid);
-    // The graphics layer's own halftone of the colour on a one-bit surface.
-    if (oldBitmap && oldBrush && PatBlt(hdc, 0, 0, 8, 8, PATCOPY)) pattern = CreatePatternBrush(hbm);
-    if (oldBrush) SelectObject(hdc, oldBrush);
-    if (oldBitmap) SelectObject(hdc, oldBitmap);
-  }
-  if (hdc) DeleteDC(hdc);
-  if (hbm) DeleteObject(hbm);
-  if (solid) DeleteObject(solid);
-  return pattern;
+  MemoryDC hdc(imageDC);
+  GdiObject<HBITMAP> hbm(CreateBitmap(8, 8, 1, 1, NULL));
+  GdiObject<HBRUSH> solid(CreateSolidBrush(rgb));
+  if (!hdc || !hbm || !solid) return HBRUSH();
+  Selection<HBITMAP> bitmap(hdc, hbm);
+  Selection<HBRUSH> brush(hdc, solid);
+  // The graphics layer's own halftone of the colour on a one-bit surface.
+  if (!bitmap || !brush || !PatBlt(hdc, 0, 0, 8, 8, PATCOPY)) return HBRUSH();
+  return CreatePatternBrush(hbm);
 }
 
 COLORREF GETNEARESTBWSOLID(COLORREF rgb) {
-  COLORREF result = (COLORREF)-1;
-  HDC hdc = CreateCompatibleDC(imageDC);
-  HBITMAP hbm = CreateBitmap(8, 8, 1, 1, NULL);
-  if (hdc && hbm) {
-    HBITMAP old = SelectObject(hdc, hbm);
-    if (old) {
-      result = GetNearestColor(hdc, rgb);
-      SelectObject(hdc, old);
-    }
-  }
-  if (hdc) DeleteDC(hdc);
-  if (hbm) DeleteObject(hbm);
-  return result;
+  MemoryDC hdc(imageDC);
+  GdiObject<HBITMAP> hbm(CreateBitmap(8, 8, 1, 1, NULL));
+  if (!hdc || !hbm) return (COLORREF)-1;
+  Selection<HBITMAP> bitmap(hdc, hbm);
+  return bitmap ? GetNearestColor(hdc, rgb) : (COLORREF)-1;
 }
 
 // --- Layout ------------------------------------------------------------------------
@@ -81,57 +66,51 @@ int ColorHit(int x, int y) {
 // A rectangle in the pattern of a palette entry, framed by the white pen
 // selected into hdc. FALSE when the brush cannot be made.
 static BOOL FillEntry(HDC hdc, const RECT* r, int entry) {
-  HBRUSH hbr = CREATECOMPATIBLEBWBRUSH(rgbColor[entry]);
+  GdiObject<HBRUSH> hbr(CREATECOMPATIBLEBWBRUSH(rgbColor[entry]));
   if (!hbr) return FALSE;
-  HBRUSH old = SelectObject(hdc, hbr);
+  Selection<HBRUSH> brush(hdc, hbr);
   Rectangle(hdc, r->left, r->top, r->right, r->bottom);
-  if (old) SelectObject(hdc, old);
-  DeleteObject(hbr);
   return TRUE;
 }
 
 // --- The window ------------------------------------------------------------------
 
+// The samples (the background one when asked) and, with entries, the 28
+// entries, framed in white. FALSE when a brush cannot be made.
+static BOOL FillCells(HDC hdc, BOOL background, BOOL entries) {
+  Selection<HPEN> pen(hdc, (HPEN)GetStockObject(WHITE_PEN));
+  RECT r;
+  if (background) {
+    BackSampleRect(&r);
+    if (!FillEntry(hdc, &r, theBackg)) return FALSE;
+  }
+  ForeSampleRect(&r);
+  if (!FillEntry(hdc, &r, theForeg)) return FALSE;
+  for (int i = 0; entries && i < NUMPALETTE; i++) {
+    EntryRect(i, &r);
+    if (!FillEntry(hdc, &r, i)) return FALSE;
+  }
+  return TRUE;
+}
+
 static void ColorPaint(HWND hwnd) {
-  HCURSOR oldCursor = SetCursor(LoadCursor(NULL, IDC_WAIT));
+  WaitCursor wait;
   PAINTSTRUCT ps;
   HDC hdc = BeginPaint(hwnd, &ps);
-  HPEN oldPen = SelectObject(hdc, (HPEN)GetStockObject(WHITE_PEN));
-  RECT r;
-  BackSampleRect(&r);
-  BOOL ok = FillEntry(hdc, &r, theBackg);
-  if (ok) {
-    ForeSampleRect(&r);
-    ok = FillEntry(hdc, &r, theForeg);
-  }
-  for (int i = 0; ok && i < NUMPALETTE; i++) {
-    EntryRect(i, &r);
-    ok = FillEntry(hdc, &r, i);
-  }
-  if (oldPen) SelectObject(hdc, oldPen);
+  BOOL ok = FillCells(hdc, TRUE, TRUE);
   EndPaint(hwnd, &ps);
   if (!ok) SimpleMessage(IDS_NOTOOLMEMORY, NULL, MB_ICONEXCLAMATION);
-  SetCursor(oldCursor);
 }
 
 // Draws the samples after a change: the background sample (when asked)
 // and the foreground sample over it. FALSE when a brush cannot be made.
 static BOOL DrawSamples(HWND hwnd, BOOL background) {
-  HDC hdc = GetDC(hwnd);
-  if (!hdc) return FALSE;
-  HPEN oldPen = SelectObject(hdc, (HPEN)GetStockObject(WHITE_PEN));
-  RECT r;
-  BOOL ok = TRUE;
-  if (background) {
-    BackSampleRect(&r);
-    ok = FillEntry(hdc, &r, theBackg);
+  BOOL ok;
+  {
+    WindowDC hdc(hwnd);
+    if (!hdc) return FALSE;
+    ok = FillCells(hdc, background, FALSE);
   }
-  if (ok) {
-    ForeSampleRect(&r);
-    ok = FillEntry(hdc, &r, theForeg);
-  }
-  if (oldPen) SelectObject(hdc, oldPen);
-  ReleaseDC(hwnd, hdc);
   if (!ok) SimpleMessage(IDS_NOTOOLMEMORY, NULL, MB_ICONEXCLAMATION);
   return ok;
 }

@@ -15,13 +15,11 @@ void EraserBox(POINT o, POINT n, int w, int h, RECT* r) {
 
 void SweepMask(HDC hdcMask, const RECT* r, POINT o, POINT n, int w, int h) {
   PatBlt(hdcMask, 0, 0, r->right - r->left, r->bottom - r->top, BLACKNESS);
-  HGDIOBJ oldPen = SelectObject(hdcMask, GetStockObject(NULL_PEN));
-  HGDIOBJ oldBrush = SelectObject(hdcMask, GetStockObject(WHITE_BRUSH));
+  Selection<HGDIOBJ> pen(hdcMask, GetStockObject(NULL_PEN));
+  Selection<HGDIOBJ> brush(hdcMask, GetStockObject(WHITE_BRUSH));
   SetWindowOrg(hdcMask, r->left + (w >> 1), r->top + (h >> 1));
   PolyTo(hdcMask, o, n, w, h);
   SetWindowOrg(hdcMask, 0, 0);
-  SelectObject(hdcMask, oldBrush);
-  SelectObject(hdcMask, oldPen);
 }
 
 static void StartStroke(HWND hwnd, POINT p, WPARAM wParam) {

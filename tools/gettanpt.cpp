@@ -5,26 +5,21 @@
 void GetTanPt(int w, int h, POINT* tan) {
   tan->x = w;
   tan->y = h;
-  HDC hdc = CreateCompatibleDC(HDC());
-  HBITMAP hbm = CreateBitmap(w, h, 1, 1, NULL);
-  HBITMAP old = hdc && hbm ? SelectObject(hdc, hbm) : HBITMAP();
-  if (old) {
-    PatBlt(hdc, 0, 0, w, h, BLACKNESS);
-    HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
-    Ellipse(hdc, 0, 0, w + 1, h + 1);  // with the DC's own white brush
-    SelectObject(hdc, oldPen);
-    for (int x = 0; x < w; x++)
-      if (GetPixel(hdc, x, 0) != RGB(0, 0, 0)) {
-        tan->x = x;
-        break;
-      }
-    for (int y = 0; y < h; y++)
-      if (GetPixel(hdc, 0, y) != RGB(0, 0, 0)) {
-        tan->y = y;
-        break;
-      }
-    SelectObject(hdc, old);
+  MemBitmap m(HDC(), w, h, 1, 1);
+  if (!m) return;
+  PatBlt(m, 0, 0, w, h, BLACKNESS);
+  {
+    Selection<HGDIOBJ> pen(m, GetStockObject(NULL_PEN));
+    Ellipse(m, 0, 0, w + 1, h + 1);  // with the DC's own white brush
   }
-  if (hdc) DeleteDC(hdc);
-  if (hbm) DeleteObject(hbm);
+  for (int x = 0; x < w; x++)
+    if (GetPixel(m, x, 0) != RGB(0, 0, 0)) {
+      tan->x = x;
+      break;
+    }
+  for (int y = 0; y < h; y++)
+    if (GetPixel(m, 0, y) != RGB(0, 0, 0)) {
+      tan->y = y;
+      break;
+    }
 }

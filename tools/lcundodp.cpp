@@ -17,9 +17,9 @@ static BOOL RestoreStep(HDC hdc, POINT o, POINT n) {
   SetRect(&view, -imageView.left, -imageView.top, imageWid - imageView.left,
           imageHgt - imageView.top);
   if (!IntersectRect(&part, &r, &view)) return TRUE;
-  MEMBITMAP pic, shape;
-  if (!MakeStepBitmaps(&pic, &shape, hdc, w, h)) return TRUE;  // silently nothing
-  HDC picDC = pic.dc, shapeDC = shape.dc;
+  MemBitmap picDC(hdc, w, h, imagePlanes, imagePixels);
+  MemBitmap shapeDC(hdc, w, h, 1, 1);
+  if (!picDC || !shapeDC) return TRUE;  // silently nothing
   SweepMask(shapeDC, &r, o, n, boxW, boxH);
 
   int px = part.left - r.left, py = part.top - r.top;
@@ -28,8 +28,6 @@ static BOOL RestoreStep(HDC hdc, POINT o, POINT n) {
   BitBlt(picDC, px, py, pw, ph, shapeDC, px, py, SRCAND);              // stored pixels in the shape
   BitBlt(hdc, part.left, part.top, pw, ph, shapeDC, px, py, ROP_DSNA);  // shape cleared
   BitBlt(hdc, part.left, part.top, pw, ph, picDC, px, py, SRCPAINT);    // and filled
-  FreeMemBitmap(&shape);
-  FreeMemBitmap(&pic);
   return TRUE;
 }
 

@@ -37,13 +37,11 @@ BOOL MaskPattern(HDC hdc, int x, int y, int w, int h, HDC hdcMask, int sx, int s
                  BOOL align) {
   DWORD oldOrg = 0;
   if (align) oldOrg = SetBrushOrg(hdc, imageView.left & 7, imageView.top & 7);
-  HBRUSH hbr = CREATECOMPATIBLEBWBRUSH(rgb);
+  GdiObject<HBRUSH> hbr(CREATECOMPATIBLEBWBRUSH(rgb));
   if (hbr) {
-    if (align) UnrealizeObject(hbr);
-    HBRUSH old = SelectObject(hdc, hbr);
+    if (align) UnrealizeObject(HBRUSH(hbr));
+    Selection<HBRUSH> brush(hdc, hbr);
     BitBlt(hdc, x, y, w, h, hdcMask, sx, sy, ROP_DPSAO);
-    SelectObject(hdc, old);
-    DeleteObject(hbr);
   }
   if (align) SetBrushOrg(hdc, LOWORD(oldOrg), HIWORD(oldOrg));
   return hbr ? TRUE : FALSE;

@@ -42,16 +42,13 @@ static void EndConstruction(HWND hwnd) {
 }
 
 static BOOL FillPolygon() {
-  HBRUSH hbr = CREATECOMPATIBLEBWBRUSH(rgbColor[theForeg]);
+  GdiObject<HBRUSH> hbr(CREATECOMPATIBLEBWBRUSH(rgbColor[theForeg]));
   if (!hbr) return FALSE;
-  HBRUSH oldBrush = SelectObject(hdcPoly, hbr);
-  HGDIOBJ oldPen = SelectObject(hdcPoly, GetStockObject(NULL_PEN));
+  Selection<HBRUSH> brush(hdcPoly, hbr);
+  Selection<HGDIOBJ> pen(hdcPoly, GetStockObject(NULL_PEN));
   int oldRop = SetROP2(hdcPoly, R2_COPYPEN);
   Polygon(hdcPoly, polyPts, numPts);
   SetROP2(hdcPoly, oldRop);
-  SelectObject(hdcPoly, oldPen);
-  SelectObject(hdcPoly, oldBrush);
-  DeleteObject(hbr);
   return TRUE;
 }
 

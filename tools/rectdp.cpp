@@ -46,16 +46,13 @@ static void EndDrag(SHAPEDRAG* drag, HWND hwnd) {
 // The interior in the foreground pattern. FALSE when the brush cannot be
 // made.
 static BOOL FillFigure(SHAPEDRAG* drag, const SHAPEFIGURE* fig) {
-  HBRUSH hbr = CREATECOMPATIBLEBWBRUSH(rgbColor[theForeg]);
+  GdiObject<HBRUSH> hbr(CREATECOMPATIBLEBWBRUSH(rgbColor[theForeg]));
   if (!hbr) return FALSE;
-  HBRUSH oldBrush = SelectObject(drag->hdc, hbr);
-  HGDIOBJ oldPen = SelectObject(drag->hdc, GetStockObject(NULL_PEN));
+  Selection<HBRUSH> brush(drag->hdc, hbr);
+  Selection<HGDIOBJ> pen(drag->hdc, GetStockObject(NULL_PEN));
   int oldRop = SetROP2(drag->hdc, R2_COPYPEN);
   fig->figure(drag->hdc, drag->a, drag->b);
   SetROP2(drag->hdc, oldRop);
-  SelectObject(drag->hdc, oldPen);
-  SelectObject(drag->hdc, oldBrush);
-  DeleteObject(hbr);
   return TRUE;
 }
 

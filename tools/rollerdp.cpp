@@ -17,41 +17,49 @@ static void FillMask(HDC hdc, HDC maskDC, int cw, int ch, POINT p, COLORREF colo
   PatBlt(maskDC, 0, 0, 1, ch + 2, BLACKNESS);
   PatBlt(maskDC, cw + 1, 0, 1, ch + 2, BLACKNESS);
   // The area around p goes to 0; XOR with the copy leaves just the area.
-  HGDIOBJ oldBrush = SelectObject(maskDC, GetStockObject(BLACK_BRUSH));
-  FloodFill(maskDC, p.x + 1, p.y + 1, black);
-  SelectObject(maskDC, oldBrush);
+  {
+    Selection<HGDIOBJ> brush(maskDC, GetStockObject(BLACK_BRUSH));
+    FloodFill(maskDC, p.x + 1, p.y + 1, black);
+  }
   BitBlt(maskDC, 1, 1, cw, ch, hdc, 0, 0, SRCINVERT);
 }
 
-static void Roll(HWND hwnd, POINT p) {
-  HCURSOR oldCursor = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
-  HDC hdc = GetDC(hwnd);
-  HDC maskDC = hdc ? CreateCompatibleDC(hdc) : HDC();
-  HBRUSH hbr = maskDC ? CREATECOMPATIBLEBWBRUSH(rgbColor[theForeg]) : HBRUSH();
+// The area around p in the foreground pattern. 0, or the message that says
+// what could not be made.
+static int RollOn(HWND hwnd, POINT p) {
+  WindowDC hdc(hwnd);
+  if (!hdc) return IDS_NODC;
+  MemoryDC maskDC(hdc);
+  if (!maskDC) return IDS_NODC;
+  GdiObject<HBRUSH> hbr(CREATECOMPATIBLEBWBRUSH(rgbColor[theForeg]));
+  if (!hbr) return IDS_NOBRUSH;
   RECT rc;
   GetClientRect(hwnd, &rc);
   int cw = rc.right - rc.left, ch = rc.bottom - rc.top;
-  HBITMAP hbm = hbr ? CreateBitmap(cw + 2, ch + 2, 1, 1, NULL) : HBITMAP();
-  HBITMAP oldBm = hbm ? SelectObject(maskDC, hbm) : HBITMAP();
-  int failure = !maskDC ? IDS_NODC : !hbr ? IDS_NOBRUSH : !oldBm ? IDS_NOTOOLMEMORY : 0;
+  GdiObject<HBITMAP> hbm(CreateBitmap(cw + 2, ch + 2, 1, 1, NULL));
+  Selection<HBITMAP> mask(maskDC, hbm);
+  if (!mask) return IDS_NOTOOLMEMORY;
 
-  COLORREF colour = failure ? CLR_INVALID : GetPixel(hdc, p.x, p.y);
-  if (colour != CLR_INVALID) {  // a point outside the view has no area
-    COLORREF oldBk = GetBkColor(hdc);
-    FillMask(hdc, maskDC, cw, ch, p, colour);
-    SetBkColor(hdc, white);  // the mask's 1s are white on the window
-    BitBlt(hdc, 0, 0, cw, ch, maskDC, 1, 1, ROP_DSNA);
-    HBRUSH oldBrush = SelectObject(hdc, hbr);
+  COLORREF colour = GetPixel(hdc, p.x, p.y);
+  if (colour == CLR_INVALID) return 0;  // a point outside the view has no area
+  COLORREF oldBk = GetBkColor(hdc);
+  FillMask(hdc, maskDC, cw, ch, p, colour);
+  SetBkColor(hdc, white);  // the mask's 1s are white on the window
+  BitBlt(hdc, 0, 0, cw, ch, maskDC, 1, 1, ROP_DSNA);
+  {
+    Selection<HBRUSH> brush(hdc, hbr);
     BitBlt(hdc, 0, 0, cw, ch, maskDC, 1, 1, ROP_DPSAO);
-    SelectObject(hdc, oldBrush);
-    SetBkColor(hdc, oldBk);
   }
-  if (oldBm) SelectObject(maskDC, oldBm);
-  if (hbm) DeleteObject(hbm);
-  if (hbr) DeleteObject(hbr);
-  if (maskDC) DeleteDC(maskDC);
-  if (hdc) ReleaseDC(hwnd, hdc);
-  SetCursor(oldCursor);
+  SetBkColor(hdc, oldBk);
+  return 0;
+}
+
+static void Roll(HWND hwnd, POINT p) {
+  int failure;
+  {
+    WaitCursor wait;
+    failure = RollOn(hwnd, p);
+  }
   if (failure) SimpleMessage(failure, NULL, MB_ICONEXCLAMATION);
 }
 

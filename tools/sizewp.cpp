@@ -28,11 +28,9 @@ static void DrawMarker(HDC hdc, int stockBrush) {
   int c = 2 * (int)floor(s + 0.5) / 3;
   if (c < 3) c = 3;
   POINT pts[3] = {{w >> 2, y}, {1, y - c}, {1, y + c}};
-  HPEN oldPen = SelectObject(hdc, (HPEN)GetStockObject(NULL_PEN));
-  HBRUSH oldBrush = SelectObject(hdc, (HBRUSH)GetStockObject(stockBrush));
+  Selection<HPEN> pen(hdc, (HPEN)GetStockObject(NULL_PEN));
+  Selection<HBRUSH> brush(hdc, (HBRUSH)GetStockObject(stockBrush));
   Polygon(hdc, pts, 3);
-  if (oldBrush) SelectObject(hdc, oldBrush);
-  if (oldPen) SelectObject(hdc, oldPen);
 }
 
 static void SizePaint(HWND hwnd) {
@@ -43,18 +41,18 @@ static void SizePaint(HWND hwnd) {
   int w = SizeWidth();
   int bottom = SIZE_TOP + (int)floor(10 * s);
 
-  HPEN oldPen = SelectObject(hdc, (HPEN)GetStockObject(BLACK_PEN));
-  HBRUSH oldBrush = SelectObject(hdc, (HBRUSH)GetStockObject(BLACK_BRUSH));
-  // Thin at the top, widest at the bottom.
-  POINT wedge[3] = {{w >> 1, SIZE_TOP}, {w >> 1, bottom}, {w - 3 > 1 ? w - 3 : 1, bottom}};
-  Polygon(hdc, wedge, 3);
-  for (int i = 0; i <= 10; i++) {
-    int y = SIZE_TOP + (int)floor(i * s);
-    MoveTo(hdc, w >> 1, y);
-    LineTo(hdc, i % 2 == 0 ? w >> 2 : w / 3, y);
+  {
+    Selection<HPEN> pen(hdc, (HPEN)GetStockObject(BLACK_PEN));
+    Selection<HBRUSH> brush(hdc, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    // Thin at the top, widest at the bottom.
+    POINT wedge[3] = {{w >> 1, SIZE_TOP}, {w >> 1, bottom}, {w - 3 > 1 ? w - 3 : 1, bottom}};
+    Polygon(hdc, wedge, 3);
+    for (int i = 0; i <= 10; i++) {
+      int y = SIZE_TOP + (int)floor(i * s);
+      MoveTo(hdc, w >> 1, y);
+      LineTo(hdc, i % 2 == 0 ? w >> 2 : w / 3, y);
+    }
   }
-  if (oldBrush) SelectObject(hdc, oldBrush);
-  if (oldPen) SelectObject(hdc, oldPen);
   DrawMarker(hdc, BLACK_BRUSH);
   EndPaint(hwnd, &ps);
 }
@@ -71,12 +69,11 @@ static void ChooseSize(HWND hwnd, int y) {
   if (sizeStep <= 0) sizeStep = SizeStep();
   int size = SizeHit(y);
   if (size == theSize) return;
-  HDC hdc = GetDC(hwnd);
-  if (hdc) DrawMarker(hdc, WHITE_BRUSH);
-  theSize = size;
-  if (hdc) {
-    DrawMarker(hdc, BLACK_BRUSH);
-    ReleaseDC(hwnd, hdc);
+  {
+    WindowDC hdc(hwnd);
+    if (hdc) DrawMarker(hdc, WHITE_BRUSH);
+    theSize = size;
+    if (hdc) DrawMarker(hdc, BLACK_BRUSH);
   }
   // The outline is rebuilt at the new size when the mouse next enters the
   // paint window, unless a gesture there holds the mouse.

@@ -212,19 +212,35 @@ void EraserBox(POINT o, POINT n, int w, int h, RECT* r);
 // The mask of that step over its box r: the hexagon the box sweeps, white
 // on black, in a one-bit DC whose top left is r's.
 void SweepMask(HDC hdcMask, const RECT* r, POINT o, POINT n, int w, int h);
-// A bitmap selected into a memory DC compatible with hdc, for the steps of
-// the erasers and the airbrush's mask. MakeMemBitmap gives FALSE when
-// either cannot be made; FreeMemBitmap releases whatever was made.
+// A bitmap selected into a memory DC compatible with hdc, kept from one
+// message to another (the airbrush's mask for a stroke). MakeMemBitmap
+// gives FALSE when either cannot be made; FreeMemBitmap releases whatever
+// was made.
 typedef struct tagMEMBITMAP {
   HDC dc;
   HBITMAP bm, old;
 } MEMBITMAP;
 BOOL MakeMemBitmap(MEMBITMAP* m, HDC hdc, int w, int h, int planes, int bits);
 void FreeMemBitmap(MEMBITMAP* m);
-// The two of an eraser step: w x h in the picture's format and a one-bit
-// mask of the same size. FALSE, with both released, when either cannot be
-// made.
-BOOL MakeStepBitmaps(MEMBITMAP* pic, MEMBITMAP* mask, HDC hdc, int w, int h);
+
+// The same for the length of one operation (a step of an eraser): released
+// at its end. Tested like a DC: false when either could not be made.
+class MemBitmap {
+ public:
+  MemBitmap(HDC compatible, int w, int h, int planes, int bits)
+      : dc_(compatible),
+        bm_(dc_ ? CreateBitmap(w, h, (BYTE)planes, (BYTE)bits, NULL) : HBITMAP()),
+        selected_(dc_, bm_) {}
+  MemBitmap(const MemBitmap&) = delete;
+  MemBitmap& operator=(const MemBitmap&) = delete;
+  operator HDC() const { return dc_; }
+  explicit operator bool() const { return bool(selected_); }
+
+ private:
+  MemoryDC dc_;
+  GdiObject<HBITMAP> bm_;
+  Selection<HBITMAP> selected_;
+};
 
 // ROLLERDP: the paint roller, filling the visible area of like pixels.
 LRESULT RollerDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

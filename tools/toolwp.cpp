@@ -53,17 +53,15 @@ void xToolPaint(const PAINTSTRUCT FAR* ps) {
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     SetROP2(hdc, R2_COPYPEN);
     PatBlt(hdc, rc.left, rc.top, w, h, BLACKNESS);
-    HDC mdc = CreateCompatibleDC(hdc);
+    MemoryDC mdc(hdc);
     BITMAP bm;
     if (mdc && GetObject(hToolbox, sizeof(bm), &bm)) {
-      HBITMAP old = SelectObject(mdc, hToolbox);
-      if (old) {
+      Selection<HBITMAP> toolbox(mdc, hToolbox);
+      if (toolbox) {
         SetStretchBltMode(hdc, COLORONCOLOR);
         StretchBlt(hdc, rc.left, rc.top, w, h, mdc, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
-        SelectObject(mdc, old);
       }
     }
-    if (mdc) DeleteDC(mdc);
   }
   InvertButton(hdc, theTool);
 }
@@ -79,12 +77,11 @@ static void SelectTool(HWND hwnd, int index) {
   HWND hParent = limnarWnd[PARENTWND];
   EnableMenuItem(GetMenu(hParent), 6, MF_BYPOSITION | (index <= 1 ? MF_ENABLED : MF_GRAYED));
   DrawMenuBar(hParent);
-  HDC hdc = GetDC(hwnd);
-  if (hdc) InvertButton(hdc, theTool);
-  theTool = index;
-  if (hdc) {
-    InvertButton(hdc, theTool);
-    ReleaseDC(hwnd, hdc);
+  {
+    WindowDC hdc(hwnd);
+    if (hdc) InvertButton(hdc, theTool);
+    theTool = index;
+    if (hdc) InvertButton(hdc, theTool);
   }
   cursTool = inMagnify && index == 7 ? 19 : index;
   DrawCursor = szLnCursor(cursTool);
@@ -151,11 +148,10 @@ LRESULT ToolWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ToolHelp(int topic) {
-#if __has_include("help/help.h")
-  HELPBOX(limnarWnd[PARENTWND], topic);
-#else
-  (void)topic;  // the program has no help yet
-#endif
+  // The help part is not built yet (its commands are grayed, see
+  // builtCommands in app/menucmd.cpp): the click shows nothing. The help
+  // part makes this HELPBOX(limnarWnd[PARENTWND], topic).
+  (void)topic;
 }
 
 // --- Shared by the draw procedures ---------------------------------------------------
@@ -179,13 +175,11 @@ void SpraySize(int* w, int* h) {
 }
 
 BOOL MaskPaint(HDC hdc, int x, int y, int w, int h, HDC hdcMask, int sx, int sy, COLORREF rgb) {
-  HBRUSH hbr = CREATECOMPATIBLEBWBRUSH(rgb);
+  GdiObject<HBRUSH> hbr(CREATECOMPATIBLEBWBRUSH(rgb));
   if (!hbr) return FALSE;
-  HBRUSH old = SelectObject(hdc, hbr);
+  Selection<HBRUSH> brush(hdc, hbr);
   BitBlt(hdc, x, y, w, h, hdcMask, sx, sy, ROP_DSNA);   // the masked pixels become 0
   BitBlt(hdc, x, y, w, h, hdcMask, sx, sy, ROP_DPSAO);  // and take the pattern's
-  if (old) SelectObject(hdc, old);
-  DeleteObject(hbr);
   return TRUE;
 }
 

@@ -1,12 +1,18 @@
-// Picture files against libtiff, each measured in the same run as its
-// reference (the "ratio" counters, ours / theirs):
+// Picture files, each measured in the same run as its reference (the
+// "ratio" counters, ours / theirs):
 //  - the whole program, headless through the script runner, opening a
 //    20000 x 15000 PackBits TIFF and saving it as LMR, against libtiff's
 //    tiffcp recompressing the same file with PackBits;
+//  - saving a 20000 x 15000 picture as LMR, TIFF and bitmap file, in the
+//    running program, against writing a file of the same size straight to
+//    the disk (and against doing that durably: flushed, renamed, the
+//    directory flushed);
 //  - our LZW decoder against libtiff's on the same strips.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +21,7 @@
 #include <vector>
 
 #include "limnar.h"
+#include "platform/task.h"
 
 namespace {
 
@@ -119,6 +126,104 @@ void BM_OpenTiffSaveLmrAgainstTiffcp(benchmark::State& state) {
   state.counters["ratio"] = ours / theirs;
 }
 BENCHMARK(BM_OpenTiffSaveLmrAgainstTiffcp)->Iterations(3)->Unit(benchmark::kSecond);
+
+// --- Saving ---------------------------------------------------------------------------
+
+// The program, started headless in this process, with a 20000 x 15000
+// picture of text lines.
+bool StartWithBigPicture() {
+  static bool started = [] {
+    Box();
+    HINSTANCE h = platform::CurrentTask()->hInstance;
+    hInst = h;
+    if (!WndInit(h)) return false;
+    SetConf();
+    if (!WndInitGlob(h, (LPSTR) "", SW_SHOWNORMAL)) return false;
+    const int w = 20000, h16 = 15000, rows = 64;
+    if (!AllocImg(w, h16, 1, 1, 1)) return false;
+    HDC dc = CreateCompatibleDC(HDC());
+    HBITMAP bm = CreateBitmap(w, rows, 1, 1, NULL);
+    HBITMAP old = SelectObject(dc, bm);
+    BITMAP info;
+    GetObject(bm, sizeof info, &info);
+    std::vector<uint8_t> bits(size_t(info.bmWidthBytes) * rows), row(w / 8);
+    for (int y = 0; y < h16; y += rows) {
+      for (int i = 0; i < rows; i++) {
+        TextRow(uint32_t(y + i), row);
+        std::copy(row.begin(), row.end(), bits.begin() + long(i) * info.bmWidthBytes);
+      }
+      SetBitmapBits(bm, DWORD(bits.size()), bits.data());
+      PageOut(0, y, w, std::min(rows, h16 - y), dc, 0, 0);
+    }
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
+    return true;
+  }();
+  return started;
+}
+
+// Writes n bytes in blocks of the program's stream buffer; durably: the
+// file flushed, renamed over the target, the directory flushed.
+bool RawWrite(const std::string& path, uint64_t n, bool durable) {
+  std::string temp = path + ".tmp";
+  int fd = open((durable ? temp : path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  std::vector<char> block(16384, 0x55);
+  for (uint64_t done = 0; done < n;) {
+    size_t k = size_t(std::min<uint64_t>(block.size(), n - done));
+    if (write(fd, block.data(), k) != ssize_t(k)) return false;
+    done += k;
+  }
+  if (durable && fsync(fd) != 0) return false;
+  if (close(fd) != 0) return false;
+  if (!durable) return true;
+  if (rename(temp.c_str(), path.c_str()) != 0) return false;
+  int dir = open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool ok = dir >= 0 && fsync(dir) == 0;
+  if (dir >= 0) close(dir);
+  return ok;
+}
+
+// Arg: 0 LMR, 1 TIFF (PackBits), 2 bitmap file. Each save replaces the
+// file of the one before, as a Save does.
+void BM_SavePictureAgainstRawWrite(benchmark::State& state) {
+  if (!StartWithBigPicture()) {
+    state.SkipWithError("no picture");
+    return;
+  }
+  static const char* names[] = {"saved.lmr", "saved.tif", "saved.bmp"};
+  int kind = int(state.range(0));
+  std::string path = Box().File(names[kind]);
+  std::string raw = Box().File("raw.bin");
+  HWND hwnd = limnarWnd[PARENTWND];
+  double ours = 0, plain = 0, durable = 0;
+  for (auto _ : state) {
+    lstrcpy(fileName, path.c_str());
+    wFileType = kind == 1 ? 1 : kind == 2 ? 3 : 0;
+    auto t0 = Clock::now();
+    int saved = kind == 0   ? SaveImg(hwnd, 0, 0, imageWid, imageHgt, imageByteWid)
+                : kind == 1 ? SaveTiff(hwnd, 0, 0, imageWid, imageHgt)
+                            : SaveBitmapFile(hwnd, 0, 0, imageWid, imageHgt, imageByteWid);
+    ours += Seconds(t0);
+    if (saved != 1) state.SkipWithError("the save failed");
+    uint64_t size = fs::file_size(path);
+    t0 = Clock::now();
+    if (!RawWrite(raw, size, false)) state.SkipWithError("the raw write failed");
+    plain += Seconds(t0);
+    t0 = Clock::now();
+    if (!RawWrite(raw, size, true)) state.SkipWithError("the durable raw write failed");
+    durable += Seconds(t0);
+    state.counters["MB"] = double(size) / 1e6;
+  }
+  double n = double(state.iterations());
+  state.counters["ours_s"] = ours / n;
+  state.counters["raw_s"] = plain / n;
+  state.counters["durable_raw_s"] = durable / n;
+  state.counters["ratio"] = ours / plain;
+  state.counters["ratio_durable"] = ours / durable;
+}
+BENCHMARK(BM_SavePictureAgainstRawWrite)->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kSecond);
 
 // --- LZW ----------------------------------------------------------------------------
 

@@ -3,6 +3,11 @@
 //    global budget, against writing and reading the same bytes in 16 KB
 //    pieces to a plain file through the same file layer (the "ratio"
 //    counter: paging time over plain-file time; the goal is at most 2);
+//  - the same paging with the expanded-memory manager on (blocks of just
+//    below 16 KB, which live in its pages while they fit and go to the
+//    swap file from there), against the same blocks paged through global
+//    memory alone in the same iteration (the "ratio" counter: expanded
+//    memory's time over global memory's);
 //  - a lock/unlock pair of a resident block, against GlobalLock and
 //    GlobalUnlock of a global block;
 //  - a reopen of a swap file through OpenFile, against a host open/close.
@@ -40,8 +45,9 @@ class Sandbox {
     std::string pattern = (fs::temp_directory_path() / "klvbench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     root_ = pattern;
+    // The expanded-memory store (when a manager runs) may use 8 MB.
     std::ofstream(root_ / "WIN.INI") << "[KLVLIB]\r\nlntemp=" << *platform::HostToDos(root_.string())
-                                     << "\r\n";
+                                     << "\r\nMaxEMS=8192\r\n";
     // A settings file changed a moment ago is read again at every look (its
     // time stamp cannot be trusted yet); a running system's is older.
     fs::last_write_time(root_ / "WIN.INI", fs::file_time_type::clock::now() - std::chrono::hours(1));
@@ -59,13 +65,14 @@ class Sandbox {
 
 struct Pager {
   short client = -1;
+  DWORD size;
   std::vector<VHANDLE> blocks;
 
-  Pager() {
+  explicit Pager(DWORD blockBytes = kBlockBytes) : size(blockBytes) {
     client = KLVVIRTUALINIT(0x4242);
     if (client < 0) std::abort();
     for (int i = 0; i < kBlocks; ++i) {
-      VHANDLE h = KLVVIRTUALALLOC(client, 0, kBlockBytes);
+      VHANDLE h = KLVVIRTUALALLOC(client, 0, size);
       if (h <= 0) std::abort();
       blocks.push_back(h);
     }
@@ -78,13 +85,13 @@ struct Pager {
     for (VHANDLE h : blocks) {
       LPSTR p = KLVVIRTUALLOCK(client, h);
       if (!p) std::abort();
-      std::memset(p, stamp, kBlockBytes);
+      std::memset(p, stamp, size);
       KLVVIRTUALDIRTY(client, h, 1);
       KLVVIRTUALUNLOCK(client, h);
     }
     for (VHANDLE h : blocks) {
       LPSTR p = KLVVIRTUALLOCK(client, h);
-      if (!p || p[kBlockBytes - 1] != stamp) std::abort();
+      if (!p || p[size - 1] != stamp) std::abort();
       KLVVIRTUALUNLOCK(client, h);
     }
   }
@@ -133,6 +140,34 @@ void BM_PagingAgainstPlainFile(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * 2 * kBlocks * kBlockBytes);
 }
 BENCHMARK(BM_PagingAgainstPlainFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One timed cycle of a fresh library, after a first cycle that gives every
+// block a place; with pages, the manager has as many bytes as the budget.
+double TimedCycle(int emsPages) {
+  platform::debug::SetExpandedMemory(emsPages);
+  Pager pager(kBlockBytes - 2);  // pages take blocks below 16 KB
+  if (emsPages && !(GetWinFlags() & WF_SMALLFRAME)) std::abort();
+  pager.Cycle(1);
+  auto t0 = Clock::now();
+  pager.Cycle(2);
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void BM_ExpandedMemoryAgainstPaging(benchmark::State& state) {
+  Sandbox box;
+  platform::debug::SetGlobalBudget(kBudget);
+  double global = 0, ems = 0;
+  for (auto _ : state) {
+    global += TimedCycle(0);
+    ems += TimedCycle(int(kBudget / 16384));
+  }
+  platform::debug::SetExpandedMemory(0);
+  platform::debug::SetGlobalBudget(0);
+  state.counters["global_ms"] = benchmark::Counter(global * 1e3 / double(state.iterations()));
+  state.counters["ems_ms"] = benchmark::Counter(ems * 1e3 / double(state.iterations()));
+  state.counters["ratio"] = ems / global;
+}
+BENCHMARK(BM_ExpandedMemoryAgainstPaging)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_LockUnlockResident(benchmark::State& state) {
   Sandbox box;

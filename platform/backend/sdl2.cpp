@@ -1,5 +1,7 @@
-#include "backend/sdl2.h"
-
+// The sdl2 backend: one host window that shows the desktop at an integer
+// scale; the host's keyboard, mouse, clipboard and sound become the
+// system's. Its event pump runs on the main thread and takes the baton
+// only while it hands an event over or fetches a frame.
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,12 +13,8 @@
 
 #include "backend/sdl2_beep.h"
 #include "backend/sdl2_clipboard.h"
-#include "kernel/cp1252.h"
+#include "platform/backends.h"
 #include "user.h"
-#include "user/compose.h"
-#include "user/input.h"
-#include "user/internal.h"
-#include "user/queue.h"
 
 namespace platform::backend {
 namespace {
@@ -68,38 +66,71 @@ WORD VirtualKey(SDL_Keycode k) {
   return 0;
 }
 
-int ChooseScale(const ProgramOptions& o) {
-  if (o.scale > 0) return o.scale;
+// The system's button for an SDL button, or -1.
+int ButtonOf(Uint8 sdlButton) {
+  int b = sdlButton == SDL_BUTTON_LEFT ? 0 : sdlButton == SDL_BUTTON_RIGHT ? 1 : sdlButton == SDL_BUTTON_MIDDLE ? 2 : -1;
+  if (b >= 0 && b < 2 && GetSystemMetrics(SM_SWAPBUTTON)) b = 1 - b;
+  return b;
+}
+
+class Sdl2 : public Backend {
+ public:
+  explicit Sdl2(const ProgramOptions& o) : options_(o) {}
+
+  void Beep(WORD type) override { SoundBeep(type); }
+  void ClipboardText(const std::string& hostText) override { ClipboardFromProgram(hostText); }
+  void PointerWarped(POINT p) override {
+    std::lock_guard<std::mutex> l(warpMutex_);
+    warp_ = p;
+  }
+  int Run(Task* program) override;
+
+ private:
+  bool Open();
+  void Close();
+  int ChooseScale() const;
+
+  // One handler for each kind of host event; each takes the baton itself.
+  void Dispatch(const SDL_Event& e);
+  void OnQuit();
+  void OnMouseMotion(const SDL_MouseMotionEvent& e);
+  void OnButton(const SDL_MouseButtonEvent& e);
+  void OnWheel(const SDL_MouseWheelEvent& e);
+  void OnKey(const SDL_KeyboardEvent& e);
+  void OnText(const SDL_TextInputEvent& e);
+  void OnWindowEvent(const SDL_WindowEvent& e);
+
+  // A turn of the pump after the events: the frame and the title fetched
+  // from the system, the pointer's jump, the clipboard, the frame shown.
+  // False once the program has ended.
+  bool Turn();
+  void Present();
+
+  const ProgramOptions options_;
+  Task* program_ = nullptr;
+  std::string programName_;
+  int scale_ = 1;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  Surface frame_;
+  std::string title_;
+  bool dirty_ = true;          // the frame must be shown again
+  bool hostClipboard_ = true;  // the host's text is there for the program from the start
+  std::mutex warpMutex_;       // warp_ is set on the tasks' threads
+  std::optional<POINT> warp_;
+};
+
+int Sdl2::ChooseScale() const {
+  if (options_.scale > 0) return options_.scale;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   // Room for the host's own window frame.
   int w = usable.w - 16, h = usable.h - 48;
-  return std::max(1, std::min(w / o.width, h / o.height));
+  return std::max(1, std::min(w / options_.width, h / options_.height));
 }
 
-// The host window's title follows the active window's.
-std::string ActiveTitle() {
-  user::Window* w = user::Win(user::State().active);
-  while (w && w->owner) w = user::Win(w->owner);
-  return w ? kernel::AnsiToUtf8(w->text) : std::string();
-}
-
-void CloseProgram(Task* program) {
-  // The host window's close box closes the program's main window.
-  for (HWND h : user::Desktop()->children) {
-    user::Window* w = user::Win(h);
-    if (w && w->task == program && !w->owner && (w->style & WS_VISIBLE) && (w->style & WS_SYSMENU)) {
-      user::PostTo(w, WM_SYSCOMMAND, SC_CLOSE, 0);
-      return;
-    }
-  }
-  user::QueueOf(program).quit = true;
-  BatonNotify();
-}
-
-}  // namespace
-
-bool RunSdl2(const ProgramOptions& o, Task* program) {
+bool Sdl2::Open() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
     return false;
@@ -107,162 +138,177 @@ bool RunSdl2(const ProgramOptions& o, Task* program) {
   // Without a display SDL falls back to drawing nowhere; a program nobody
   // can see would run on for ever. Only asked for by name is that wanted.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy")) &&
-      !getenv("SDL_VIDEODRIVER")) {
+  if (driver && (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy")) && !getenv("SDL_VIDEODRIVER")) {
     fprintf(stderr, "cannot open a window: there is no display (DISPLAY is not set); "
                     "use --headless to run without one\n");
     SDL_Quit();
     return false;
   }
-  int scale = ChooseScale(o);
+  scale_ = ChooseScale();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // Until a window of the program is active, the host window bears the
   // program file's name.
-  const std::string programName = std::filesystem::path(o.modulePath).filename().string();
-  SDL_Window* win = SDL_CreateWindow(programName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     o.width * scale, o.height * scale, 0);
-  if (!win) {
+  programName_ = std::filesystem::path(options_.modulePath).filename().string();
+  window_ = SDL_CreateWindow(programName_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.width * scale_, options_.height * scale_, 0);
+  if (!window_) {
     fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
     SDL_Quit();
     return false;
   }
-  SDL_Renderer* ren = SDL_CreateRenderer(win, -1, 0);
-  if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-  SDL_Texture* tex = ren ? SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                             o.width, o.height)
-                         : nullptr;
-  if (!tex) {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_)
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 options_.width, options_.height);
+  if (!texture_) {
     fprintf(stderr, "cannot draw in the window: %s\n", SDL_GetError());
-    if (ren) SDL_DestroyRenderer(ren);
-    SDL_DestroyWindow(win);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
     SDL_Quit();
     return false;
   }
   // The platform draws the pointer itself.
   SDL_ShowCursor(SDL_DISABLE);
+  return true;
+}
 
-  std::mutex warpMutex;
-  std::optional<POINT> warp;
-  StartBeeps();
-  StartClipboard();
-  // The host's text is there for the program from the start.
-  bool hostClipboard = true;
-  {
-    BatonGuard g;
-    user::SetPointerWarpHook([&](POINT p) {
-      std::lock_guard<std::mutex> l(warpMutex);
-      warp = p;
-    });
-  }
-  Surface frame;
-  std::string title;
-  bool dirty = true;
-  for (;;) {
-    SDL_Event e;
-    bool got = SDL_WaitEventTimeout(&e, 10);
-    while (got) {
-      switch (e.type) {
-        case SDL_QUIT: {
-          BatonGuard g;
-          CloseProgram(program);
-          break;
-        }
-        case SDL_MOUSEMOTION: {
-          BatonGuard g;
-          user::InjectMouseMove(e.motion.x / scale, e.motion.y / scale);
-          break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-          int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                  : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
-          if (b < 0) break;
-          if (user::MouseButtonsSwapped() && b < 2) b = 1 - b;
-          BatonGuard g;
-          user::InjectMouseMove(e.button.x / scale, e.button.y / scale);
-          user::InjectButton(b, e.type == SDL_MOUSEBUTTONDOWN);
-          break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-          WORD vk = VirtualKey(e.key.keysym.sym);
-          if (!vk) break;
-          BatonGuard g;
-          // Losing the keyboard (Alt+Tab on the host), the window hears its
-          // held keys let go: no Alt tap, that would select the menu bar.
-          if (e.type == SDL_KEYUP && !SDL_GetKeyboardFocus()) user::ForgetAltTap();
-          user::InjectKey(vk, e.type == SDL_KEYDOWN);
-          break;
-        }
-        case SDL_TEXTINPUT: {
-          // Letters, digits and the US punctuation come from their keys;
-          // other characters (accented letters) arrive as text.
-          std::string t = e.text.text;
-          bool ascii = std::all_of(t.begin(), t.end(), [](char c) { return (unsigned char)c < 0x80; });
-          if (ascii) break;
-          if (auto a = kernel::Utf8ToAnsi(t)) {
-            BatonGuard g;
-            for (char c : *a) user::InjectChar(BYTE(c));
-          }
-          break;
-        }
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_EXPOSED) dirty = true;
-          // Coming back from another program of the host, whose copying
-          // may not have been announced.
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) hostClipboard = true;
-          break;
-        case SDL_CLIPBOARDUPDATE:
-          hostClipboard = true;
-          break;
-      }
-      got = SDL_PollEvent(&e);
-    }
-    bool finished;
-    std::optional<POINT> pendingWarp;
-    {
-      BatonGuard g;
-      BatonNotify();  // waits on the message clock look again
-      finished = program->finished;
-      if (!finished && (dirty || user::ScreenChanged())) {
-        user::ComposeScreen(frame, true);
-        dirty = true;
-      }
-      std::string t = ActiveTitle();
-      if (t != title) {
-        title = t;
-        SDL_SetWindowTitle(win, title.empty() ? programName.c_str() : title.c_str());
-      }
-    }
-    {
-      std::lock_guard<std::mutex> l(warpMutex);
-      pendingWarp = warp;
-      warp.reset();
-    }
-    if (pendingWarp)
-      SDL_WarpMouseInWindow(win, pendingWarp->x * scale + scale / 2, pendingWarp->y * scale + scale / 2);
-    if (finished) break;
-    SyncClipboard(hostClipboard);
-    hostClipboard = false;
-    if (dirty && frame.width > 0) {
-      SDL_UpdateTexture(tex, nullptr, frame.bits.data(), frame.stride);
-      SDL_RenderClear(ren);
-      SDL_RenderCopy(ren, tex, nullptr, nullptr);
-      SDL_RenderPresent(ren);
-      dirty = false;
-    }
-  }
-  {
-    BatonGuard g;
-    user::SetPointerWarpHook(nullptr);
-  }
+void Sdl2::Close() {
   StopClipboard();
   StopBeeps();
-  SDL_DestroyTexture(tex);
-  SDL_DestroyRenderer(ren);
-  SDL_DestroyWindow(win);
+  SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
   SDL_Quit();
+}
+
+int Sdl2::Run(Task* program) {
+  program_ = program;
+  if (!Open()) return 1;
+  StartClipboard();
+  for (;;) {
+    SDL_Event e;
+    for (bool got = SDL_WaitEventTimeout(&e, 10); got; got = SDL_PollEvent(&e)) Dispatch(e);
+    if (!Turn()) break;
+  }
+  Close();
+  return 0;
+}
+
+// --- Events ------------------------------------------------------------------------
+
+void Sdl2::Dispatch(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: OnQuit(); break;
+    case SDL_MOUSEMOTION: OnMouseMotion(e.motion); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: OnButton(e.button); break;
+    case SDL_MOUSEWHEEL: OnWheel(e.wheel); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: OnKey(e.key); break;
+    case SDL_TEXTINPUT: OnText(e.text); break;
+    case SDL_WINDOWEVENT: OnWindowEvent(e.window); break;
+    case SDL_CLIPBOARDUPDATE: hostClipboard_ = true; break;
+  }
+}
+
+void Sdl2::OnQuit() {
+  BatonGuard g;
+  RequestClose(program_);
+}
+
+void Sdl2::OnMouseMotion(const SDL_MouseMotionEvent& e) {
+  BatonGuard g;
+  InjectMouseMove(e.x / scale_, e.y / scale_);
+}
+
+void Sdl2::OnButton(const SDL_MouseButtonEvent& e) {
+  BatonGuard g;
+  int b = ButtonOf(e.button);
+  if (b < 0) return;
+  InjectMouseMove(e.x / scale_, e.y / scale_);
+  InjectButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+}
+
+void Sdl2::OnWheel(const SDL_MouseWheelEvent& e) {
+  const int flip = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+  BatonGuard g;
+  InjectMouseMove(e.mouseX / scale_, e.mouseY / scale_);
+  // Away from the user is up; a wheel tilted right scrolls right.
+  InjectWheel(e.y * flip, false);
+  InjectWheel(-e.x * flip, true);
+}
+
+void Sdl2::OnKey(const SDL_KeyboardEvent& e) {
+  WORD vk = VirtualKey(e.keysym.sym);
+  if (!vk) return;
+  BatonGuard g;
+  // Losing the keyboard (Alt+Tab on the host), the window hears its held
+  // keys let go: no Alt tap, that would select the menu bar.
+  if (e.type == SDL_KEYUP && !SDL_GetKeyboardFocus()) KeyboardLost();
+  InjectKey(vk, e.type == SDL_KEYDOWN);
+}
+
+void Sdl2::OnText(const SDL_TextInputEvent& e) {
+  // Letters, digits and the US punctuation come from their keys; other
+  // characters (accented letters) arrive as text.
+  std::string t = e.text;
+  if (std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return;
+  BatonGuard g;
+  InjectText(t);
+}
+
+void Sdl2::OnWindowEvent(const SDL_WindowEvent& e) {
+  if (e.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
+  // Coming back from another program of the host, whose copying may not
+  // have been announced.
+  if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) hostClipboard_ = true;
+}
+
+// --- Frames ------------------------------------------------------------------------
+
+bool Sdl2::Turn() {
+  bool finished;
+  {
+    BatonGuard g;
+    BatonNotify();  // waits on the message clock look again
+    finished = program_->finished;
+    if (!finished && (dirty_ || ScreenChanged())) {
+      ComposeScreen(frame_, true);
+      dirty_ = true;
+    }
+    std::string t = ActiveTitle();
+    if (t != title_) {
+      title_ = t;
+      SDL_SetWindowTitle(window_, title_.empty() ? programName_.c_str() : title_.c_str());
+    }
+  }
+  std::optional<POINT> warp;
+  {
+    std::lock_guard<std::mutex> l(warpMutex_);
+    warp.swap(warp_);
+  }
+  if (warp) SDL_WarpMouseInWindow(window_, warp->x * scale_ + scale_ / 2, warp->y * scale_ + scale_ / 2);
+  if (finished) return false;
+  SyncClipboard(hostClipboard_);
+  hostClipboard_ = false;
+  Present();
   return true;
+}
+
+void Sdl2::Present() {
+  if (!dirty_ || frame_.width <= 0) return;
+  SDL_UpdateTexture(texture_, nullptr, frame_.bits.data(), frame_.stride);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  dirty_ = false;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdl2Backend(const ProgramOptions& options) {
+  return std::make_unique<Sdl2>(options);
 }
 
 }  // namespace platform::backend

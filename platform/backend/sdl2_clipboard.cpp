@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/task.h"
-#include "user/clipboard/host.h"
 
 namespace platform::backend {
 namespace {
@@ -36,7 +36,7 @@ int HostTextTask(Task*) {
     if (s.stop) return 0;
     std::string text = std::move(*s.fromHost);
     s.fromHost.reset();
-    if (user::PutHostClipboardText(text)) continue;
+    if (PutHostClipboardText(text)) continue;
     // A program has the clipboard open: once it has closed it, again,
     // unless newer text came meanwhile or the program gave the host its own.
     s.fromHost = std::move(text);
@@ -46,14 +46,15 @@ int HostTextTask(Task*) {
 
 }  // namespace
 
+void ClipboardFromProgram(const std::string& hostText) {
+  S().toHost = hostText;
+  S().fromHost.reset();  // older than the program's text
+}
+
 void StartClipboard() {
   BatonGuard g;
   Shared& s = S();
   s = Shared{};
-  user::SetClipboardTextHook([](const std::string& text) {
-    S().toHost = text;
-    S().fromHost.reset();  // older than the program's text
-  });
   // A task of no module: GetModuleHandle never finds it.
   s.task = TaskStart("", "", 0, HostTextTask);
 }
@@ -82,7 +83,6 @@ void SyncClipboard(bool hostMayHaveChanged) {
 void StopClipboard() {
   BatonGuard g;
   Shared& s = S();
-  user::SetClipboardTextHook(nullptr);
   if (!s.task) return;
   s.stop = true;
   BatonNotify();

@@ -4,9 +4,14 @@
 // the programs of the system and those of the host.
 #pragma once
 
+#include <string>
+
 namespace platform::backend {
 
-// All three run on the main thread, without the baton.
+// A program's text for the host (Backend::ClipboardText, baton held).
+void ClipboardFromProgram(const std::string& hostText);
+
+// These three run on the main thread, without the baton.
 void StartClipboard();
 // Once each turn of the event loop: hands the program's newest text to the
 // host, and when the host's text may have changed (an SDL_CLIPBOARDUPDATE,

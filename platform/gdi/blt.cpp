@@ -78,15 +78,10 @@ RECT SurfaceBoundsInDevice(const DC& dc) {
               dc.surface->height - dc.origin.y};
 }
 
-RECT Intersect(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
 
 std::unique_ptr<Snapshot> TakeSnapshot(DC& src, const RECT& deviceRect) {
-  RECT r = Intersect(deviceRect, SurfaceBoundsInDevice(src));
-  if (EmptyRect(r)) return nullptr;
+  RECT r = RectIntersect(deviceRect, SurfaceBoundsInDevice(src));
+  if (RectEmpty(r)) return nullptr;
   auto snap = std::make_unique<Snapshot>();
   Surface& s = *src.surface;
   snap->surface = CreateSurface(r.right - r.left, r.bottom - r.top, s.bitsPerPixel);
@@ -118,7 +113,7 @@ std::unique_ptr<Snapshot> TakeSnapshot(DC& src, const RECT& deviceRect) {
 
 bool DeviceBlt(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3) {
   if (!dst.surface) return false;
-  if (EmptyRect(d)) return true;
+  if (RectEmpty(d)) return true;
   const bool useS = RopUsesSource(rop3);
   if (useS && (!src || !src->surface)) return false;
   Pattern pat;
@@ -145,12 +140,12 @@ bool DeviceBlt(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3) {
   Region area;
   const bool simple = DeviceClipRect(dst, &clipRect);
   if (simple) {
-    clipRect = Intersect(clipRect, d);
-    if (useS) clipRect = Intersect(clipRect, sb);
-    if (EmptyRect(clipRect)) return true;
+    clipRect = RectIntersect(clipRect, d);
+    if (useS) clipRect = RectIntersect(clipRect, sb);
+    if (RectEmpty(clipRect)) return true;
   } else {
     area = Region::Combine(Region::FromRect(d), DeviceClip(dst), RGN_AND);
-    if (useS) area = area.Intersect(sb);
+    if (useS) area.Intersect(sb);
     if (area.Empty()) return true;
   }
   Surface& ds = *dst.surface;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "metafile.h"
+#include "window_regions.h"
 
 namespace platform::gdi {
 
@@ -18,7 +19,22 @@ class Player {
   WORD W(size_t i) const { return WORD(b_[2 * i] | (b_[2 * i + 1] << 8)); }
   short S(size_t i) const { return short(W(i)); }
   DWORD D(size_t i) const { return DWORD(W(i)) | (DWORD(W(i + 1)) << 16); }
-  void Record(WORD fn, size_t p, size_t n);
+  // A record of function fn, its n parameter words from word p: each group
+  // of records is played by its own switch (false: not of the group).
+  bool Attribute(WORD fn, size_t p, size_t n);
+  bool Drawing(WORD fn, size_t p, size_t n);
+  bool Objects(WORD fn, size_t p, size_t n);
+  void PlayPoly(WORD fn, size_t p, size_t n);
+  void PlayPolyPolygon(size_t p, size_t n);
+  void PlayTextOut(size_t p, size_t n);
+  void PlayExtTextOut(size_t p, size_t n);
+  void PlayBlt(bool stretch, size_t p, size_t n);
+  void MakePen(size_t p, size_t n);
+  void MakeBrush(size_t p, size_t n);
+  void MakePattern(size_t p, size_t n);
+  void MakeFont(size_t p, size_t n);
+  void MakeRegion(size_t p, size_t n);
+  void DeleteSlot(WORD i);
   HBITMAP ReadBitmap(size_t p, size_t end);
   int Put(HGDIOBJ h) {
     for (size_t i = 0; i < table_.size(); ++i)
@@ -59,213 +75,292 @@ HBITMAP Player::ReadBitmap(size_t p, size_t end) {
   return bm;
 }
 
-void Player::Record(WORD fn, size_t p, size_t n) {
-  auto need = [&](size_t k) { return n >= k; };
+// Records that set the DC's attributes, its mapping and its clipping.
+bool Player::Attribute(WORD fn, size_t p, size_t n) {
   switch (fn) {
-    case META_SETBKCOLOR: if (need(2)) SetBkColor(hdc_, D(p)); break;
-    case META_SETTEXTCOLOR: if (need(2)) SetTextColor(hdc_, D(p)); break;
-    case META_SETBKMODE: if (need(1)) SetBkMode(hdc_, S(p)); break;
-    case META_SETMAPMODE: if (need(1)) SetMapMode(hdc_, S(p)); break;
-    case META_SETROP2: if (need(1)) SetROP2(hdc_, S(p)); break;
-    case META_SETPOLYFILLMODE: if (need(1)) SetPolyFillMode(hdc_, S(p)); break;
-    case META_SETSTRETCHBLTMODE: if (need(1)) SetStretchBltMode(hdc_, S(p)); break;
-    case META_SETTEXTCHAREXTRA: if (need(1)) SetTextCharacterExtra(hdc_, S(p)); break;
-    case META_SETTEXTALIGN: if (need(1)) SetTextAlign(hdc_, W(p)); break;
-    case META_SETTEXTJUSTIFICATION: if (need(2)) SetTextJustification(hdc_, S(p + 1), S(p)); break;
-    case META_SETWINDOWORG: if (need(2)) SetWindowOrg(hdc_, S(p + 1), S(p)); break;
-    case META_SETWINDOWEXT: if (need(2)) SetWindowExt(hdc_, S(p + 1), S(p)); break;
-    case META_SETVIEWPORTORG: if (need(2)) SetViewportOrg(hdc_, S(p + 1), S(p)); break;
-    case META_SETVIEWPORTEXT: if (need(2)) SetViewportExt(hdc_, S(p + 1), S(p)); break;
-    case META_OFFSETWINDOWORG: if (need(2)) OffsetWindowOrg(hdc_, S(p + 1), S(p)); break;
-    case META_OFFSETVIEWPORTORG: if (need(2)) OffsetViewportOrg(hdc_, S(p + 1), S(p)); break;
+    case META_SETBKCOLOR:
+      if (n >= 2) SetBkColor(hdc_, D(p));
+      return true;
+    case META_SETTEXTCOLOR:
+      if (n >= 2) SetTextColor(hdc_, D(p));
+      return true;
+    case META_SETBKMODE:
+      if (n >= 1) SetBkMode(hdc_, S(p));
+      return true;
+    case META_SETMAPMODE:
+      if (n >= 1) SetMapMode(hdc_, S(p));
+      return true;
+    case META_SETROP2:
+      if (n >= 1) SetROP2(hdc_, S(p));
+      return true;
+    case META_SETPOLYFILLMODE:
+      if (n >= 1) SetPolyFillMode(hdc_, S(p));
+      return true;
+    case META_SETSTRETCHBLTMODE:
+      if (n >= 1) SetStretchBltMode(hdc_, S(p));
+      return true;
+    case META_SETTEXTCHAREXTRA:
+      if (n >= 1) SetTextCharacterExtra(hdc_, S(p));
+      return true;
+    case META_SETTEXTALIGN:
+      if (n >= 1) SetTextAlign(hdc_, W(p));
+      return true;
+    case META_SETTEXTJUSTIFICATION:
+      if (n >= 2) SetTextJustification(hdc_, S(p + 1), S(p));
+      return true;
+    case META_SETWINDOWORG:
+      if (n >= 2) SetWindowOrg(hdc_, S(p + 1), S(p));
+      return true;
+    case META_SETWINDOWEXT:
+      if (n >= 2) SetWindowExt(hdc_, S(p + 1), S(p));
+      return true;
+    case META_SETVIEWPORTORG:
+      if (n >= 2) SetViewportOrg(hdc_, S(p + 1), S(p));
+      return true;
+    case META_SETVIEWPORTEXT:
+      if (n >= 2) SetViewportExt(hdc_, S(p + 1), S(p));
+      return true;
+    case META_OFFSETWINDOWORG:
+      if (n >= 2) OffsetWindowOrg(hdc_, S(p + 1), S(p));
+      return true;
+    case META_OFFSETVIEWPORTORG:
+      if (n >= 2) OffsetViewportOrg(hdc_, S(p + 1), S(p));
+      return true;
     case META_SCALEWINDOWEXT:
-      if (need(4)) ScaleWindowExt(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
-      break;
+      if (n >= 4) ScaleWindowExt(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
+      return true;
     case META_SCALEVIEWPORTEXT:
-      if (need(4)) ScaleViewportExt(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
-      break;
-    case META_MOVETO: if (need(2)) MoveTo(hdc_, S(p + 1), S(p)); break;
-    case META_LINETO: if (need(2)) LineTo(hdc_, S(p + 1), S(p)); break;
-    case META_RECTANGLE: if (need(4)) Rectangle(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p)); break;
-    case META_ELLIPSE: if (need(4)) Ellipse(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p)); break;
-    case META_ROUNDRECT:
-      if (need(6)) RoundRect(hdc_, S(p + 5), S(p + 4), S(p + 3), S(p + 2), S(p + 1), S(p));
-      break;
-    case META_PATBLT:
-      if (need(6)) PatBlt(hdc_, S(p + 5), S(p + 4), S(p + 3), S(p + 2), D(p));
-      break;
-    case META_SETPIXEL: if (need(4)) SetPixel(hdc_, S(p + 3), S(p + 2), D(p)); break;
-    case META_FLOODFILL: if (need(4)) FloodFill(hdc_, S(p + 3), S(p + 2), D(p)); break;
-    case META_EXTFLOODFILL:
-      if (need(5)) ExtFloodFill(hdc_, S(p + 4), S(p + 3), D(p + 1), W(p));
-      break;
+      if (n >= 4) ScaleViewportExt(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
+      return true;
     case META_INTERSECTCLIPRECT:
-      if (need(4)) IntersectClipRect(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
-      break;
+      if (n >= 4) IntersectClipRect(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
+      return true;
     case META_EXCLUDECLIPRECT:
-      if (need(4)) ExcludeClipRect(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
-      break;
-    case META_OFFSETCLIPRGN: if (need(2)) OffsetClipRgn(hdc_, S(p + 1), S(p)); break;
-    case META_SAVEDC: SaveDC(hdc_); break;
-    case META_RESTOREDC: if (need(1)) RestoreWithin(S(p)); break;
-    case META_POLYLINE:
-    case META_POLYGON: {
-      if (!need(1)) break;
-      int c = S(p);
-      if (c < 0 || size_t(c) * 2 + 1 > n) break;
-      std::vector<POINT> pts(static_cast<size_t>(c));
-      for (int i = 0; i < c; ++i) pts[size_t(i)] = POINT{S(p + 1 + 2 * size_t(i)), S(p + 2 + 2 * size_t(i))};
-      if (fn == META_POLYLINE)
-        Polyline(hdc_, pts.data(), c);
-      else
-        Polygon(hdc_, pts.data(), c);
-      break;
-    }
-    case META_POLYPOLYGON: {
-      if (!need(1)) break;
-      int np = S(p);
-      if (np < 1 || size_t(np) + 1 > n) break;
-      std::vector<int> counts(static_cast<size_t>(np));
-      size_t total = 0;
-      for (int i = 0; i < np; ++i) {
-        counts[size_t(i)] = std::max<int>(S(p + 1 + size_t(i)), 0);
-        total += size_t(counts[size_t(i)]);
-      }
-      if (1 + size_t(np) + total * 2 > n) break;
-      std::vector<POINT> pts(total);
-      size_t q = p + 1 + size_t(np);
-      for (size_t i = 0; i < total; ++i) pts[i] = POINT{S(q + 2 * i), S(q + 2 * i + 1)};
-      PolyPolygon(hdc_, pts.data(), counts.data(), np);
-      break;
-    }
-    case META_TEXTOUT: {
-      if (!need(1)) break;
-      int c = S(p);
-      size_t words = (size_t(std::max(c, 0)) + 1) / 2;
-      if (c < 0 || 1 + words + 2 > n) break;
-      std::string s(reinterpret_cast<const char*>(b_.data() + 2 * (p + 1)), size_t(c));
-      TextOut(hdc_, S(p + 1 + words + 1), S(p + 1 + words), s.data(), c);
-      break;
-    }
-    case META_EXTTEXTOUT: {
-      if (!need(4)) break;
-      int y = S(p), x = S(p + 1), c = S(p + 2);
-      WORD opt = W(p + 3);
-      size_t q = p + 4;
-      RECT rc{};
-      bool hasRect = (opt & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
-      if (hasRect) {
-        if (!need(8)) break;
-        rc = RECT{S(q), S(q + 1), S(q + 2), S(q + 3)};
-        q += 4;
-      }
-      size_t words = (size_t(std::max(c, 0)) + 1) / 2;
-      if (c < 0 || q - p + words > n) break;
-      std::string s(reinterpret_cast<const char*>(b_.data() + 2 * q), size_t(c));
-      q += words;
-      std::vector<int> dx;
-      if (q - p + size_t(c) <= n)
-        for (int i = 0; i < c; ++i) dx.push_back(S(q + size_t(i)));
-      ExtTextOut(hdc_, x, y, opt, hasRect ? &rc : nullptr, s.data(), WORD(c),
-                 dx.empty() ? nullptr : dx.data());
-      break;
-    }
-    case META_BITBLT:
-    case META_STRETCHBLT: {
-      const bool st = fn == META_STRETCHBLT;
-      const size_t head = st ? 10 : 8;
-      if (!need(head + 7)) break;
-      DWORD rop = D(p);
-      size_t q = p + 2;
-      int sh = 0, sw = 0;
-      if (st) {
-        sh = S(q);
-        sw = S(q + 1);
-        q += 2;
-      }
-      int sy = S(q), sx = S(q + 1), h = S(q + 2), w = S(q + 3), y = S(q + 4), x = S(q + 5);
-      HBITMAP bm = ReadBitmap(p + head, p + n);
-      if (!bm) break;
-      HDC mem = CreateCompatibleDC(hdc_);
-      HBITMAP old = SelectObject(mem, bm);
-      if (st)
-        StretchBlt(hdc_, x, y, w, h, mem, sx, sy, sw, sh, rop);
-      else
-        BitBlt(hdc_, x, y, w, h, mem, sx, sy, rop);
-      SelectObject(mem, old);
-      DeleteDC(mem);
-      DeleteObject(bm);
-      break;
-    }
-    case META_CREATEPENINDIRECT:
-      if (need(5)) {
-        LOGPEN lp{W(p), POINT{S(p + 1), S(p + 2)}, D(p + 3)};
-        Put(CreatePenIndirect(&lp));
-      }
-      break;
-    case META_CREATEBRUSHINDIRECT:
-      if (need(4)) {
-        LOGBRUSH lb{W(p), D(p + 1), S(p + 3)};
-        Put(lb.lbStyle == BS_PATTERN ? HGDIOBJ() : HGDIOBJ(CreateBrushIndirect(&lb)));
-      }
-      break;
-    case META_CREATEPATTERNBRUSH: {
-      HBITMAP bm = ReadBitmap(p, p + n);
-      Put(bm ? HGDIOBJ(CreatePatternBrush(bm)) : HGDIOBJ());
-      if (bm) DeleteObject(bm);
-      break;
-    }
-    case META_CREATEFONTINDIRECT:
-      if (need(25)) {
-        LOGFONT lf;
-        std::memcpy(&lf, b_.data() + 2 * p, sizeof lf);
-        lf.lfFaceName[LF_FACESIZE - 1] = 0;
-        Put(CreateFontIndirect(&lf));
-      }
-      break;
-    case META_CREATEREGION: {
-      if (!need(1)) break;
-      size_t c = W(p);
-      if (1 + c * 4 > n) break;
-      HRGN r = CreateRectRgn(0, 0, 0, 0);
-      for (size_t i = 0; i < c; ++i) {
-        HRGN q = CreateRectRgn(S(p + 1 + 4 * i), S(p + 2 + 4 * i), S(p + 3 + 4 * i), S(p + 4 + 4 * i));
-        CombineRgn(r, r, q, RGN_OR);
-        DeleteObject(q);
-      }
-      Put(r);
-      break;
-    }
-    case META_SELECTOBJECT:
-      if (need(1)) {
-        HGDIOBJ o = Slot(W(p));
-        if (o) SelectObject(hdc_, o);
-      }
-      break;
-    case META_SELECTCLIPREGION:
-      if (need(1)) SelectClipRgn(hdc_, W(p) == 0xFFFF ? HRGN() : HRGN(WORD(Slot(W(p)))));
-      break;
-    case META_DELETEOBJECT:
-      if (need(1) && W(p) < table_.size() && table_[W(p)]) {
-        DeleteObject(table_[W(p)]);
-        table_[W(p)] = HGDIOBJ();
-      }
-      break;
-    case META_FILLREGION:
-      if (need(2)) FillRgn(hdc_, HRGN(WORD(Slot(W(p + 1)))), HBRUSH(WORD(Slot(W(p)))));
-      break;
-    case META_FRAMEREGION:
-      if (need(4)) FrameRgn(hdc_, HRGN(WORD(Slot(W(p + 3)))), HBRUSH(WORD(Slot(W(p + 2)))), S(p + 1), S(p));
-      break;
-    case META_PAINTREGION: if (need(1)) PaintRgn(hdc_, HRGN(WORD(Slot(W(p))))); break;
-    case META_INVERTREGION: if (need(1)) InvertRgn(hdc_, HRGN(WORD(Slot(W(p))))); break;
-    case META_ESCAPE:
-      if (need(2) && size_t(W(p + 1) + 1) / 2 + 2 <= n)
-        Escape(hdc_, S(p), W(p + 1), reinterpret_cast<const char*>(b_.data() + 2 * (p + 2)), nullptr);
-      break;
-    default:
-      break;  // records this system does not make are passed over
+      if (n >= 4) ExcludeClipRect(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
+      return true;
+    case META_OFFSETCLIPRGN:
+      if (n >= 2) OffsetClipRgn(hdc_, S(p + 1), S(p));
+      return true;
+    case META_SAVEDC: SaveDC(hdc_); return true;
+    case META_RESTOREDC:
+      if (n >= 1) RestoreWithin(S(p));
+      return true;
+    default: return false;
   }
+}
+
+// Records that draw.
+bool Player::Drawing(WORD fn, size_t p, size_t n) {
+  switch (fn) {
+    case META_MOVETO:
+      if (n >= 2) MoveTo(hdc_, S(p + 1), S(p));
+      return true;
+    case META_LINETO:
+      if (n >= 2) LineTo(hdc_, S(p + 1), S(p));
+      return true;
+    case META_RECTANGLE:
+      if (n >= 4) Rectangle(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
+      return true;
+    case META_ELLIPSE:
+      if (n >= 4) Ellipse(hdc_, S(p + 3), S(p + 2), S(p + 1), S(p));
+      return true;
+    case META_ROUNDRECT:
+      if (n >= 6) RoundRect(hdc_, S(p + 5), S(p + 4), S(p + 3), S(p + 2), S(p + 1), S(p));
+      return true;
+    case META_PATBLT:
+      if (n >= 6) PatBlt(hdc_, S(p + 5), S(p + 4), S(p + 3), S(p + 2), D(p));
+      return true;
+    case META_SETPIXEL:
+      if (n >= 4) SetPixel(hdc_, S(p + 3), S(p + 2), D(p));
+      return true;
+    case META_FLOODFILL:
+      if (n >= 4) FloodFill(hdc_, S(p + 3), S(p + 2), D(p));
+      return true;
+    case META_EXTFLOODFILL:
+      if (n >= 5) ExtFloodFill(hdc_, S(p + 4), S(p + 3), D(p + 1), W(p));
+      return true;
+    case META_POLYLINE:
+    case META_POLYGON: PlayPoly(fn, p, n); return true;
+    case META_POLYPOLYGON: PlayPolyPolygon(p, n); return true;
+    case META_TEXTOUT: PlayTextOut(p, n); return true;
+    case META_EXTTEXTOUT: PlayExtTextOut(p, n); return true;
+    case META_BITBLT:
+    case META_STRETCHBLT: PlayBlt(fn == META_STRETCHBLT, p, n); return true;
+    case META_FILLREGION:
+      if (n >= 2) FillRgn(hdc_, HRGN(WORD(Slot(W(p + 1)))), HBRUSH(WORD(Slot(W(p)))));
+      return true;
+    case META_FRAMEREGION:
+      if (n >= 4)
+        FrameRgn(hdc_, HRGN(WORD(Slot(W(p + 3)))), HBRUSH(WORD(Slot(W(p + 2)))), S(p + 1), S(p));
+      return true;
+    case META_PAINTREGION:
+      if (n >= 1) PaintRgn(hdc_, HRGN(WORD(Slot(W(p)))));
+      return true;
+    case META_INVERTREGION:
+      if (n >= 1) InvertRgn(hdc_, HRGN(WORD(Slot(W(p)))));
+      return true;
+    case META_ESCAPE:
+      if (n >= 2 && size_t(W(p + 1) + 1) / 2 + 2 <= n)
+        Escape(hdc_, S(p), W(p + 1), reinterpret_cast<const char*>(b_.data() + 2 * (p + 2)),
+               nullptr);
+      return true;
+    default: return false;
+  }
+}
+
+// Records that make, select and delete the objects of the metafile's table.
+bool Player::Objects(WORD fn, size_t p, size_t n) {
+  switch (fn) {
+    case META_CREATEPENINDIRECT: MakePen(p, n); return true;
+    case META_CREATEBRUSHINDIRECT: MakeBrush(p, n); return true;
+    case META_CREATEPATTERNBRUSH: MakePattern(p, n); return true;
+    case META_CREATEFONTINDIRECT: MakeFont(p, n); return true;
+    case META_CREATEREGION: MakeRegion(p, n); return true;
+    case META_SELECTOBJECT:
+      if (n >= 1)
+        if (HGDIOBJ o = Slot(W(p))) SelectObject(hdc_, o);
+      return true;
+    case META_SELECTCLIPREGION:
+      if (n >= 1) SelectClipRgn(hdc_, W(p) == 0xFFFF ? HRGN() : HRGN(WORD(Slot(W(p)))));
+      return true;
+    case META_DELETEOBJECT:
+      if (n >= 1) DeleteSlot(W(p));
+      return true;
+    default: return false;
+  }
+}
+
+void Player::PlayPoly(WORD fn, size_t p, size_t n) {
+  if (n < 1) return;
+  int c = S(p);
+  if (c < 0 || size_t(c) * 2 + 1 > n) return;
+  std::vector<POINT> pts(static_cast<size_t>(c));
+  for (int i = 0; i < c; ++i)
+    pts[size_t(i)] = POINT{S(p + 1 + 2 * size_t(i)), S(p + 2 + 2 * size_t(i))};
+  if (fn == META_POLYLINE)
+    Polyline(hdc_, pts.data(), c);
+  else
+    Polygon(hdc_, pts.data(), c);
+}
+
+void Player::PlayPolyPolygon(size_t p, size_t n) {
+  if (n < 1) return;
+  int np = S(p);
+  if (np < 1 || size_t(np) + 1 > n) return;
+  std::vector<int> counts(static_cast<size_t>(np));
+  size_t total = 0;
+  for (int i = 0; i < np; ++i) {
+    counts[size_t(i)] = std::max<int>(S(p + 1 + size_t(i)), 0);
+    total += size_t(counts[size_t(i)]);
+  }
+  if (1 + size_t(np) + total * 2 > n) return;
+  std::vector<POINT> pts(total);
+  size_t q = p + 1 + size_t(np);
+  for (size_t i = 0; i < total; ++i) pts[i] = POINT{S(q + 2 * i), S(q + 2 * i + 1)};
+  PolyPolygon(hdc_, pts.data(), counts.data(), np);
+}
+
+void Player::PlayTextOut(size_t p, size_t n) {
+  if (n < 1) return;
+  int c = S(p);
+  size_t words = (size_t(std::max(c, 0)) + 1) / 2;
+  if (c < 0 || 1 + words + 2 > n) return;
+  std::string s(reinterpret_cast<const char*>(b_.data() + 2 * (p + 1)), size_t(c));
+  TextOut(hdc_, S(p + 1 + words + 1), S(p + 1 + words), s.data(), c);
+}
+
+void Player::PlayExtTextOut(size_t p, size_t n) {
+  if (n < 4) return;
+  int y = S(p), x = S(p + 1), c = S(p + 2);
+  WORD opt = W(p + 3);
+  size_t q = p + 4;
+  RECT rc{};
+  bool hasRect = (opt & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
+  if (hasRect) {
+    if (n < 8) return;
+    rc = RECT{S(q), S(q + 1), S(q + 2), S(q + 3)};
+    q += 4;
+  }
+  size_t words = (size_t(std::max(c, 0)) + 1) / 2;
+  if (c < 0 || q - p + words > n) return;
+  std::string s(reinterpret_cast<const char*>(b_.data() + 2 * q), size_t(c));
+  q += words;
+  std::vector<int> dx;
+  if (q - p + size_t(c) <= n)
+    for (int i = 0; i < c; ++i) dx.push_back(S(q + size_t(i)));
+  ExtTextOut(hdc_, x, y, opt, hasRect ? &rc : nullptr, s.data(), WORD(c),
+             dx.empty() ? nullptr : dx.data());
+}
+
+void Player::PlayBlt(bool stretch, size_t p, size_t n) {
+  const size_t head = stretch ? 10 : 8;
+  if (n < head + 7) return;
+  DWORD rop = D(p);
+  size_t q = p + 2;
+  int sh = 0, sw = 0;
+  if (stretch) {
+    sh = S(q);
+    sw = S(q + 1);
+    q += 2;
+  }
+  int sy = S(q), sx = S(q + 1), h = S(q + 2), w = S(q + 3), y = S(q + 4), x = S(q + 5);
+  HBITMAP bm = ReadBitmap(p + head, p + n);
+  if (!bm) return;
+  HDC mem = CreateCompatibleDC(hdc_);
+  HBITMAP old = SelectObject(mem, bm);
+  if (stretch)
+    StretchBlt(hdc_, x, y, w, h, mem, sx, sy, sw, sh, rop);
+  else
+    BitBlt(hdc_, x, y, w, h, mem, sx, sy, rop);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  DeleteObject(bm);
+}
+
+void Player::MakePen(size_t p, size_t n) {
+  if (n < 5) return;
+  LOGPEN lp{W(p), POINT{S(p + 1), S(p + 2)}, D(p + 3)};
+  Put(CreatePenIndirect(&lp));
+}
+
+void Player::MakeBrush(size_t p, size_t n) {
+  if (n < 4) return;
+  LOGBRUSH lb{W(p), D(p + 1), S(p + 3)};
+  // A pattern brush comes in a record of its own; this one holds its place.
+  Put(lb.lbStyle == BS_PATTERN ? HGDIOBJ() : HGDIOBJ(CreateBrushIndirect(&lb)));
+}
+
+void Player::MakePattern(size_t p, size_t n) {
+  HBITMAP bm = ReadBitmap(p, p + n);
+  Put(bm ? HGDIOBJ(CreatePatternBrush(bm)) : HGDIOBJ());
+  if (bm) DeleteObject(bm);
+}
+
+void Player::MakeFont(size_t p, size_t n) {
+  if (n < 25) return;
+  LOGFONT lf;
+  std::memcpy(&lf, b_.data() + 2 * p, sizeof lf);
+  lf.lfFaceName[LF_FACESIZE - 1] = 0;
+  Put(CreateFontIndirect(&lf));
+}
+
+void Player::MakeRegion(size_t p, size_t n) {
+  if (n < 1) return;
+  size_t c = W(p);
+  if (1 + c * 4 > n) return;
+  Region rgn;
+  for (size_t i = 0; i < c; ++i)
+    rgn.Add(
+        Region::FromRect(S(p + 1 + 4 * i), S(p + 2 + 4 * i), S(p + 3 + 4 * i), S(p + 4 + 4 * i)));
+  HRGN r = CreateRectRgn(0, 0, 0, 0);
+  SetRegionOf(r, std::move(rgn));
+  Put(r);
+}
+
+void Player::DeleteSlot(WORD i) {
+  if (i >= table_.size() || !table_[i]) return;
+  DeleteObject(table_[i]);
+  table_[i] = HGDIOBJ();
 }
 
 bool Player::Play() {
@@ -291,7 +386,9 @@ bool Player::Play() {
       break;
     }
     if (fn == 0) break;
-    Record(fn, i + 3, size - 3);
+    // Records this system does not make are passed over.
+    if (!Attribute(fn, i + 3, size - 3) && !Drawing(fn, i + 3, size - 3))
+      Objects(fn, i + 3, size - 3);
     i += size;
   }
   if (Depth() > base_) RestoreDC(hdc_, base_ + 1);
@@ -317,4 +414,3 @@ BOOL PlayMetaFile(HDC hdc, HMETAFILE hMF) {
   std::vector<uint8_t> bytes = m->bytes;  // playback may delete nothing of it, but be safe
   return Player(hdc, bytes).Play();
 }
-

@@ -16,8 +16,6 @@ Region LogicalToDevice(const DC& dc, const Region& logical);
 
 // The surface's extent in the DC's device coordinates.
 RECT SurfaceBoundsInDevice(const DC& dc);
-RECT Intersect(const RECT& a, const RECT& b);
-inline bool EmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 // A copy of part of a DC's surface, for sources that overlap their
 // destination: a memory DC over the copy, in the source's coordinates.

@@ -7,27 +7,29 @@
 
 namespace platform::gdi {
 
+Region::Region(const RECT& r) {
+  if (!RectEmpty(r)) AppendBand(r.top, r.bottom, {r.left, r.right});
+}
+
 Region Region::FromRect(int l, int t, int r, int b) {
-  Region rg;
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
-  if (l < r && t < b) rg.bands_.push_back(Band{t, b, {l, r}});
-  return rg;
+  return Region(RECT{l, t, r, b});
 }
 
 RECT Region::Box() const {
   if (bands_.empty()) return RECT{0, 0, 0, 0};
   RECT r{INT_MAX, bands_.front().y1, INT_MIN, bands_.back().y2};
   for (const Band& b : bands_) {
-    r.left = std::min(r.left, b.xs.front());
-    r.right = std::max(r.right, b.xs.back());
+    r.left = std::min(r.left, xs_[b.first]);
+    r.right = std::max(r.right, xs_[b.first + b.count - 1]);
   }
   return r;
 }
 
 int Region::Type() const {
   if (bands_.empty()) return NULLREGION;
-  if (bands_.size() == 1 && bands_[0].xs.size() == 2) return SIMPLEREGION;
+  if (bands_.size() == 1 && bands_[0].count == 2) return SIMPLEREGION;
   return COMPLEXREGION;
 }
 
@@ -35,10 +37,9 @@ bool Region::Contains(int x, int y) const {
   auto it = std::upper_bound(bands_.begin(), bands_.end(), y,
                              [](int v, const Band& b) { return v < b.y2; });
   if (it == bands_.end() || y < it->y1) return false;
-  const std::vector<int>& xs = it->xs;
-  auto xi = std::upper_bound(xs.begin(), xs.end(), x);
+  const int* xs = xs_.data() + it->first;
   // Inside when an odd number of boundaries lie at or left of x.
-  return ((xi - xs.begin()) & 1) != 0;
+  return ((std::upper_bound(xs, xs + it->count, x) - xs) & 1) != 0;
 }
 
 bool Region::Intersects(const RECT& r) const {
@@ -46,8 +47,8 @@ bool Region::Intersects(const RECT& r) const {
   for (const Band& b : bands_) {
     if (b.y2 <= r.top) continue;
     if (b.y1 >= r.bottom) break;
-    for (size_t i = 0; i < b.xs.size(); i += 2)
-      if (b.xs[i] < r.right && b.xs[i + 1] > r.left) return true;
+    for (size_t i = b.first; i < b.first + b.count; i += 2)
+      if (xs_[i] < r.right && xs_[i + 1] > r.left) return true;
   }
   return false;
 }
@@ -56,29 +57,44 @@ void Region::Offset(int dx, int dy) {
   for (Band& b : bands_) {
     b.y1 += dy;
     b.y2 += dy;
-    for (int& x : b.xs) x += dx;
   }
+  for (int& x : xs_) x += dx;
 }
 
 bool Region::operator==(const Region& o) const {
-  if (bands_.size() != o.bands_.size()) return false;
+  // Bands are canonical (touching equal bands merged) and their spans lie in
+  // order in xs_, so equal regions have equal records.
+  if (bands_.size() != o.bands_.size() || xs_ != o.xs_) return false;
   for (size_t i = 0; i < bands_.size(); ++i)
     if (bands_[i].y1 != o.bands_[i].y1 || bands_[i].y2 != o.bands_[i].y2 ||
-        bands_[i].xs != o.bands_[i].xs)
+        bands_[i].count != o.bands_[i].count)
       return false;
   return true;
 }
 
-void Region::AppendBand(int y1, int y2, std::vector<int> xs) {
-  if (xs.empty() || y2 <= y1) return;
+void Region::CloseBand(int y1, int y2) {
+  size_t first = bands_.empty() ? 0 : bands_.back().first + bands_.back().count;
+  size_t count = xs_.size() - first;
+  if (count == 0 || y2 <= y1) {
+    xs_.resize(first);
+    return;
+  }
   if (!bands_.empty()) {
     Band& last = bands_.back();
-    if (last.y2 == y1 && last.xs == xs) {
+    if (last.y2 == y1 && last.count == count &&
+        std::equal(xs_.begin() + long(first), xs_.end(), xs_.begin() + long(last.first))) {
       last.y2 = y2;
+      xs_.resize(first);
       return;
     }
   }
-  bands_.push_back(Band{y1, y2, std::move(xs)});
+  bands_.push_back(Band{y1, y2, first, count});
+}
+
+void Region::AppendBand(int y1, int y2, const int* xs, size_t n) {
+  if (n == 0 || y2 <= y1) return;
+  xs_.insert(xs_.end(), xs, xs + n);
+  CloseBand(y1, y2);
 }
 
 namespace {
@@ -93,30 +109,27 @@ bool Apply(int op, bool a, bool b) {
   }
 }
 
-// Combines two span lists of one band.
-void CombineSpans(const std::vector<int>* a, const std::vector<int>* b, int op,
-                  std::vector<int>& out) {
-  static const std::vector<int> none;
-  const std::vector<int>& A = a ? *a : none;
-  const std::vector<int>& B = b ? *b : none;
+// Combines the span lists of one band of each, appending the boundaries of the result to out.
+void CombineSpans(const int* A, size_t na, const int* B, size_t nb, int op, std::vector<int>& out) {
+  const size_t start = out.size();
   size_t i = 0, j = 0;
   bool inA = false, inB = false, inside = false;
-  while (i < A.size() || j < B.size()) {
+  while (i < na || j < nb) {
     int x = INT_MAX;
-    if (i < A.size()) x = A[i];
-    if (j < B.size()) x = std::min(x, B[j]);
-    if (i < A.size() && A[i] == x) {
+    if (i < na) x = A[i];
+    if (j < nb) x = std::min(x, B[j]);
+    if (i < na && A[i] == x) {
       inA = !inA;
       ++i;
     }
-    if (j < B.size() && B[j] == x) {
+    if (j < nb && B[j] == x) {
       inB = !inB;
       ++j;
     }
     bool now = Apply(op, inA, inB);
     if (now != inside) {
       // A span that ends where the next begins is merged.
-      if (now && !out.empty() && out.back() == x)
+      if (now && out.size() > start && out.back() == x)
         out.pop_back();
       else
         out.push_back(x);
@@ -133,53 +146,142 @@ Region Region::Combine(const Region& a, const Region& b, int op) {
   const std::vector<Band>& B = b.bands_;
   Region out;
   if (A.empty() && B.empty()) return out;
+  out.bands_.reserve(A.size() + B.size());
+  out.xs_.reserve(a.xs_.size() + b.xs_.size());
   size_t ia = 0, ib = 0;
   int y = INT_MAX;
   if (!A.empty()) y = A[0].y1;
   if (!B.empty()) y = std::min(y, B[0].y1);
-  std::vector<int> xs;
   for (;;) {
     while (ia < A.size() && A[ia].y2 <= y) ++ia;
     while (ib < B.size() && B[ib].y2 <= y) ++ib;
     if (ia >= A.size() && ib >= B.size()) break;
-    const std::vector<int>* sa = (ia < A.size() && A[ia].y1 <= y) ? &A[ia].xs : nullptr;
-    const std::vector<int>* sb = (ib < B.size() && B[ib].y1 <= y) ? &B[ib].xs : nullptr;
+    const bool inA = ia < A.size() && A[ia].y1 <= y;
+    const bool inB = ib < B.size() && B[ib].y1 <= y;
     int ny = INT_MAX;
     if (ia < A.size()) ny = std::min(ny, A[ia].y1 > y ? A[ia].y1 : A[ia].y2);
     if (ib < B.size()) ny = std::min(ny, B[ib].y1 > y ? B[ib].y1 : B[ib].y2);
-    if (sa || sb) {
-      xs.clear();
-      CombineSpans(sa, sb, op, xs);
-      out.AppendBand(y, ny, xs);
+    if (inA != inB) {
+      // Rows of one region only: its spans stay or go whole.
+      const Region& one = inA ? a : b;
+      const Band& band = inA ? A[ia] : B[ib];
+      if (op != RGN_AND && (inA || op != RGN_DIFF)) {
+        out.xs_.insert(out.xs_.end(), one.xs_.begin() + long(band.first),
+                       one.xs_.begin() + long(band.first + band.count));
+        out.CloseBand(y, ny);
+      }
+    } else if (inA) {
+      CombineSpans(a.xs_.data() + A[ia].first, A[ia].count, b.xs_.data() + B[ib].first, B[ib].count,
+                   op, out.xs_);
+      out.CloseBand(y, ny);
     }
     y = ny;
   }
   return out;
 }
 
-Region Region::Intersect(const RECT& r) const {
+void Region::Intersect(const RECT& r) {
+  if (bands_.empty()) return;
+  if (RectEmpty(r)) {
+    Clear();
+    return;
+  }
+  RECT box = Box();
+  if (box.left >= r.left && box.top >= r.top && box.right <= r.right && box.bottom <= r.bottom)
+    return;
   Region out;
-  if (r.left >= r.right || r.top >= r.bottom) return out;
   for (const Band& b : bands_) {
     if (b.y2 <= r.top) continue;
     if (b.y1 >= r.bottom) break;
-    std::vector<int> xs;
-    for (size_t i = 0; i < b.xs.size(); i += 2) {
-      int x1 = std::max(b.xs[i], r.left), x2 = std::min(b.xs[i + 1], r.right);
+    for (size_t i = b.first; i < b.first + b.count; i += 2) {
+      int x1 = std::max(xs_[i], r.left), x2 = std::min(xs_[i + 1], r.right);
       if (x1 < x2) {
-        xs.push_back(x1);
-        xs.push_back(x2);
+        out.xs_.push_back(x1);
+        out.xs_.push_back(x2);
       }
     }
-    out.AppendBand(std::max(b.y1, r.top), std::min(b.y2, r.bottom), std::move(xs));
+    out.CloseBand(std::max(b.y1, r.top), std::min(b.y2, r.bottom));
   }
+  *this = std::move(out);
+}
+
+void Region::Intersect(const Region& o) {
+  if (o.Type() == SIMPLEREGION)
+    Intersect(o.Box());
+  else
+    *this = Combine(*this, o, RGN_AND);
+}
+
+void Region::CombineRect(const RECT& r, int op) {
+  // Only the bands of r's rows change, and the bands on either side of them
+  // may merge with the new ones: those are combined apart and put back.
+  auto lo = std::upper_bound(bands_.begin(), bands_.end(), r.top,
+                             [](int v, const Band& b) { return v < b.y2; });
+  auto hi =
+      std::lower_bound(lo, bands_.end(), r.bottom, [](const Band& b, int v) { return b.y1 < v; });
+  if (lo != bands_.begin()) --lo;
+  if (hi != bands_.end()) ++hi;
+  Region part;
+  part.bands_.assign(lo, hi);
+  const size_t x0 = lo != bands_.end() ? lo->first : xs_.size();
+  const size_t x1 = hi != lo ? (hi - 1)->first + (hi - 1)->count : x0;
+  part.xs_.assign(xs_.begin() + long(x0), xs_.begin() + long(x1));
+  for (Band& b : part.bands_) b.first -= x0;
+  Region done = Combine(part, Region(r), op);
+
+  const long delta = long(done.xs_.size()) - long(x1 - x0);
+  for (auto it = hi; it != bands_.end(); ++it) it->first = size_t(long(it->first) + delta);
+  xs_.erase(xs_.begin() + long(x0), xs_.begin() + long(x1));
+  xs_.insert(xs_.begin() + long(x0), done.xs_.begin(), done.xs_.end());
+  for (Band& b : done.bands_) b.first += x0;
+  auto at = bands_.erase(lo, hi);
+  bands_.insert(at, done.bands_.begin(), done.bands_.end());
+}
+
+void Region::Add(const RECT& r) {
+  if (RectEmpty(r)) return;
+  if (bands_.empty()) {
+    *this = Region(r);
+    return;
+  }
+  CombineRect(r, RGN_OR);
+}
+
+void Region::Add(const Region& o) {
+  if (o.bands_.empty()) return;
+  if (bands_.empty()) {
+    *this = o;
+    return;
+  }
+  if (o.Type() == SIMPLEREGION)
+    CombineRect(o.Box(), RGN_OR);
+  else
+    *this = Combine(*this, o, RGN_OR);
+}
+
+void Region::Subtract(const RECT& r) {
+  if (bands_.empty() || !Intersects(r)) return;
+  CombineRect(r, RGN_DIFF);
+}
+
+void Region::Subtract(const Region& o) {
+  if (bands_.empty() || o.bands_.empty()) return;
+  if (o.Type() == SIMPLEREGION)
+    Subtract(o.Box());
+  else
+    *this = Combine(*this, o, RGN_DIFF);
+}
+
+std::vector<RECT> Region::Rects() const {
+  std::vector<RECT> out;
+  ForEachRect([&](RECT r) { out.push_back(r); });
   return out;
 }
 
 void SpanSet::AddRegion(const Region& r) {
-  for (const Region::Band& b : r.Bands())
-    for (int y = b.y1; y < b.y2; ++y)
-      for (size_t i = 0; i < b.xs.size(); i += 2) Add(y, b.xs[i], b.xs[i + 1]);
+  r.ForEachRect([&](RECT q) {
+    for (int y = q.top; y < q.bottom; ++y) Add(y, q.left, q.right);
+  });
 }
 
 Region SpanSet::Build() {
@@ -198,7 +300,7 @@ Region SpanSet::Build() {
         xs.push_back(x2);
       }
     }
-    out.AppendBand(top_ + int(i), top_ + int(i) + 1, xs);
+    out.AppendBand(top_ + int(i), top_ + int(i) + 1, xs.data(), xs.size());
   }
   return out;
 }

@@ -6,6 +6,7 @@
 #include "metafile.h"
 #include "objects.h"
 #include "shapes.h"
+#include "window_regions.h"
 
 using namespace platform;
 using namespace platform::gdi;
@@ -20,6 +21,18 @@ HRGN NewRegion(Region r) {
 }
 
 }  // namespace
+
+const Region* gdi::RegionOf(HRGN h) {
+  RegionObject* r = GetRegion(h);
+  return r ? &r->rgn : nullptr;
+}
+
+bool gdi::SetRegionOf(HRGN h, Region rgn) {
+  RegionObject* r = GetRegion(h);
+  if (!r) return false;
+  r->rgn = std::move(rgn);
+  return true;
+}
 
 HRGN CreateRectRgn(int x1, int y1, int x2, int y2) { return NewRegion(Region::FromRect(x1, y1, x2, y2)); }
 
@@ -141,7 +154,9 @@ int IntersectClipRect(HDC hdc, int x1, int y1, int x2, int y2) {
                ? SIMPLEREGION
                : ERROR;
   RECT r = LPtoDPRect(dc->st, x1, y1, x2, y2);
-  dc->st.clip = CurrentClip(*dc).Intersect(r);
+  Region clip = CurrentClip(*dc);
+  clip.Intersect(r);
+  dc->st.clip = std::move(clip);
   return ClipType(*dc);
 }
 

@@ -6,6 +6,7 @@
 
 #include "dc.h"
 #include "objects.h"
+#include "window_regions.h"
 
 namespace platform {
 
@@ -75,28 +76,36 @@ void ResizeSurface(Surface& surface, int width, int height) {
   surface.MarkAllDirty();
 }
 
-HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, HRGN visible) {
+HDC gdi::OpenSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, const Region* visible) {
   if (!surface) return HDC();
-  gdi::EnsureSlack(*surface);
-  auto dc = std::make_unique<gdi::DC>();
-  dc->kind = gdi::DCKind::Surface;
+  EnsureSlack(*surface);
+  auto dc = std::make_unique<DC>();
+  dc->kind = DCKind::Surface;
   dc->colorDevice = surface->bitsPerPixel != 1;
   dc->surface = std::move(surface);
-  HDC h = gdi::AddDC(std::move(dc));
-  if (h) SetSurfaceDCGeometry(h, origin, visible);
+  HDC h = AddDC(std::move(dc));
+  if (h) PlaceSurfaceDC(h, origin, visible);
   return h;
 }
 
-void SetSurfaceDCGeometry(HDC hdc, POINT origin, HRGN visible) {
-  gdi::DC* dc = gdi::GetDC(hdc);
-  if (!dc || dc->kind != gdi::DCKind::Surface) return;
+void gdi::PlaceSurfaceDC(HDC hdc, POINT origin, const Region* visible) {
+  DC* dc = GetDC(hdc);
+  if (!dc || dc->kind != DCKind::Surface) return;
   dc->origin = origin;
   dc->visible.reset();
-  if (gdi::RegionObject* r = gdi::GetRegion(visible)) {
-    gdi::Region v = r->rgn;  // surface coordinates -> device coordinates
+  if (visible) {
+    Region v = *visible;  // surface coordinates -> device coordinates
     v.Offset(-origin.x, -origin.y);
     dc->visible = std::move(v);
   }
+}
+
+HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, HRGN visible) {
+  return gdi::OpenSurfaceDC(std::move(surface), origin, gdi::RegionOf(visible));
+}
+
+void SetSurfaceDCGeometry(HDC hdc, POINT origin, HRGN visible) {
+  gdi::PlaceSurfaceDC(hdc, origin, gdi::RegionOf(visible));
 }
 
 std::shared_ptr<Surface> SurfaceOfDC(HDC hdc) {

@@ -87,7 +87,10 @@ BOOL DrawString(DC& dc, int x, int y, WORD options, const RECT* rect, const char
   }
   RECT dr{};
   if (rect) dr = LPtoDPRect(dc.st, rect->left, rect->top, rect->right, rect->bottom);
-  auto limit = [&](Region r) { return (rect && (options & ETO_CLIPPED)) ? r.Intersect(dr) : r; };
+  auto limit = [&](Region r) {
+    if (rect && (options & ETO_CLIPPED)) r.Intersect(dr);
+    return r;
+  };
   const Pattern bk = RealizeColor(dc.st.bkColor, dc);
   if (rect && (options & ETO_OPAQUE)) PaintRegion(dc, Region::FromRect(dr), bk, 0xF0);
   if (dc.st.bkMode == OPAQUE && n > 0)

@@ -153,6 +153,12 @@ HFILE _lclose(HFILE hFile);
 #define TF_FORCEDRIVE 0x80
 int GetTempFileName(BYTE cDriveLetter, LPCSTR lpPrefixString, WORD wUnique, LPSTR lpTempFileName);
 BYTE GetTempDrive(BYTE cDriveLetter);
+// A temporary file that the program made is held for it until it is
+// deleted or renamed: locked while the process lives, removed when a signal
+// ends the process, and removed by the next start if the process died
+// without removing it. GetTempFileName holds the files it creates. FALSE
+// when the file is not there or another process holds it.
+BOOL HoldTempFile(LPCSTR lpPathName);
 
 // --- DOS services -----------------------------------------------------------
 
@@ -180,7 +186,36 @@ BOOL DosGetCurDir(int drive, char* buffer, int size);
 BOOL DosChDir(LPCSTR path);
 BOOL DosMkDir(LPCSTR path);
 BOOL DosDelete(LPCSTR path);
-BOOL DosRename(LPCSTR from, LPCSTR to);  // replaces an existing target, keeping its permissions
+// Function 68h: commits what was written to the file to the disk. FALSE
+// when the disk reports an error: the bytes may not be there.
+BOOL DosCommitFile(HFILE hFile);
+// Renames a file, replacing an existing target in one step and keeping its
+// permissions, and commits the directory's new entry to the disk, so that
+// after a power cut the name holds the old file or the new one. 0, or the
+// DOS error: 29 (write fault) when the rename was made but the disk did
+// not take its entry.
+int DosReplaceFile(LPCSTR from, LPCSTR to);
+BOOL DosRename(LPCSTR from, LPCSTR to);  // DosReplaceFile, TRUE when it gave 0
+
+// --- DOS interrupts and real-mode memory ------------------------------------
+
+// The registers of a software interrupt (AH is HIBYTE(ax), AL LOBYTE(ax)).
+typedef struct tagDOSREGS {
+  WORD ax, bx, cx, dx, es;
+} DOSREGS;
+// Interrupt 21h function 35h (ES:BX = the vector of interrupt AL), and
+// interrupt 67h, the expanded-memory manager: functions 40h to 48h, 4Bh,
+// 4Ch and, from version 4.0, 51h; AH = 0 on return for success, else the
+// error. The manager runs when WIN.INI [kernel] EMSPages (or the
+// environment's LIMNAR_EMS_PAGES) gives it a number of 16 KB pages; without
+// it the vector of interrupt 67h is 0000:0000 and a call changes nothing.
+// Other interrupts and functions change nothing. The result is AX.
+WORD DosInterrupt(BYTE intNo, DOSREGS* regs);
+// The address of real-mode memory at segment:offset where the machine has
+// any: the expanded-memory manager's device header and its page frame (four
+// 16 KB windows through which the mapped pages are seen) while it runs;
+// null elsewhere.
+LPSTR DosRealAddress(WORD segment, WORD offset);
 
 // --- System information -----------------------------------------------------
 
@@ -194,6 +229,8 @@ DWORD GetVersion();  // low byte 3, next byte 0
 #define WF_ENHANCED 0x0020
 #define WF_LARGEFRAME 0x0100
 #define WF_SMALLFRAME 0x0200
+// Protected (enhanced) mode; real mode with a page frame (WF_SMALLFRAME)
+// while the expanded-memory manager runs.
 DWORD GetWinFlags();
 
 // The beep is recorded; tests read the record (see platform/kernel_debug.h).

@@ -4,7 +4,5 @@
 
 #include "wintypes.h"
 #include "kernel.h"
-#if __has_include("gdi.h")
 #include "gdi.h"
-#endif
 #include "user.h"

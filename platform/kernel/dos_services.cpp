@@ -12,7 +12,11 @@
 #include <map>
 
 #include "drives.h"
+#include "expanded_memory.h"
 #include "file_faults.h"
+#include "file_table.h"
+#include "files_commit.h"
+#include "held_files.h"
 #include "kernel.h"
 #include "path_cache.h"
 #include "path_parts.h"
@@ -22,6 +26,8 @@
 
 namespace platform::kernel {
 namespace {
+
+constexpr int kDosWriteFault = 29;
 
 struct Space {
   uint64_t free = 0;
@@ -142,6 +148,7 @@ BOOL DosDelete(LPCSTR path) {
   if (!host || lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FALSE;
   if (unlink(host->c_str()) != 0) return FALSE;
   CloseParkedDescriptors();  // the file's space goes now
+  ForgetGoneHeldFiles();
   return TRUE;
 }
 
@@ -171,6 +178,8 @@ bool MoveAcrossDisks(const std::string& src, const std::string& dst) {
   struct stat st;
   if (ok && ::fstat(in, &st) == 0) ::fchmod(out, st.st_mode & 07777);
   if (in >= 0) ::close(in);
+  // The copy's bytes reach the disk before its name replaces the target.
+  ok = ok && FlushHostFile(out, temp);
   ok = ::close(out) == 0 && ok && std::rename(temp.c_str(), dst.c_str()) == 0;
   if (!ok) {
     ::unlink(temp.c_str());
@@ -183,12 +192,14 @@ bool MoveAcrossDisks(const std::string& src, const std::string& dst) {
 }  // namespace
 
 // Replaces an existing target in one step, so a reader sees the old file or
-// the new one, never neither.
-BOOL DosRename(LPCSTR from, LPCSTR to) {
-  if (!from || !to) return FALSE;
+// the new one, never neither; and commits the new entry, so that the disk
+// holds one of them after a power cut too.
+int DosReplaceFile(LPCSTR from, LPCSTR to) {
+  if (!from || !to) return kDosFileNotFound;
   auto src = DosToHost(from);
   auto dst = DosToHostForCreate(to);
-  if (!src || !dst) return FALSE;
+  if (!src) return kDosFileNotFound;
+  if (!dst) return kDosPathNotFound;
   // DOS knows no links: a name that is one stands for the file it leads
   // to, which is what gets replaced (the link stays).
   struct stat link;
@@ -204,16 +215,36 @@ BOOL DosRename(LPCSTR from, LPCSTR to) {
     // file) keeps the permissions the user gave the old one.
     ::chmod(src->c_str(), old.st_mode & 07777);
   } else if (CreateForbidden(ParentOf(*dst))) {
-    return FALSE;
+    return kDosAccessDenied;
   }
+  if (std::rename(src->c_str(), dst->c_str()) != 0) {
+    if (errno != EXDEV) return DosErrorOf(errno);
+    if (!MoveAcrossDisks(*src, *dst)) return kDosAccessDenied;
+  }
+  NoteFileCall("rename", *src, *dst);
   // A replaced file's space goes now, not at the next look at the notices.
-  if (std::rename(src->c_str(), dst->c_str()) == 0) {
-    CloseParkedDescriptors();
-    return TRUE;
-  }
-  if (errno != EXDEV || !MoveAcrossDisks(*src, *dst)) return FALSE;
   CloseParkedDescriptors();
-  return TRUE;
+  // A held temporary file that takes another name is no longer temporary.
+  ForgetGoneHeldFiles();
+  return FlushHostDirectory(ParentOf(*dst)) ? 0 : kDosWriteFault;
+}
+
+BOOL DosRename(LPCSTR from, LPCSTR to) { return DosReplaceFile(from, to) == 0; }
+
+WORD DosInterrupt(BYTE intNo, DOSREGS* regs) {
+  if (!regs) return 0;
+  if (intNo == 0x21 && HIBYTE(regs->ax) == 0x35) {
+    const DWORD vector = LOBYTE(regs->ax) == 0x67 ? ExpandedMemoryVector() : 0;
+    regs->es = HIWORD(vector);
+    regs->bx = LOWORD(vector);
+  } else if (intNo == 0x67) {
+    ExpandedMemoryCall(*regs);
+  }
+  return regs->ax;
+}
+
+LPSTR DosRealAddress(WORD segment, WORD offset) {
+  return ExpandedMemoryAddress((DWORD(segment) << 4) + offset);
 }
 
 namespace platform::debug {

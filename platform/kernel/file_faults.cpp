@@ -5,13 +5,22 @@
 
 #include "cp1252.h"
 #include "drives.h"
+#include "path_parts.h"
 #include "platform/dospath.h"
 #include "platform/kernel_debug.h"
 
 namespace platform::kernel {
 namespace {
 
-enum class FaultKind { FailWrites, ShortWrites, DiskFull, FailOpen, FailCreate };
+enum class FaultKind {
+  FailWrites,
+  ShortWrites,
+  DiskFull,
+  FailOpen,
+  FailCreate,
+  FailFileFlush,
+  FailDirectoryFlush
+};
 
 struct Fault {
   debug::FaultTarget target;
@@ -60,6 +69,42 @@ bool CreateForbidden(const std::string& hostDirectory) {
   for (const Fault& f : Faults())
     if (f.kind == FaultKind::FailCreate && Matches(f.target, hostDirectory)) return true;
   return false;
+}
+
+bool FlushForbidden(const std::string& host) {
+  for (const Fault& f : Faults())
+    if (f.kind == FaultKind::FailFileFlush && Matches(f.target, ParentOf(host))) return true;
+  return false;
+}
+
+bool DirectoryFlushForbidden(const std::string& hostDirectory) {
+  for (const Fault& f : Faults())
+    if (f.kind == FaultKind::FailDirectoryFlush && Matches(f.target, hostDirectory)) return true;
+  return false;
+}
+
+namespace {
+
+struct CallRecord {
+  bool on = false;
+  std::vector<std::string> calls;
+};
+
+CallRecord& Calls() {
+  static CallRecord record;
+  return record;
+}
+
+}  // namespace
+
+bool FileCallsRecorded() { return Calls().on; }
+
+void NoteFileCall(const char* verb, const std::string& path, const std::string& other) {
+  CallRecord& r = Calls();
+  if (!r.on) return;
+  std::string entry = std::string(verb) + " " + path + (other.empty() ? "" : " " + other);
+  if (std::string(verb) == "write" && !r.calls.empty() && r.calls.back() == entry) return;
+  r.calls.push_back(std::move(entry));
 }
 
 int64_t WriteAllowance(const std::string& host, uint64_t pos, uint64_t length, uint64_t n) {
@@ -114,6 +159,18 @@ void FailOpen(const FaultTarget& target) { kernel::Add(target, FaultKind::FailOp
 void FailCreateIn(const std::string& dosDirectory) {
   kernel::Add(FaultTarget::Path(dosDirectory), FaultKind::FailCreate);
 }
+void FailFileFlushIn(const std::string& dosDirectory) {
+  kernel::Add(FaultTarget::Path(dosDirectory), FaultKind::FailFileFlush);
+}
+void FailDirectoryFlush(const std::string& dosDirectory) {
+  kernel::Add(FaultTarget::Path(dosDirectory), FaultKind::FailDirectoryFlush);
+}
 void ClearFileFaults() { kernel::Faults().clear(); }
+
+void RecordFileCalls(bool on) {
+  kernel::Calls().on = on;
+  kernel::Calls().calls.clear();
+}
+std::vector<std::string> FileCalls() { return kernel::Calls().calls; }
 
 }  // namespace platform::debug

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "file_faults.h"
 #include "path_cache.h"
 #include "platform/dospath.h"
 #include "platform/kernel_debug.h"
@@ -55,6 +56,7 @@ OpenedFile* FileFind(HFILE h) {
 bool FileClose(HFILE h) {
   auto it = Files().find(h);
   if (it == Files().end()) return false;
+  if (FileCallsRecorded()) NoteFileCall("close", it->second.host);
   const int fd = it->second.fd;
   const bool keep = it->second.positioned && it->second.resolution;
   const uint64_t resolution = it->second.resolution;

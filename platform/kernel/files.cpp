@@ -12,10 +12,12 @@
 #include "file_faults.h"
 #include "file_table.h"
 #include "fs_notices.h"
+#include "held_files.h"
 #include "kernel.h"
 #include "path_cache.h"
 #include "path_parts.h"
 #include "platform/dospath.h"
+#include "platform/kernel_debug.h"
 
 namespace platform::kernel {
 namespace {
@@ -137,6 +139,7 @@ int DeleteFullDos(const std::string& full, const std::string& root, std::string&
     if (stat(path->host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kDosAccessDenied;
     if (unlink(path->host.c_str()) == 0) {
       CloseParkedDescriptors();  // the file's space goes now
+      ForgetGoneHeldFiles();
       return 0;
     }
     // Gone behind the cache's back where no notice reached us: look again.
@@ -233,9 +236,15 @@ int64_t Position(const OpenedFile& f) {
   return f.positioned ? int64_t(f.pos) : int64_t(lseek(f.fd, 0, SEEK_CUR));
 }
 
+uint64_t& ReadCount() {
+  static uint64_t count = 0;
+  return count;
+}
+
 int64_t ReadAll(HFILE h, void* buffer, uint64_t n) {
   OpenedFile* f = FileFind(h);
   if (!f || (!buffer && n)) return -1;
+  ++ReadCount();
   uint64_t done = 0;
   while (done < n) {
     ssize_t r = ReadSome(*f, static_cast<char*>(buffer) + done, n - done);
@@ -263,6 +272,7 @@ int64_t WriteFully(OpenedFile& f, const void* buffer, uint64_t n) {
 int64_t WriteAll(HFILE h, const void* buffer, uint64_t n) {
   OpenedFile* f = FileFind(h);
   if (!f || (!buffer && n)) return -1;
+  if (FileCallsRecorded()) NoteFileCall("write", f->host);
   if (n && !FileFaultsSet()) return WriteFully(*f, buffer, n);
   int64_t pos = Position(*f);
   struct stat st;
@@ -326,3 +336,5 @@ LONG _llseek(HFILE hFile, LONG lOffset, int iOrigin) {
 }
 
 HFILE _lclose(HFILE hFile) { return FileClose(hFile) ? 0 : HFILE_ERROR; }
+
+uint64_t platform::debug::FileReadCount() { return ReadCount(); }

@@ -10,8 +10,11 @@
 #include <map>
 #include <vector>
 
+#include "file_faults.h"
 #include "file_watch.h"
+#include "files_commit.h"
 #include "fs_notices.h"
+#include "path_parts.h"
 #include "profile.h"
 
 namespace platform::kernel {
@@ -100,7 +103,9 @@ void MakeParents(const std::string& path) {
 }
 
 // Writes through a temporary file beside the target and renames it into
-// place, so a reader never sees half a file and a failed write loses nothing.
+// place, so a reader never sees half a file and a failed write loses nothing;
+// the file's bytes reach the disk before the rename and the new entry after
+// it, so a power cut loses nothing either.
 bool WriteAtomically(const std::string& path, const std::string& text) {
   std::string target = path;
   char resolved[PATH_MAX];
@@ -114,6 +119,7 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
   fchmod(fd, stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
   size_t done = 0;
   bool ok = true;
+  if (FileCallsRecorded()) NoteFileCall("write", name.data());
   while (done < text.size()) {
     ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
@@ -123,10 +129,16 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
     }
     done += size_t(n);
   }
+  ok = ok && FlushHostFile(fd, name.data());
+  NoteFileCall("close", name.data());
   ok = close(fd) == 0 && ok;
   if (ok) ok = rename(name.data(), target.c_str()) == 0;
-  if (!ok) unlink(name.data());
-  return ok;
+  if (!ok) {
+    unlink(name.data());
+    return false;
+  }
+  NoteFileCall("rename", name.data(), target);
+  return FlushHostDirectory(ParentOf(target));
 }
 
 void Store(Cached& c, const Signature& sig, std::string raw, IniDocument doc) {

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "expanded_memory.h"
 #include "kernel.h"
 #include "platform/kernel_debug.h"
 #include "system_hooks.h"
@@ -9,7 +10,6 @@
 namespace platform::kernel {
 namespace {
 
-DWORD (*pageFrameFlags)() = nullptr;
 std::atomic<void (*)(WORD)> beepSound{nullptr};  // set by the backend's thread
 
 debug::BeepRecord& Beeps() {
@@ -19,7 +19,6 @@ debug::BeepRecord& Beeps() {
 
 }  // namespace
 
-void SetPageFrameFlagsSource(DWORD (*source)()) { pageFrameFlags = source; }
 void SetBeepSound(void (*sound)(WORD)) { beepSound = sound; }
 
 }  // namespace platform::kernel
@@ -28,13 +27,11 @@ void SetBeepSound(void (*sound)(WORD)) { beepSound = sound; }
 // low byte), the high word the DOS version (major in the high byte).
 DWORD GetVersion() { return DWORD(MAKELONG(0x0003, 0x0500)); }
 
+// With the expanded-memory manager the system runs in real mode, its page
+// frame (four windows of 16 KB above the 640 KB) a small frame.
 DWORD GetWinFlags() {
-  DWORD flags = WF_PMODE | WF_ENHANCED | WF_CPU386;
-  // A page frame exists only while the expanded-memory manager runs; it
-  // tells which kind (WF_LARGEFRAME or WF_SMALLFRAME).
-  if (platform::kernel::pageFrameFlags)
-    flags |= platform::kernel::pageFrameFlags() & (WF_LARGEFRAME | WF_SMALLFRAME);
-  return flags;
+  if (platform::kernel::ExpandedMemoryOn()) return WF_CPU386 | WF_SMALLFRAME;
+  return WF_PMODE | WF_ENHANCED | WF_CPU386;
 }
 
 void MessageBeep(WORD wType) {

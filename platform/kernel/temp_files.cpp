@@ -74,7 +74,10 @@ int GetTempFileName(BYTE cDriveLetter, LPCSTR lpPrefixString, WORD wUnique, LPST
     number = start;
     for (;;) {
       int made = CreateNew(full(number));
-      if (made > 0) break;
+      if (made > 0) {
+        HoldTempFile(full(number).c_str());
+        break;
+      }
       if (made < 0) return 0;
       number = WORD(number + 1) ? WORD(number + 1) : 1;
       if (number == start) return 0;  // every name is taken

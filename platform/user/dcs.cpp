@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gdi.h"
+#include "gdi/window_regions.h"
 #include "user/internal.h"
 
 namespace platform::user {
@@ -28,16 +29,6 @@ Window* SurfaceOwner(Window* w) {
   if (w == Desktop()) return w;
   Window* top = TopLevelOf(w);
   return top ? top : Desktop();
-}
-
-HRGN ToHrgn(const Region& r) {
-  HRGN h = CreateRectRgn(0, 0, 0, 0);
-  for (const RECT& rc : r.Rects()) {
-    HRGN part = CreateRectRgn(rc.left, rc.top, rc.right, rc.bottom);
-    CombineRgn(h, h, part, RGN_OR);
-    DeleteObject(part);
-  }
-  return h;
 }
 
 void Geometry(Window* w, const DcRecord& rec, POINT* origin, Region* vis) {
@@ -104,9 +95,7 @@ static void Apply(Window* w, const DcRecord& rec) {
   POINT origin;
   Region vis;
   Geometry(w, rec, &origin, &vis);
-  HRGN h = ToHrgn(vis);
-  SetSurfaceDCGeometry(rec.hdc, origin, h);
-  DeleteObject(h);
+  gdi::PlaceSurfaceDC(rec.hdc, origin, &vis);
 }
 
 // A new DC on the surface, placed and clipped as rec says, kept in the
@@ -115,9 +104,7 @@ static HDC OpenDC(Window* w, DcRecord rec) {
   POINT origin;
   Region vis;
   Geometry(w, rec, &origin, &vis);
-  HRGN h = ToHrgn(vis);
-  HDC hdc = CreateSurfaceDC(SurfaceOf(w), origin, h);
-  DeleteObject(h);
+  HDC hdc = gdi::OpenSurfaceDC(SurfaceOf(w), origin, &vis);
   if (!hdc) return HDC();
   rec.hdc = hdc;
   Records().push_back(std::move(rec));

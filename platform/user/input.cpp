@@ -155,6 +155,36 @@ bool ConvertMouse(Queue& q, const InputEvent& e) {
   return true;
 }
 
+// The wheel does what as many clicks on a scroll bar's arrow do, for the
+// window under the pointer that has the bar, or its nearest ancestor that
+// has it. Shift turns the vertical wheel horizontal. While the mouse is
+// captured (a drag, a menu, a scroll bar held) no bar could be clicked,
+// and neither does the wheel scroll.
+bool ConvertWheel(Queue& q, const InputEvent& e) {
+  UserState& st = State();
+  if (st.capture) return false;
+  Window* w = WindowAtPoint(e.pt);
+  if (!w) return false;
+  Window* top = TopLevelOf(w);
+  if (BlockedBySysModal(w) || (top && (top->style & WS_DISABLED))) return false;
+  const bool horizontal = e.horizontal || (e.vk & MK_SHIFT);
+  const int bar = horizontal ? SB_HORZ : SB_VERT;
+  while (w && !ScrollBarShown(w, bar)) w = w->IsChild() ? ParentOf(w) : nullptr;
+  if (!w || (w->style & WS_DISABLED)) return false;
+  MSG m{};
+  m.hwnd = w->hwnd;
+  m.time = e.time;
+  m.pt = e.pt;
+  m.message = horizontal ? WM_HSCROLL : WM_VSCROLL;
+  for (int i = 0; i < std::abs(e.notches); ++i) {
+    m.wParam = e.notches > 0 ? SB_LINEUP : SB_LINEDOWN;  // SB_LINELEFT, SB_LINERIGHT
+    PostInput(q, m);
+    m.wParam = SB_ENDSCROLL;
+    PostInput(q, m);
+  }
+  return true;
+}
+
 bool ConvertKey(Queue& q, const InputEvent& e) {
   UserState& st = State();
   Window* target = Win(st.focus);
@@ -227,6 +257,18 @@ void InjectButton(int button, bool down) {
   InputEvent e;
   e.kind = down ? InputKind::ButtonDown : InputKind::ButtonUp;
   e.button = button;
+  e.pt = State().cursorPos;
+  e.time = Now();
+  e.vk = MouseKeyFlags(true);
+  Push(e);
+}
+
+void InjectWheel(int notches, bool horizontal) {
+  if (notches == 0) return;
+  InputEvent e;
+  e.kind = InputKind::Wheel;
+  e.notches = std::clamp(notches, -100, 100);
+  e.horizontal = horizontal;
   e.pt = State().cursorPos;
   e.time = Now();
   e.vk = MouseKeyFlags(true);
@@ -308,7 +350,7 @@ bool ConvertInput(Queue& q) {
     bool made = (e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp ||
                  e.kind == InputKind::Char)
                     ? ConvertKey(q, e)
-                    : ConvertMouse(q, e);
+                    : e.kind == InputKind::Wheel ? ConvertWheel(q, e) : ConvertMouse(q, e);
     if (made) return true;
   }
   return false;

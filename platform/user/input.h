@@ -1,4 +1,5 @@
-// Raw input: what the backends and the test driver feed into the system.
+// Raw input: what the backends and the test driver feed into the system
+// (through the contract of platform/backend.h).
 // Events wait in one system queue, in the order they happened; the task
 // that owns the window an event is for turns it into a message when it next
 // looks at its queue (hit testing, WM_SETCURSOR, activation, double clicks).
@@ -10,7 +11,7 @@
 
 namespace platform::user {
 
-enum class InputKind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Char };
+enum class InputKind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Char };
 
 struct InputEvent {
   InputKind kind = InputKind::MouseMove;
@@ -18,6 +19,8 @@ struct InputEvent {
   int button = 0;   // 0 left, 1 right, 2 middle
   WORD vk = 0;
   BYTE ch = 0;      // InputKind::Char
+  int notches = 0;  // InputKind::Wheel: positive towards the start (up, left)
+  bool horizontal = false;
   bool alt = false;       // Alt was down
   bool prevDown = false;  // the key was down before (auto-repeat)
   DWORD time = 0;
@@ -26,6 +29,7 @@ struct InputEvent {
 // Injection; call with the baton held. Points are screen points.
 void InjectMouseMove(int x, int y);
 void InjectButton(int button, bool down);
+void InjectWheel(int notches, bool horizontal);
 void InjectKey(WORD vk, bool down);
 void InjectChar(BYTE ch);  // a character that no key produces
 // The keys let go while the host window has lost the keyboard are no

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "gdi.h"
+#include "gdi/window_regions.h"
 #include "user/internal.h"
 
 namespace platform::user {
@@ -29,25 +30,8 @@ void InvalidateTree(Window* w, const RECT& r) {
 bool PaintsItself(const Window* w) { return w->redraw; }
 
 Region FromHrgn(HRGN h) {
-  Region out;
-  RECT box;
-  int type = GetRgnBox(h, &box);
-  if (type == NULLREGION || RectEmpty(box)) return out;
-  if (type == SIMPLEREGION) {
-    out.Add(box);
-    return out;
-  }
-  // A complex region: collect its runs row by row.
-  for (int y = box.top; y < box.bottom; ++y) {
-    int x = box.left;
-    while (x < box.right) {
-      while (x < box.right && !PtInRegion(h, x, y)) ++x;
-      int start = x;
-      while (x < box.right && PtInRegion(h, x, y)) ++x;
-      if (x > start) out.Add(RECT{start, y, x, y + 1});
-    }
-  }
-  return out;
+  const Region* r = gdi::RegionOf(h);
+  return r ? *r : Region();
 }
 
 }  // namespace
@@ -157,7 +141,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
         for (const RECT& r : upd.Rects()) InvalidateTree(c, r);
   HDC hdc = MakeWindowDC(w, true, w->style & WS_CLIPCHILDREN, &upd);
   lpPaint->hdc = hdc;
-  lpPaint->rcPaint = upd.Bounds();
+  lpPaint->rcPaint = upd.Box();
   lpPaint->fErase = FALSE;
   if (erase && hdc) lpPaint->fErase = Send(w, WM_ERASEBKGND, WPARAM(WORD(hdc)), 0) ? FALSE : TRUE;
   return hdc;
@@ -247,7 +231,7 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
   if (!w) return FALSE;
   Region upd = w->update;
   upd.Intersect(RECT{0, 0, ClientWidth(w), ClientHeight(w)});
-  if (lpRect) *lpRect = upd.Bounds();
+  if (lpRect) *lpRect = upd.Box();
   if (bErase && w->erase && !upd.Empty()) {
     w->erase = false;
     HDC hdc = MakeWindowDC(w, true, w->style & WS_CLIPCHILDREN, &upd);
@@ -263,13 +247,8 @@ int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase) {
   if (!w || !hRgn) return 0;  // ERROR
   Region upd = w->update;
   upd.Intersect(RECT{0, 0, ClientWidth(w), ClientHeight(w)});
-  SetRectRgn(hRgn, 0, 0, 0, 0);
-  for (const RECT& r : upd.Rects()) {
-    HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
-    CombineRgn(hRgn, hRgn, part, RGN_OR);
-    DeleteObject(part);
-  }
+  int type = upd.Type();
+  if (!gdi::SetRegionOf(hRgn, std::move(upd))) return 0;  // ERROR
   if (bErase) GetUpdateRect(hWnd, nullptr, TRUE);
-  if (upd.Empty()) return NULLREGION;
-  return upd.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+  return type;
 }

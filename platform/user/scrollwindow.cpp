@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "gdi.h"
+#include "gdi/window_regions.h"
 #include "user/internal.h"
 
 namespace platform::user {
@@ -104,14 +105,7 @@ BOOL ScrollDC(HDC hDC, int dx, int dy, LPCRECT lprcScroll, LPCRECT lprcClip, HRG
     BitBlt(hDC, dst.left, dst.top, RectWidth(dst), RectHeight(dst), hDC, src.left, src.top, SRCCOPY);
   Region upd(area);
   upd.Subtract(dst);
-  if (lprcUpdate) *lprcUpdate = upd.Bounds();
-  if (hrgnUpdate) {
-    SetRectRgn(hrgnUpdate, 0, 0, 0, 0);
-    for (const RECT& r : upd.Rects()) {
-      HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
-      CombineRgn(hrgnUpdate, hrgnUpdate, part, RGN_OR);
-      DeleteObject(part);
-    }
-  }
+  if (lprcUpdate) *lprcUpdate = upd.Box();
+  if (hrgnUpdate) gdi::SetRegionOf(hrgnUpdate, std::move(upd));
   return TRUE;
 }

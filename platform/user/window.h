@@ -9,10 +9,20 @@
 
 #include "platform/surface.h"
 #include "platform/task.h"
+#include "gdi/region.h"
 #include "user.h"
-#include "user/region.h"
 
 namespace platform::user {
+
+// Update and visible regions are GDI's regions, with its rectangle helpers.
+using gdi::Region;
+using gdi::RectContains;
+using gdi::RectEmpty;
+using gdi::RectEqual;
+using gdi::RectHeight;
+using gdi::RectIntersect;
+using gdi::RectOffset;
+using gdi::RectWidth;
 
 // Every USER entry point holds the baton for its length; a thread that
 // does not hold it (a unit test calling the API directly) takes it here.

@@ -1,4 +1,6 @@
 // The full-screen view and the mouse-position box.
+#include <functional>
+
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -209,6 +211,120 @@ TEST_F(SmallWindowTest, TheMouseBoxShowsLargeCoordinatesWhole) {
   EXPECT_EQ(box.top, place.y);
 }
 
+// "1598, 14988": the comma follows the x coordinate, a blank parts it from
+// the y coordinate, whatever their digits.
+TEST_F(SmallWindowTest, TheMouseBoxShowsTheCommaAfterTheX) {
+  Command(IDM_MOUSEPOS);
+  imageView.left = imageView.top = 0;
+  HWND comma = HWND();
+  for (HWND c = GetWindow(mouseWnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (GetDlgCtrlID(c) != IDC_MOUSEX && GetDlgCtrlID(c) != IDC_MOUSEY) comma = c;
+  ASSERT_TRUE(comma);
+  struct Case {
+    int x, y;
+  };
+  for (Case c : {Case{1598, 14988}, Case{19452, 14652}, Case{7, 30000}, Case{-8192, 5}}) {
+    PostMessage(mouseWnd, PM_MOUSEPOS, 0, MAKELPARAM(c.x, c.y));
+    Pump();
+    UpdateWindow(mouseWnd);
+    // The columns of the box that hold ink.
+    RECT client;
+    GetClientRect(mouseWnd, &client);
+    HDC hdc = GetDC(mouseWnd);
+    COLORREF paper = GetPixel(hdc, 0, client.bottom / 2);
+    std::vector<bool> ink(client.right, false);
+    for (int x = 0; x < client.right; x++)
+      for (int y = 0; y < client.bottom; y++)
+        if (GetPixel(hdc, x, y) != paper) ink[x] = true;
+    ReleaseDC(mouseWnd, hdc);
+    RECT r;
+    GetWindowRect(comma, &r);
+    POINT at = {r.left, r.top};
+    ScreenToClient(mouseWnd, &at);
+    int first = -1, last = -1;  // the comma's ink
+    for (int x = at.x; x < at.x + (r.right - r.left) && x < client.right; x++)
+      if (ink[x]) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    ASSERT_GE(first, 0) << c.x;
+    int before = first - 1, after = last + 1;
+    while (before >= 0 && !ink[before]) before--;
+    while (after < client.right && !ink[after]) after++;
+    ASSERT_GE(before, 0) << "the x ink, " << c.x;
+    ASSERT_LT(after, client.right) << "the y ink, " << c.y;
+    EXPECT_LT(first - before, after - last) << c.x << ", " << c.y;
+    EXPECT_LE(first - before, 3) << c.x << ", " << c.y;
+  }
+}
+
+// The box shows where the pointer is as soon as it opens, and at once
+// after a picture was opened, without waiting for the mouse to move.
+TEST_F(SmallWindowTest, TheMouseBoxShowsThePointerAtOnce) {
+  ASSERT_TRUE(AllocImg(2000, 2000, 1, 1, 1));
+  ResetPaintWindow();
+  HWND paint = limnarWnd[PAINTWND];
+  SendMessage(paint, WM_HSCROLL, SB_THUMBPOSITION, 96);
+  SendMessage(paint, WM_VSCROLL, SB_THUMBPOSITION, 40);
+  POINT pt = {30, 50};
+  ClientToScreen(paint, &pt);
+  SetCursorPos(pt.x, pt.y);
+  Pump();
+  auto shown = [&] {
+    char x[16], y[16];
+    GetDlgItemText(mouseWnd, IDC_MOUSEX, x, sizeof x);
+    GetDlgItemText(mouseWnd, IDC_MOUSEY, y, sizeof y);
+    return std::string(x) + "," + y;
+  };
+  Command(IDM_MOUSEPOS);
+  EXPECT_EQ(shown(), "126,90");
+
+  // A new picture (as Open makes one) is shown from its top left.
+  ASSERT_TRUE(AllocImg(1500, 1500, 1, 1, 1));
+  ResetPaintWindow();
+  EXPECT_EQ(shown(), "30,50");
+}
+
+// The box stays at the end of the menu bar when the parent window moves or
+// is maximised, and keeps what it shows.
+TEST_F(SmallWindowTest, TheMouseBoxStaysOverTheMenuBar) {
+  ASSERT_TRUE(AllocImg(100, 100, 1, 1, 1));
+  ResetPaintWindow();
+  Command(IDM_MOUSEPOS);
+  SetCursorPos(0, GetSystemMetrics(SM_CYSCREEN) - 1);  // off the picture
+  imageView.left = imageView.top = 0;
+  PostMessage(mouseWnd, PM_MOUSEPOS, 0, MAKELPARAM(5, 7));
+  Pump();
+  HWND parent = limnarWnd[PARENTWND];
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  } steps[] = {
+      {"moved", [&] { SetWindowPos(parent, HWND(), 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }},
+      {"maximised", [&] { ShowWindow(parent, SW_MAXIMIZE); }},
+      {"restored", [&] { ShowWindow(parent, SW_RESTORE); }},
+      {"moved back", [&] { SetWindowPos(parent, HWND(), 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    Pump();
+    ASSERT_TRUE(IsWindow(mouseWnd)) << s.what;
+    POINT place = BoxPlaceInCaption();
+    RECT box = WindowRect(mouseWnd);
+    EXPECT_EQ(box.left, place.x) << s.what;
+    EXPECT_EQ(box.top, place.y) << s.what;
+    BOOL ok = FALSE;
+    EXPECT_EQ((int)GetDlgItemInt(mouseWnd, IDC_MOUSEX, &ok, TRUE), 5) << s.what;
+    EXPECT_EQ((int)GetDlgItemInt(mouseWnd, IDC_MOUSEY, &ok, TRUE), 7) << s.what;
+  }
+  // A first drag onto the paint window still brings it back to its place.
+  RECT start = WindowRect(mouseWnd), paint = WindowRect(limnarWnd[PAINTWND]);
+  MoveWindow(mouseWnd, paint.left, paint.top, start.right - start.left, start.bottom - start.top,
+             TRUE);
+  Pump();
+  EXPECT_EQ(WindowRect(mouseWnd), start);
+}
+
 TEST_F(SmallWindowTest, TheMouseBoxWillNotStayOnThePaintWindow) {
   Command(IDM_MOUSEPOS);
   RECT start = WindowRect(mouseWnd);
@@ -256,7 +372,7 @@ TEST_F(SmallWindowTest, TheSystemMenuClosesTheMouseBox) {
   EXPECT_FALSE(Checked(IDM_MOUSEPOS));
 }
 
-// The paint window reopens the box at its place when it moves.
+// The paint window puts the box back at its place when it moves.
 TEST_F(SmallWindowTest, TheMouseBoxFollowsTheParentsSize) {
   Command(IDM_MOUSEPOS);
   SetClientSize(640, 400);

@@ -2,6 +2,8 @@
 // that run it.
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "../files/picture_fixture.h"
 #include "platform/dospath.h"
 #include "platform/kernel_debug.h"
@@ -144,6 +146,55 @@ TEST_F(FileDialog, AMaskTypedOnlyChangesTheLists) {
   Type(hDlg, "colours");
   Command(hDlg, IDOK);
   EXPECT_STREQ(name_, "COLOURS.PAL");
+  DestroyWindow(hDlg);
+}
+
+// A kind chosen after a name was typed to save under changes only the
+// name's extension; a mask, or nothing typed, gives way to the kind's mask.
+// Opening, the kinds choose what the lists show, and the field their mask.
+TEST_F(FileDialog, AKindButtonChangesOnlyTheExtensionOfATypedName) {
+  struct Case {
+    int mode;
+    const char* typed;
+    int button;
+    const char* field;  // after the button
+  } cases[] = {
+      {0, "check.tif", IDC_KINDLMR, "check.lmr"},
+      {0, "CHECK.LMR", IDC_KINDTIFF, "CHECK.TIF"},
+      {0, "Check.Lmr", IDC_KINDTIFFRAW, "Check.tif"},
+      {0, "check", IDC_KINDTIFF, "check.tif"},
+      {0, "NOTES", IDC_KINDLMR, "NOTES.LMR"},
+      {0, "check.txt", IDC_KINDLMR, "check.lmr"},
+      {0, "page.001.tif", IDC_KINDLMR, "page.001.lmr"},
+      {0, "sub\\check.lmr", IDC_KINDTIFF, "sub\\check.tif"},
+      {0, "v1.5\\pic", IDC_KINDTIFF, "v1.5\\pic.tif"},
+      {0, "*.TIF", IDC_KINDLMR, "*.LMR"},
+      {0, "pic?.lmr", IDC_KINDTIFF, "*.TIF"},
+      {0, "", IDC_KINDTIFF, "*.TIF"},
+      {0, "check.", IDC_KINDTIFF, "check.tif"},
+      {0, "sub\\", IDC_KINDTIFF, "*.TIF"},
+      {0, "a:", IDC_KINDLMR, "*.LMR"},
+      {1, "check.lmr", IDC_KINDTIFF, "*.TIF"},
+  };
+  for (const Case& c : cases) {
+    HWND hDlg = c.mode == 0 ? OpenModeless(IDD_FILESAVE, 0, "*.LMR", 16)
+                            : OpenModeless(IDD_FILEOPEN, 1, "*.LMR", 13);
+    Type(hDlg, c.typed);
+    Command(hDlg, c.button);
+    EXPECT_EQ(Field(hDlg, IDC_FILENAME), c.field) << c.typed;
+    EXPECT_TRUE(Checked(hDlg, c.button)) << c.typed;
+    DestroyWindow(hDlg);
+  }
+
+  // Saved under the name with the kind's extension, as the kind.
+  WriteBytes(Path("x.tif"), {1});
+  HWND hDlg = OpenModeless(IDD_FILESAVE, 0, "*.LMR", 16);
+  Type(hDlg, "check.lmr");
+  Command(hDlg, IDC_KINDTIFFRAW);
+  EXPECT_EQ(Items(hDlg, IDC_FILELIST), std::vector<std::string>{"x.tif"}) << "the kind's files";
+  Command(hDlg, IDOK);
+  EXPECT_STREQ(name_, "CHECK.TIF");
+  EXPECT_EQ(wFileType, 2);
   DestroyWindow(hDlg);
 }
 
@@ -376,6 +427,195 @@ TEST_F(FileDialog, ACancelledDialogKeepsTheKindThatSaveWrites) {
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 4), (Bytes{'I', 'I', 42, 0})) << command;
     EXPECT_EQ(imageFlag, 0);
   }
+}
+
+// A new or newly opened picture is shown from its top left corner, however
+// far the picture before it was scrolled; Clear keeps the picture, and its
+// view with it.
+TEST_F(FileDialog, NewAndOpenShowThePictureFromItsTopLeft) {
+  ASSERT_EQ(AllocImg(3000, 2000, 1, 1, 1), 1);
+  ResetPaintWindow();
+  SaveName("BIG.LMR");
+  ASSERT_EQ(SaveImg(limnarWnd[PARENTWND], 0, 0, imageWid, imageHgt, imageByteWid), 1);
+  lstrcpy(fileName, "BIG.LMR");
+  HWND paint = limnarWnd[PAINTWND];
+  auto scrollToTheEnd = [&] {
+    SendMessage(paint, WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessage(paint, WM_HSCROLL, SB_RIGHT, 0);
+    Pump();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> command;
+    bool keepsTheView;
+  } cases[] = {
+      {"Open",
+       [&] {
+         Answer("", "", {{"106", "big.lmr"}});
+         Command(IDM_OPEN);
+       },
+       false},
+      {"the command line",
+       [&] {
+         ASSERT_TRUE(CmdLineName(Path("big.lmr").c_str()));
+         Command(IDM_OPENCMDLINE);
+       },
+       false},
+      {"New", [&] {
+         Answer("", "", {{"100", "30"}, {"101", "20"}});  // inches
+         Command(IDM_NEW);
+       },
+       false},
+      {"Clear", [&] { Command(IDM_CLEAR); }, true},
+  };
+  for (const Case& c : cases) {
+    scrollToTheEnd();
+    POINT before = {imageView.left, imageView.top};
+    ASSERT_GT(before.x, 0) << c.what;
+    ASSERT_GT(before.y, 0) << c.what;
+    imageFlag = 0;
+    c.command();
+    Pump();
+    EXPECT_EQ(Pending(), 0u) << c.what;
+    ASSERT_GT(imageWid, paintWid) << c.what;
+    ASSERT_GT(imageHgt, paintHgt) << c.what;
+    POINT expected = c.keepsTheView ? before : POINT{0, 0};
+    EXPECT_EQ(imageView.left, expected.x) << c.what;
+    EXPECT_EQ(imageView.top, expected.y) << c.what;
+    EXPECT_EQ(GetScrollPos(paint, SB_HORZ), expected.x) << c.what;
+    EXPECT_EQ(GetScrollPos(paint, SB_VERT), expected.y) << c.what;
+  }
+}
+
+// --- Saves that fail ----------------------------------------------------------------
+
+class FailedSaveCommand : public FileDialog {
+ protected:
+  void SetUp() override {
+    FileDialog::SetUp();
+    fs::create_directory(Path("locked"));
+    platform::debug::FailCreateIn(Dos(Path("locked")));
+  }
+  std::string Title() {
+    char title[PATHLEN];
+    GetWindowText(limnarWnd[PARENTWND], title, sizeof title);
+    return title;
+  }
+  // The picture's file is the one the title names, in the directory it is in.
+  void NamedAs(const char* name, int kind, const std::string& what) {
+    EXPECT_STREQ(fileName, name) << what;
+    EXPECT_EQ(strcasecmp(filePath, Dos(dir_).c_str()), 0) << what << ": " << filePath;
+    EXPECT_EQ(wFileType, kind) << what;
+    EXPECT_EQ(Title(), std::string("Limnar - ") + (name[0] ? name : "Untitled")) << what;
+  }
+  bool LockedIsEmpty() { return fs::is_empty(Path("locked")); }
+};
+
+struct FailedKind {
+  const char* typed;    // into the save dialog
+  const char* message;  // the writer's
+};
+const FailedKind failedKinds[] = {
+    {"locked\\new.lmr", "Can't create file *"},
+    {"locked\\new.tif", "Unable to open *"},
+    {"locked\\new.bmp", "Can't create file *"},
+};
+
+// Save As that fails, of any kind: the picture keeps the name, directory
+// and kind of its own file, so the title still says where Save writes,
+// and Save writes there, not into the file the dialog named.
+TEST_F(FailedSaveCommand, SaveAsOfAnyKindKeepsThePicturesOwnFile) {
+  lstrcpy(fileName, "OWN.TIF");
+  wFileType = 1;
+  Command(IDM_SAVE);
+  ASSERT_EQ(Title(), "Limnar - OWN.TIF");
+  for (const FailedKind& c : failedKinds) {
+    Answer("", "", {{"106", c.typed}});
+    Answer("OK", c.message);
+    Command(IDM_SAVEAS);
+    EXPECT_EQ(Pending(), 0u) << c.typed;
+    NamedAs("OWN.TIF", 1, c.typed);
+
+    platform::debug::ClearFileFaults();
+    fs::remove(HostPath("OWN.TIF"));
+    imageFlag = 1;
+    Command(IDM_SAVE);
+    EXPECT_TRUE(LockedIsEmpty()) << c.typed;
+    Bytes b = ReadBytes(HostPath("OWN.TIF"));
+    ASSERT_GT(b.size(), 4u) << c.typed;
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 4), (Bytes{'I', 'I', 42, 0})) << c.typed;
+    EXPECT_EQ(imageFlag, 0) << c.typed;
+    platform::debug::FailCreateIn(Dos(Path("locked")));
+  }
+  EXPECT_EQ(Shown().size(), 2 * std::size(failedKinds)) << "Save asked nothing";
+}
+
+// The save question of an untitled picture, from a command or from
+// closing, answered with a file that cannot be made: the picture stays
+// untitled, so that Save asks for a name again.
+TEST_F(FailedSaveCommand, TheSaveQuestionsFailedSaveLeavesThePictureUntitled) {
+  for (bool closing : {false, true}) {
+    for (const FailedKind& c : failedKinds) {
+      std::string what = std::string(closing ? "closing, " : "New, ") + c.typed;
+      imageFlag = 1;
+      Answer("Yes", "Save current image Untitled ?");
+      Answer("", "", {{"106", c.typed}});
+      Answer("OK", c.message);
+      if (closing)
+        SendMessage(limnarWnd[PARENTWND], WM_CLOSE, 0, 0);
+      else
+        Command(IDM_NEW);
+      EXPECT_EQ(Pending(), 0u) << what;
+      ASSERT_TRUE(IsWindow(limnarWnd[PARENTWND])) << what;
+      NamedAs("", 0, what);
+      EXPECT_EQ(imageFlag, 1) << what;
+    }
+  }
+  platform::debug::ClearFileFaults();
+  dlg::ClearTranscript();
+  Answer("Cancel");
+  Command(IDM_SAVE);
+  EXPECT_EQ(Pending(), 0u) << "Save asks for a name";
+  EXPECT_EQ(Shown().size(), 1u);
+  EXPECT_TRUE(LockedIsEmpty());
+}
+
+// --- The save question's dialog ---------------------------------------------------------
+
+// The dialog that the save question opens saves: it is captioned as saving
+// whichever command asked, the first time in a session too, and after an
+// Open dialog.
+TEST_F(FileDialog, TheSaveQuestionsDialogIsCaptionedAsSaving) {
+  auto text = [](const dlg::DialogFacts& f, int id) {
+    for (const dlg::ControlFacts& c : f.controls)
+      if (c.id == id) return c.text;
+    return std::string("(none)");
+  };
+  auto ask = [&](const char* what, auto command) {
+    dlg::ClearTranscript();
+    imageFlag = 1;
+    Answer("Yes", "Save current image Untitled ?");
+    Answer("Cancel");
+    command();
+    EXPECT_EQ(Pending(), 0u) << what;
+    std::vector<dlg::Shown> shown = Shown();
+    ASSERT_EQ(shown.size(), 2u) << what;
+    EXPECT_EQ(text(shown[1].facts, IDC_FILETITLE), "Save a picture to disk as...") << what;
+    EXPECT_EQ(text(shown[1].facts, IDC_KINDGROUP), "Save As") << what;
+    EXPECT_EQ(text(shown[1].facts, IDOK), "&Save") << what;
+  };
+  ask("Open, first in the session", [&] { Command(IDM_OPEN); });
+  // An Open dialog shown, then each command that asks.
+  imageFlag = 0;
+  Answer("Cancel");
+  Command(IDM_OPEN);
+  ask("Open", [&] { Command(IDM_OPEN); });
+  ask("New", [&] { Command(IDM_NEW); });
+  ask("Clear", [&] { Command(IDM_CLEAR); });
+  imageFlag = 0;
+  Answer("Cancel");
+  Command(IDM_OPEN);
+  ask("closing", [&] { SendMessage(limnarWnd[PARENTWND], WM_CLOSE, 0, 0); });
 }
 
 TEST_F(FileDialog, ACommandLineNameEndingInTiffIsOpenedAsTiff) {

@@ -154,6 +154,68 @@ TEST_F(BitmapTest, AColourBitmapIsRefusedAndAPictureOfAnotherKindToo) {
   EXPECT_EQ(Texts().back(), "Invalid header in file " + Path("T.BMP"));
 }
 
+// A colour bitmap of 2 x 2 pixels with an information header of the given
+// size (12: the oldest, with 16-bit sizes), its colour masks after it when
+// the compression says bit fields, as newer writers make them.
+Bytes ColourDib(uint32_t headerSize, int bits, uint32_t compression) {
+  Bytes b(14 + headerSize, 0);
+  auto put = [&](size_t at, uint32_t v, int n) {
+    for (int i = 0; i < n && at + size_t(i) < b.size(); i++) b[at + size_t(i)] = BYTE(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(14, headerSize, 4);
+  if (headerSize == 12) {
+    put(18, 2, 2);
+    put(20, 2, 2);
+    put(22, 1, 2);
+    put(24, uint32_t(bits), 2);
+  } else {
+    put(18, 2, 4);
+    put(22, 2, 4);
+    put(26, 1, 2);
+    put(28, uint32_t(bits), 2);
+    put(30, compression, 4);
+  }
+  if (compression == 3 && headerSize < 52) {
+    for (uint32_t mask : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
+      b.resize(b.size() + 4);
+      put(b.size() - 4, mask, 4);
+    }
+  }
+  put(10, uint32_t(b.size()), 4);
+  size_t stride = (size_t(2) * bits + 31) / 32 * 4;
+  b.resize(b.size() + 2 * stride, 0x80);
+  put(2, uint32_t(b.size()), 4);
+  return b;
+}
+
+// Whatever the size of its header, a colour bitmap gets the one message
+// for pictures of colours, and the information box reads its header.
+TEST_F(BitmapTest, AColourBitmapGetsTheSameMessageForEveryHeaderSize) {
+  struct Case {
+    uint32_t headerSize;
+    int bits;
+    uint32_t compression;
+  };
+  const Case cases[] = {{12, 24, 0}, {16, 32, 0}, {40, 32, 0},  {40, 32, 3},  {52, 32, 3},
+                        {56, 32, 3}, {64, 24, 0}, {108, 32, 3}, {124, 32, 3}, {124, 8, 1}};
+  for (const Case& c : cases) {
+    std::string what = std::to_string(c.headerSize) + " bytes, " + std::to_string(c.bits) +
+                       " bits, compression " + std::to_string(c.compression);
+    AllocImg(30, 10, 1, 1, 1);
+    Answer("OK");
+    EXPECT_EQ(Open(ColourDib(c.headerSize, c.bits, c.compression)), 0) << what;
+    ASSERT_FALSE(Texts().empty()) << what;
+    EXPECT_EQ(Texts().back(), "This version of Limnar \nonly displays black and white images.") << what;
+    EXPECT_EQ(imageWid, 50) << what;
+    EXPECT_EQ(GetBitmapFileInfo(limnarWnd[PARENTWND], Path("T.BMP").c_str()), 1) << what;
+    EXPECT_EQ(BitmapHeader.width, 2) << what;
+    EXPECT_EQ(BitmapHeader.bitsPixel, c.bits) << what;
+  }
+  EXPECT_EQ(Pending(), 0u);
+}
+
 TEST_F(BitmapTest, SavingFromTheZoomedOutViewGivesZero) {
   MakePicture(40, 6, 4);
   SetTitle("BEFORE");

@@ -130,6 +130,50 @@ TEST_P(FailedSave, ADiskThatIsFullBeforeTheHeader) {
   OnlyTheOldFile();
 }
 
+// The disk does not take the new file's bytes: a write that failed, and
+// the old file stays byte for byte.
+TEST_P(FailedSave, AFlushThatFailsKeepsTheOldFile) {
+  dbg::FailFileFlushIn(Dos(dir_));
+  Answer("OK");
+  EXPECT_EQ(Save(), 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{Said("Not enough disk space for %s")});
+  OnlyTheOldFile();
+}
+
+// The new file took the old one's name, but the disk did not take the
+// directory's entry: the save is not one the user may count on.
+TEST_P(FailedSave, ADirectoryFlushThatFailsIsAFailedSave) {
+  dbg::FailDirectoryFlush(Dos(dir_));
+  Answer("OK");
+  EXPECT_EQ(Save(), 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{Said("Not enough disk space for %s")});
+  EXPECT_EQ(imageFlag, 1);
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_NE(strncasecmp(e.path().filename().c_str(), "~LN", 3), 0) << "left: " << e.path();
+}
+
+// The durable order, once per file: the temporary file's bytes written and
+// flushed, the file closed and renamed over the target, and the
+// directory's entry flushed after that.
+TEST_P(FailedSave, TheBytesReachTheDiskBeforeTheRenameAndTheEntryAfterIt) {
+  dbg::RecordFileCalls(true);
+  EXPECT_EQ(Save(), 1);
+  std::vector<std::string> calls = dbg::FileCalls();
+  dbg::RecordFileCalls(false);
+  std::string target = HostPath(GetParam().name), temp;
+  for (const std::string& c : calls)
+    if (c.rfind("rename ", 0) == 0 && c.size() > target.size() && c.substr(c.size() - target.size()) == target)
+      temp = c.substr(7, c.size() - 8 - target.size());
+  ASSERT_FALSE(temp.empty()) << "no rename onto " << target;
+  std::vector<std::string> seen;  // the save's calls, repeated writes once
+  for (const std::string& c : calls)
+    if (c.find(temp) != std::string::npos || c.find(dir_ + " ") != std::string::npos ||
+        c == "flush-dir " + dir_)
+      if (seen.empty() || seen.back() != c) seen.push_back(c);
+  EXPECT_EQ(seen, (std::vector<std::string>{"write " + temp, "flush " + temp, "close " + temp,
+                                            "rename " + temp + " " + target, "flush-dir " + dir_}));
+}
+
 TEST_P(FailedSave, WhenTheFaultIsGoneTheFileIsReplaced) {
   EXPECT_EQ(Save(), 1);
   EXPECT_NE(ReadBytes(Path(GetParam().name)), old_);

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "picture_fixture.h"
+#include "platform/kernel_debug.h"
 
 namespace filestest {
 namespace {
@@ -147,6 +148,37 @@ TEST_F(LmrTest, AFileThatEndsEarlyEndsInWhite) {
   EXPECT_EQ(rows[1][0], 0x12);
   EXPECT_EQ(rows[1][1], 0xFF);
   EXPECT_EQ(rows[3], (Bytes{0xFF, 0xFF}));
+}
+
+// A header that claims long lines and many rows over a file that ends
+// soon after it: the rows past the data are white at once, and the file is
+// read a few times in all, not again for every run the lines would take.
+TEST_F(LmrTest, RowsPastTheEndOfTheDataCostNoReading) {
+  Header coded;
+  coded.bottom = 19459;
+  coded.bytesPerLine = 65535;
+  Header raw = coded;
+  raw.encoding = 2;
+  struct {
+    const char* what;
+    Header header;
+    Bytes data;
+  } cases[] = {
+      {"coded rows", coded, Bytes(21, 0x00)},
+      {"uncoded rows", raw, Bytes{0xFF, 0xFF, 0x00, 0x00, 0x00}},
+  };
+  for (const auto& c : cases) {
+    uint64_t reads = platform::debug::FileReadCount();
+    ASSERT_EQ(Open(LmrFile(c.header, c.data)), 1) << c.what;
+    EXPECT_LE(platform::debug::FileReadCount() - reads, 4u) << c.what;
+    ASSERT_EQ(imageHgt, 19460) << c.what;
+    std::vector<Bytes> rows = PictureRows();
+    EXPECT_EQ(rows[0], (Bytes{0x00, 0x00})) << c.what;
+    size_t white = 0;
+    for (const Bytes& r : rows) white += r == Bytes{0xFF, 0xFF};
+    EXPECT_EQ(white, rows.size() - 1) << c.what;
+    EXPECT_EQ(Pending(), 0u) << c.what;
+  }
 }
 
 TEST_F(LmrTest, AMissingOrShortFileLeavesThePictureAsItWas) {

@@ -2,6 +2,7 @@
 // libtiff writes, and the files that must be refused.
 #include <map>
 
+#include "platform/kernel_debug.h"
 #include "tiff_files.h"
 
 #ifdef LIMNAR_HAVE_LIBTIFF
@@ -286,6 +287,7 @@ TEST(TiffReader, RefusesWhatItCannotRead) {
       {"no StripOffsets", Bilevel(8, 2).Entry(279, 4, {2}).Build(), 6},
       {"no ImageLength", TiffBuilder().Entry(256, 3, {8}).Strip(strip).Build(), 6},
       {"compression 4", Bilevel(8, 2).Entry(259, 3, {4}).Strip(strip).Build(), 4},
+      {"tiles", Bilevel(8, 2).Entry(322, 3, {16}).Entry(323, 3, {16}).Entry(324, 4, {8}).Entry(325, 4, {32}).Build(), 4},
       {"not 42", notTiff, 5},
       {"a directory cut short", cut, 3},
       {"palette colour without a colour map", Bilevel(8, 2).Entry(262, 3, {3}).Entry(258, 3, {4}).Strip(strip).Build(), 6},
@@ -300,6 +302,35 @@ TEST(TiffReader, RefusesWhatItCannotRead) {
       {"four-bit grey is read", Bilevel(8, 2).Entry(258, 3, {4}).Entry(262, 3, {1}).Strip(strip).Build(), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(HeaderOf(c.file), c.result) << c.what;
+}
+
+// A header's claims cost no more memory than the file can fill: the strip
+// tables hold the entries the file gives, the work buffer no more than a
+// strip the file can hold, and a palette that lies past the end is not
+// made. Under a small budget such files are read as before.
+TEST(TiffReader, AHeaderTakesNoMoreMemoryThanTheFileCanFill) {
+  Bytes strip = {0x80, 0x00, 0x40, 0x00, 0x20};
+  auto huge = [&](uint32_t compression) {
+    return Bilevel(60000, 60000).Entry(259, 3, {compression}).Entry(278, 4, {60000}).Strip(strip).Build();
+  };
+  const struct {
+    const char* what;
+    Bytes file;
+    int result;
+  } cases[] = {
+      {"LZW work buffer", huge(5), 0},
+      {"PackBits work buffer", huge(32773), 0},
+      {"strip tables of 4000 planes",
+       Bilevel(16, 60000).Entry(258, 3, {1}).Entry(262, 3, {1}).Entry(277, 3, {4000}).Entry(278, 3, {1})
+           .Entry(284, 3, {2}).Strip(strip).Build(),
+       0},
+      {"a grey response curve past the end",
+       Bilevel(16, 2).Entry(258, 3, {8}).Entry(262, 3, {1}).RawEntry(291, 3, 100000000, 4000).Strip(strip).Build(),
+       3},
+  };
+  platform::debug::SetGlobalBudget(64u << 20);
+  for (const auto& c : cases) EXPECT_EQ(HeaderOf(c.file), c.result) << c.what;
+  platform::debug::SetGlobalBudget(0);
 }
 
 TEST(TiffReader, TakesDefaultsResolutionsAndTheLastOfTwinEntries) {

@@ -124,6 +124,49 @@ TEST_F(TiffLoad, RefusalsAndTheirMessages) {
   EXPECT_EQ(Shown().back().facts.icon, "hand");
 }
 
+// A file the reader cannot take says what stands in the way (a fax
+// compression, another compression, tiles), on opening and in the
+// information box alike; opening leaves the blank default picture.
+TEST_F(TiffLoad, KindsTheReaderCannotTakeSaySo) {
+  const char* fax = "%s is a fax image (CCITT compression), \nwhich this version of Limnar cannot read.";
+  const char* other =
+      "%s is compressed in a way this version \nof Limnar cannot read (it reads LZW, \nPackBits "
+      "and uncompressed TIFF files).";
+  const char* tiles = "%s is stored in tiles, \nwhich this version of Limnar cannot read.";
+  Bytes strip(8, 0);
+  auto compressed = [&](uint32_t c) { return Bilevel(16, 4).Entry(259, 3, {c}).Strip(strip).Build(); };
+  const struct {
+    const char* what;
+    Bytes file;
+    const char* message;
+  } cases[] = {
+      {"CCITT run lengths", compressed(2), fax},
+      {"CCITT Group 3", compressed(3), fax},
+      {"CCITT Group 4", compressed(4), fax},
+      {"JPEG", compressed(7), other},
+      {"Deflate", compressed(8), other},
+      {"tiles", Bilevel(16, 16).Entry(322, 3, {16}).Entry(323, 3, {16}).Entry(324, 4, {200}).Entry(325, 4, {32}).Build(),
+       tiles},
+  };
+  for (const auto& c : cases) {
+    std::string want = c.message;
+    want.replace(want.find("%s"), 2, Name());
+    MakePicture(30, 10, 1);
+    imageFlag = 1;
+    Answer("OK");
+    EXPECT_EQ(Open(c.file), 0) << c.what;
+    ASSERT_FALSE(Texts().empty()) << c.what;
+    EXPECT_EQ(Texts().back(), want) << c.what;
+    EXPECT_EQ(Shown().back().facts.icon, "exclamation") << c.what;
+    EXPECT_EQ(imageWid, 50) << c.what;
+    EXPECT_EQ(imageFlag, 0) << c.what;
+    Answer("OK");
+    EXPECT_EQ(GetTiffFileInfo(limnarWnd[PARENTWND], Name().c_str()), 0) << c.what;
+    EXPECT_EQ(Texts().back(), want) << c.what;
+  }
+  EXPECT_EQ(Pending(), 0u);
+}
+
 TEST_F(TiffLoad, SavingFromTheZoomedOutViewGivesZeroAndKeepsTitleAndFlag) {
   MakePicture(64, 8, 2);
   SetTitle("BEFORE");

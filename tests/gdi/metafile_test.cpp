@@ -78,6 +78,74 @@ TEST(MetaFiles, PlaybackDrawsWhatWasRecorded) {
   EXPECT_EQ(LiveCount(Kind::DC), dcs + 2);  // the two canvases
 }
 
+// The records the first scene leaves out: regions and clipping, polygons,
+// text with a box and spacing, the mapping, saved states, pixels and fills,
+// a pattern brush and a font.
+void SecondScene(HDC dc, HBITMAP pattern) {
+  int saved = SaveDC(dc);
+  SetWindowOrg(dc, -2, -1);
+  HRGN oval = CreateEllipticRgn(0, 0, 30, 24);
+  HRGN box = CreateRectRgn(28, 2, 58, 14);
+  CombineRgn(box, box, oval, RGN_OR);
+  HBRUSH black = HBRUSH(WORD(GetStockObject(BLACK_BRUSH)));
+  FrameRgn(dc, box, black, 2, 1);
+  InvertRgn(dc, oval);
+  HBRUSH hatch = CreatePatternBrush(pattern);
+  HBRUSH oldBrush = SelectObject(dc, hatch);
+  PaintRgn(dc, box);
+  SelectObject(dc, oldBrush);
+  FillRgn(dc, oval, black);
+  RestoreDC(dc, saved);
+  SelectClipRgn(dc, oval);
+  OffsetClipRgn(dc, 20, 10);
+  ExcludeClipRect(dc, 30, 15, 36, 21);
+  IntersectClipRect(dc, 0, 0, 48, 36);
+  POINT star[] = {{22, 12}, {44, 34}, {24, 28}, {46, 14}, {34, 36}};
+  SetPolyFillMode(dc, WINDING);
+  Polygon(dc, star, 5);
+  SelectClipRgn(dc, HRGN());
+  POINT two[] = {{2, 26}, {12, 26}, {7, 36}, {48, 26}, {58, 26}, {58, 36}};
+  int counts[] = {3, 3};
+  PolyPolygon(dc, two, counts, 2);
+  RoundRect(dc, 40, 30, 59, 39, 6, 6);
+  SetPixel(dc, 1, 1, RGB(0, 0, 0));
+  FloodFill(dc, 50, 34, RGB(0, 0, 0));
+  LOGFONT lf{};
+  lf.lfHeight = 10;
+  HFONT font = CreateFontIndirect(&lf);
+  HFONT oldFont = SelectObject(dc, font);
+  RECT r{14, 28, 40, 40};
+  int dx[] = {7, 7, 7};
+  SetBkColor(dc, RGB(0, 0, 0));
+  SetTextColor(dc, RGB(255, 255, 255));
+  ExtTextOut(dc, 15, 29, ETO_OPAQUE | ETO_CLIPPED, &r, "a1Z", 3, dx);
+  SelectObject(dc, oldFont);
+  for (HGDIOBJ o : {HGDIOBJ(oval), HGDIOBJ(box), HGDIOBJ(hatch), HGDIOBJ(font)}) DeleteObject(o);
+}
+
+TEST(MetaFiles, EveryKindOfRecordPlaysBackAsDrawn) {
+  HBITMAP pattern = CreateBitmap(8, 8, 1, 1, nullptr);
+  WORD rows[8];
+  for (int i = 0; i < 8; ++i) rows[i] = WORD(0x5555 << (i & 1));
+  SetBitmapBits(pattern, sizeof rows, rows);
+  Canvas direct(60, 40);
+  SecondScene(direct.dc(), pattern);
+  size_t regions = LiveCount(Kind::Region), brushes = LiveCount(Kind::Brush), fonts = LiveCount(Kind::Font);
+  HDC rec = CreateMetaFile(nullptr);
+  SecondScene(rec, pattern);
+  HMETAFILE mf = CloseMetaFile(rec);
+  ASSERT_TRUE(mf);
+  Canvas played(60, 40);
+  EXPECT_TRUE(PlayMetaFile(played.dc(), mf));
+  EXPECT_EQ(played.Text(), direct.Text());
+  EXPECT_GT(direct.Black(), 200);
+  EXPECT_EQ(LiveCount(Kind::Region), regions);
+  EXPECT_EQ(LiveCount(Kind::Brush), brushes);
+  EXPECT_EQ(LiveCount(Kind::Font), fonts);
+  DeleteMetaFile(mf);
+  DeleteObject(pattern);
+}
+
 TEST(MetaFiles, DiskMetafilesRoundTrip) {
   std::string dir = testing::TempDir() + "gdi_meta_" + std::to_string(::getpid());
   std::filesystem::create_directories(dir);

@@ -1,7 +1,11 @@
 // Regions: hit tests, combination, offsets and boxes.
 #include <gtest/gtest.h>
 
+#include <bitset>
+#include <random>
+
 #include "canvas.h"
+#include "gdi/region.h"
 #include "platform/handles.h"
 
 namespace {
@@ -96,6 +100,108 @@ TEST(Regions, FillFrameAndInvertPaintTheRegion) {
   FillRgn(c.dc(), r, black);
   EXPECT_EQ(c.Black(), 60);
   DeleteObject(r);
+}
+
+// The region's own operations, in place and combined, against a set of
+// pixels: random rectangles and regions over a small grid, every operation
+// checked for its pixels, its box and type, and for the one canonical form
+// (the same pixels always make equal regions).
+using platform::gdi::Region;
+constexpr int kGrid = 24;
+using Pixels = std::bitset<kGrid * kGrid>;
+
+Pixels PixelsOf(const Region& r) {
+  Pixels p;
+  r.ForEachRect([&](RECT q) {
+    for (int y = q.top; y < q.bottom; ++y)
+      for (int x = q.left; x < q.right; ++x) {
+        EXPECT_FALSE(p[size_t(y * kGrid + x)]) << "rectangles overlap at " << x << "," << y;
+        p.set(size_t(y * kGrid + x));
+      }
+  });
+  return p;
+}
+
+Pixels PixelsOf(const RECT& r) {
+  Pixels p;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) p.set(size_t(y * kGrid + x));
+  return p;
+}
+
+// The canonical region of a set of pixels: one band per row, merged.
+Region RegionOf(const Pixels& p) {
+  platform::gdi::SpanSet s(0, kGrid);
+  for (int y = 0; y < kGrid; ++y)
+    for (int x = 0; x < kGrid; ++x)
+      if (p[size_t(y * kGrid + x)]) s.Add(y, x, x + 1);
+  return s.Build();
+}
+
+void ExpectIs(const Region& r, const Pixels& want, const std::string& what) {
+  ASSERT_EQ(PixelsOf(r), want) << what;
+  EXPECT_TRUE(r == RegionOf(want)) << what << ": not in canonical form";
+  EXPECT_EQ(r.Empty(), want.none()) << what;
+  RECT box = r.Box();
+  EXPECT_EQ(PixelsOf(box) & want, want) << what << ": box too small";
+  for (int y = 0; y < kGrid; ++y)
+    for (int x = 0; x < kGrid; ++x) EXPECT_EQ(r.Contains(x, y), want[size_t(y * kGrid + x)]) << what;
+  int type = want.none() ? NULLREGION : PixelsOf(box) == want ? SIMPLEREGION : COMPLEXREGION;
+  EXPECT_EQ(r.Type(), type) << what;
+}
+
+TEST(Regions, OperationsAgreeWithTheirPixels) {
+  std::mt19937 rng(20240611);
+  // Mostly on a coarse grid, so that edges often meet and bands must merge.
+  auto coord = [&] { return rng() % 4 ? int(rng() % 7) * 4 : int(rng() % (kGrid + 1)); };
+  auto rect = [&] {
+    // Some empty or inverted ones too: they add nothing.
+    return RECT{coord(), coord(), coord(), coord()};
+  };
+  auto region = [&] {
+    Region r;
+    for (int i = int(rng() % 4); i > 0; --i) r.Add(rect());
+    return r;
+  };
+  for (int round = 0; round < 300; ++round) {
+    Region a = region();
+    Pixels pa = PixelsOf(a);
+    for (int step = 0; step < 8; ++step) {
+      RECT r = rect();
+      Region b = region();
+      Pixels pr = PixelsOf(r), pb = PixelsOf(b);
+      std::string what = "round " + std::to_string(round) + " step " + std::to_string(step) + " op ";
+      switch (int op = int(rng() % 7)) {
+        case 0: a.Add(r), pa |= pr; break;
+        case 1: a.Subtract(r), pa &= ~pr; break;
+        case 2: a.Intersect(r), pa &= pr; break;
+        case 3: a.Add(b), pa |= pb; break;
+        case 4: a.Subtract(b), pa &= ~pb; break;
+        case 5: a.Intersect(b), pa &= pb; break;
+        default:
+          a = Region::Combine(a, b, RGN_XOR), pa ^= pb;
+          what += std::to_string(op);
+      }
+      ExpectIs(a, pa, what);
+      if (HasFatalFailure()) return;
+    }
+  }
+  // Rows that come to equal the band above or below merge with it.
+  Region seam(RECT{0, 0, 10, 5});
+  seam.Add(RECT{0, 5, 5, 10});
+  seam.Add(RECT{5, 5, 10, 10});
+  seam.Add(RECT{0, 10, 10, 15});
+  ExpectIs(seam, PixelsOf(RECT{0, 0, 10, 15}), "seam");
+  // Offsets move every pixel; Clear leaves none.
+  Region r(RECT{1, 2, 5, 9});
+  r.Add(RECT{4, 8, 10, 12});
+  r.Offset(3, -2);
+  Pixels moved = PixelsOf(RECT{4, 0, 8, 7}) | PixelsOf(RECT{7, 6, 13, 10});
+  ExpectIs(r, moved, "offset");
+  r.Clear();
+  ExpectIs(r, Pixels(), "clear");
+  ExpectIs(Region(RECT{5, 5, 2, 9}), Pixels(), "an inverted rectangle");
+  ExpectIs(Region::FromRect(5, 5, 2, 9), PixelsOf(RECT{2, 5, 5, 9}), "corners in either order");
 }
 
 }  // namespace

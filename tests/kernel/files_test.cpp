@@ -381,3 +381,45 @@ TEST_F(Files, MakeDeleteRename) {
   EXPECT_FALSE(DosDelete(D("newdir\\MOVED.LMR").c_str()));
   EXPECT_FALSE(DosDelete(D("NEWDIR").c_str()));  // not a file
 }
+
+// A file that replaces another, durably: DosCommitFile flushes the data
+// (FALSE when the disk reports an error), DosReplaceFile renames and then
+// flushes the directory's entry (29, the rename done, when that fails).
+TEST_F(Files, CommitAndReplaceReachTheDiskInOrder) {
+  ktest::WriteFile(dir + "/pic.lmr", "old picture");
+  OFSTRUCT of;
+  HFILE h = OpenFile(D("NEW.TMP").c_str(), &of, OF_CREATE | OF_WRITE);
+  ASSERT_NE(h, HFILE_ERROR);
+  debug::RecordFileCalls(true);
+  EXPECT_EQ(_lwrite(h, "new ", 4), 4);
+  EXPECT_EQ(_lwrite(h, "picture", 7), 7);
+  EXPECT_TRUE(DosCommitFile(h));
+  EXPECT_EQ(_lclose(h), 0);
+  EXPECT_EQ(DosReplaceFile(D("NEW.TMP").c_str(), D("PIC.LMR").c_str()), 0);
+  std::string temp = dir + "/new.tmp", target = dir + "/pic.lmr";
+  EXPECT_EQ(debug::FileCalls(),
+            (std::vector<std::string>{"write " + temp, "flush " + temp, "close " + temp,
+                                      "rename " + temp + " " + target, "flush-dir " + dir}));
+  debug::RecordFileCalls(false);
+  EXPECT_EQ(ktest::ReadFile(target), "new picture");
+  EXPECT_FALSE(DosCommitFile(HFILE(99)));
+
+  // The disk reports errors: the file's flush fails, and the directory's.
+  h = OpenFile(D("NEW.TMP").c_str(), &of, OF_CREATE | OF_WRITE);
+  EXPECT_EQ(_lwrite(h, "third", 5), 5);
+  debug::FailFileFlushIn(dos);
+  EXPECT_FALSE(DosCommitFile(h));
+  _lclose(h);
+  h = OpenFile(D("SUB\\OTHER.TMP").c_str(), &of, OF_CREATE | OF_WRITE);
+  EXPECT_TRUE(DosCommitFile(h)) << "another directory";
+  _lclose(h);
+  debug::ClearFileFaults();
+  debug::FailDirectoryFlush(dos);
+  EXPECT_EQ(DosReplaceFile(D("SUB\\OTHER.TMP").c_str(), D("SUB\\PIC.LMR").c_str()), 0) << "another directory";
+  EXPECT_EQ(DosReplaceFile(D("NEW.TMP").c_str(), D("PIC.LMR").c_str()), 29);
+  EXPECT_EQ(ktest::ReadFile(target), "third");
+  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_FALSE(DosRename(D("PIC.LMR").c_str(), D("AGAIN.LMR").c_str()));
+  debug::ClearFileFaults();
+  EXPECT_EQ(DosReplaceFile(D("NONE.TMP").c_str(), D("PIC.LMR").c_str()), 2);
+}

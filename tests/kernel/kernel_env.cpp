@@ -35,7 +35,9 @@ const TempDir& Sandbox() {
     std::filesystem::create_directories(d->path() + "/tmp");
     setenv("LIMNAR_WININI", (d->path() + "/WIN.INI").c_str(), 1);
     setenv("TMPDIR", (d->path() + "/tmp").c_str(), 1);
+    setenv("XDG_STATE_HOME", (d->path() + "/state").c_str(), 1);
     unsetenv("LIMNAR_GLOBAL_BUDGET");
+    unsetenv("LIMNAR_EMS_PAGES");
     atexit([] { delete dir; });
     return d;
   }();

@@ -5,6 +5,7 @@
 
 #include "kernel.h"
 #include "kernel_env.h"
+#include "platform/kernel_debug.h"
 
 namespace {
 
@@ -122,6 +123,37 @@ TEST_F(Profile, WritingKeepsCommentsAndLayout) {
   EXPECT_FALSE(WriteProfileString("two", ";k", "1"));        // would be a comment
   EXPECT_FALSE(WriteProfileString("tw]o", "k", "1"));
   EXPECT_EQ(Get("windows", "device"), "?");
+}
+
+// WIN.INI is replaced durably: the new file's bytes flushed before it is
+// renamed over the old one, the directory's entry after. A flush that
+// fails is a write that failed, and the old file stays as it was; so it
+// does when the first run's default file cannot be flushed.
+TEST_F(Profile, WinIniIsReplacedDurably) {
+  namespace dbg = platform::debug;
+  std::string ini = ktest::WinIni(), dir = std::filesystem::path(ini).parent_path().string();
+  const std::string old = "[one]\r\nkey=old\r\n";
+  ktest::WriteFile(ini, old);
+  dbg::RecordFileCalls(true);
+  EXPECT_TRUE(WriteProfileString("one", "key", "new"));
+  std::vector<std::string> calls = dbg::FileCalls();
+  dbg::RecordFileCalls(false);
+  ASSERT_EQ(calls.size(), 5u);
+  std::string temp = calls[0].substr(6);
+  EXPECT_EQ(temp.rfind(ini, 0), 0u) << "beside the target: " << temp;
+  EXPECT_EQ(calls, (std::vector<std::string>{"write " + temp, "flush " + temp, "close " + temp,
+                                             "rename " + temp + " " + ini, "flush-dir " + dir}));
+
+  ktest::WriteFile(ini, old);
+  dbg::FailFileFlushIn(ktest::Dos(dir));
+  EXPECT_FALSE(WriteProfileString("one", "key", "new"));
+  EXPECT_EQ(ktest::ReadFile(ini), old);
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    EXPECT_NE(e.path().filename().string().rfind("WIN.INI.", 0), 0u) << "left: " << e.path();
+  std::filesystem::remove(ini);
+  EXPECT_EQ(Get("one", "key"), "?");  // the defaults hold, unwritten
+  EXPECT_FALSE(std::filesystem::exists(ini));
+  dbg::ClearFileFaults();
 }
 
 TEST_F(Profile, ChangesOnDiskAreSeenAtOnce) {

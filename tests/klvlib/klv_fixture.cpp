@@ -30,6 +30,7 @@ void KlvTest::SetUp() {
   fs::create_directories(root_ / "tmp");
   setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
   setenv("LIMNAR_WININI", (root_ / "WIN.INI").c_str(), 1);
+  setenv("XDG_STATE_HOME", (root_ / "state").c_str(), 1);  // the record of held swap files
   Configure({});
   baseGlobal_ = platform::LiveCount(platform::Kind::GlobalMemory);
   baseLocal_ = platform::LiveCount(platform::Kind::LocalMemory);

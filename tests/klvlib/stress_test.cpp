@@ -14,14 +14,23 @@
 namespace klvtest {
 namespace {
 
-class Stress : public KlvTest {};
-
 struct Shadow {
   short client;
   std::vector<char> bytes;
 };
 
-TEST_F(Stress, RandomMixLosesNothing) {
+class Stress : public KlvTest {
+ protected:
+  // With expanded memory: a manager of few pages, so that pages, frame
+  // windows and swap files all turn over.
+  void RandomMix(bool ems);
+};
+
+TEST_F(Stress, RandomMixLosesNothing) { RandomMix(false); }
+
+TEST_F(Stress, RandomMixInExpandedMemoryLosesNothing) { RandomMix(true); }
+
+void Stress::RandomMix(bool ems) {
   uint32_t seed = 20240611;
   if (const char* s = std::getenv("KLV_STRESS_SEED")) seed = uint32_t(std::strtoul(s, nullptr, 10));
   SCOPED_TRACE("KLV_STRESS_SEED=" + std::to_string(seed));
@@ -30,7 +39,9 @@ TEST_F(Stress, RandomMixLosesNothing) {
 
   for (const char* d : {"c", "d", "e"}) fs::create_directories(Dir(d));
   ConfigureRaw(DosOf(Dir("c")) + ";D:\\;E:\\",
-               "[drives]\r\nD=" + Dir("d").string() + "\r\nE=" + Dir("e").string() + "\r\n");
+               std::string(ems ? "MaxEMS=400\r\n" : "") + "[drives]\r\nD=" + Dir("d").string() +
+                   "\r\nE=" + Dir("e").string() + "\r\n");
+  if (ems) platform::debug::SetExpandedMemory(40);  // at most 25 pages for the store
   // Small first drives, so that blocks spill into the later files. Each
   // drive's free space shrinks as its swap file grows.
   const int64_t capacity[] = {3 << 20, 3 << 20, 256 << 20};
@@ -78,12 +89,30 @@ TEST_F(Stress, RandomMixLosesNothing) {
     return false;
   };
 
+  // Blocks in the store's pages before the last operation; one that left
+  // its page while the operation worked on another was sent to a swap file.
+  std::vector<VHANDLE> inPages;
+  VHANDLE touched = 0;
+  long emsEvictions = 0;
+  auto watchStore = [&] {
+    if (!ems) return;
+    for (VHANDLE o : inPages)
+      if (o != touched && blocks.count(o) && !(Flags(o) & VF_EMS)) ++emsEvictions;
+    const auto store = klvlib::debug::Ems();
+    inPages.clear();
+    klvlib::debug::EmsPageView page{};
+    for (WORD p = 1; p <= store.pageCount; ++p)
+      if (klvlib::debug::EmsPage(p, &page) && page.inUse) inPages.push_back(VHANDLE(page.owner));
+  };
+
   long lockedChecks = 0;
   const int kOps = 25000;
   for (int op = 0; op < kOps && !HasFailure(); ++op) {
     emulateDisks();
+    watchStore();
     const uint32_t what = pick(100);
     auto* b = randomBlock();
+    touched = b ? b->first : 0;
     if (what < 22 || !b) {  // allocate and write
       if (blocks.size() >= 2500) continue;
       const short c = clients[pick(2)];
@@ -148,7 +177,8 @@ TEST_F(Stress, RandomMixLosesNothing) {
     } else if (what < 74) {
       KLVVIRTUALDISCARD(s.client, h);
     } else if (what < 77) {  // hold a lock for a while
-      if (held.size() >= 4) continue;
+      // Four windows at most: one stays free for the other blocks.
+      if (held.size() >= (ems ? 3u : 4u)) continue;
       LPSTR p = KLVVIRTUALLOCK(s.client, h);
       if (!check(h, s, p)) break;
       held.push_back(h);
@@ -174,6 +204,11 @@ TEST_F(Stress, RandomMixLosesNothing) {
   EXPECT_GT(platform::debug::GlobalNotificationCount(), 5000u);
   EXPECT_GT(lockedChecks, 5000);
   for (int f = 0; f < 3; ++f) EXPECT_GT(SwapFileLength(f), 100000) << "file " << f;
+  if (ems) {
+    EXPECT_EQ(klvlib::debug::Ems().maxPages, 25);
+    EXPECT_GT(klvlib::debug::Ems().clock, 5000u) << "pages were used";
+    EXPECT_GT(emsEvictions, 300) << "pages went to the swap files";
+  }
 
   LeaveAll();
   EXPECT_TRUE(SwapFilesOnDisk().empty());

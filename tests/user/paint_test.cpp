@@ -181,3 +181,80 @@ TEST(Paint, AnOwnDCKeepsWhatIsSetOnIt) {
 }
 
 }  // namespace
+
+namespace {
+
+HWND PlainWindow() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "PlainPaint";
+    registered = RegisterClass(&wc);
+  }
+  return CreateWindow("PlainPaint", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(), HINSTANCE(),
+                      nullptr);
+}
+
+TEST(Paint, UpdateRegionsKeepTheirShapeThroughTheRegionCalls) {
+  HWND h = PlainWindow();
+  ValidateRect(h, nullptr);
+  HRGN upd = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetUpdateRgn(h, upd, FALSE), NULLREGION);
+
+  // Two rectangles side by side make one.
+  RECT left{10, 10, 30, 40}, right{30, 10, 50, 40};
+  InvalidateRect(h, &left, FALSE);
+  InvalidateRect(h, &right, FALSE);
+  EXPECT_EQ(GetUpdateRgn(h, upd, FALSE), SIMPLEREGION);
+  RECT box;
+  GetRgnBox(upd, &box);
+  EXPECT_TRUE(EqualRect(&box, &(const RECT&)RECT{10, 10, 50, 40}));
+  ValidateRect(h, nullptr);
+
+  // An ellipse stays an ellipse, and painting stays inside it.
+  HRGN oval = CreateEllipticRgn(10, 20, 90, 80);
+  InvalidateRgn(h, oval, FALSE);
+  EXPECT_EQ(GetUpdateRgn(h, upd, FALSE), COMPLEXREGION);
+  EXPECT_TRUE(EqualRgn(upd, oval));
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(h, &ps);
+  EXPECT_TRUE(EqualRect(&ps.rcPaint, &(const RECT&)RECT{10, 20, 90, 80}));
+  PatBlt(hdc, 0, 0, 100, 100, WHITENESS);
+  EndPaint(h, &ps);
+  hdc = GetDC(h);
+  PatBlt(hdc, 0, 0, 100, 100, BLACKNESS);
+  ReleaseDC(h, hdc);
+  InvalidateRgn(h, oval, FALSE);
+  hdc = BeginPaint(h, &ps);
+  PatBlt(hdc, 0, 0, 100, 100, WHITENESS);
+  EndPaint(h, &ps);
+  hdc = GetDC(h);
+  EXPECT_EQ(GetPixel(hdc, 50, 50), RGB(255, 255, 255));  // the middle
+  EXPECT_EQ(GetPixel(hdc, 12, 22), RGB(0, 0, 0));        // a corner of the box, outside the ellipse
+  EXPECT_EQ(GetPixel(hdc, 95, 50), RGB(0, 0, 0));        // outside the box
+
+  // Validating a part leaves the rest.
+  InvalidateRgn(h, oval, FALSE);
+  RECT top{0, 0, 100, 50};
+  ValidateRect(h, &top);
+  HRGN rest = CreateRectRgn(0, 50, 100, 100);
+  CombineRgn(rest, rest, oval, RGN_AND);
+  GetUpdateRgn(h, upd, FALSE);
+  EXPECT_TRUE(EqualRgn(upd, rest));
+  ValidateRgn(h, rest);
+  EXPECT_EQ(GetUpdateRgn(h, upd, FALSE), NULLREGION);
+
+  // ScrollDC gives the strip it uncovered.
+  RECT strip;
+  EXPECT_TRUE(ScrollDC(hdc, 0, 10, nullptr, nullptr, upd, &strip));
+  EXPECT_TRUE(EqualRect(&strip, &(const RECT&)RECT{0, 0, 100, 10}));
+  GetRgnBox(upd, &box);
+  EXPECT_TRUE(EqualRect(&box, &strip));
+  ReleaseDC(h, hdc);
+
+  for (HRGN r : {upd, oval, rest}) DeleteObject(r);
+  DestroyWindow(h);
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
-// The test driver's dialog steps: what the open dialogs and message boxes
-// show, acting on their controls as the user would, answers given before a
+// The test driver's dialog steps (the testing library): what the open
+// dialogs and message boxes show, acting on their controls as the user would, answers given before a
 // box appears, and the record of every box shown and how it ended.
 //
 //   d.WithBaton([] { platform::dialogs::QueueAnswer({"Save current image %s ?", {}, "No"}); });
@@ -98,6 +98,11 @@ struct Shown {
 };
 std::vector<Shown> Transcript();
 void ClearTranscript();
+
+// The steps watch the dialog manager (platform/dialog_hook.h) from the
+// start of any process that links them; Watch(false) stops that (a
+// program shown in a real window), Watch(true) starts it again.
+void Watch(bool on);
 
 // Whether text matches a pattern of QueueAnswer's expect.
 bool TextMatches(const std::string& pattern, const std::string& text);

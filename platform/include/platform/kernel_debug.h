@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "wintypes.h"
 
@@ -38,6 +39,9 @@ void ResetMessageBeeps();
 
 // Files open through OpenFile, _lopen and _lcreat and not yet closed.
 size_t OpenFileCount();
+// Reads served through _lread and _hread since the start: what reading a
+// file cost the disk, whatever the reader asked for.
+uint64_t FileReadCount();
 
 // What a fault applies to: one file or directory (a DOS path, compared after
 // resolution, so any letter case names it) or every swap file (names of the
@@ -61,7 +65,22 @@ void DiskFullAfter(const FaultTarget& target, uint64_t n);
 void FailOpen(const FaultTarget& target);
 // Nothing can be created in the directory (files or directories; error 5).
 void FailCreateIn(const std::string& dosDirectory);
+// Committing the data of the directory's files to the disk fails
+// (DosCommitFile gives FALSE), as a disk that reports an error on flushing.
+void FailFileFlushIn(const std::string& dosDirectory);
+// Committing the directory's entries after a rename fails (DosReplaceFile
+// gives 29, the rename done).
+void FailDirectoryFlush(const std::string& dosDirectory);
 void ClearFileFaults();
+
+// Records the file system calls of the file services (and of WIN.INI's
+// writing), in order, until recording is turned off; turning it on or off
+// forgets what was recorded. Each entry is a verb and host paths: "write
+// PATH" (consecutive writes to one file are one entry), "flush PATH" (its
+// data committed to the disk), "close PATH", "rename FROM TO", "flush-dir
+// DIR" (the directory's entries committed).
+void RecordFileCalls(bool on);
+std::vector<std::string> FileCalls();
 
 // --- DOS paths --------------------------------------------------------------
 
@@ -75,5 +94,22 @@ uint64_t ResolvedPathHits();
 // host's.
 void SetFakeDiskFree(int drive, uint64_t freeBytes, uint64_t totalBytes);
 void ClearFakeDiskFree();
+
+// --- Expanded memory --------------------------------------------------------
+
+// Starts the expanded-memory manager afresh with this many 16 KB pages (at
+// most 2048) and version (BCD: 0x32 for 3.2, 0x40 for 4.0), whatever the
+// settings say; 0 pages stops it. Every handle and mapping goes.
+void SetExpandedMemory(int pages, BYTE version = 0x40);
+// Calls of the function (AH) fail from now on: 43h and 51h as when no
+// unallocated pages are left (88h), the others with a fault of the
+// manager (80h). ClearExpandedMemoryFaults undoes every refusal.
+void RefuseExpandedMemoryFunction(BYTE function);
+void ClearExpandedMemoryFaults();
+// Interrupt 67h calls since the start or the last reset, in all and of one
+// function.
+uint64_t ExpandedMemoryCalls();
+uint64_t ExpandedMemoryCalls(BYTE function);
+void ResetExpandedMemoryCalls();
 
 }  // namespace platform::debug

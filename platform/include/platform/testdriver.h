@@ -1,5 +1,6 @@
-// The test driver: runs a program headless inside a test and works it as a
-// user would, through the same input path as the real window.
+// The test driver: runs a program on the headless backend inside a test
+// and works it as a user would, through the backend contract
+// (platform/backend.h), the same input path as the real window's.
 //
 //   platform::TestDriver d(WinMain);            // started, run until idle
 //   HWND main = d.FindWindow(nullptr, "Demo");
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,10 @@
 #include "wintypes.h"
 
 namespace platform {
+
+namespace backend {
+class Backend;
+}
 
 enum Modifiers { kShift = 1, kCtrl = 2, kAlt = 4 };
 enum class Button { Left = 0, Right = 1, Middle = 2 };
@@ -76,6 +82,9 @@ class TestDriver {
   void DoubleClick(HWND hwnd, int x, int y, Button b = Button::Left);
   void Drag(int x0, int y0, int x1, int y1, Button b = Button::Left, int steps = 8);
   void Drag(HWND hwnd, int x0, int y0, int x1, int y1, Button b = Button::Left, int steps = 8);
+  // The wheel turned at the pointer by notches: positive up (or left with
+  // horizontal), negative down (right), as the host's wheel does.
+  void Wheel(int notches, bool horizontal = false);
   POINT CursorPos() const;
 
   // --- Keyboard --------------------------------------------------------------------
@@ -118,6 +127,7 @@ class TestDriver {
 
  private:
   void Inject(const std::function<void()>& fn);
+  std::unique_ptr<backend::Backend> backend_;  // the headless backend
   Task* task_ = nullptr;
   int exitCode_ = 0;
 };

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "user/controls/controls.h"
-#include "user/dialog/dialog.h"
 #include "user/controls/list_items.h"
+#include "user/dialog/dialog.h"
 #include "user/dialog/dlgdir.h"
 
 namespace platform::user::controls {
@@ -43,7 +43,9 @@ int Visible(HWND hwnd, const ListBox& lb) {
   return n < 1 ? 1 : n;
 }
 
-int MaxTop(HWND hwnd, const ListBox& lb) { return std::max(0, lb.items.Count() - Visible(hwnd, lb)); }
+int MaxTop(HWND hwnd, const ListBox& lb) {
+  return std::max(0, lb.items.Count() - Visible(hwnd, lb));
+}
 
 void UpdateScrollBar(HWND hwnd, const ListBox& lb) {
   if (!lb.scrollBar || !lb.redraw) return;
@@ -281,228 +283,261 @@ void FitHeight(HWND hwnd, const ListBox& lb) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// --- Window messages ------------------------------------------------------------
+
+LRESULT NcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  auto* lb = new ListBox;
+  lb->redraw = !(StyleOf(hwnd) & LBS_NOREDRAW);
+  lb->scrollBar = StyleOf(hwnd) & WS_VSCROLL;
+  SetWindowLongPtr(hwnd, 0, reinterpret_cast<intptr_t>(lb));
+  return DefWindowProc(hwnd, WM_NCCREATE, wParam, lParam);
+}
+
+LRESULT NcDestroy(HWND hwnd, ListBox* lb, WPARAM wParam, LPARAM lParam) {
+  SetWindowLongPtr(hwnd, 0, 0);
+  delete lb;
+  return DefWindowProc(hwnd, WM_NCDESTROY, wParam, lParam);
+}
+
+void Create(HWND hwnd, ListBox& lb) {
+  lb.itemHeight = MeasureFont(hwnd, lb.font).height;
+  FitHeight(hwnd, lb);
+  UpdateScrollBar(hwnd, lb);
+}
+
+void Size(HWND hwnd, ListBox& lb) {
+  lb.top = std::clamp(lb.top, 0, MaxTop(hwnd, lb));
+  UpdateScrollBar(hwnd, lb);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void SetFont(HWND hwnd, ListBox& lb, HFONT font, bool redraw) {
+  lb.font = font;
+  lb.itemHeight = MeasureFont(hwnd, lb.font).height;
+  UpdateScrollBar(hwnd, lb);
+  if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void SetRedraw(HWND hwnd, ListBox& lb, bool on) {
+  lb.redraw = on;
+  if (lb.redraw) UpdateScrollBar(hwnd, lb);
+}
+
+void EndTracking(HWND hwnd, ListBox& lb) {
+  if (!lb.tracking) return;
+  lb.tracking = false;
+  if (GetCapture() == hwnd) ReleaseCapture();
+}
+
+void FocusChange(HWND hwnd, ListBox& lb, bool on) {
+  if (on)
+    dialog::FocusChanged(hwnd);
+  else
+    EndTracking(hwnd, lb);
+  lb.focus = on;
+  InvalidateItem(hwnd, lb, FocusItem(hwnd, lb));
+  Notify(hwnd, on ? LBN_SETFOCUS : LBN_KILLFOCUS);
+}
+
+// A press selects the item under it; a single-selection list follows the
+// mouse until the release, which sends a double click's LBN_DBLCLK.
+void ButtonDown(HWND hwnd, ListBox& lb, bool dbl, LPARAM lParam) {
+  if (GetFocus() != hwnd) SetFocus(hwnd);
+  if (!IsWindow(hwnd)) return;
+  int i = ItemAt(hwnd, lb, lParam);
+  if (i >= 0) UserSelect(hwnd, lb, i, Multi(hwnd));
+  if (!IsWindow(hwnd)) return;
+  lb.dblclk = dbl && i >= 0;
+  lb.tracking = !Multi(hwnd);
+  if (lb.tracking) SetCapture(hwnd);
+  if (lb.dblclk && !lb.tracking) {
+    lb.dblclk = false;
+    Notify(hwnd, LBN_DBLCLK);
+  }
+}
+
+// Above or below the list the selection moves on by an item, scrolling.
+void MouseMove(HWND hwnd, ListBox& lb, LPARAM lParam) {
+  if (!lb.tracking) return;
+  POINT pt = MAKEPOINT(lParam);
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  int i;
+  if (pt.y < 0)
+    i = std::max(0, lb.top - 1);
+  else if (pt.y >= rc.bottom)
+    i = std::min(lb.items.Count() - 1, lb.top + Visible(hwnd, lb));
+  else
+    i = ItemAt(hwnd, lb, lParam);
+  if (i >= 0) UserSelect(hwnd, lb, i, false);
+}
+
+void ButtonUp(HWND hwnd, ListBox& lb) {
+  if (!lb.tracking) return;
+  lb.tracking = false;
+  ReleaseCapture();
+  if (lb.dblclk) {
+    lb.dblclk = false;
+    Notify(hwnd, LBN_DBLCLK);
+  }
+}
+
+// A letter selects the next item that starts with it.
+void Char(HWND hwnd, ListBox& lb, WPARAM ch) {
+  if (ch == ' ' && Multi(hwnd)) return;  // WM_KEYDOWN did it
+  int from = Multi(hwnd) ? lb.caret : lb.cursel;
+  if (from < 0) from = FocusItem(hwnd, lb) - 1;  // the framed item comes first
+  int i = lb.items.FindInitial(from, char(ch));
+  if (i >= 0) UserSelect(hwnd, lb, i, false);
+}
+
+// --- The list box's own messages ------------------------------------------------------
+
+LRESULT SetCurSel(HWND hwnd, ListBox& lb, int i) {
+  if (Multi(hwnd)) return LB_ERR;
+  Select(hwnd, lb, i);
+  ShowItem(hwnd, lb, i);
+  return lb.items.Valid(i) ? i : LB_ERR;
+}
+
+LRESULT FindString(const ListBox& lb, int after, LPARAM lParam) {
+  const char* p = reinterpret_cast<const char*>(lParam);
+  int i = lb.items.FindPrefix(after, p ? p : "");
+  return i < 0 ? LB_ERR : i;
+}
+
+LRESULT SelectString(HWND hwnd, ListBox& lb, int after, LPARAM lParam) {
+  const char* p = reinterpret_cast<const char*>(lParam);
+  int i = lb.items.FindPrefix(after, p ? p : "");
+  if (i < 0) return LB_ERR;
+  if (Multi(hwnd)) {
+    SetSelFlag(hwnd, lb, i, true);
+    MoveCaret(hwnd, lb, i);
+  } else {
+    Select(hwnd, lb, i);
+  }
+  ShowItem(hwnd, lb, i);
+  return i;
+}
+
+LRESULT SetTopIndex(HWND hwnd, ListBox& lb, int i) {
+  if (!lb.items.Valid(i) && lb.items.Count()) return LB_ERR;
+  SetTop(hwnd, lb, i);
+  return 0;
+}
+
+LRESULT GetItemRect(HWND hwnd, const ListBox& lb, int i, LPARAM lParam) {
+  if (!lb.items.Valid(i)) return LB_ERR;
+  if (auto* r = reinterpret_cast<RECT*>(lParam)) *r = ItemRect(hwnd, lb, i);
+  return 0;
+}
+
+LRESULT SetItemData(ListBox& lb, int i, LPARAM data) {
+  if (!lb.items.Valid(i)) return LB_ERR;
+  lb.items.At(i).data = DWORD(data);
+  return 0;
+}
+
+// Multiple selection: one item, or every item for -1.
+LRESULT SetSel(HWND hwnd, ListBox& lb, bool on, int i) {
+  if (!Multi(hwnd)) return LB_ERR;
+  if (i == -1) {
+    for (int k = 0; k < lb.items.Count(); ++k) SetSelFlag(hwnd, lb, k, on);
+    return 0;
+  }
+  if (!lb.items.Valid(i)) return LB_ERR;
+  SetSelFlag(hwnd, lb, i, on);
+  return 0;
+}
+
+LRESULT SelCount(HWND hwnd, const ListBox& lb) {
+  if (!Multi(hwnd)) return LB_ERR;
+  int n = 0;
+  for (int k = 0; k < lb.items.Count(); ++k) n += lb.items.At(k).selected;
+  return n;
+}
+
+LRESULT SelItems(HWND hwnd, const ListBox& lb, int max, LPARAM lParam) {
+  if (!Multi(hwnd)) return LB_ERR;
+  int* out = reinterpret_cast<int*>(lParam);
+  int n = 0;
+  for (int k = 0; k < lb.items.Count() && n < max; ++k)
+    if (lb.items.At(k).selected) out[n++] = k;
+  return n;
+}
+
+LRESULT SelItemRange(HWND hwnd, ListBox& lb, bool on, int first, int last) {
+  if (!Multi(hwnd)) return LB_ERR;
+  for (int k = first; k <= last; ++k) SetSelFlag(hwnd, lb, k, on);
+  return 0;
+}
+
+LRESULT Dir(HWND hwnd, WORD attributes, LPARAM lParam) {
+  const char* spec = reinterpret_cast<const char*>(lParam);
+  return dialog::AddDirectoryItems(hwnd, spec ? spec : "*.*", attributes);
+}
+
+LRESULT Request(HWND hwnd, ListBox& lb, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const int i = short(wParam);  // most requests name an item
+  switch (msg) {
+    case LB_ADDSTRING:
+      return AddItem(hwnd, lb, -1, reinterpret_cast<const char*>(lParam), StyleOf(hwnd) & LBS_SORT);
+    case LB_INSERTSTRING: return AddItem(hwnd, lb, i, reinterpret_cast<const char*>(lParam), false);
+    case LB_DELETESTRING: return DeleteItem(hwnd, lb, i);
+    case LB_RESETCONTENT: Reset(hwnd, lb); return 0;
+    case LB_GETCOUNT: return lb.items.Count();
+    case LB_GETTEXT: return CopyText(lb, i, lParam);
+    case LB_GETTEXTLEN: return lb.items.Valid(i) ? LRESULT(lb.items.At(i).text.size()) : LB_ERR;
+    case LB_SETCURSEL: return SetCurSel(hwnd, lb, i);
+    case LB_GETCURSEL: return Multi(hwnd) ? lb.caret : lb.cursel;
+    case LB_FINDSTRING: return FindString(lb, i, lParam);
+    case LB_SELECTSTRING: return SelectString(hwnd, lb, i, lParam);
+    case LB_GETTOPINDEX: return lb.top;
+    case LB_SETTOPINDEX: return SetTopIndex(hwnd, lb, i);
+    case LB_GETITEMRECT: return GetItemRect(hwnd, lb, i, lParam);
+    case LB_GETITEMDATA: return lb.items.Valid(i) ? LRESULT(lb.items.At(i).data) : LB_ERR;
+    case LB_SETITEMDATA: return SetItemData(lb, i, lParam);
+    case LB_SETSEL: return SetSel(hwnd, lb, wParam != 0, short(LOWORD(lParam)));
+    case LB_GETSEL: return lb.items.Valid(i) ? (IsSelected(hwnd, lb, i) ? 1 : 0) : LB_ERR;
+    case LB_GETSELCOUNT: return SelCount(hwnd, lb);
+    case LB_GETSELITEMS: return SelItems(hwnd, lb, int(wParam), lParam);
+    case LB_SELITEMRANGE:
+      return SelItemRange(hwnd, lb, wParam != 0, LOWORD(lParam), HIWORD(lParam));
+    case LB_DIR: return Dir(hwnd, WORD(wParam), lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}
+
 }  // namespace
 
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ListBox* lb = StateOf<ListBox>(hwnd);
-  if (!lb) {
-    if (msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
-    lb = new ListBox;
-    lb->redraw = !(StyleOf(hwnd) & LBS_NOREDRAW);
-    lb->scrollBar = StyleOf(hwnd) & WS_VSCROLL;
-    SetWindowLongPtr(hwnd, 0, reinterpret_cast<intptr_t>(lb));
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-  }
-  bool sorted = StyleOf(hwnd) & LBS_SORT;
+  if (!lb)
+    return msg == WM_NCCREATE ? NcCreate(hwnd, wParam, lParam)
+                              : DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
-    case WM_CREATE:
-      lb->itemHeight = MeasureFont(hwnd, lb->font).height;
-      FitHeight(hwnd, *lb);
-      UpdateScrollBar(hwnd, *lb);
-      return 0;
-    case WM_NCDESTROY:
-      SetWindowLongPtr(hwnd, 0, 0);
-      delete lb;
-      return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_SIZE:
-      lb->top = std::clamp(lb->top, 0, MaxTop(hwnd, *lb));
-      UpdateScrollBar(hwnd, *lb);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(hwnd, *lb);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFONT:
-      lb->font = HFONT(WORD(wParam));
-      lb->itemHeight = MeasureFont(hwnd, lb->font).height;
-      UpdateScrollBar(hwnd, *lb);
-      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return WORD(lb->font);
-    case WM_SETREDRAW:
-      lb->redraw = wParam != 0;
-      if (lb->redraw) UpdateScrollBar(hwnd, *lb);
-      return 0;
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_SETFOCUS:
-      dialog::FocusChanged(hwnd);
-      lb->focus = true;
-      InvalidateItem(hwnd, *lb, FocusItem(hwnd, *lb));
-      Notify(hwnd, LBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      lb->focus = false;
-      if (lb->tracking) {
-        lb->tracking = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
-      }
-      InvalidateItem(hwnd, *lb, FocusItem(hwnd, *lb));
-      Notify(hwnd, LBN_KILLFOCUS);
-      return 0;
-    case WM_VSCROLL:
-      Scroll(hwnd, *lb, wParam, lParam);
-      return 0;
+    case WM_CREATE: Create(hwnd, *lb); return 0;
+    case WM_NCDESTROY: return NcDestroy(hwnd, lb, wParam, lParam);
+    case WM_SIZE: Size(hwnd, *lb); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: Paint(hwnd, *lb); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFONT: SetFont(hwnd, *lb, HFONT(WORD(wParam)), lParam != 0); return 0;
+    case WM_GETFONT: return WORD(lb->font);
+    case WM_SETREDRAW: SetRedraw(hwnd, *lb, wParam != 0); return 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_SETFOCUS: FocusChange(hwnd, *lb, true); return 0;
+    case WM_KILLFOCUS: FocusChange(hwnd, *lb, false); return 0;
+    case WM_VSCROLL: Scroll(hwnd, *lb, wParam, lParam); return 0;
     case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONDOWN: {
-      if (GetFocus() != hwnd) SetFocus(hwnd);
-      if (!IsWindow(hwnd)) return 0;
-      int i = ItemAt(hwnd, *lb, lParam);
-      if (i >= 0) UserSelect(hwnd, *lb, i, Multi(hwnd));
-      if (!IsWindow(hwnd)) return 0;
-      lb->dblclk = msg == WM_LBUTTONDBLCLK && i >= 0;
-      lb->tracking = !Multi(hwnd);
-      if (lb->tracking) SetCapture(hwnd);
-      if (lb->dblclk && !lb->tracking) {
-        lb->dblclk = false;
-        Notify(hwnd, LBN_DBLCLK);
-      }
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (lb->tracking) {
-        POINT pt = MAKEPOINT(lParam);
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        int i;
-        if (pt.y < 0)
-          i = std::max(0, lb->top - 1);
-        else if (pt.y >= rc.bottom)
-          i = std::min(lb->items.Count() - 1, lb->top + Visible(hwnd, *lb));
-        else
-          i = ItemAt(hwnd, *lb, lParam);
-        if (i >= 0) UserSelect(hwnd, *lb, i, false);
-      }
-      return 0;
-    case WM_LBUTTONUP:
-      if (lb->tracking) {
-        lb->tracking = false;
-        ReleaseCapture();
-        if (lb->dblclk) {
-          lb->dblclk = false;
-          Notify(hwnd, LBN_DBLCLK);
-        }
-      }
-      return 0;
-    case WM_KEYDOWN:
-      Key(hwnd, *lb, wParam);
-      return 0;
-    case WM_CHAR: {
-      if (wParam == ' ' && Multi(hwnd)) return 0;  // WM_KEYDOWN did it
-      int from = Multi(hwnd) ? lb->caret : lb->cursel;
-      if (from < 0) from = FocusItem(hwnd, *lb) - 1;  // the framed item comes first
-      int i = lb->items.FindInitial(from, char(wParam));
-      if (i >= 0) UserSelect(hwnd, *lb, i, false);
-      return 0;
-    }
-    case LB_ADDSTRING:
-      return AddItem(hwnd, *lb, -1, reinterpret_cast<const char*>(lParam), sorted);
-    case LB_INSERTSTRING:
-      return AddItem(hwnd, *lb, short(wParam), reinterpret_cast<const char*>(lParam), false);
-    case LB_DELETESTRING:
-      return DeleteItem(hwnd, *lb, short(wParam));
-    case LB_RESETCONTENT:
-      Reset(hwnd, *lb);
-      return 0;
-    case LB_GETCOUNT:
-      return lb->items.Count();
-    case LB_GETTEXT:
-      return CopyText(*lb, short(wParam), lParam);
-    case LB_GETTEXTLEN:
-      return lb->items.Valid(short(wParam)) ? LRESULT(lb->items.At(short(wParam)).text.size())
-                                            : LB_ERR;
-    case LB_SETCURSEL: {
-      if (Multi(hwnd)) return LB_ERR;
-      int i = short(wParam);
-      Select(hwnd, *lb, i);
-      ShowItem(hwnd, *lb, i);
-      return lb->items.Valid(i) ? i : LB_ERR;
-    }
-    case LB_GETCURSEL:
-      if (Multi(hwnd)) return lb->caret;
-      return lb->cursel;
-    case LB_FINDSTRING: {
-      const char* p = reinterpret_cast<const char*>(lParam);
-      int i = lb->items.FindPrefix(short(wParam), p ? p : "");
-      return i < 0 ? LB_ERR : i;
-    }
-    case LB_SELECTSTRING: {
-      const char* p = reinterpret_cast<const char*>(lParam);
-      int i = lb->items.FindPrefix(short(wParam), p ? p : "");
-      if (i < 0) return LB_ERR;
-      if (Multi(hwnd)) {
-        SetSelFlag(hwnd, *lb, i, true);
-        MoveCaret(hwnd, *lb, i);
-      } else {
-        Select(hwnd, *lb, i);
-      }
-      ShowItem(hwnd, *lb, i);
-      return i;
-    }
-    case LB_GETTOPINDEX:
-      return lb->top;
-    case LB_SETTOPINDEX:
-      if (!lb->items.Valid(short(wParam)) && lb->items.Count()) return LB_ERR;
-      SetTop(hwnd, *lb, short(wParam));
-      return 0;
-    case LB_GETITEMRECT: {
-      if (!lb->items.Valid(short(wParam))) return LB_ERR;
-      auto* r = reinterpret_cast<RECT*>(lParam);
-      if (r) *r = ItemRect(hwnd, *lb, short(wParam));
-      return 0;
-    }
-    case LB_GETITEMDATA:
-      return lb->items.Valid(short(wParam)) ? LRESULT(lb->items.At(short(wParam)).data) : LB_ERR;
-    case LB_SETITEMDATA:
-      if (!lb->items.Valid(short(wParam))) return LB_ERR;
-      lb->items.At(short(wParam)).data = DWORD(lParam);
-      return 0;
-    case LB_SETSEL: {
-      if (!Multi(hwnd)) return LB_ERR;
-      int i = short(LOWORD(lParam));
-      if (i == -1) {
-        for (int k = 0; k < lb->items.Count(); ++k) SetSelFlag(hwnd, *lb, k, wParam != 0);
-        return 0;
-      }
-      if (!lb->items.Valid(i)) return LB_ERR;
-      SetSelFlag(hwnd, *lb, i, wParam != 0);
-      return 0;
-    }
-    case LB_GETSEL:
-      if (!lb->items.Valid(short(wParam))) return LB_ERR;
-      return IsSelected(hwnd, *lb, short(wParam)) ? 1 : 0;
-    case LB_GETSELCOUNT: {
-      if (!Multi(hwnd)) return LB_ERR;
-      int n = 0;
-      for (int k = 0; k < lb->items.Count(); ++k) n += lb->items.At(k).selected;
-      return n;
-    }
-    case LB_GETSELITEMS: {
-      if (!Multi(hwnd)) return LB_ERR;
-      int* out = reinterpret_cast<int*>(lParam);
-      int n = 0;
-      for (int k = 0; k < lb->items.Count() && n < int(wParam); ++k)
-        if (lb->items.At(k).selected) out[n++] = k;
-      return n;
-    }
-    case LB_SELITEMRANGE: {
-      if (!Multi(hwnd)) return LB_ERR;
-      int first = LOWORD(lParam), last = HIWORD(lParam);
-      for (int k = first; k <= last; ++k) SetSelFlag(hwnd, *lb, k, wParam != 0);
-      return 0;
-    }
-    case LB_DIR: {
-      const char* spec = reinterpret_cast<const char*>(lParam);
-      return dialog::AddDirectoryItems(hwnd, spec ? spec : "*.*", WORD(wParam));
-    }
+    case WM_LBUTTONDOWN: ButtonDown(hwnd, *lb, msg == WM_LBUTTONDBLCLK, lParam); return 0;
+    case WM_MOUSEMOVE: MouseMove(hwnd, *lb, lParam); return 0;
+    case WM_LBUTTONUP: ButtonUp(hwnd, *lb); return 0;
+    case WM_KEYDOWN: Key(hwnd, *lb, wParam); return 0;
+    case WM_CHAR: Char(hwnd, *lb, wParam); return 0;
     default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+      return msg >= WM_USER ? Request(hwnd, *lb, msg, wParam, lParam)
+                            : DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 

@@ -428,6 +428,47 @@ TEST_F(ListBoxTest, WithoutASelectionTheKeysGoOnFromTheFramedItem) {
   EXPECT_EQ(SendMessage(fresh, LB_GETCURSEL, 0, 0), 0);
 }
 
+TEST_F(ListBoxTest, MultipleSelectionMessagesAndClicks) {
+  HWND lb = MakeList(LBS_MULTIPLESEL | LBS_NOTIFY);
+  Add(lb, {"one", "two", "three", "four", "five"});
+  auto selected = [&] {
+    int items[8] = {};
+    int n = int(SendMessage(lb, LB_GETSELITEMS, 8, reinterpret_cast<LPARAM>(items)));
+    return std::vector<int>(items, items + std::max(n, 0));
+  };
+  EXPECT_EQ(SendMessage(lb, LB_SETCURSEL, 1, 0), LB_ERR);  // single selection only
+  EXPECT_EQ(SendMessage(lb, LB_SELITEMRANGE, TRUE, MAKELPARAM(1, 3)), 0);
+  EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(SendMessage(lb, LB_SETSEL, FALSE, 2), 0);
+  EXPECT_EQ(SendMessage(lb, LB_GETSEL, 2, 0), 0);
+  EXPECT_EQ(SendMessage(lb, LB_GETSEL, 3, 0), 1);
+  EXPECT_EQ(SendMessage(lb, LB_GETSEL, 9, 0), LB_ERR);
+  EXPECT_EQ(SendMessage(lb, LB_SETSEL, TRUE, 9), LB_ERR);
+  EXPECT_EQ(SendMessage(lb, LB_GETSELCOUNT, 0, 0), 2);
+  int first[1] = {-1};  // the buffer's size is kept to
+  EXPECT_EQ(SendMessage(lb, LB_GETSELITEMS, 1, reinterpret_cast<LPARAM>(first)), 1);
+  EXPECT_EQ(first[0], 1);
+  // A click toggles the item under it and moves the caret there.
+  int ih = ItemHeight();
+  ClearLog();
+  Click(lb, 20, 4 * ih + ih / 2);
+  Click(lb, 20, ih + ih / 2);
+  EXPECT_EQ(selected(), (std::vector<int>{3, 4}));
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 1);
+  std::vector<int> codes = Codes(70);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), LBN_SELCHANGE), 2);
+  SendMessage(lb, LB_SETSEL, TRUE, -1);  // every item
+  EXPECT_EQ(SendMessage(lb, LB_GETSELCOUNT, 0, 0), 5);
+  RECT r{};
+  EXPECT_EQ(SendMessage(lb, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r)), 0);
+  EXPECT_EQ(r.top, 2 * ih);
+  EXPECT_EQ(r.bottom, 3 * ih);
+  EXPECT_EQ(SendMessage(lb, LB_GETITEMRECT, 5, reinterpret_cast<LPARAM>(&r)), LB_ERR);
+  HWND single = MakeList(0);
+  EXPECT_EQ(SendMessage(single, LB_GETSELCOUNT, 0, 0), LB_ERR);
+  EXPECT_EQ(SendMessage(single, LB_SETSEL, TRUE, 0), LB_ERR);
+}
+
 TEST_F(ListBoxTest, WithoutLbsNotifyTheParentHearsNothing) {
   HWND lb = MakeList(0);
   Add(lb, {"one", "two"});

@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/backend.h"
 #include "platform/dospath.h"
 #include "platform/task.h"
-#include "user/input.h"
-#include "user/queue.h"
 
 namespace dtest {
 namespace {
@@ -44,22 +43,22 @@ POINT ScreenPoint(HWND hwnd, int x, int y) {
 
 void InjectMove(POINT p) {
   platform::BatonGuard g;
-  platform::user::InjectMouseMove(p.x, p.y);
+  platform::backend::InjectMouseMove(p.x, p.y);
 }
 
 void InjectButton(bool down) {
   platform::BatonGuard g;
-  platform::user::InjectButton(0, down);
+  platform::backend::InjectButton(0, down);
 }
 
 void InjectKey(WORD vk, bool down) {
   platform::BatonGuard g;
-  platform::user::InjectKey(vk, down);
+  platform::backend::InjectKey(vk, down);
 }
 
 void Later(DWORD ms) {
   platform::BatonGuard g;
-  platform::user::AdvanceClock(ms);
+  platform::backend::AdvanceClock(ms);
 }
 
 }  // namespace
@@ -152,14 +151,14 @@ void Type(const std::string& text, HWND dlg) {
     bool known;
     {
       platform::BatonGuard g;
-      known = platform::user::KeyForChar(BYTE(c), &vk, &shift);
+      known = platform::backend::KeyForChar(BYTE(c), &vk, &shift);
     }
     if (known) {
       Key(vk, dlg, shift);
     } else {
       {
         platform::BatonGuard g;
-        platform::user::InjectChar(BYTE(c));
+        platform::backend::InjectChar(BYTE(c));
       }
       Pump(dlg);
     }

@@ -6,14 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "backend/screenshot.h"
-#include "kernel.h"
-#include "user.h"
-#include "user/compose.h"
-#include "user/input.h"
-#include "user/internal.h"
-#include "user/menu.h"
-#include "user/queue.h"
+#include "platform/backend.h"
+#include "platform/backends.h"
+#include "platform/user_debug.h"
+#include "screenshot.h"
+#include "windows.h"
 
 namespace platform {
 namespace {
@@ -22,16 +19,13 @@ namespace {
 // never waits reaches it.
 constexpr int kIdleLimitMs = 60000;
 
-using user::Win;
-
-bool SameItemText(const std::string& itemText, const std::string& want) {
-  std::string label, shortcut, clean;
-  user::SplitItemText(itemText, &label, &shortcut);
+// An item's label says what it is without "&" and trailing blanks.
+bool SameItemText(const std::string& label, const std::string& want) {
+  std::string clean;
   for (size_t i = 0; i < label.size(); ++i) {
     if (label[i] == '&' && i + 1 < label.size()) ++i;
     clean.push_back(label[i]);
   }
-  // Trailing blanks are not part of what an item says.
   while (!clean.empty() && clean.back() == ' ') clean.pop_back();
   return lstrcmpi(clean.c_str(), want.c_str()) == 0;
 }
@@ -52,11 +46,12 @@ std::vector<std::string> Split(const std::string& path) {
 
 TestDriver::TestDriver(WinMainProc entry) : TestDriver(entry, Options{}) {}
 
-TestDriver::TestDriver(WinMainProc entry, const Options& o) {
+TestDriver::TestDriver(WinMainProc entry, const Options& o) : backend_(backend::MakeHeadlessBackend()) {
   {
     BatonGuard g;
-    user::SetScreenSize(o.width, o.height);
-    user::SetClockManual(true);
+    backend::Install(backend_.get());
+    backend::SetScreenSize(o.width, o.height);
+    backend::SetClockManual(true);
     task_ = TaskStart(o.modulePath, o.commandLine, o.nCmdShow, [entry](Task* t) {
       std::vector<char> cmd(t->commandLine.begin(), t->commandLine.end());
       cmd.push_back(0);
@@ -74,10 +69,7 @@ int TestDriver::End() {
   Task* t = task_;
   if (!t->finished) {
     // The program's loop ends with WM_QUIT.
-    user::Queue& q = user::QueueOf(t);
-    q.quit = true;
-    q.quitCode = 0;
-    BatonNotify();
+    backend::QuitProgram(t, 0);
     if (!BatonWaitFor([t] { return t->finished; }, kIdleLimitMs)) {
       fprintf(stderr, "test driver: the program does not end\n");
       fflush(stderr);
@@ -86,6 +78,7 @@ int TestDriver::End() {
   }
   exitCode_ = TaskJoin(t);
   task_ = nullptr;
+  if (backend::Installed() == backend_.get()) backend::Install(nullptr);
   BatonRelease();
   return exitCode_;
 }
@@ -103,7 +96,7 @@ bool TestDriver::RunUntilIdle() {
 void TestDriver::AdvanceTime(DWORD ms) {
   while (ms > 0) {
     DWORD step = std::min<DWORD>(ms, 10);
-    WithBaton([step] { user::AdvanceClock(step); });
+    WithBaton([step] { backend::AdvanceClock(step); });
     RunUntilIdle();
     ms -= step;
   }
@@ -111,7 +104,7 @@ void TestDriver::AdvanceTime(DWORD ms) {
 
 DWORD TestDriver::Time() const {
   DWORD t = 0;
-  WithBaton([&t] { t = user::Now(); });
+  WithBaton([&t] { t = backend::Clock(); });
   return t;
 }
 
@@ -150,14 +143,13 @@ void TestDriver::Inject(const std::function<void()>& fn) {
 // --- Mouse ---------------------------------------------------------------------------
 
 static POINT ToScreen(HWND hwnd, int x, int y) {
-  user::Window* w = Win(hwnd);
-  if (!w) return POINT{x, y};
-  POINT o = user::ClientOriginOnScreen(w);
-  return POINT{o.x + x, o.y + y};
+  POINT p{x, y};
+  if (IsWindow(hwnd)) ClientToScreen(hwnd, &p);
+  return p;
 }
 
 void TestDriver::MoveTo(int x, int y) {
-  Inject([x, y] { user::InjectMouseMove(x, y); });
+  Inject([x, y] { backend::InjectMouseMove(x, y); });
 }
 
 void TestDriver::MoveTo(HWND hwnd, int x, int y) {
@@ -167,11 +159,11 @@ void TestDriver::MoveTo(HWND hwnd, int x, int y) {
 }
 
 void TestDriver::Press(Button b) {
-  Inject([b] { user::InjectButton(int(b), true); });
+  Inject([b] { backend::InjectButton(int(b), true); });
 }
 
 void TestDriver::Release(Button b) {
-  Inject([b] { user::InjectButton(int(b), false); });
+  Inject([b] { backend::InjectButton(int(b), false); });
 }
 
 void TestDriver::Click(int x, int y, Button b) {
@@ -218,20 +210,24 @@ void TestDriver::Drag(HWND hwnd, int x0, int y0, int x1, int y1, Button b, int s
   Drag(p0.x, p0.y, p1.x, p1.y, b, steps);
 }
 
+void TestDriver::Wheel(int notches, bool horizontal) {
+  Inject([=] { backend::InjectWheel(notches, horizontal); });
+}
+
 POINT TestDriver::CursorPos() const {
   POINT p;
-  WithBaton([&] { p = user::State().cursorPos; });
+  WithBaton([&] { GetCursorPos(&p); });
   return p;
 }
 
 // --- Keyboard ------------------------------------------------------------------------
 
 void TestDriver::KeyDown(WORD vk) {
-  Inject([vk] { user::InjectKey(vk, true); });
+  Inject([vk] { backend::InjectKey(vk, true); });
 }
 
 void TestDriver::KeyUp(WORD vk) {
-  Inject([vk] { user::InjectKey(vk, false); });
+  Inject([vk] { backend::InjectKey(vk, false); });
 }
 
 void TestDriver::Key(WORD vk, int modifiers) {
@@ -249,51 +245,42 @@ void TestDriver::Type(const std::string& text) {
   for (char c : text) {
     WORD vk;
     bool shift;
-    if (user::KeyForChar(BYTE(c), &vk, &shift))
+    bool key = false;
+    WithBaton([&] { key = backend::KeyForChar(BYTE(c), &vk, &shift); });
+    if (key)
       Key(vk, shift ? kShift : 0);
     else
-      Inject([c] { user::InjectChar(BYTE(c)); });
+      Inject([c] { backend::InjectChar(BYTE(c)); });
   }
 }
 
 // --- Menus ----------------------------------------------------------------------------
 
+namespace {
+
+// The middle of the item that says name, of the menu bar (bar) or of the
+// innermost open pop-up; separators are no items of a pop-up.
+bool ItemPoint(HWND hwnd, bool bar, const std::string& name, POINT* at) {
+  std::vector<debug::MenuItemPlace> items = bar ? debug::MenuBarItems(hwnd) : debug::OpenPopupItems();
+  for (const debug::MenuItemPlace& it : items)
+    if ((bar || !it.separator) && SameItemText(it.label, name)) {
+      *at = POINT{(it.rect.left + it.rect.right) / 2, (it.rect.top + it.rect.bottom) / 2};
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
 bool TestDriver::ChooseMenu(HWND hwnd, const std::string& path) {
   std::vector<std::string> parts = Split(path);
   POINT at;
   bool found = false;
-  WithBaton([&] {
-    user::Window* w = user::TopLevelOf(Win(hwnd));
-    if (!w || !user::HasMenuBar(w)) return;
-    user::Menu* m = user::MenuOf(w->menu);
-    user::MenuBarRect(w);  // lays the bar out
-    POINT o = user::WindowOriginOnScreen(w);
-    for (const user::MenuItem& it : m->items)
-      if (SameItemText(it.text, parts[0])) {
-        at = POINT{o.x + (it.rect.left + it.rect.right) / 2, o.y + (it.rect.top + it.rect.bottom) / 2};
-        found = true;
-        return;
-      }
-  });
+  WithBaton([&] { found = ItemPoint(hwnd, true, parts[0], &at); });
   if (!found) return false;
   Click(at.x, at.y);
   for (size_t k = 1; k < parts.size(); ++k) {
-    found = false;
-    WithBaton([&] {
-      std::vector<user::OpenPopup> open = user::OpenPopups();
-      if (open.empty()) return;
-      const user::OpenPopup& top = open.back();
-      user::Menu* m = user::MenuOf(top.menu);
-      user::Window* pw = Win(top.wnd);
-      if (!m || !pw) return;
-      POINT o = user::WindowOriginOnScreen(pw);
-      for (const user::MenuItem& it : m->items)
-        if (!it.IsSeparator() && SameItemText(it.text, parts[k])) {
-          at = POINT{o.x + (it.rect.left + it.rect.right) / 2, o.y + (it.rect.top + it.rect.bottom) / 2};
-          found = true;
-          return;
-        }
-    });
+    WithBaton([&] { found = ItemPoint(hwnd, false, parts[k], &at); });
     if (!found) {
       Key(VK_ESCAPE);
       Key(VK_ESCAPE);
@@ -306,16 +293,45 @@ bool TestDriver::ChooseMenu(HWND hwnd, const std::string& path) {
 
 // --- Windows ---------------------------------------------------------------------------
 
+namespace {
+
+std::string ClassOf(HWND h) {
+  char name[256] = {0};
+  GetClassName(h, name, sizeof name);
+  return name;
+}
+
+bool ClassIs(HWND h, const char* className) {
+  return !className || lstrcmpi(ClassOf(h).c_str(), className) == 0;
+}
+
+// The windows of the desktop, topmost first.
+std::vector<HWND> TopLevels() {
+  std::vector<HWND> out;
+  for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
+  return out;
+}
+
+bool Shown(HWND h) { return GetWindowLong(h, GWL_STYLE) & WS_VISIBLE; }
+
+HWND FindIn(HWND parent, const std::function<bool(HWND)>& match) {
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (match(c)) return c;
+    if (HWND d = FindIn(c, match)) return d;
+  }
+  return HWND();
+}
+
+}  // namespace
+
 HWND TestDriver::FindWindow(const char* className, const char* title) const {
   HWND found;
   WithBaton([&] {
     HWND hidden;
-    for (HWND h : user::Desktop()->children) {
-      user::Window* w = Win(h);
-      if (!w) continue;
-      if (className && !(w->cls && lstrcmpi(w->cls->name.c_str(), className) == 0)) continue;
-      if (title && w->text != title) continue;
-      if (w->style & WS_VISIBLE) {
+    for (HWND h : TopLevels()) {
+      if (!ClassIs(h, className)) continue;
+      if (title && debug::WindowText(h) != title) continue;
+      if (Shown(h)) {
         found = h;
         return;
       }
@@ -326,21 +342,13 @@ HWND TestDriver::FindWindow(const char* className, const char* title) const {
   return found;
 }
 
-static HWND FindIn(user::Window* p, const std::function<bool(user::Window*)>& match) {
-  for (HWND h : p->children) {
-    user::Window* c = Win(h);
-    if (!c) continue;
-    if (match(c)) return h;
-    if (HWND d = FindIn(c, match)) return d;
-  }
-  return HWND();
-}
-
 HWND TestDriver::FindControl(HWND parent, int id) const {
   HWND found;
   WithBaton([&] {
-    if (user::Window* p = Win(parent))
-      found = FindIn(p, [id](user::Window* c) { return c->IsChild() && c->id == WORD(id); });
+    if (IsWindow(parent))
+      found = FindIn(parent, [id](HWND c) {
+        return (GetWindowLong(c, GWL_STYLE) & WS_CHILD) && GetWindowWord(c, GWW_ID) == WORD(id);
+      });
   });
   return found;
 }
@@ -348,11 +356,8 @@ HWND TestDriver::FindControl(HWND parent, int id) const {
 HWND TestDriver::FindChild(HWND parent, const char* className, const char* text) const {
   HWND found;
   WithBaton([&] {
-    if (user::Window* p = Win(parent))
-      found = FindIn(p, [&](user::Window* c) {
-        if (className && !(c->cls && lstrcmpi(c->cls->name.c_str(), className) == 0)) return false;
-        return !text || c->text == text;
-      });
+    if (IsWindow(parent))
+      found = FindIn(parent, [&](HWND c) { return ClassIs(c, className) && (!text || debug::WindowText(c) == text); });
   });
   return found;
 }
@@ -360,36 +365,34 @@ HWND TestDriver::FindChild(HWND parent, const char* className, const char* text)
 std::vector<HWND> TestDriver::TopLevelWindows(bool visibleOnly) const {
   std::vector<HWND> out;
   WithBaton([&] {
-    for (HWND h : user::Desktop()->children)
-      if (user::Window* w = Win(h); w && (!visibleOnly || (w->style & WS_VISIBLE))) out.push_back(h);
+    for (HWND h : TopLevels())
+      if (!visibleOnly || Shown(h)) out.push_back(h);
   });
   return out;
 }
 
 HWND TestDriver::ActiveWindow() const {
   HWND h;
-  WithBaton([&] { h = user::State().active; });
+  WithBaton([&] { h = GetActiveWindow(); });
   return h;
 }
 
 HWND TestDriver::Focus() const {
   HWND h;
-  WithBaton([&] { h = user::State().focus; });
+  WithBaton([&] { h = GetFocus(); });
   return h;
 }
 
 std::string TestDriver::Title(HWND hwnd) const {
   std::string s;
-  WithBaton([&] {
-    if (user::Window* w = Win(hwnd)) s = w->text;
-  });
+  WithBaton([&] { s = debug::WindowText(hwnd); });
   return s;
 }
 
 std::string TestDriver::ClassName(HWND hwnd) const {
   std::string s;
   WithBaton([&] {
-    if (user::Window* w = Win(hwnd); w && w->cls) s = w->cls->name;
+    if (IsWindow(hwnd)) s = ClassOf(hwnd);
   });
   return s;
 }
@@ -397,7 +400,7 @@ std::string TestDriver::ClassName(HWND hwnd) const {
 RECT TestDriver::WindowRect(HWND hwnd) const {
   RECT r{0, 0, 0, 0};
   WithBaton([&] {
-    if (user::Window* w = Win(hwnd)) r = user::WindowRectOnScreen(w);
+    if (IsWindow(hwnd)) GetWindowRect(hwnd, &r);
   });
   return r;
 }
@@ -405,14 +408,18 @@ RECT TestDriver::WindowRect(HWND hwnd) const {
 RECT TestDriver::ClientRectOnScreen(HWND hwnd) const {
   RECT r{0, 0, 0, 0};
   WithBaton([&] {
-    if (user::Window* w = Win(hwnd)) r = user::ClientRectOnScreen(w);
+    if (!IsWindow(hwnd)) return;
+    GetClientRect(hwnd, &r);
+    POINT o{0, 0};
+    ClientToScreen(hwnd, &o);
+    OffsetRect(&r, o.x, o.y);
   });
   return r;
 }
 
 bool TestDriver::Visible(HWND hwnd) const {
   bool v = false;
-  WithBaton([&] { v = user::Visible(Win(hwnd)); });
+  WithBaton([&] { v = IsWindowVisible(hwnd); });
   return v;
 }
 
@@ -426,7 +433,7 @@ COLORREF TestDriver::ScreenPixel(int x, int y, bool withPointer) const {
   COLORREF c = COLORREF(0xFFFFFFFF);
   WithBaton([&] {
     Surface s;
-    user::ComposeScreen(s, withPointer);
+    backend::ComposeScreen(s, withPointer);
     if (x >= 0 && y >= 0 && x < s.width && y < s.height) c = ToColorRef(s.Row32(y)[x]);
   });
   return c;
@@ -434,15 +441,7 @@ COLORREF TestDriver::ScreenPixel(int x, int y, bool withPointer) const {
 
 COLORREF TestDriver::ClientPixel(HWND hwnd, int x, int y) const {
   COLORREF c = COLORREF(0xFFFFFFFF);
-  WithBaton([&] {
-    user::Window* w = Win(hwnd);
-    if (!w) return;
-    std::shared_ptr<Surface> s = user::SurfaceOf(w);
-    POINT so = user::SurfaceOrigin(w);
-    POINT co = user::ClientOriginOnScreen(w);
-    int sx = co.x - so.x + x, sy = co.y - so.y + y;
-    if (s && sx >= 0 && sy >= 0 && sx < s->width && sy < s->height) c = ToColorRef(s->Row32(sy)[sx]);
-  });
+  WithBaton([&] { c = debug::WindowSurfacePixel(hwnd, x, y); });
   return c;
 }
 
@@ -450,8 +449,8 @@ bool TestDriver::SaveScreenshot(const std::string& pngPath, bool withPointer) co
   bool ok = false;
   WithBaton([&] {
     Surface s;
-    user::ComposeScreen(s, withPointer);
-    ok = backend::WritePng(s, RECT{0, 0, s.width, s.height}, pngPath);
+    backend::ComposeScreen(s, withPointer);
+    ok = testing::WritePng(s, RECT{0, 0, s.width, s.height}, pngPath);
   });
   return ok;
 }
@@ -459,12 +458,13 @@ bool TestDriver::SaveScreenshot(const std::string& pngPath, bool withPointer) co
 bool TestDriver::SaveWindowScreenshot(HWND hwnd, const std::string& pngPath) const {
   bool ok = false;
   WithBaton([&] {
-    user::Window* w = Win(hwnd);
-    if (!w) return;
+    if (!IsWindow(hwnd)) return;
     // The window as the screen shows it: what lies over it is included.
+    RECT r;
+    GetWindowRect(hwnd, &r);
     Surface s;
-    user::ComposeScreen(s, false);
-    ok = backend::WritePng(s, user::WindowRectOnScreen(w), pngPath);
+    backend::ComposeScreen(s, false);
+    ok = testing::WritePng(s, r, pngPath);
   });
   return ok;
 }

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <iostream>
 
-#include "backend/sdl2.h"
-#include "kernel/cp1252.h"
+#include "platform/backends.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+#include "platform/signals.h"
 #include "platform/task.h"
 #include "platform/testdriver.h"
 #include "user.h"
-#include "user/queue.h"
-#include "user/window.h"
 
 namespace platform {
 namespace {
@@ -47,9 +47,7 @@ std::string DirOf(const std::string& path) {
 int EndProgram(Task* t, int status) {
   BatonGuard g;
   if (!t->finished) {
-    user::Queue& q = user::QueueOf(t);
-    q.quit = true;
-    BatonNotify();
+    backend::QuitProgram(t, 0);
     if (!BatonWaitFor([t] { return t->finished; }, 10000)) {
       fprintf(stderr, "the program does not end\n");
       fflush(stdout);
@@ -119,7 +117,7 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions* o, std::string* 
   }
   // The host's arguments are UTF-8; a program's command line is Windows-1252.
   // Text that the code page cannot hold is passed as it came.
-  if (std::optional<std::string> ansi = kernel::Utf8ToAnsi(cmd)) cmd = *ansi;
+  if (std::optional<std::string> ansi = Utf8ToAnsi(cmd)) cmd = *ansi;
   o->commandLine = cmd;
   return true;
 }
@@ -131,6 +129,9 @@ int RunProgram(int argc, char** argv, WinMainProc entry) {
     fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "program", error.c_str());
     return 2;
   }
+  // Headless, these signals end the run without leftovers; the window takes
+  // SIGTERM and SIGINT as a close request instead.
+  kernel::EndOnSignals(o.headless, true, o.headless);
   if (!o.script.empty()) {
     std::ifstream in(o.script);
     if (!in) {
@@ -150,24 +151,27 @@ int RunProgram(int argc, char** argv, WinMainProc entry) {
     return status ? status : code;
   }
 
+  // The window, or headless without a script: the program runs until it
+  // ends by itself, and nobody reads a record of its dialogs.
+  dialogs::Watch(false);
+  std::unique_ptr<backend::Backend> b =
+      o.headless ? backend::MakeHeadlessBackend() : backend::MakeSdl2Backend(o);
   Task* t;
   {
     BatonGuard g;
-    user::SetScreenSize(o.width, o.height);
-    user::SetClockManual(o.headless);
+    backend::Install(b.get());
+    backend::SetScreenSize(o.width, o.height);
+    backend::SetClockManual(o.headless);
     t = TaskStart(o.modulePath, o.commandLine, o.nCmdShow, [entry](Task* task) {
       std::vector<char> cmd(task->commandLine.begin(), task->commandLine.end());
       cmd.push_back(0);
       return entry(task->hInstance, HINSTANCE(), cmd.data(), task->nCmdShow);
     });
   }
-  if (!o.headless) {
-    if (!backend::RunSdl2(o, t)) return EndProgram(t, 1);
-    return EndProgram(t, 0);
-  }
-  // Headless without a script: the program runs until it ends by itself.
+  int code = EndProgram(t, b->Run(t));
   BatonGuard g;
-  return TaskJoin(t);
+  backend::Install(nullptr);
+  return code;
 }
 
 }  // namespace platform

@@ -1,15 +1,13 @@
-// A set of pixels as non-overlapping rectangles: the update regions and
-// visible regions of windows. Small and exact; windows rarely have more
-// than a handful of rectangles each.
+// Rectangle arithmetic shared by the regions, the blits and the windowing
+// layer. Right and bottom are exclusive; a rectangle with no pixels is empty.
 #pragma once
-
-#include <vector>
 
 #include "wintypes.h"
 
-namespace platform::user {
+namespace platform::gdi {
 
 inline bool RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+// The common part; {0, 0, 0, 0} when there is none.
 inline RECT RectIntersect(const RECT& a, const RECT& b) {
   RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
          a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
@@ -32,28 +30,4 @@ inline bool RectEqual(const RECT& a, const RECT& b) {
 inline int RectWidth(const RECT& r) { return r.right - r.left; }
 inline int RectHeight(const RECT& r) { return r.bottom - r.top; }
 
-class Region {
- public:
-  Region() = default;
-  explicit Region(const RECT& r) { Add(r); }
-
-  bool Empty() const { return rects_.empty(); }
-  const std::vector<RECT>& Rects() const { return rects_; }
-  RECT Bounds() const;
-  void Clear() { rects_.clear(); }
-
-  void Add(const RECT& r);       // union
-  void Add(const Region& other);
-  void Subtract(const RECT& r);
-  void Subtract(const Region& other);
-  void Intersect(const RECT& r);
-  void Intersect(const Region& other);
-  void Offset(int dx, int dy);
-  bool Contains(int x, int y) const;
-  bool Intersects(const RECT& r) const;
-
- private:
-  std::vector<RECT> rects_;
-};
-
-}  // namespace platform::user
+}  // namespace platform::gdi

@@ -5,9 +5,9 @@
 
 #include "platform/surface.h"
 
-namespace platform::backend {
+namespace platform::testing {
 
 // Writes the part r of a 32-bit surface.
 bool WritePng(const Surface& s, const RECT& r, const std::string& path);
 
-}  // namespace platform::backend
+}  // namespace platform::testing

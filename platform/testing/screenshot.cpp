@@ -1,4 +1,4 @@
-#include "backend/screenshot.h"
+#include "screenshot.h"
 
 #include <cairo.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-namespace platform::backend {
+namespace platform::testing {
 
 bool WritePng(const Surface& s, const RECT& r0, const std::string& path) {
   if (s.bitsPerPixel != 32) return false;
@@ -26,4 +26,4 @@ bool WritePng(const Surface& s, const RECT& r0, const std::string& path) {
   return ok;
 }
 
-}  // namespace platform::backend
+}  // namespace platform::testing

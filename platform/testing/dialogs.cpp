@@ -1,20 +1,44 @@
 // The test driver's dialog steps, the queued answers and the record of
-// the dialogs and message boxes shown.
+// the dialogs and message boxes shown: the dialog manager's watcher
+// (platform/dialog_hook.h).
 #include "platform/dialogs.h"
 
 #include <cstdlib>
 #include <deque>
 
-#include "user/controls/controls.h"
-#include "user/controls/list_items.h"
-#include "user/dialog/dialog.h"
+#include "platform/dialog_hook.h"
+#include "windows.h"
 
 namespace platform::dialogs {
 namespace {
 
-using user::controls::TextOf;
-using user::dialog::DialogState;
-using user::dialog::StateOf;
+using dialog_hook::kButtonClick;
+
+// A window's text (WM_GETTEXT), whatever its length.
+std::string TextOf(HWND hwnd) {
+  LRESULT n = SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0);
+  if (n < 0) n = 0;
+  std::string s(size_t(n) + 1, '\0');
+  LRESULT got = SendMessage(hwnd, WM_GETTEXT, WPARAM(n + 1), reinterpret_cast<LPARAM>(s.data()));
+  s.resize(got < 0 ? 0 : size_t(got));
+  return s;
+}
+
+// The direct children of a dialog in their order (the template's).
+std::vector<HWND> Controls(HWND hDlg) {
+  std::vector<HWND> out;
+  for (HWND h = GetWindow(hDlg, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
+  return out;
+}
+
+bool SameText(const std::string& a, const std::string& b) { return lstrcmpi(a.c_str(), b.c_str()) == 0; }
+
+// WM_COMMAND to the control's parent, as the control itself notifies it.
+void NotifyParent(HWND hwnd, WORD code) {
+  HWND parent = GetParent(hwnd);
+  if (!parent) return;
+  SendMessage(parent, WM_COMMAND, WPARAM(GetDlgCtrlID(hwnd)), MAKELPARAM(WORD(hwnd), code));
+}
 
 std::deque<Answer>& Answers() {
   static std::deque<Answer> answers;
@@ -29,9 +53,8 @@ std::vector<Shown>& Record() {
 std::string ClassOf(HWND hwnd) {
   char name[64] = {0};
   GetClassName(hwnd, name, sizeof name);
-  std::string s(name);
-  for (char& c : s) c = user::controls::LowerAnsi(c);
-  return s;
+  AnsiLower(name);
+  return name;
 }
 
 std::string Plain(const std::string& s) {
@@ -53,7 +76,7 @@ std::string IconName(WORD style) {
 
 BOOL CollectTopLevel(HWND hwnd, LPARAM lParam) {
   auto* out = reinterpret_cast<std::vector<HWND>*>(lParam);
-  if (StateOf(hwnd) && IsWindowVisible(hwnd)) out->push_back(hwnd);
+  if (dialog_hook::IsDialog(hwnd) && IsWindowVisible(hwnd)) out->push_back(hwnd);
   return TRUE;
 }
 
@@ -86,19 +109,18 @@ std::vector<HWND> OpenDialogs() {
 }
 
 std::optional<DialogFacts> Describe(HWND hDlg) {
-  DialogState* st = StateOf(hDlg);
-  if (!st || !IsWindow(hDlg)) return std::nullopt;
+  if (!dialog_hook::IsDialog(hDlg) || !IsWindow(hDlg)) return std::nullopt;
   DialogFacts f;
   f.hwnd = hDlg;
   f.caption = TextOf(hDlg);
-  f.messageBox = st->isMessageBox;
   GetClientRect(hDlg, &f.client);
-  if (st->isMessageBox) {
-    f.text = st->box.text;
-    f.style = st->box.style;
-    f.icon = IconName(st->box.style);
+  if (std::optional<dialog_hook::MessageBoxFacts> box = dialog_hook::MessageBoxOf(hDlg)) {
+    f.messageBox = true;
+    f.text = box->text;
+    f.style = box->style;
+    f.icon = IconName(box->style);
   }
-  for (HWND h : user::dialog::Controls(hDlg)) {
+  for (HWND h : Controls(hDlg)) {
     ControlFacts c;
     c.id = int(short(GetDlgCtrlID(h)));
     c.className = ClassOf(h);
@@ -135,27 +157,27 @@ std::optional<DialogFacts> TopDialog() {
 }
 
 HWND FindControl(HWND hDlg, const std::string& idOrText) {
-  if (idOrText.empty() || !StateOf(hDlg)) return HWND();
+  if (idOrText.empty() || !dialog_hook::IsDialog(hDlg)) return HWND();
   char* end = nullptr;
   long id = std::strtol(idOrText.c_str(), &end, 10);
   if (end && *end == 0) return GetDlgItem(hDlg, int(id));
   std::string want = Plain(idOrText);
-  for (HWND h : user::dialog::Controls(hDlg))
-    if (user::controls::CompareItemText(Plain(TextOf(h)), want) == 0) return h;
+  for (HWND h : Controls(hDlg))
+    if (SameText(Plain(TextOf(h)), want)) return h;
   return HWND();
 }
 
 bool Press(HWND hDlg, const std::string& idOrText) {
   HWND h = FindControl(hDlg, idOrText);
   if (!h || !IsWindowEnabled(h) || ClassOf(h) != "button") return false;
-  SendMessage(h, user::controls::kBmClick, 0, 0);
+  SendMessage(h, kButtonClick, 0, 0);
   return true;
 }
 
 bool PressLater(HWND hDlg, const std::string& idOrText) {
   HWND h = FindControl(hDlg, idOrText);
   if (!h || !IsWindowEnabled(h) || ClassOf(h) != "button") return false;
-  return PostMessage(h, user::controls::kBmClick, 0, 0);
+  return PostMessage(h, kButtonClick, 0, 0);
 }
 
 bool Fill(HWND hDlg, const std::string& idOrText, const std::string& text) {
@@ -178,14 +200,14 @@ bool Choose(HWND hDlg, const std::string& idOrText, const std::string& item, boo
       std::string s(size_t(len < 0 ? 0 : len) + 1, '\0');
       SendMessage(h, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(s.data()));
       s.resize(size_t(len < 0 ? 0 : len));
-      if (user::controls::CompareItemText(s, item) == 0) index = int(i);
+      if (SameText(s, item)) index = int(i);
     }
   }
   if (index < 0 || index >= n) return false;
   SendMessage(h, LB_SETCURSEL, WPARAM(index), 0);
   bool notify = GetWindowLong(h, GWL_STYLE) & LBS_NOTIFY;
-  if (notify) user::controls::NotifyParent(h, LBN_SELCHANGE);
-  if (doubleClick && notify && IsWindow(h)) user::controls::NotifyParent(h, LBN_DBLCLK);
+  if (notify) NotifyParent(h, LBN_SELCHANGE);
+  if (doubleClick && notify && IsWindow(h)) NotifyParent(h, LBN_DBLCLK);
   return true;
 }
 
@@ -194,7 +216,7 @@ bool Check(HWND hDlg, const std::string& idOrText, bool checked) {
   if (!h || !IsWindowEnabled(h) || ClassOf(h) != "button") return false;
   for (int i = 0; i < 3 && IsWindow(h); ++i) {
     if ((SendMessage(h, BM_GETCHECK, 0, 0) != 0) == checked) return true;
-    SendMessage(h, user::controls::kBmClick, 0, 0);
+    SendMessage(h, kButtonClick, 0, 0);
   }
   return IsWindow(h) && (SendMessage(h, BM_GETCHECK, 0, 0) != 0) == checked;
 }
@@ -205,13 +227,13 @@ bool CheckLater(HWND hDlg, const std::string& idOrText, bool checked) {
   if ((SendMessage(h, BM_GETCHECK, 0, 0) != 0) == checked) return true;
   const LONG style = GetWindowLong(h, GWL_STYLE) & 0xF;
   if (style == BS_3STATE || style == BS_AUTO3STATE) return Check(hDlg, idOrText, checked);
-  return PostMessage(h, user::controls::kBmClick, 0, 0);
+  return PostMessage(h, kButtonClick, 0, 0);
 }
 
 void QueueAnswer(Answer answer) {
   Answers().push_back(std::move(answer));
   // A modal loop that waits already must look at it.
-  for (HWND h : user::dialog::WaitingModalDialogs()) PostMessage(h, WM_NULL, 0, 0);
+  for (HWND h : dialog_hook::WaitingModalDialogs()) PostMessage(h, WM_NULL, 0, 0);
 }
 
 size_t PendingAnswers() { return Answers().size(); }
@@ -239,46 +261,65 @@ std::string ResultName(int result) {
 
 }  // namespace platform::dialogs
 
-namespace platform::user::dialog {
+namespace platform::dialogs {
+namespace {
 
-void RecordShown(HWND hDlg) {
-  std::optional<dialogs::DialogFacts> f = dialogs::Describe(hDlg);
-  if (!f) return;
-  dialogs::Shown s;
-  s.facts = std::move(*f);
-  dialogs::Record().push_back(std::move(s));
-}
-
-void RecordEnded(HWND hDlg, int result) {
-  if (dialogs::Shown* s = dialogs::OpenRecordOf(hDlg)) {
-    s->ended = true;
-    s->result = result;
+// The record and the answers, kept as the dialog manager tells of boxes.
+class Watcher : public dialog_hook::Watcher {
+ public:
+  void Shown(HWND hDlg) override {
+    std::optional<DialogFacts> f = Describe(hDlg);
+    if (!f) return;
+    dialogs::Shown s;
+    s.facts = std::move(*f);
+    Record().push_back(std::move(s));
   }
-}
 
-bool ModalIdle(HWND hDlg) {
-  auto& answers = dialogs::Answers();
-  if (answers.empty()) return false;
-  DialogState* st = StateOf(hDlg);
-  if (!st) return false;
-  dialogs::Answer a = answers.front();
-  answers.pop_front();
-  std::string said = st->isMessageBox ? st->box.text : controls::TextOf(hDlg);
-  dialogs::Shown* rec = dialogs::OpenRecordOf(hDlg);
-  if (!dialogs::TextMatches(a.expect, said)) {
-    if (rec) rec->unexpected = true;
+  void Ended(HWND hDlg, int result) override {
+    if (dialogs::Shown* s = OpenRecordOf(hDlg)) {
+      s->ended = true;
+      s->result = result;
+    }
+  }
+
+  bool Idle(HWND hDlg) override {
+    auto& answers = Answers();
+    if (answers.empty() || !dialog_hook::IsDialog(hDlg)) return false;
+    Answer a = answers.front();
+    answers.pop_front();
+    std::optional<dialog_hook::MessageBoxFacts> box = dialog_hook::MessageBoxOf(hDlg);
+    std::string said = box ? box->text : TextOf(hDlg);
+    dialogs::Shown* rec = OpenRecordOf(hDlg);
+    if (!TextMatches(a.expect, said)) {
+      if (rec) rec->unexpected = true;
+      return true;
+    }
+    if (rec) rec->answered = true;
+    for (const auto& [control, text] : a.fields) Fill(hDlg, control, text);
+    if (!IsWindow(hDlg)) return true;
+    if (a.button.empty() || a.button == "<Enter>")
+      dialog_hook::PressDefaultButton(hDlg);
+    else if (a.button == "<Esc>")
+      dialog_hook::PressCancelButton(hDlg);
+    else if (!Press(hDlg, a.button) && rec)
+      rec->unexpected = true;
     return true;
   }
-  if (rec) rec->answered = true;
-  for (const auto& [control, text] : a.fields) dialogs::Fill(hDlg, control, text);
-  if (!IsWindow(hDlg)) return true;
-  if (a.button.empty() || a.button == "<Enter>")
-    PressDefaultButton(hDlg);
-  else if (a.button == "<Esc>")
-    PressCancelButton(hDlg);
-  else if (!dialogs::Press(hDlg, a.button) && rec)
-    rec->unexpected = true;
-  return true;
+};
+
+}  // namespace
+
+void Watch(bool on) {
+  static Watcher watcher;
+  dialog_hook::SetWatcher(on ? &watcher : nullptr);
 }
 
-}  // namespace platform::user::dialog
+namespace {
+
+// Whatever links the dialog steps watches from its start, so that the
+// record holds every box a test's program showed.
+const bool watching = (Watch(true), true);
+
+}  // namespace
+
+}  // namespace platform::dialogs

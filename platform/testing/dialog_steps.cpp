@@ -11,15 +11,15 @@
 // CONTROL is a control id or its text ("&" left out, any letter case).
 #include <ostream>
 
-#include "kernel/cp1252.h"
-#include "platform/testdriver.h"
+#include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "script.h"
 
 namespace platform::dialogs {
 namespace {
 
 bool Ansi(const std::string& utf8, std::string* out, std::string* error) {
-  std::optional<std::string> a = kernel::Utf8ToAnsi(utf8);
+  std::optional<std::string> a = Utf8ToAnsi(utf8);
   if (!a) {
     *error = "text that Windows-1252 cannot hold";
     return false;
@@ -28,7 +28,7 @@ bool Ansi(const std::string& utf8, std::string* out, std::string* error) {
   return true;
 }
 
-std::string Utf8(const std::string& ansi) { return kernel::AnsiToUtf8(ansi); }
+std::string Utf8(const std::string& ansi) { return AnsiToUtf8(ansi); }
 
 std::string Quote(const std::string& ansi) {
   std::string out = "\"";
@@ -237,9 +237,11 @@ void RegisterSteps() {
                      });
 }
 
-const struct Registrar {
-  Registrar() { RegisterSteps(); }
-} registrar;
-
 }  // namespace
 }  // namespace platform::dialogs
+
+namespace platform::testing {
+
+void RegisterDialogSteps() { dialogs::RegisterSteps(); }
+
+}  // namespace platform::testing

@@ -5,10 +5,9 @@
 #include <map>
 #include <sstream>
 
-#include "backend/script.h"
-#include "kernel/cp1252.h"
-#include "user/compose.h"
-#include "user/internal.h"
+#include "script.h"
+#include "platform/codepage.h"
+#include "platform/backend.h"
 
 namespace platform {
 namespace {
@@ -34,7 +33,7 @@ void RegisterScriptStep(const std::string& name, const std::string& usage, Scrip
   Steps()[Lower(name)] = StepEntry{usage, std::move(step)};
 }
 
-namespace backend {
+namespace testing {
 
 bool Tokenize(const std::string& line, std::vector<std::string>* words, std::string* error) {
   words->clear();
@@ -74,25 +73,24 @@ bool Tokenize(const std::string& line, std::vector<std::string>* words, std::str
 
 std::string Describe(const TestDriver& d, HWND hwnd) {
   // Titles are Windows-1252; what the runner prints is UTF-8, as scripts are.
-  std::string t = kernel::AnsiToUtf8(d.Title(hwnd));
+  std::string t = AnsiToUtf8(d.Title(hwnd));
   return "\"" + t + "\" (" + d.ClassName(hwnd) + ")";
 }
 
-}  // namespace backend
+}  // namespace testing
 
 int RunScript(TestDriver& driver, std::istream& script, const std::string& baseDir, std::ostream& out,
               std::ostream& err) {
-  backend::RegisterBuiltinSteps();
+  testing::RegisterBuiltinSteps();
   ScriptContext ctx{driver, out, HWND(), baseDir};
   // What the program shows: its top-level windows coming and going, and
   // their titles (the menu loop's pop-ups are not windows of the program's).
   int observer = 0;
   driver.WithBaton([&] {
-    observer = user::AddWindowObserver([&driver, &out](HWND h, int event) {
-      user::Window* w = user::Win(h);
-      if (!w || !user::IsTopLevel(w) || !w->cls || w->cls->name == "#32768") return;
-      const char* what = event == user::kWindowShown ? "shown" : event == user::kWindowHidden ? "hidden" : "title";
-      out << "window " << backend::Describe(driver, h) << " " << what << "\n";
+    observer = backend::AddWindowObserver([&driver, &out](HWND h, backend::WindowEvent event) {
+      if (driver.ClassName(h) == "#32768") return;
+      const char* what = event == backend::kWindowShown ? "shown" : event == backend::kWindowHidden ? "hidden" : "title";
+      out << "window " << testing::Describe(driver, h) << " " << what << "\n";
     });
   });
   int status = 0;
@@ -102,7 +100,7 @@ int RunScript(TestDriver& driver, std::istream& script, const std::string& baseD
     ++lineNo;
     std::vector<std::string> words;
     std::string error;
-    if (!backend::Tokenize(line, &words, &error)) {
+    if (!testing::Tokenize(line, &words, &error)) {
       err << "line " << lineNo << ": " << error << "\n";
       status = 1;
       break;
@@ -127,7 +125,7 @@ int RunScript(TestDriver& driver, std::istream& script, const std::string& baseD
       break;
     }
   }
-  driver.WithBaton([&] { user::RemoveWindowObserver(observer); });
+  driver.WithBaton([&] { backend::RemoveWindowObserver(observer); });
   out.flush();
   return status;
 }

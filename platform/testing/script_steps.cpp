@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "backend/script.h"
-#include "kernel.h"
-#include "kernel/cp1252.h"
-#include "user.h"
-#include "user/input.h"
+#include "script.h"
+#include "platform/backend.h"
+#include "platform/codepage.h"
+#include "windows.h"
 
-namespace platform::backend {
+namespace platform::testing {
 namespace {
 
 std::string Lower(std::string s) {
@@ -29,7 +28,7 @@ bool Int(const std::string& s, int* v) {
 
 // Script text is UTF-8; the program's is Windows-1252.
 bool Ansi(const std::string& utf8, std::string* out, std::string* error) {
-  auto a = kernel::Utf8ToAnsi(utf8);
+  auto a = Utf8ToAnsi(utf8);
   if (!a) {
     *error = "text that Windows-1252 cannot hold";
     return false;
@@ -38,7 +37,7 @@ bool Ansi(const std::string& utf8, std::string* out, std::string* error) {
   return true;
 }
 
-std::string Utf8(const std::string& ansi) { return kernel::AnsiToUtf8(ansi); }
+std::string Utf8(const std::string& ansi) { return AnsiToUtf8(ansi); }
 
 bool ParseButton(const std::vector<std::string>& a, size_t i, Button* b) {
   *b = Button::Left;
@@ -394,7 +393,7 @@ bool ParseKey(const std::string& spec, WORD* vk, int* modifiers) {
       return true;
     }
     bool shift;
-    if (user::KeyForChar(BYTE(ch), vk, &shift)) {
+    if (backend::KeyForChar(BYTE(ch), vk, &shift)) {
       if (shift) *modifiers |= kShift;
       return true;
     }
@@ -421,6 +420,7 @@ void RegisterBuiltinSteps() {
   if (done) return;
   done = true;
   Register();
+  RegisterDialogSteps();
 }
 
-}  // namespace platform::backend
+}  // namespace platform::testing
