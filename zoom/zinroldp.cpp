@@ -36,42 +36,38 @@ static void PaintMask(HDC hdc, HDC maskDC, HBRUSH hbr, int w, int h) {
   SetBrushOrg(hdc, LOWORD(oldOrg), HIWORD(oldOrg));
 }
 
+// The fill of the cell (cx, cy): 0, or the message of what could not be
+// had (nothing is changed then).
+static int Roll(HWND hwnd, int cx, int cy) {
+  int w = zoomWid, h = zoomHgt;
+  WaitCursor wait;
+  WindowDC hdc(hwnd);
+  if (!hdc) return IDS_NODC;
+  MemoryDC maskDC(hdc), partDC(hdc);
+  if (!maskDC || !partDC) return IDS_NODC;
+  GdiObject<HBRUSH> hbr(CREATECOMPATIBLEBWBRUSH(rgbColor[theForeg]));
+  if (!hbr) return IDS_NOBRUSH;
+  GdiObject<HBITMAP> maskBM(CreateBitmap(w + 2, h + 2, 1, 1, NULL));
+  GdiObject<HBITMAP> partBM(maskBM ? CreateBitmap(w, h, 1, 1, NULL) : HBITMAP());
+  Selection<HBITMAP> mask(maskDC, maskBM), part(partDC, partBM);
+  if (!mask || !part) return IDS_NOTOOLMEMORY;
+
+  COLORREF oldBk = GetBkColor(hdc);
+  FillMask(hdc, maskDC, w, h, cx, cy);
+  PaintMask(hdc, maskDC, hbr, w, h);
+  SetBkColor(hdc, oldBk);
+  // The filled inset, magnified.
+  BitBlt(partDC, 0, 0, w, h, hdc, viewOrg.x, viewOrg.y, SRCCOPY);
+  ZoomDraw(hdc, partDC, partBM);
+  updateFlag = 1;
+  return 0;
+}
+
 void ZoomInRollerDP(HWND hwnd, POINT pt) {
-  int z = zoomAmount, w = zoomWid, h = zoomHgt;
+  int z = zoomAmount;
   int cx = pt.x / z, cy = pt.y / z;
-  if (pt.x < 0 || pt.y < 0 || cx >= w || cy >= h) return;  // no cell of the part
-
-  HCURSOR oldCursor = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
-  HDC hdc = GetDC(hwnd);
-  HDC maskDC = hdc ? CreateCompatibleDC(hdc) : HDC();
-  HDC partDC = maskDC ? CreateCompatibleDC(hdc) : HDC();
-  HBRUSH hbr = partDC ? CREATECOMPATIBLEBWBRUSH(rgbColor[theForeg]) : HBRUSH();
-  HBITMAP maskBM = hbr ? CreateBitmap(w + 2, h + 2, 1, 1, NULL) : HBITMAP();
-  HBITMAP partBM = maskBM ? CreateBitmap(w, h, 1, 1, NULL) : HBITMAP();
-  HBITMAP oldMask = partBM ? SelectObject(maskDC, maskBM) : HBITMAP();
-  HBITMAP oldPart = oldMask ? SelectObject(partDC, partBM) : HBITMAP();
-  int failure = !partDC ? IDS_NODC : !hbr ? IDS_NOBRUSH : !oldPart ? IDS_NOTOOLMEMORY : 0;
-
-  if (!failure) {
-    COLORREF oldBk = GetBkColor(hdc);
-    FillMask(hdc, maskDC, w, h, cx, cy);
-    PaintMask(hdc, maskDC, hbr, w, h);
-    SetBkColor(hdc, oldBk);
-    // The filled inset, magnified.
-    BitBlt(partDC, 0, 0, w, h, hdc, viewOrg.x, viewOrg.y, SRCCOPY);
-    ZoomDraw(hdc, partDC, partBM);
-    updateFlag = 1;
-  }
-  if (oldPart) SelectObject(partDC, oldPart);
-  if (oldMask) SelectObject(maskDC, oldMask);
-  if (partBM) DeleteObject(partBM);
-  if (maskBM) DeleteObject(maskBM);
-  if (hbr) DeleteObject(hbr);
-  if (partDC) DeleteDC(partDC);
-  if (maskDC) DeleteDC(maskDC);
-  if (hdc) ReleaseDC(hwnd, hdc);
-  SetCursor(oldCursor);
-  if (failure) {
+  if (pt.x < 0 || pt.y < 0 || cx >= zoomWid || cy >= zoomHgt) return;  // no cell of the part
+  if (int failure = Roll(hwnd, cx, cy)) {
     SimpleMessage(failure, NULL, MB_ICONEXCLAMATION);
     return;
   }

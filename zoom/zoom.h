@@ -72,6 +72,25 @@ void ScrolMag(HWND hwnd, UINT message, int code, int position);
 // to with the foreground pattern, and shows it magnified.
 void ZoomInRollerDP(HWND hwnd, POINT pt);
 
+// --- REDUCE: the zoom-out view's picture ----------------------------------------------
+
+// A new view: nothing of it painted or laid out yet, M not drawn.
+void ZoomOutStart();
+// zoomOutRect and the scales from the view's client area. Non-zero when
+// the view had been laid out before.
+int ZoomOutLayout(HWND hwnd);
+// WM_PAINT: a strip of the picture, the frame and M over it; the next
+// strip follows through ZM_NEXTSTRIP, a message of the view's own.
+#define ZM_NEXTSTRIP (WM_USER + 20)
+void ZoomOutPaint(HWND hwnd);
+void ZoomOutNextStrip(HWND hwnd);
+// A window x or y of the view in picture coordinates (truncated, not
+// limited to the picture).
+int PictureX(int x);
+int PictureY(int y);
+// M drawn in XOR or taken away; nothing when it already is so.
+void ShowMark(HWND hwnd, BOOL show);
+
 // --- ZOOMOTWP: the zoom-out view -------------------------------------------------------
 
 LRESULT ZoomOtWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

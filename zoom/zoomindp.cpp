@@ -62,14 +62,10 @@ void ZoomInCmd(HWND hwnd) {
   DrawProc = ZoomInDP;
   // Only the pencil (the brush) and the roller work while zoomed.
   if (theTool != 6 && theTool != 7) {
-    HWND tools = limnarWnd[TOOLWND];
-    HDC hdc = GetDC(tools);
+    WindowDC hdc(limnarWnd[TOOLWND]);
     if (hdc) InvertButton(hdc, theTool);
     theTool = 7;
-    if (hdc) {
-      InvertButton(hdc, theTool);
-      ReleaseDC(tools, hdc);
-    }
+    if (hdc) InvertButton(hdc, theTool);
   }
   cursTool = 19;  // the frame is the tool's outline
   DrawCursor = NULL;
@@ -78,7 +74,7 @@ void ZoomInCmd(HWND hwnd) {
 }
 
 static void FollowMouse(HWND hwnd, POINT pt) {
-  HDC hdc = GetDC(hwnd);
+  WindowDC hdc(hwnd);
   if (!hdc) return;
   if (csrPt.x == -1 && csrPt.y == -1)
     SetCursorOff();
@@ -87,7 +83,6 @@ static void FollowMouse(HWND hwnd, POINT pt) {
   csrPt.x = min((int)pt.x, paintWid - zoomWid);
   csrPt.y = min((int)pt.y, paintHgt - zoomHgt);
   XorCsr(hdc, csrPt.x, csrPt.y, XS_ZOOMFRAME);
-  ReleaseDC(hwnd, hdc);
 }
 
 static void CancelChoosing(HWND hwnd) {
@@ -192,18 +187,15 @@ static int PartY() { return imageView.top + zoomView.top; }
 
 // The inset into the store (or the store into the inset).
 static void CommitInset(HWND hwnd) {
-  HDC hdc = GetDC(hwnd);
+  WindowDC hdc(hwnd);
   if (!hdc) return;
   PageOut(PartX(), PartY(), zoomWid, zoomHgt, hdc, viewOrg.x, viewOrg.y);
-  ReleaseDC(hwnd, hdc);
   updateFlag = 0;
 }
 
 static void RefreshInset(HWND hwnd) {
-  HDC hdc = GetDC(hwnd);
-  if (!hdc) return;
-  PageIn(hdc, viewOrg.x, viewOrg.y, zoomWid, zoomHgt, PartX(), PartY(), SRCCOPY);
-  ReleaseDC(hwnd, hdc);
+  WindowDC hdc(hwnd);
+  if (hdc) PageIn(hdc, viewOrg.x, viewOrg.y, zoomWid, zoomHgt, PartX(), PartY(), SRCCOPY);
 }
 
 static void ZoomInLeave(HWND hwnd) {
@@ -242,19 +234,14 @@ static void StartStroke(HWND hwnd, LPARAM lParam, int left) {
 static void PaintCell(HWND hwnd, int x, int y) {
   COLORREF c = GETNEARESTBWSOLID(rgbColor[leftStroke ? theForeg : theBackg]);
   if (c == (COLORREF)-1) return;
-  HDC hdc = GetDC(hwnd);
+  WindowDC hdc(hwnd);
   if (!hdc) return;
   updateFlag = 1;
   int z = zoomAmount;
   SetPixel(hdc, viewOrg.x + x / z, viewOrg.y + y / z, c);
-  HBRUSH hbr = CreateSolidBrush(c);
-  if (hbr) {
-    HBRUSH old = SelectObject(hdc, hbr);
-    PatBlt(hdc, x - x % z, y - y % z, z - 1, z - 1, PATCOPY);
-    if (old) SelectObject(hdc, old);
-    DeleteObject(hbr);
-  }
-  ReleaseDC(hwnd, hdc);
+  GdiObject<HBRUSH> hbr(CreateSolidBrush(c));
+  Selection<HBRUSH> brush(hdc, hbr);
+  if (brush) PatBlt(hdc, x - x % z, y - y % z, z - 1, z - 1, PATCOPY);
 }
 
 static void PencilMove(HWND hwnd, WPARAM wParam, POINT pt) {

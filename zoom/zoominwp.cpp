@@ -60,49 +60,50 @@ static void Magnify(const BYTE* src, int n, BYTE* row, int rowBytes, int w, int 
   }
 }
 
-int ZoomDraw(HDC hdc, HDC partDC, HBITMAP partBM) {
-  int w = paintWid, h = paintHgt, z = zoomAmount, g = ZoomGridPitch(z);
-  if (w <= 0 || h <= 0) return 1;
+// The cells of the part, with the grid, as one-bit rows of the client area.
+static void BuildCells(const BYTE* part, BYTE* cells, BYTE* grid, BYTE* row, int w, int h) {
+  int z = zoomAmount, g = ZoomGridPitch(z);
   int partBytes = (zoomWid + 15) / 16 * 2, rowBytes = (w + 15) / 16 * 2;
-  DWORD partSize = (DWORD)partBytes * zoomHgt, magSize = (DWORD)rowBytes * h;
-  HANDLE hBits = GlobalAlloc(GMEM_MOVEABLE, partSize + magSize + 2 * (DWORD)rowBytes);
-  BYTE* part = hBits ? (BYTE*)GlobalLock(hBits) : NULL;
-  int ok = part && GetBitmapBits(partBM, (LONG)partSize, part);
-  HBITMAP magBM = HBITMAP();
-  if (ok) {
-    BYTE* mag = part + partSize;
-    BYTE* grid = mag + magSize;  // the grid's columns black
-    BYTE* row = grid + rowBytes;
-    memset(grid, 0xFF, (size_t)rowBytes);
-    for (int x = g - 1; x < w; x += g) grid[x >> 3] &= (BYTE)~(0x80 >> (x & 7));
-    for (int j = 0; j * z < h; j++) {
-      if (j < zoomHgt) {
-        Magnify(part + (DWORD)j * partBytes, zoomWid, row, rowBytes, w, z);
-        for (int i = 0; i < rowBytes; i++) row[i] &= grid[i];
-      } else {
-        memset(row, 0, (size_t)rowBytes);
-      }
-      for (int y = j * z; y < j * z + z && y < h; y++) {
-        BYTE* dst = mag + (DWORD)y * rowBytes;
-        if (y % g == g - 1)
-          memset(dst, 0, (size_t)rowBytes);
-        else
-          memcpy(dst, row, (size_t)rowBytes);
-      }
+  memset(grid, 0xFF, (size_t)rowBytes);  // the grid's columns black
+  for (int x = g - 1; x < w; x += g) grid[x >> 3] &= (BYTE)~(0x80 >> (x & 7));
+  for (int j = 0; j * z < h; j++) {
+    if (j < zoomHgt) {
+      Magnify(part + (DWORD)j * partBytes, zoomWid, row, rowBytes, w, z);
+      for (int i = 0; i < rowBytes; i++) row[i] &= grid[i];
+    } else {
+      memset(row, 0, (size_t)rowBytes);
     }
-    magBM = CreateBitmap(w, h, 1, 1, mag);
+    for (int y = j * z; y < j * z + z && y < h; y++) {
+      BYTE* dst = cells + (DWORD)y * rowBytes;
+      if (y % g == g - 1)
+        memset(dst, 0, (size_t)rowBytes);
+      else
+        memcpy(dst, row, (size_t)rowBytes);
+    }
   }
-  if (part) GlobalUnlock(hBits);
-  if (hBits) GlobalFree(hBits);
-  HDC magDC = magBM ? CreateCompatibleDC(hdc) : HDC();
-  HBITMAP old = magDC ? SelectObject(magDC, magBM) : HBITMAP();
-  ok = old != HBITMAP();
-  if (ok) {
-    BitBlt(hdc, 0, 0, w, h, magDC, 0, 0, SRCCOPY);
-    SelectObject(magDC, old);
+}
+
+int ZoomDraw(HDC hdc, HDC partDC, HBITMAP partBM) {
+  int w = paintWid, h = paintHgt;
+  if (w <= 0 || h <= 0) return 1;
+  DWORD partSize = (DWORD)((zoomWid + 15) / 16 * 2) * zoomHgt;
+  DWORD rowBytes = (DWORD)((w + 15) / 16 * 2), cellsSize = rowBytes * h;
+  int ok = 0;
+  {
+    GlobalBlock bits(GMEM_MOVEABLE, partSize + cellsSize + 2 * rowBytes);
+    GdiObject<HBITMAP> cellsBM;
+    if (bits && GetBitmapBits(partBM, (LONG)partSize, bits.bytes())) {
+      BYTE* cells = bits.bytes() + partSize;
+      BuildCells(bits.bytes(), cells, cells + cellsSize, cells + cellsSize + rowBytes, w, h);
+      cellsBM.Reset(CreateBitmap(w, h, 1, 1, cells));
+    }
+    MemoryDC cellsDC(hdc);
+    Selection<HBITMAP> selected(cellsDC, cellsBM);
+    if (cellsBM && selected) {
+      BitBlt(hdc, 0, 0, w, h, cellsDC, 0, 0, SRCCOPY);
+      ok = 1;
+    }
   }
-  if (magDC) DeleteDC(magDC);
-  if (magBM) DeleteObject(magBM);
   // The inset, over the cells it covers.
   PatBlt(hdc, 0, 0, viewExt.x, viewExt.y, BLACKNESS);
   BitBlt(hdc, viewOrg.x, viewOrg.y, zoomWid, zoomHgt, partDC, 0, 0, SRCCOPY);
@@ -115,10 +116,12 @@ static void ZoomPaint(HWND hwnd) {
   WaitCursor wait;
   // The inset is read before the background is erased.
   MEMBITMAP part;
-  HDC hdc = GetDC(hwnd);
-  BOOL made = hdc && MakeMemBitmap(&part, hdc, zoomWid, zoomHgt, 1, 1);
-  if (made) BitBlt(part.dc, 0, 0, zoomWid, zoomHgt, hdc, viewOrg.x, viewOrg.y, SRCCOPY);
-  if (hdc) ReleaseDC(hwnd, hdc);
+  BOOL made;
+  {
+    WindowDC hdc(hwnd);
+    made = hdc && MakeMemBitmap(&part, hdc, zoomWid, zoomHgt, 1, 1);
+    if (made) BitBlt(part.dc, 0, 0, zoomWid, zoomHgt, hdc, viewOrg.x, viewOrg.y, SRCCOPY);
+  }
   PAINTSTRUCT ps;
   BeginPaint(hwnd, &ps);
   if (made) {

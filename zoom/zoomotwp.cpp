@@ -1,28 +1,16 @@
 // ZOOMOTWP: the zoom-out view. In the paint window's place it shows the
-// whole picture reduced to fit, centred on gray with a black frame, painted
-// from the store a strip at a time. The user marks a rectangle and copies,
-// cuts or saves it at full resolution, or pastes a bitmap: a rectangle of
-// its reduced size is dragged into place and Accept writes it into the
-// store. Everything works on the store itself.
-//
-// The marked rectangle M is drawn in XOR. markShown says whether it is on
-// the screen; a repaint paints the picture and then M over it again, so
-// that drawing M twice always takes it away.
+// whole picture reduced (REDUCE). The user marks a rectangle of it and
+// copies, cuts or saves it at full resolution, or pastes a bitmap: a
+// rectangle of its reduced size is dragged into place and Accept writes it
+// into the store. Everything works on the store itself.
 #include "limnar.h"
 
 DRAWPROC zoomPrintDP;
 RECT* zoomPrintMark;
 void (*zoomPrintArea)(const RECT* area);
 
-static int markShown;
-static int laidOut;        // zoomOutRect is this window's
-static int cursorIsHand;   // the hand shows over a pending paste (-1: not set yet)
-static int stripFailed;    // the last strip could not be painted (told once)
-static HBITMAP pasteOld;   // what pasteDC held before pasteBM
-static RECT paintRest;     // the part of the picture still to paint
-
-// The view's own message: the rest of the picture is to be painted.
-#define ZM_NEXTSTRIP (WM_USER + 20)
+static int cursorIsHand;  // the hand shows over a pending paste (-1: not set yet)
+static HBITMAP pasteOld;  // what pasteDC held before pasteBM
 
 enum { MENU_NOTHING, MENU_SELECTION, MENU_PENDING };
 
@@ -47,263 +35,13 @@ void ClipPointToRect(POINT* pt, const RECT* r) {
   pt->y = max(r->top, min(pt->y, r->bottom));
 }
 
-void MarkRect(RECT* r) {
-  r->left = min(markStart.x, markEnd.x);
-  r->right = max(markStart.x, markEnd.x);
-  r->top = min(markStart.y, markEnd.y);
-  r->bottom = max(markStart.y, markEnd.y);
-}
-
-// --- Layout and conversions --------------------------------------------------------
-
-static int ShownWid() { return zoomOutRect.right - zoomOutRect.left; }
-static int ShownHgt() { return zoomOutRect.bottom - zoomOutRect.top; }
-
-// The picture fitted into the client area, keeping its proportions.
-static void Layout(HWND hwnd) {
-  RECT rc;
-  GetClientRect(hwnd, &rc);
-  int W = rc.right, H = rc.bottom, w, h, left, top;
-  if (imageWid < 1 || imageHgt < 1 || W < 1 || H < 1) {
-    SetRectEmpty(&zoomOutRect);
-    return;
-  }
-  if ((double)W / imageWid > (double)H / imageHgt) {
-    h = H;
-    w = (int)(H * (double)imageWid / imageHgt + 0.5);
-    top = 0;
-    left = (W - w) >> 1;
-  } else {
-    w = W;
-    h = (int)(W * (double)imageHgt / imageWid + 0.5);
-    left = 0;
-    top = (H - h) >> 1;
-  }
-  // A picture far wider than high (or the reverse) still gets a pixel.
-  w = max(w, 1);
-  h = max(h, 1);
-  SetRect(&zoomOutRect, left, top, left + w, top + h);
-  zoomOutScaleX = (double)imageWid / w;
-  zoomOutScaleY = (double)imageHgt / h;
-  laidOut = 1;
-}
-
-// Window to picture, each axis by its own scale, truncated.
-static int PictureX(int x) {
-  return ShownWid() > 0 ? (int)((long long)(x - zoomOutRect.left) * imageWid / ShownWid()) : 0;
-}
-static int PictureY(int y) {
-  return ShownHgt() > 0 ? (int)((long long)(y - zoomOutRect.top) * imageHgt / ShownHgt()) : 0;
-}
-
-POINT ZoomOutToPicture(POINT pt) {
-  POINT p;
-  p.x = max(0, min(PictureX(pt.x), imageWid));
-  p.y = max(0, min(PictureY(pt.y), imageHgt));
-  return p;
-}
-
-void ZoomOutRectToPicture(const RECT* window, RECT* picture) {
-  POINT a = {window->left, window->top}, b = {window->right, window->bottom};
-  a = ZoomOutToPicture(a);
-  b = ZoomOutToPicture(b);
-  SetRect(picture, a.x, a.y, b.x, b.y);
-}
-
-// --- Painting ------------------------------------------------------------------------
-
-// M in XOR: the stock white pen, no brush.
-static void XorMark(HDC hdc) {
+// M with the one pixel more on the right and bottom its outline covers.
+static RECT MarkArea() {
   RECT m;
   MarkRect(&m);
-  int saved = SaveDC(hdc);
-  SetROP2(hdc, R2_XORPEN);
-  SelectObject(hdc, GetStockObject(WHITE_PEN));
-  SelectObject(hdc, GetStockObject(NULL_BRUSH));
-  Rectangle(hdc, m.left, m.top, m.right, m.bottom);
-  RestoreDC(hdc, saved);
-}
-
-static void ShowMark(HWND hwnd, BOOL show) {
-  if (markShown == (show ? 1 : 0)) return;
-  HDC hdc = GetDC(hwnd);
-  if (hdc) {
-    XorMark(hdc);
-    ReleaseDC(hwnd, hdc);
-  }
-  markShown = show ? 1 : 0;
-}
-
-// A strip reads at most this many bytes of picture rows, and at least one
-// window row's; input that waits ends it sooner.
-#define STRIP_BYTES (256L * 1024)
-
-// The picture rows [y0, y1) combined into acc, straight from the bands: a
-// pixel stays white only where it is white in every row. 0 when a band
-// cannot be had.
-static void AndRow(BYTE* acc, const BYTE* row, int n) {
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t a, b;
-    memcpy(&a, acc + i, 8);
-    memcpy(&b, row + i, 8);
-    a &= b;
-    memcpy(acc + i, &a, 8);
-  }
-  for (; i < n; i++) acc[i] &= row[i];
-}
-
-static int CombineRows(const VHANDLE FAR* table, int y0, int y1, BYTE* acc) {
-  DWORD rowBytes = (DWORD)imageByteWid;
-  for (int y = y0; y < y1;) {
-    int band = y / bandHgt;
-    LPSTR bits = band < imageBands ? VirtualLock(table[band]) : NULL;
-    if (!bits) return 0;
-    for (int end = min(y1, (band + 1) * bandHgt); y < end; y++) {
-      const BYTE* row = (const BYTE*)bits + rowBytes * (DWORD)(y % bandHgt);
-      if (y == y0)
-        memcpy(acc, row, rowBytes);
-      else
-        AndRow(acc, row, (int)rowBytes);
-    }
-    VirtualUnlock(table[band]);
-  }
-  return 1;
-}
-
-// Whether bits a..b-1 of a row are all set (white).
-static BOOL AllWhite(const BYTE* row, int a, int b) {
-  if (a >> 3 == (b - 1) >> 3) {
-    BYTE mask = (BYTE)((0xFF >> (a & 7)) & (0xFF << (7 - ((b - 1) & 7))));
-    return (row[a >> 3] & mask) == mask;
-  }
-  BYTE head = (BYTE)(0xFF >> (a & 7)), tail = (BYTE)(0xFF << (7 - ((b - 1) & 7)));
-  if ((row[a >> 3] & head) != head || (row[(b - 1) >> 3] & tail) != tail) return FALSE;
-  for (int i = (a >> 3) + 1; i < (b - 1) >> 3; i++)
-    if (row[i] != 0xFF) return FALSE;
-  return TRUE;
-}
-
-// One strip of the reduced picture: the window rows from r's top, each
-// from every picture row it stands for, a window pixel black when any of
-// the picture pixels it stands for is. The window rows painted, or 0 when
-// the bands or the bitmaps could not be had.
-static int ReduceStrip(HDC hdc, const RECT* r) {
-  int n = r->right - r->left;
-  int outBytes = (n + 15) / 16 * 2;
-  int maxRows = r->bottom - r->top;
-  DWORD size = (DWORD)(n + 1) * sizeof(int) + (DWORD)imageByteWid + 8 + (DWORD)outBytes * maxRows;
-  HANDLE hMem = GlobalAlloc(GMEM_MOVEABLE, size);
-  BYTE* mem = hMem ? (BYTE*)GlobalLock(hMem) : NULL;
-  VHANDLE FAR* table = mem ? (VHANDLE FAR*)VirtualLock(hImageBitmap) : NULL;
-  int k = 0;
-  if (table) {
-    int* cols = (int*)mem;
-    BYTE* acc = mem + (DWORD)(n + 1) * sizeof(int);
-    BYTE* out = acc + imageByteWid + 8;
-    for (int i = 0; i <= n; i++) cols[i] = min(PictureX(r->left + i), imageWid);
-    memset(out, 0, (size_t)outBytes * maxRows);
-    long read = 0;
-    while (k < maxRows && (k == 0 || (read < STRIP_BYTES && !GetInputState()))) {
-      int y0 = PictureY(r->top + k), y1 = max(PictureY(r->top + k + 1), y0 + 1);
-      y1 = min(y1, imageHgt);
-      if (y0 < y1) {
-        if (!CombineRows(table, y0, y1, acc)) break;
-        read += (long)(y1 - y0) * imageByteWid;
-      } else {
-        memset(acc, 0xFF, (size_t)imageByteWid);
-      }
-      BYTE* dst = out + (DWORD)outBytes * k;
-      for (int i = 0; i < n; i++)
-        if (cols[i] < cols[i + 1] ? AllWhite(acc, cols[i], cols[i + 1]) : TRUE)
-          dst[i >> 3] |= (BYTE)(0x80 >> (i & 7));
-      k++;
-    }
-    VirtualUnlock(hImageBitmap);
-    HBITMAP hbm = k ? CreateBitmap(n, k, 1, 1, out) : HBITMAP();
-    HDC mdc = hbm ? CreateCompatibleDC(hdc) : HDC();
-    HBITMAP old = mdc ? SelectObject(mdc, hbm) : HBITMAP();
-    if (old) {
-      BitBlt(hdc, r->left, r->top, n, k, mdc, 0, 0, SRCCOPY);
-      SelectObject(mdc, old);
-    } else {
-      k = 0;
-    }
-    if (mdc) DeleteDC(mdc);
-    if (hbm) DeleteObject(hbm);
-  }
-  if (mem) GlobalUnlock(hMem);
-  if (hMem) GlobalFree(hMem);
-  return k;
-}
-
-// One strip of a picture shown larger than it is: as many window rows as a
-// band's rows give, the rows paged in and stretched.
-static int StretchStrip(HDC hdc, const RECT* r) {
-  int rows = r->bottom - r->top;
-  int k = (int)((long long)max(bandHgt, 1) * ShownHgt() / imageHgt);
-  k = max(1, min(k, rows));
-  int c0 = r->left - zoomOutRect.left, c1 = r->right - zoomOutRect.left;
-  int y0 = PictureY(r->top), y1 = max(PictureY(r->top + k), y0 + 1);
-  int x0 = PictureX(r->left), x1 = max(PictureX(r->right), x0 + 1);
-  y1 = min(y1, imageHgt);
-  x1 = min(x1, imageWid);
-  if (y0 >= y1 || x0 >= x1) return k;
-  int sw = x1 - x0, sh = y1 - y0;
-  HDC mdc = CreateCompatibleDC(hdc);
-  HBITMAP hbm = mdc ? CreateBitmap(sw, sh, (BYTE)imagePlanes, (BYTE)imagePixels, NULL) : HBITMAP();
-  HBITMAP old = hbm ? SelectObject(mdc, hbm) : HBITMAP();
-  int ok = old != HBITMAP();
-  if (ok) {
-    // Rows that cannot be paged in show what the bitmap holds: an empty
-    // strip is still better than none.
-    PageIn(mdc, 0, 0, sw, sh, x0, y0, SRCCOPY);
-    ok = StretchBlt(hdc, r->left, r->top, c1 - c0, k, mdc, 0, 0, sw, sh, SRCCOPY);
-    SelectObject(mdc, old);
-  }
-  if (hbm) DeleteObject(hbm);
-  if (mdc) DeleteDC(mdc);
-  return ok ? k : 0;
-}
-
-static int PaintStrip(HDC hdc, const RECT* r) {
-  BOOL reduced = ShownWid() <= imageWid && ShownHgt() <= imageHgt;
-  return reduced && imagePlanes == 1 && imagePixels == 1 ? ReduceStrip(hdc, r) : StretchStrip(hdc, r);
-}
-
-static void ZoomOutPaint(HWND hwnd) {
-  WaitCursor wait;
-  PAINTSTRUCT ps;
-  BeginPaint(hwnd, &ps);
-  Layout(hwnd);
-  RECT r = ps.rcPaint;
-  r.right++;
-  r.bottom++;
-  int painted = 0;
-  if (IntersectRect(&r, &r, &zoomOutRect)) {
-    painted = PaintStrip(ps.hdc, &r);
-    if (!painted && !stripFailed) {
-      stripFailed = 1;
-      LimnarOkError(IDS_NOIMAGEMEMORY, MB_ICONHAND);
-    }
-    if (painted) stripFailed = 0;
-  }
-  HGDIOBJ oldBrush = SelectObject(ps.hdc, GetStockObject(NULL_BRUSH));
-  HGDIOBJ oldPen = SelectObject(ps.hdc, GetStockObject(BLACK_PEN));
-  Rectangle(ps.hdc, zoomOutRect.left, zoomOutRect.top, zoomOutRect.right, zoomOutRect.bottom);
-  SelectObject(ps.hdc, oldPen);
-  SelectObject(ps.hdc, oldBrush);
-  if (markShown) XorMark(ps.hdc);
-  EndPaint(hwnd, &ps);
-  // The next strip comes with a WM_PAINT of its own, so that the message
-  // loop runs in between and a large picture never holds the program up.
-  // The rest is made invalid from the queue: a WM_PAINT that UpdateWindow
-  // sends may find its window invalid again only through a message.
-  if (painted && r.top + painted < r.bottom) {
-    r.top += painted;
-    UnionRect(&paintRest, &paintRest, &r);
-    PostMessage(hwnd, ZM_NEXTSTRIP, 0, 0);
-  }
+  m.right++;
+  m.bottom++;
+  return m;
 }
 
 // --- The menu ----------------------------------------------------------------------
@@ -374,6 +112,13 @@ static void ViewButtonDown(HWND hwnd, POINT pt) {
   // Inside M: a pending paste may be dragged.
 }
 
+static void MoveMark(int dx, int dy) {
+  markStart.x += dx;
+  markStart.y += dy;
+  markEnd.x += dx;
+  markEnd.y += dy;
+}
+
 static void ViewMouseMove(HWND hwnd, WPARAM wParam, POINT pt) {
   RECT m;
   MarkRect(&m);
@@ -382,10 +127,7 @@ static void ViewMouseMove(HWND hwnd, WPARAM wParam, POINT pt) {
     if (markPlaced && pasteKind && pressedHere) {
       // The paste follows the mouse, also past the picture's edges.
       ShowMark(hwnd, FALSE);
-      markStart.x += pt.x - lastMouse.x;
-      markStart.y += pt.y - lastMouse.y;
-      markEnd.x += pt.x - lastMouse.x;
-      markEnd.y += pt.y - lastMouse.y;
+      MoveMark(pt.x - lastMouse.x, pt.y - lastMouse.y);
       ShowMark(hwnd, TRUE);
     } else if (marking) {
       ShowMark(hwnd, FALSE);
@@ -395,11 +137,10 @@ static void ViewMouseMove(HWND hwnd, WPARAM wParam, POINT pt) {
     }
   }
   lastMouse = pt;
-  if (mouseFlag) {
-    // The box shows a view point in picture coordinates.
-    int x = PictureX(pt.x) - imageView.left, y = PictureY(pt.y) - imageView.top;
-    PostMessage(mouseWnd, PM_MOUSEPOS, 0, MAKELPARAM(x, y));
-  }
+  // The box shows a view point in picture coordinates.
+  if (mouseFlag)
+    PostMessage(mouseWnd, PM_MOUSEPOS, 0,
+                MAKELPARAM(PictureX(pt.x) - imageView.left, PictureY(pt.y) - imageView.top));
 }
 
 static void ViewButtonUp(HWND hwnd) {
@@ -459,30 +200,25 @@ static int PasteFromClipboard(HWND hwnd) {
   }
   int written = 0;
   HBITMAP clip = (HBITMAP)GetClipboardData(CF_BITMAP);
-  HWND parent = limnarWnd[PARENTWND];
-  HDC pdc = clip ? GetDC(parent) : HDC();
-  HDC cdc = pdc ? CreateCompatibleDC(pdc) : HDC();
-  HBITMAP old = cdc ? SelectObject(cdc, clip) : HBITMAP();
-  if (!clip)
+  if (!clip) {
     SimpleMessage(IDS_CLIPNOBITMAP, NULL, MB_ICONEXCLAMATION);
-  else if (!old)
-    LimnarOkError(IDS_NODC, MB_ICONEXCLAMATION);
-  else
-    written = WritePaste(cdc, pasteWid, pasteHgt);
-  if (old) SelectObject(cdc, old);
-  if (cdc) DeleteDC(cdc);
-  if (pdc) ReleaseDC(parent, pdc);
+  } else {
+    WindowDC pdc(limnarWnd[PARENTWND]);
+    MemoryDC cdc(pdc);
+    Selection<HBITMAP> selected(cdc, clip);
+    if (selected)
+      written = WritePaste(cdc, pasteWid, pasteHgt);
+    else
+      LimnarOkError(IDS_NODC, MB_ICONEXCLAMATION);
+  }
   CloseClipboard();
   return written;
 }
 
 static void AcceptPaste(HWND hwnd) {
-  RECT m, i;
+  RECT m, i, area = MarkArea();
   MarkRect(&m);
   ShowMark(hwnd, FALSE);
-  RECT area = m;
-  area.right++;
-  area.bottom++;
   InvalidateRect(hwnd, &area, TRUE);
   int written = 0;
   if (markPlaced && TRUEINTERSECTRECT(&i, &m, &zoomOutRect)) {
@@ -502,29 +238,28 @@ static void AcceptPaste(HWND hwnd) {
 // the pattern lies on the picture as it does everywhere.
 static int ClearArea(HDC mdc, const RECT* p) {
   int pw = p->right - p->left, ph = p->bottom - p->top;
-  HBITMAP strip = CreateBitmap(pw, 16, (BYTE)imagePlanes, (BYTE)imagePixels, NULL);
-  HBRUSH hbr = CreateSolidBrush(rgbColor[theBackg]);
-  HBITMAP old = strip && hbr ? SelectObject(mdc, strip) : HBITMAP();
-  int ok = old != HBITMAP();
-  if (ok) {
-    SetBrushOrg(mdc, (8 - p->left % 8) % 8, (8 - p->top % 8) % 8);
-    UnrealizeObject(hbr);
-    HBRUSH oldBrush = SelectObject(mdc, hbr);
+  GdiObject<HBITMAP> strip(CreateBitmap(pw, 16, (BYTE)imagePlanes, (BYTE)imagePixels, NULL));
+  GdiObject<HBRUSH> hbr(CreateSolidBrush(rgbColor[theBackg]));
+  if (!strip || !hbr) return 0;
+  Selection<HBITMAP> selected(mdc, strip);
+  if (!selected) return 0;
+  SetBrushOrg(mdc, (8 - p->left % 8) % 8, (8 - p->top % 8) % 8);
+  UnrealizeObject(HBRUSH(hbr));
+  {
+    Selection<HBRUSH> brush(mdc, hbr);
     PatBlt(mdc, 0, 0, pw, 16, PATCOPY);
-    SelectObject(mdc, oldBrush);
-    for (int k = 0; ok && k * 16 < ph; k++) ok = PageOut(p->left, p->top + k * 16, pw, min(16, ph - k * 16), mdc, 0, 0);
-    SelectObject(mdc, old);
   }
-  if (strip) DeleteObject(strip);
-  if (hbr) DeleteObject(hbr);
-  return ok;
+  imageFlag = 1;
+  for (int k = 0; k * 16 < ph; k++)
+    if (!PageOut(p->left, p->top + k * 16, pw, min(16, ph - k * 16), mdc, 0, 0)) return 0;
+  return 1;
 }
 
+// The area at full resolution onto the clipboard, and for a cut out of
+// the picture. The selection ends, except when nothing could be copied.
 static void CopyArea(HWND hwnd, BOOL cut) {
-  HWND parent = limnarWnd[PARENTWND];
-  HDC pdc = GetDC(parent);
-  HDC mdc = pdc ? CreateCompatibleDC(pdc) : HDC();
-  if (pdc) ReleaseDC(parent, pdc);
+  WindowDC pdc(limnarWnd[PARENTWND]);
+  MemoryDC mdc(pdc);
   if (!mdc) {
     LimnarOkError(IDS_NODC, MB_ICONEXCLAMATION);
     return;
@@ -534,41 +269,35 @@ static void CopyArea(HWND hwnd, BOOL cut) {
   ZoomOutRectToPicture(&m, &p);
   int pw = p.right - p.left, ph = p.bottom - p.top;
   if (pw <= 0 || ph <= 0 || !OpenClipboard(hwnd)) {
-    DeleteDC(mdc);
     SimpleMessage(IDS_CLIPNOTAVAIL, NULL, MB_ICONEXCLAMATION);
     SendMessage(hwnd, WM_COMMAND, IDM_UNDO, 0);
     return;
   }
-  HCURSOR oldCursor = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
-  HBITMAP bm = CreateBitmap(pw, ph, (BYTE)imagePlanes, (BYTE)imagePixels, NULL);
-  HBITMAP old = bm ? SelectObject(mdc, bm) : HBITMAP();
-  int copied = old && PageIn(mdc, 0, 0, pw, ph, p.left, p.top, SRCCOPY);
-  if (old) SelectObject(mdc, old);
-  if (!copied) {
-    if (bm) DeleteObject(bm);
-    DeleteDC(mdc);
+  int copied, cleared = 1;
+  {
+    WaitCursor wait;
+    GdiObject<HBITMAP> bm(CreateBitmap(pw, ph, (BYTE)imagePlanes, (BYTE)imagePixels, NULL));
+    {
+      Selection<HBITMAP> selected(mdc, bm);
+      copied = selected && PageIn(mdc, 0, 0, pw, ph, p.left, p.top, SRCCOPY);
+    }
+    if (copied) {
+      EmptyClipboard();
+      SetClipboardData(CF_BITMAP, bm.Release());  // the clipboard's now
+    }
     CloseClipboard();
-    SetCursor(oldCursor);
+    if (copied && cut) cleared = ClearArea(mdc, &p);
+  }
+  if (!copied) {
     SimpleMessage(IDS_COPYFAILED, NULL, MB_ICONEXCLAMATION);  // the selection stays
     return;
   }
-  EmptyClipboard();
-  SetClipboardData(CF_BITMAP, bm);  // the clipboard's now
-  CloseClipboard();
-  if (cut) {
-    if (ClearArea(mdc, &p)) {
-      imageFlag = 1;
-      RECT area = m;
-      area.right++;
-      area.bottom++;
-      InvalidateRect(hwnd, &area, TRUE);
-    } else {
-      SetCursor(oldCursor);
-      LimnarOkError(IDS_CUTFAILED, MB_ICONEXCLAMATION);
-    }
+  if (cut && cleared) {
+    RECT area = MarkArea();
+    InvalidateRect(hwnd, &area, TRUE);
+  } else if (cut) {
+    LimnarOkError(IDS_CUTFAILED, MB_ICONEXCLAMATION);
   }
-  DeleteDC(mdc);
-  SetCursor(oldCursor);
   SendMessage(hwnd, WM_COMMAND, IDM_UNDO, 0);
 }
 
@@ -605,17 +334,33 @@ static void SaveArea(HWND hwnd) {
 
 // M of a paste's size, at the picture's top left.
 static void PlacePaste(HWND hwnd, int width, int height) {
+  int w = zoomOutRect.right - zoomOutRect.left, h = zoomOutRect.bottom - zoomOutRect.top;
   markStart.x = zoomOutRect.left;
   markStart.y = zoomOutRect.top;
-  markEnd.x = markStart.x + max(1, (int)((long long)width * ShownWid() / imageWid));
-  markEnd.y = markStart.y + max(1, (int)((long long)height * ShownHgt() / imageHgt));
+  markEnd.x = markStart.x + max(1, (int)((long long)width * w / imageWid));
+  markEnd.y = markStart.y + max(1, (int)((long long)height * h / imageHgt));
   marking = 0;
   markPlaced = 1;
   ShowMark(hwnd, TRUE);
 }
 
-// The clipboard's bitmap as a pending paste, copied (kind 2) or, when no
-// copy can be made, fetched again at Accept (kind 1).
+// The clipboard's bitmap copied into pasteBM: kind 2; 1 when no copy can
+// be made, and the bitmap is fetched again at Accept.
+static int CopyPaste(HBITMAP clip, const BITMAP* info) {
+  WindowDC pdc(limnarWnd[PARENTWND]);
+  pasteBM = CreateBitmap(pasteWid, pasteHgt, info->bmPlanes, info->bmBitsPixel, NULL);
+  pasteDC = pdc && pasteBM ? CreateCompatibleDC(pdc) : HDC();
+  MemoryDC cdc(pdc);
+  pasteOld = pasteDC && cdc ? SelectObject(pasteDC, pasteBM) : HBITMAP();
+  Selection<HBITMAP> selected(cdc, clip);
+  if (!pasteOld || !selected) {
+    FreePaste();
+    return 1;
+  }
+  BitBlt(pasteDC, 0, 0, pasteWid, pasteHgt, cdc, 0, 0, SRCCOPY);
+  return 2;
+}
+
 static void StartPaste(HWND hwnd) {
   SendMessage(hwnd, WM_COMMAND, IDM_UNDO, 0);
   HMENU hMenu = GetMenu(limnarWnd[PARENTWND]);
@@ -635,25 +380,7 @@ static void StartPaste(HWND hwnd) {
   pasteWid = info.bmWidth;
   pasteHgt = info.bmHeight;
   PlacePaste(hwnd, pasteWid, pasteHgt);
-
-  HWND parent = limnarWnd[PARENTWND];
-  HDC pdc = GetDC(parent);
-  pasteBM = CreateBitmap(pasteWid, pasteHgt, info.bmPlanes, info.bmBitsPixel, NULL);
-  pasteDC = pdc && pasteBM ? CreateCompatibleDC(pdc) : HDC();
-  HDC cdc = pasteDC ? CreateCompatibleDC(pdc) : HDC();
-  HBITMAP oldPaste = cdc ? SelectObject(pasteDC, pasteBM) : HBITMAP();
-  HBITMAP oldClip = oldPaste ? SelectObject(cdc, clip) : HBITMAP();
-  if (oldPaste) pasteOld = oldPaste;
-  if (oldClip) {
-    BitBlt(pasteDC, 0, 0, pasteWid, pasteHgt, cdc, 0, 0, SRCCOPY);
-    SelectObject(cdc, oldClip);
-    pasteKind = 2;
-  } else {
-    FreePaste();
-    pasteKind = 1;
-  }
-  if (cdc) DeleteDC(cdc);
-  if (pdc) ReleaseDC(parent, pdc);
+  pasteKind = CopyPaste(clip, &info);
   CloseClipboard();
   MenuState(hwnd, MENU_PENDING);
 }
@@ -700,8 +427,7 @@ static void StartFilePaste(HWND hwnd) {
 // --- Entering and leaving -------------------------------------------------------------------
 
 static void ViewCreate(HWND hwnd) {
-  markShown = laidOut = stripFailed = 0;
-  SetRectEmpty(&paintRest);
+  ZoomOutStart();
   cursorIsHand = -1;
   marking = markPlaced = pasteKind = 0;
   markStart.x = markStart.y = markEnd.x = markEnd.y = 0;
@@ -711,14 +437,10 @@ static void ViewCreate(HWND hwnd) {
   }
   pressedHere = 1;
   if (theTool != 1) {
-    HWND tools = limnarWnd[TOOLWND];
-    HDC hdc = GetDC(tools);
+    WindowDC hdc(limnarWnd[TOOLWND]);
     if (hdc) InvertButton(hdc, theTool);
     theTool = 1;
-    if (hdc) {
-      InvertButton(hdc, theTool);
-      ReleaseDC(tools, hdc);
-    }
+    if (hdc) InvertButton(hdc, theTool);
   }
   DrawProc = PickDP;
   SetFocus(limnarWnd[PAINTWND]);
@@ -731,14 +453,13 @@ static void ViewCreate(HWND hwnd) {
 
 // After a size change M marks the same part of the picture.
 static void ViewSize(HWND hwnd) {
-  if (!laidOut) return;
   RECT was = zoomOutRect;
+  if (!ZoomOutLayout(hwnd)) return;  // the first layout
   int ww = was.right - was.left, wh = was.bottom - was.top;
-  Layout(hwnd);
   if (ww < 1 || wh < 1) return;
   auto move = [&](POINT* p) {
-    p->x = zoomOutRect.left + (int)((long long)(p->x - was.left) * ShownWid() / ww);
-    p->y = zoomOutRect.top + (int)((long long)(p->y - was.top) * ShownHgt() / wh);
+    p->x = zoomOutRect.left + (int)((long long)(p->x - was.left) * (zoomOutRect.right - zoomOutRect.left) / ww);
+    p->y = zoomOutRect.top + (int)((long long)(p->y - was.top) * (zoomOutRect.bottom - zoomOutRect.top) / wh);
   };
   move(&markStart);
   move(&markEnd);
@@ -825,7 +546,8 @@ static void PrintMarked(HWND hwnd) {
   RECT a = *zoomPrintMark, in;
   SetRectEmpty(zoomPrintMark);
   if (IsRectEmpty(&a) || !IntersectRect(&in, &a, &zoomOutRect)) return;
-  double sx = (double)imageWid / max(1, ShownWid()), sy = (double)imageHgt / max(1, ShownHgt());
+  double sx = (double)imageWid / max(1, (int)(zoomOutRect.right - zoomOutRect.left));
+  double sy = (double)imageHgt / max(1, (int)(zoomOutRect.bottom - zoomOutRect.top));
   RECT p;
   p.left = (int)((in.left - zoomOutRect.left) * sx + 0.5);
   p.top = (int)((in.top - zoomOutRect.top) * sy + 0.5);
@@ -860,69 +582,64 @@ static BOOL PrintMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 
 // Copy To's mask from the name the file dialog used last.
 static LPCSTR CopyToMask(LPCSTR name) {
-  static const char* const kinds[] = {".LMR", ".TIF", ".BMP", ".BM2", ".BM4"};
+  static const char* const masks[] = {"*.LMR", "*.TIF", "*.BMP", "*.BM2", "*.BM4"};
   int len = name ? lstrlen(name) : 0;
   if (len > 4)
-    for (const char* kind : kinds)
-      if (!lstrcmpi(name + len - 4, kind)) {
-        static char mask[6];
-        mask[0] = '*';
-        lstrcpy(mask + 1, kind);
-        return mask;
-      }
+    for (const char* mask : masks)
+      if (!lstrcmpi(name + len - 4, mask + 1)) return mask;
   return "*.LMR";
 }
 
+static void PasteCmd(HWND hwnd) {
+  {
+    WaitCursor wait;
+    Terminatewnd();
+    UpdatImg();
+  }
+  if (!OpenClipboard(hwnd)) return;
+  BOOL has = IsClipboardFormatAvailable(CF_BITMAP);
+  CloseClipboard();
+  if (has) SendMessage(zoomOutWnd, WM_PASTE, 0, 0);
+}
+
+static void CopyToCmd() {
+  wildCard = CopyToMask(namePtr);
+  clipName[0] = 0;
+  namePtr = clipName;
+  pathPtr = clipPath;
+  fileMode = 0;
+  helpnumber = 30;
+  if (clipPath[0]) changeDiskDir(clipPath);
+  SendMessage(zoomOutWnd, PM_COPYTO, 0, 0);
+}
+
+static void PasteFromCmd(HWND hwnd) {
+  if (!FilePasteAvailable()) return;
+  helpnumber = 31;
+  {
+    WaitCursor wait;
+    Terminatewnd();
+    UpdatImg();
+    wildCard = MaskFromName(namePtr, 0);
+    namePtr = clipName;
+    pathPtr = clipPath;
+    fileMode = 1;
+    if (clipPath[0]) changeDiskDir(clipPath);
+  }
+  int oldKind = wFileType;
+  int result = LnDialogBox(hwnd, IDD_FILEOPEN, lpFileDlg);
+  if (result == 1) SendMessage(zoomOutWnd, PM_PASTEDONE, 0, 0);
+  if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+  wFileType = oldKind;  // the picture's own kind stays
+}
+
 int ZoomOutEdit(HWND hwnd, WORD id) {
-  HWND view = zoomOutWnd;
   switch (id) {
-    case IDM_CUT:
-    case IDM_COPY:
-      SendMessage(view, id == IDM_CUT ? WM_CUT : WM_COPY, 0, 0);
-      return 1;
-    case IDM_PASTE: {
-      {
-        WaitCursor wait;
-        Terminatewnd();
-        UpdatImg();
-      }
-      if (!OpenClipboard(hwnd)) return 1;
-      BOOL has = IsClipboardFormatAvailable(CF_BITMAP);
-      CloseClipboard();
-      if (has) SendMessage(view, WM_PASTE, 0, 0);
-      return 1;
-    }
-    case IDM_COPYTO:
-      wildCard = CopyToMask(namePtr);
-      clipName[0] = 0;
-      namePtr = clipName;
-      pathPtr = clipPath;
-      fileMode = 0;
-      helpnumber = 30;
-      if (clipPath[0]) changeDiskDir(clipPath);
-      SendMessage(view, PM_COPYTO, 0, 0);
-      return 1;
-    case IDM_PASTEFROM:
-      if (!FilePasteAvailable()) return 1;
-      helpnumber = 31;
-      {
-        WaitCursor wait;
-        Terminatewnd();
-        UpdatImg();
-        wildCard = MaskFromName(namePtr, 0);
-        namePtr = clipName;
-        pathPtr = clipPath;
-        fileMode = 1;
-        if (clipPath[0]) changeDiskDir(clipPath);
-      }
-      {
-        int oldKind = wFileType;
-        int result = LnDialogBox(hwnd, IDD_FILEOPEN, lpFileDlg);
-        if (result == 1) SendMessage(view, PM_PASTEDONE, 0, 0);
-        if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
-        wFileType = oldKind;  // the picture's own kind stays
-      }
-      return 1;
+    case IDM_CUT: SendMessage(zoomOutWnd, WM_CUT, 0, 0); return 1;
+    case IDM_COPY: SendMessage(zoomOutWnd, WM_COPY, 0, 0); return 1;
+    case IDM_PASTE: PasteCmd(hwnd); return 1;
+    case IDM_COPYTO: CopyToCmd(); return 1;
+    case IDM_PASTEFROM: PasteFromCmd(hwnd); return 1;
   }
   return 0;
 }
@@ -941,12 +658,13 @@ LRESULT ZoomOtWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       ZoomOutPaint(hwnd);
       return 0;
+    case ZM_NEXTSTRIP:
+      ZoomOutNextStrip(hwnd);
+      return 0;
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE) {
-        ZoomOutLeave(FALSE);
-        return 0;
-      }
-      break;
+      if (wParam != VK_ESCAPE) break;
+      ZoomOutLeave(FALSE);
+      return 0;
     case WM_CHAR:
       return 0;
     case WM_MOUSEMOVE:
@@ -982,10 +700,6 @@ LRESULT ZoomOtWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case PM_PASTEDONE:
       StartFilePaste(hwnd);
-      return 0;
-    case ZM_NEXTSTRIP:
-      InvalidateRect(hwnd, &paintRest, FALSE);
-      SetRectEmpty(&paintRest);
       return 0;
     case WM_DESTROY:
       ViewDestroy();
