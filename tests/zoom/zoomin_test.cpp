@@ -10,6 +10,14 @@ namespace {
 
 using platform::Button;
 
+Text PatternText(int x, int y, int w, int h) {
+  Text t(size_t(h), std::string(size_t(w), '.'));
+  for (int j = 0; j < h; j++)
+    for (int i = 0; i < w; i++)
+      if (PatternBlack(x + i, y + j)) t[size_t(j)][size_t(i)] = '#';
+  return t;
+}
+
 class ZoomInTest : public ZoomTest {
  protected:
   void SetUp() override {
@@ -210,6 +218,21 @@ TEST_F(ZoomInTest, AcceptAndUndoAfterScrolling) {
     EXPECT_TRUE(PicturePixel(10, 10));
     EXPECT_EQ(PicturePixel(left + 12, 11), accept) << (accept ? "Accept" : "Undo");
   }
+}
+
+// The wheel scrolls the part as the scroll bar's arrows do, and the cells
+// follow; with Shift it scrolls across.
+TEST_F(ZoomInTest, TheWheelScrollsThePart) {
+  PatternPicture(300, 200);
+  ZoomInAt(0, 0);
+  MoveTo(100, 100);
+  d_->Wheel(-2);
+  EXPECT_EQ(ZoomView().top, 20);
+  d_->KeyDown(VK_SHIFT);
+  d_->Wheel(-1);
+  d_->KeyUp(VK_SHIFT);
+  EXPECT_EQ(ZoomView().left, 10);
+  EXPECT_EQ(Cells(12, 10, 20, 4), PatternText(22, 30, 20, 4));
 }
 
 // The roller fills the area of like pixels of the clicked cell: on a line

@@ -285,6 +285,27 @@ TEST_F(ZoomOutTest, ThePickButtonEndsTheSelection) {
   EXPECT_EQ(Picture(0, 0, 640, 480), PatternText(0, 0, 640, 480));
 }
 
+// The Display commands lay the view out again in the paint window's place,
+// the picture fitted anew.
+TEST_F(ZoomOutTest, DisplayNoneAndAllLayTheViewOut) {
+  ZoomOut();
+  RECT before = d_->WindowRect(View());
+  for (const char* item : {"Display/Display None", "Display/Display All"}) {
+    EXPECT_TRUE(d_->ChooseMenu(parent_, item));
+    RECT place{}, view = d_->WindowRect(View()), client = d_->ClientRectOnScreen(parent_);
+    Baton([&] { place = limnarRct[PAINTWND]; });
+    EXPECT_EQ(view.left - client.left, place.left) << item;
+    EXPECT_EQ(view.top - client.top, place.top) << item;
+    RECT r = OutRect();
+    bool painted = true;
+    for (const std::string& row : ViewText(r.left + 1, r.top + 1, r.right - r.left - 2, r.bottom - r.top - 2))
+      painted = painted && row.find('-') == std::string::npos;
+    EXPECT_TRUE(painted) << item << ": the whole picture is there again";
+    EXPECT_FALSE(d_->Visible(paint_));
+  }
+  EXPECT_EQ(d_->WindowRect(View()), before);
+}
+
 // After a size change the mark covers the same part of the picture.
 TEST_F(ZoomOutTest, AResizedViewKeepsTheMarksPart) {
   ZoomOut400();
