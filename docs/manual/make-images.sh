@@ -22,11 +22,13 @@ font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# run SCRIPT: the script in its own folder, drive D: mapped onto it.
+# run SCRIPT [PREPARE]: the script in its own folder, drive D: mapped onto
+# it; PREPARE (a function) gets the folder first.
 run() {
   local dir="$work/${1%.script}"
   mkdir -p "$dir/pictures"
   cp "$here/$1" "$dir/"
+  if [ -n "${2:-}" ]; then "$2" "$dir"; fi
   printf '[drives]\nD=%s\n\n[Limnar]\nPictures=D:\\PICTURES\n' "$dir" >"$dir/WIN.INI"
   (cd "$dir" && LIMNAR_WININI="$dir/WIN.INI" "$limnar" --headless --screen 1024x768 \
       --script "$dir/$1" >"$dir/run.log" 2>&1) || {
@@ -43,10 +45,17 @@ crop() {
       "${strip[@]}" "$out/manual-$4.png"
 }
 
+# The zoom pictures' drawing: ImageMagick's wizard in black and white.
+wizard() {
+  "$convert" wizard: -colorspace gray -resize 640x -monochrome -type bilevel -depth 1 \
+      -compress lzw "$1/pictures/wizard.tif"
+}
+
 run window.script
 run tools.script
 run dialogs.script
 run keyboard.script   # checks what the manual says of the keys; no picture
+run zoom.script wizard
 
 # The window with its parts named. The screenshot is 768 x 576; the labels
 # go in margins added at the left, right, top and bottom.
@@ -86,5 +95,10 @@ crop dialogs.script new-raw.png 292x220+84+101 new
 crop dialogs.script saveas-raw.png 574x336+50+93 save-as
 crop dialogs.script question-raw.png 326x122+348+322 question
 crop dialogs.script info-raw.png 516x328+50+93 info
+
+# The zoom views: the frame over the picture, the cells, the whole picture.
+crop zoom.script zoomframe-raw.png 240x160+180+160 zoomframe 200
+crop zoom.script zoomin-raw.png 672x464+82+44 zoomin
+crop zoom.script zoomout-raw.png 656x464+82+44 zoomout
 
 echo "make-images: the pictures are in $out"
