@@ -207,7 +207,8 @@ static void ParentDrawClipboard(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   HMENU hMenu = GetMenu(hwnd);
   EnableMenuItem(hMenu, IDM_PASTE, MF_GRAYED);
   if (OpenClipboard(hwnd)) {
-    if (IsClipboardFormatAvailable(CF_BITMAP) && CommandBuilt(IDM_PASTE))
+    // The zoom-out view pastes a bitmap also while the paint window does not.
+    if (IsClipboardFormatAvailable(CF_BITMAP) && (CommandBuilt(IDM_PASTE) || bZoomedOut))
       EnableMenuItem(hMenu, IDM_PASTE, MF_ENABLED);
     CloseClipboard();
   }

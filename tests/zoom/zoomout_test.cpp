@@ -274,15 +274,22 @@ TEST_F(ZoomOutTest, EscapeAndZoomInLeave) {
   }
 }
 
-// Choosing the pick in the toolbox ends the selection without marking the
-// picture changed.
-TEST_F(ZoomOutTest, ThePickButtonEndsTheSelection) {
+// Choosing the pick in the toolbox accepts what is pending and ends the
+// mark: a selection changes nothing, a paste is written.
+TEST_F(ZoomOutTest, ThePickButtonAcceptsAndEndsTheMark) {
   ZoomOut400();
   ViewDrag(100, 100, 200, 180);
   ChooseTool(1);
   EXPECT_EQ(Global(markPlaced), 0);
   EXPECT_EQ(Global(imageFlag), 0);
   EXPECT_EQ(Picture(0, 0, 640, 480), PatternText(0, 0, 640, 480));
+
+  ClipboardBitmap(Text(4, std::string(6, '#')));
+  Menu("Paste");
+  ChooseTool(1);
+  EXPECT_EQ(Global(markPlaced), 0);
+  EXPECT_EQ(Global(imageFlag), 1);
+  EXPECT_EQ(Picture(0, 0, 6, 4), Text(4, std::string(6, '#')));
 }
 
 // The Display commands lay the view out again in the paint window's place,
