@@ -634,6 +634,8 @@ static void PasteFromCmd(HWND hwnd) {
 }
 
 int ZoomOutEdit(HWND hwnd, WORD id) {
+  // Marking an area to print, the view neither copies nor pastes.
+  if (PrintMode()) return id >= IDM_CUT && id <= IDM_PASTEFROM;
   switch (id) {
     case IDM_CUT: SendMessage(zoomOutWnd, WM_CUT, 0, 0); return 1;
     case IDM_COPY: SendMessage(zoomOutWnd, WM_COPY, 0, 0); return 1;

@@ -440,6 +440,9 @@ TEST_F(ZoomOutTest, PrintModePrintsTheMarkedArea) {
   d_->RunUntilIdle();
   SizeView(400, 400);
   EXPECT_EQ(Global(theTool), 7) << "the tool stays";
+  ClipboardBitmap(Text(4, std::string(6, '#')));
+  d_->Key(VK_INSERT, platform::kShift);  // Paste: not while marking an area to print
+  EXPECT_EQ(Global(pasteKind), 0);
   ViewClick(150, 150);
   EXPECT_TRUE(printed.empty());
   EXPECT_TRUE(View()) << "an empty area: another try";
