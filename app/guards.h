@@ -110,10 +110,7 @@ class GlobalBlock {
  public:
   GlobalBlock(WORD flags, DWORD bytes)
       : h_(GlobalAlloc(flags, bytes)), p_(h_ ? GlobalLock(h_) : nullptr) {}
-  ~GlobalBlock() {
-    if (p_) GlobalUnlock(h_);
-    if (h_) GlobalFree(h_);
-  }
+  ~GlobalBlock() { Free(); }
   GlobalBlock(const GlobalBlock&) = delete;
   GlobalBlock& operator=(const GlobalBlock&) = delete;
   explicit operator bool() const { return p_ != nullptr; }  // made and locked
@@ -123,6 +120,13 @@ class GlobalBlock {
     return reinterpret_cast<T*>(p_);
   }
   HANDLE handle() const { return h_; }
+  // Releases it now (before what follows in the operation).
+  void Free() {
+    if (p_) GlobalUnlock(h_);
+    if (h_) GlobalFree(h_);
+    h_ = HANDLE();
+    p_ = nullptr;
+  }
 
  private:
   HANDLE h_;
@@ -150,6 +154,26 @@ class GlobalLocked {
   LPSTR p_;
 };
 
+// A lock on a local block, unlocked at the end.
+class LocalLocked {
+ public:
+  explicit LocalLocked(HANDLE h) : h_(h), p_(h ? LocalLock(h) : nullptr) {}
+  ~LocalLocked() {
+    if (p_) LocalUnlock(h_);
+  }
+  LocalLocked(const LocalLocked&) = delete;
+  LocalLocked& operator=(const LocalLocked&) = delete;
+  explicit operator bool() const { return p_ != nullptr; }
+  template <class T>
+  T* as() const {
+    return reinterpret_cast<T*>(p_);
+  }
+
+ private:
+  HANDLE h_;
+  LPSTR p_;
+};
+
 // --- Files ------------------------------------------------------------------------------
 
 // A DOS file handle (OpenFile, _lopen, _lcreat), closed at the end.
@@ -162,6 +186,7 @@ class DosFile {
   DosFile(const DosFile&) = delete;
   DosFile& operator=(const DosFile&) = delete;
   operator HFILE() const { return h_; }
+  explicit operator bool() const { return h_ != HFILE_ERROR; }
   // Closes it now: 0, or HFILE_ERROR when the close failed (or nothing was open).
   HFILE Close() {
     HFILE h = h_;

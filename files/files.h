@@ -44,10 +44,29 @@ inline int LnPutc(int c, LNSTREAM* s) {
 }
 DWORD LnWrite(LNSTREAM* s, const void* src, DWORD n);  // bytes written
 inline int LnError(const LNSTREAM* s) { return s->error; }
-// Every byte of the file was read.
-inline int LnEof(const LNSTREAM* s) { return s->eof && s->next == s->end; }
 // Flushes (writing) and closes the handle: 0, or -1 when anything failed.
 int LnStreamClose(LNSTREAM* s);
+
+// A stream that is closed, with its handle, when it goes out of scope (the
+// guards of app/guards.h, for the files' own things). A stream on a handle
+// that stays another's (borrowed: a save's, see SafeFile) leaves it open.
+class FileStream {
+ public:
+  FileStream(HFILE hFile, LPCSTR mode, bool borrowed = false) : owns_(!borrowed) {
+    LnStreamOpen(&s_, hFile, mode);
+  }
+  ~FileStream() {
+    if (owns_ && s_.hFile != HFILE_ERROR) LnStreamClose(&s_);
+  }
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
+  operator LNSTREAM*() { return &s_; }
+  int Close() { return LnStreamClose(&s_); }  // now: 0, or -1 when anything failed
+
+ private:
+  LNSTREAM s_;
+  bool owns_;
+};
 
 // --- Saving beside the target (SAFESAVE) ---------------------------------------
 
@@ -83,6 +102,23 @@ int SafeFinishStream(SAFESAVE* save, LNSTREAM* stream, int ok);
 // After a picture was saved under fileName: it now matches its file. The
 // zoomed-out view's saves keep the picture's own name and state; 0 then.
 int SavedAs();
+
+// A save beside its target (SafeCreate) that is dropped when it goes out
+// of scope unless it was put in place. Its handle stays its own: a stream
+// on it is borrowed (FileStream(save.handle(), "wb", true)).
+class SafeFile {
+ public:
+  explicit SafeFile(LPCSTR name) { SafeCreate(&save_, name); }
+  ~SafeFile() { SafeAbort(&save_); }
+  SafeFile(const SafeFile&) = delete;
+  SafeFile& operator=(const SafeFile&) = delete;
+  HFILE handle() const { return save_.hFile; }  // HFILE_ERROR: none could be made
+  int flushFailed() const { return save_.flushFailed; }
+  operator SAFESAVE*() { return &save_; }
+
+ private:
+  SAFESAVE save_;
+};
 
 // --- LMR picture files ----------------------------------------------------------
 
@@ -176,6 +212,34 @@ int GetTiffFileInfo(HWND hwnd, LPCSTR name);
 // read, else message 1002.
 void TiffHeaderMessage(int result, LPCSTR name);
 
+// The record ts reading a file: when it goes out of scope the tables of a
+// header read are released and the file is closed.
+class TiffReading {
+ public:
+  explicit TiffReading(LPCSTR name) {
+    OFSTRUCT of;
+    ts.hFile = OpenFile(name, &of, OF_READ);
+  }
+  ~TiffReading() { End(); }
+  TiffReading(const TiffReading&) = delete;
+  TiffReading& operator=(const TiffReading&) = delete;
+  int opened() const { return ts.hFile != HFILE_ERROR; }
+  int ReadHeader() {  // READTIFFHEADER's result
+    int result = READTIFFHEADER(&ts);
+    header_ = result == TIFF_OK;
+    return result;
+  }
+  void End() {  // now
+    if (header_) ENDTIFFREAD(&ts);
+    header_ = 0;
+    if (ts.hFile != HFILE_ERROR) _lclose(ts.hFile);
+    ts.hFile = HFILE_ERROR;
+  }
+
+ private:
+  int header_ = 0;
+};
+
 // PackBits. The decoder gives the bytes written, or -1 when the data runs
 // past its source or past destLen.
 long UNCOMPPACKBITS(BYTE* dest, DWORD destLen, const BYTE* src, DWORD srcLen);
@@ -232,6 +296,18 @@ int BitmapFileOpen(BMFILE* bm, LPCSTR name);
 // Row y (0 = top) into dest (rowBytes bytes, 1 = white): 1 or 0.
 int BitmapFileRow(BMFILE* bm, int y, BYTE* dest);
 void BitmapFileClose(BMFILE* bm);
+
+// A bitmap file opened (BitmapFileOpen's result in opened) and closed when
+// it goes out of scope.
+class BitmapFile {
+ public:
+  explicit BitmapFile(LPCSTR name) : opened(BitmapFileOpen(&bm, name)) {}
+  ~BitmapFile() { BitmapFileClose(&bm); }
+  BitmapFile(const BitmapFile&) = delete;
+  BitmapFile& operator=(const BitmapFile&) = delete;
+  BMFILE bm;
+  const int opened;
+};
 
 // The rectangle of the picture into the file fileName, as a
 // device-independent bitmap file. 1 or 0.

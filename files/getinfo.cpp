@@ -10,10 +10,11 @@ int GetFileInfo(HWND hwnd, LPCSTR name) {
     SimpleMessage(IDS_CANTOPEN, name, MB_ICONEXCLAMATION);
     return 0;
   }
-  LNSTREAM stream;
-  LnStreamOpen(&stream, hFile, "rb");
-  int got = (int)LnRead(&stream, imageHdr, LMR_HEADER);
-  LnStreamClose(&stream);
+  int got;
+  {
+    FileStream stream(hFile, "rb");
+    got = (int)LnRead(stream, imageHdr, LMR_HEADER);
+  }
   if (got != LMR_HEADER) {
     SimpleMessage(IDS_CANTREADHEADER, name, MB_ICONEXCLAMATION);
     return 0;

@@ -21,16 +21,15 @@ void TiffHeaderMessage(int result, LPCSTR name) {
 int GetTiffFileInfo(HWND hwnd, LPCSTR name) {
   (void)hwnd;
   WaitCursor wait;
-  OFSTRUCT of;
-  ts.hFile = OpenFile(name, &of, OF_READ);
-  if (ts.hFile == HFILE_ERROR) {
-    SimpleMessage(IDS_CANTOPEN, name, MB_ICONHAND);
-    return 0;
+  int result;
+  {
+    TiffReading file(name);
+    if (!file.opened()) {
+      SimpleMessage(IDS_CANTOPEN, name, MB_ICONHAND);
+      return 0;
+    }
+    result = file.ReadHeader();
   }
-  int result = READTIFFHEADER(&ts);
-  if (!result) ENDTIFFREAD(&ts);
-  _lclose(ts.hFile);
-  ts.hFile = HFILE_ERROR;
   if (result) {
     TiffHeaderMessage(result, name);
     return 0;

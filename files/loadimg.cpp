@@ -67,21 +67,15 @@ int LoadImg(HWND hwnd) {
     SimpleMessage(IDS_CANTOPEN, namePtr, MB_ICONHAND);
     return 0;
   }
-  LNSTREAM stream;
-  LnStreamOpen(&stream, hFile, "rb");
+  FileStream stream(hFile, "rb");
   BYTE hdr[LMR_HEADER];
-  if (LnRead(&stream, hdr, LMR_HEADER) != LMR_HEADER) {
+  if (LnRead(stream, hdr, LMR_HEADER) != LMR_HEADER) {
     SimpleMessage(IDS_CANTREADHEADER, namePtr, MB_ICONHAND);
-    LnStreamClose(&stream);
     return 0;
   }
-  if (!ValidHdr(hwnd, hdr, namePtr)) {
-    LnStreamClose(&stream);
-    return 0;
-  }
+  if (!ValidHdr(hwnd, hdr, namePtr)) return 0;
   int bits = hdr[3], planes = hdr[65];
   if (planes != 1 || bits != 1) {
-    LnStreamClose(&stream);
     LimnarOkError(IDS_BLACKWHITEONLY, MB_ICONEXCLAMATION);
     DefaultPicture();
     return 0;
@@ -94,25 +88,21 @@ int LoadImg(HWND hwnd) {
   if (!AllocImg(width, height, 1, 1, 0)) {
     SimpleMessage(IDS_NOIMAGEMEMORY, NULL, MB_ICONEXCLAMATION);
     DefaultPicture();
-    LnStreamClose(&stream);
     return 0;
   }
   rgbColor = bwColor;
   InvalidateRect(limnarWnd[COLORWND], NULL, TRUE);
-  if (!AllocTemp(width, 1, planes, bits)) {
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-    DefaultPicture();
-    LnStreamClose(&stream);
-    return 0;
-  }
-
   int ok;
   {
+    FileStrip strip(width, 1, planes, bits);
+    if (!strip) {
+      LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+      DefaultPicture();
+      return 0;
+    }
     WaitCursor wait;
-    ok = ReadLmrRows(&stream, bytesPerLine, hdr[2] == 2);
+    ok = ReadLmrRows(stream, bytesPerLine, hdr[2] == 2);
   }
-  FreeTemp();
-  LnStreamClose(&stream);
   imageFlag = 0;
   if (!ok) {
     ClearImg();
@@ -128,40 +118,36 @@ int LoadImg(HWND hwnd) {
 static const BYTE mspKey1[4] = {0x44, 0x61, 0x6E, 0x4D};
 static const BYTE mspKey2[4] = {0x4C, 0x69, 0x6E, 0x53};
 
-// Opens namePtr and reads the 32-byte header; 0 (message shown) when either fails.
-static int OpenMsp(LNSTREAM* stream, BYTE* hdr) {
-  HFILE hFile = OpenForReading(namePtr);
-  if (hFile == HFILE_ERROR) {
+// Reads the 32-byte header of the file stream is open on (hFile
+// HFILE_ERROR: it could not be opened); 0 (message shown) when either
+// fails.
+static int ReadMspHeader(LNSTREAM* stream, BYTE* hdr) {
+  if (stream->hFile == HFILE_ERROR) {
     SimpleMessage(IDS_CANTOPEN, namePtr, MB_ICONHAND);
     return 0;
   }
-  LnStreamOpen(stream, hFile, "rb");
   if (LnRead(stream, hdr, MSP_HEADER) != MSP_HEADER) {
     SimpleMessage(IDS_CANTREADHEADER, namePtr, MB_ICONHAND);
-    LnStreamClose(stream);
     return 0;
   }
   return 1;
 }
 
-// The picture of the file's size and the one-row strip. 0 (message shown,
-// stream closed) when either cannot be made.
-static int MakeMspPicture(LNSTREAM* stream, const BYTE* hdr) {
-  int width = Word(hdr + 4), height = Word(hdr + 6);
-  if (!AllocImg(width, height, 1, 1, 0)) {
-    SimpleMessage(IDS_NOIMAGEMEMORY, NULL, MB_ICONEXCLAMATION);
-    DefaultPicture();
-    LnStreamClose(stream);
-    return 0;
-  }
-  if (!AllocTemp(width, 1, 1, 1)) {
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-    ClearImg();  // no rows can be read: show the picture empty
-    ResetPaintWindow();
-    LnStreamClose(stream);
-    return 0;
-  }
-  return 1;
+// The picture of the file's size; 0 (message shown, the blank default
+// picture) when it cannot be made.
+static int MakeMspPicture(const BYTE* hdr) {
+  if (AllocImg(Word(hdr + 4), Word(hdr + 6), 1, 1, 0)) return 1;
+  SimpleMessage(IDS_NOIMAGEMEMORY, NULL, MB_ICONEXCLAMATION);
+  DefaultPicture();
+  return 0;
+}
+
+// No strip for the rows: nothing can be read, the picture is shown empty.
+static int NoMspStrip() {
+  LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+  ClearImg();
+  ResetPaintWindow();
+  return 0;
 }
 
 static void PutMspRow(int row) {
@@ -169,11 +155,9 @@ static void PutMspRow(int row) {
   PageOut(0, row, imageWid, 1, fileDC, 0, 0);
 }
 
-// The end of both imports: the strip and the stream released, the picture
+// The end of both imports, the strip and the stream released: the picture
 // cleared after a failure.
-static int EndMsp(LNSTREAM* stream, int ok) {
-  FreeTemp();
-  LnStreamClose(stream);
+static int EndMsp(int ok) {
   imageFlag = 0;
   if (!ok) {
     ClearImg();
@@ -184,21 +168,23 @@ static int EndMsp(LNSTREAM* stream, int ok) {
 }
 
 int LoadMSPImg(HWND hwnd) {
-  LNSTREAM stream;
   BYTE hdr[MSP_HEADER];
-  if (!OpenMsp(&stream, hdr)) return 0;
-  if (memcmp(hdr, mspKey1, 4)) {
-    LnStreamClose(&stream);
-    return LoadMSP2Img(hwnd);
-  }
-  if (!MakeMspPicture(&stream, hdr)) return 0;
-
-  DWORD rowBytes = ((DWORD)imageWid + 7) / 8;
   int ok = 1;
   {
+    FileStream stream(OpenForReading(namePtr), "rb");
+    if (!ReadMspHeader(stream, hdr)) return 0;
+    if (memcmp(hdr, mspKey1, 4)) {
+      stream.Close();
+      return LoadMSP2Img(hwnd);
+    }
+    if (!MakeMspPicture(hdr)) return 0;
+    FileStrip strip(imageWid, 1, 1, 1);
+    if (!strip) return NoMspStrip();
+
+    DWORD rowBytes = ((DWORD)imageWid + 7) / 8;
     WaitCursor wait;
     for (int row = 0; row < imageHgt && ok; row++) {
-      if (LnRead(&stream, fileBuff, rowBytes) != rowBytes) {
+      if (LnRead(stream, fileBuff, rowBytes) != rowBytes) {
         SimpleMessage(IDS_BADIMAGEDATA, namePtr, MB_ICONEXCLAMATION);
         ok = 0;
       } else {
@@ -206,7 +192,7 @@ int LoadMSPImg(HWND hwnd) {
       }
     }
   }
-  return EndMsp(&stream, ok);
+  return EndMsp(ok);
 }
 
 void Decode2Buf(BYTE* dest, const BYTE* data, int n, int destLen) {
@@ -233,28 +219,18 @@ void Decode2Buf(BYTE* dest, const BYTE* data, int n, int destLen) {
   }
 }
 
-// The row map: the encoded length of every row. 0 (message shown) when it
-// cannot be allocated or read whole.
-static HANDLE ReadRowMap(LNSTREAM* stream, int height, WORD** map) {
-  HANDLE hMap = GlobalAlloc(GMEM_FIXED, (DWORD)height * 2 + 8);
-  *map = hMap ? (WORD*)GlobalLock(hMap) : NULL;
-  if (!*map) {
-    if (hMap) GlobalFree(hMap);
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-    return HANDLE();
-  }
+// The row map into map: the encoded length of every row. 0 (message shown)
+// when it cannot be read whole.
+static int ReadRowMap(LNSTREAM* stream, int height, WORD* map) {
   for (int i = 0; i < height; i++) {
     BYTE two[2];
     if (LnRead(stream, two, 2) != 2) {
       SimpleMessage(IDS_BADIMAGEDATA, namePtr, MB_ICONEXCLAMATION);
-      GlobalUnlock(hMap);
-      GlobalFree(hMap);
-      *map = NULL;
-      return HANDLE();
+      return 0;
     }
-    (*map)[i] = Word(two);
+    map[i] = Word(two);
   }
-  return hMap;
+  return 1;
 }
 
 // The rows of a version 2 file. Each row is read whole, however long its
@@ -263,56 +239,53 @@ static int ReadMsp2Rows(LNSTREAM* stream, const WORD* map) {
   WORD longest = 0;
   for (int i = 0; i < imageHgt; i++)
     if (map[i] > longest) longest = map[i];
-  HANDLE hCode = GlobalAlloc(GMEM_MOVEABLE, (DWORD)longest + 1);
-  BYTE* code = hCode ? (BYTE*)GlobalLock(hCode) : NULL;
+  GlobalBlock code(GMEM_MOVEABLE, (DWORD)longest + 1);
   if (!code) {
-    if (hCode) GlobalFree(hCode);
     LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
     return 0;
   }
-  int ok = 1;
   int rowBytes = (imageWid + 7) / 8;
-  for (int row = 0; row < imageHgt && ok; row++) {
+  for (int row = 0; row < imageHgt; row++) {
     int n = map[row];
     // A row of length 0, and whatever a row's code leaves out, is white.
     memset(fileBuff, 0xFF, (size_t)imageByteWid);
     if (n > 0) {
-      if (LnRead(stream, code, (DWORD)n) != (DWORD)n) {
+      if (LnRead(stream, code.bytes(), (DWORD)n) != (DWORD)n) {
         SimpleMessage(IDS_BADIMAGEDATA, namePtr, MB_ICONEXCLAMATION);
-        ok = 0;
-        break;
+        return 0;
       }
-      Decode2Buf((BYTE*)fileBuff, code, n, rowBytes);
+      Decode2Buf((BYTE*)fileBuff, code.bytes(), n, rowBytes);
     }
     PutMspRow(row);
   }
-  GlobalUnlock(hCode);
-  GlobalFree(hCode);
-  return ok;
+  return 1;
 }
 
 int LoadMSP2Img(HWND hwnd) {
   (void)hwnd;
-  LNSTREAM stream;
   BYTE hdr[MSP_HEADER];
-  if (!OpenMsp(&stream, hdr)) return 0;
-  if (memcmp(hdr, mspKey2, 4)) {
-    SimpleMessage(IDS_BADHEADER, namePtr, MB_ICONHAND);
-    LnStreamClose(&stream);
-    return 0;
-  }
-  if (!MakeMspPicture(&stream, hdr)) return 0;
-
-  // The map has an entry for every row of the file, also for rows that a
-  // picture of reduced height leaves out.
-  WORD* map;
-  HANDLE hMap = ReadRowMap(&stream, Word(hdr + 6), &map);
   int ok = 0;
-  if (hMap) {
-    WaitCursor wait;
-    ok = ReadMsp2Rows(&stream, map);
-    GlobalUnlock(hMap);
-    GlobalFree(hMap);
+  {
+    FileStream stream(OpenForReading(namePtr), "rb");
+    if (!ReadMspHeader(stream, hdr)) return 0;
+    if (memcmp(hdr, mspKey2, 4)) {
+      SimpleMessage(IDS_BADHEADER, namePtr, MB_ICONHAND);
+      return 0;
+    }
+    if (!MakeMspPicture(hdr)) return 0;
+    FileStrip strip(imageWid, 1, 1, 1);
+    if (!strip) return NoMspStrip();
+
+    // The map has an entry for every row of the file, also for rows that a
+    // picture of reduced height leaves out.
+    int rows = Word(hdr + 6);
+    GlobalBlock map(GMEM_FIXED, (DWORD)rows * 2 + 8);
+    if (!map) {
+      LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+    } else if (ReadRowMap(stream, rows, map.as<WORD>())) {
+      WaitCursor wait;
+      ok = ReadMsp2Rows(stream, map.as<WORD>());
+    }
   }
-  return EndMsp(&stream, ok);
+  return EndMsp(ok);
 }

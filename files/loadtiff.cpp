@@ -14,12 +14,6 @@ static int LoadFailed() {
   return 0;
 }
 
-static void CloseTiff(int headerRead) {
-  if (headerRead) ENDTIFFREAD(&ts);
-  _lclose(ts.hFile);
-  ts.hFile = HFILE_ERROR;
-}
-
 // The bytes of one strip. The strip bitmap of a black-and-white image is
 // monochrome whatever the display, so this is what it holds.
 static DWORD StripSize() { return ts.rowsPerStrip * ts.samplesPerPixel * ts.rowSize; }
@@ -29,11 +23,8 @@ static int StripsFit() {
   DWORD h = 20000 / StripSize();
   if (h < 1) h = 1;
   for (;;) {
-    HBITMAP probe = CreateBitmap((int)ts.width, (int)(h * ts.rowsPerStrip), 1, 1, NULL);
-    if (probe) {
-      DeleteObject(probe);
-      return 1;
-    }
+    GdiObject<HBITMAP> probe(CreateBitmap((int)ts.width, (int)(h * ts.rowsPerStrip), 1, 1, NULL));
+    if (probe) return 1;
     if (h == 1) return 0;
     h = h > 2 ? h / 3 : 1;
   }
@@ -64,67 +55,56 @@ static int ReadStrips(BYTE* strip, int pieceRows) {
 static int ReadLargeStrips() {
   int pieceRows = (int)(MAX_STRIP / ts.rowSize);
   if (pieceRows > (int)ts.rowsPerStrip) pieceRows = (int)ts.rowsPerStrip;
-  if (pieceRows < 1 || !AllocTemp((int)ts.width, pieceRows, ts.samplesPerPixel, ts.bitsPerSample))
-    return -1;
-  HANDLE hStrip = GlobalAlloc(GMEM_MOVEABLE, (DWORD)ts.rowsPerStrip * imagePlanes * fileByteWid);
-  BYTE* strip = hStrip ? (BYTE*)GlobalLock(hStrip) : NULL;
-  if (!strip) {
-    if (hStrip) GlobalFree(hStrip);
-    FreeTemp();
-    return -1;
-  }
-  int ok = ReadStrips(strip, pieceRows);
-  GlobalUnlock(hStrip);
-  GlobalFree(hStrip);
-  FreeTemp();
-  return ok;
+  if (pieceRows < 1) return -1;
+  FileStrip strip((int)ts.width, pieceRows, ts.samplesPerPixel, ts.bitsPerSample);
+  if (!strip) return -1;
+  GlobalBlock block(GMEM_MOVEABLE, (DWORD)ts.rowsPerStrip * imagePlanes * fileByteWid);
+  if (!block) return -1;
+  return ReadStrips(block.bytes(), pieceRows);
+}
+
+// The strips into the picture through a file strip of a strip's rows: 1;
+// 0 when one cannot be read or decoded, -1 when memory is short.
+static int ReadSmallStrips() {
+  FileStrip strip((int)ts.width, (int)ts.rowsPerStrip, ts.samplesPerPixel, ts.bitsPerSample);
+  if (!strip || !StripsFit()) return -1;
+  return ReadStrips((BYTE*)fileBuff, (int)ts.rowsPerStrip);
 }
 
 int LoadTiff(HWND hwnd) {
   (void)hwnd;
   WaitCursor wait;
-  OFSTRUCT of;
-  ts.hFile = OpenFile(namePtr, &of, OF_READ);
-  if (ts.hFile == HFILE_ERROR) {
-    SimpleMessage(IDS_CANTOPEN, namePtr, MB_ICONHAND);
-    return LoadFailed();
-  }
-  int header = READTIFFHEADER(&ts);
-  if (header) {
-    CloseTiff(0);
-    TiffHeaderMessage(header, namePtr);
-    return LoadFailed();
-  }
-  if (ts.samplesPerPixel != 1 || ts.bitsPerSample != 1) {
-    CloseTiff(1);
-    LimnarOkError(IDS_BLACKWHITEONLY, MB_ICONEXCLAMATION);
-    return LoadFailed();
-  }
-  if (!AllocImg((int)ts.width, (int)ts.length, 1, 1, 0)) {
-    CloseTiff(1);
-    SimpleMessage(IDS_NOIMAGEMEMORY, NULL, MB_ICONEXCLAMATION);
-    return LoadFailed();
-  }
-  rgbColor = bwColor;
-  InvalidateRect(limnarWnd[COLORWND], NULL, TRUE);
   int ok;
-  if (StripSize() > MAX_STRIP) {
-    ok = ReadLargeStrips();
-  } else if (AllocTemp((int)ts.width, (int)ts.rowsPerStrip, ts.samplesPerPixel,
-                       ts.bitsPerSample) &&
-             StripsFit()) {
-    ok = ReadStrips((BYTE*)fileBuff, (int)ts.rowsPerStrip);
-    FreeTemp();
-  } else {
-    FreeTemp();
-    ok = -1;
+  {
+    TiffReading file(namePtr);
+    if (!file.opened()) {
+      SimpleMessage(IDS_CANTOPEN, namePtr, MB_ICONHAND);
+      return LoadFailed();
+    }
+    int header = file.ReadHeader();
+    if (header) {
+      TiffHeaderMessage(header, namePtr);
+      return LoadFailed();
+    }
+    // From here the header's tables go before the blank picture is made.
+    if (ts.samplesPerPixel != 1 || ts.bitsPerSample != 1) {
+      file.End();
+      LimnarOkError(IDS_BLACKWHITEONLY, MB_ICONEXCLAMATION);
+      return LoadFailed();
+    }
+    if (!AllocImg((int)ts.width, (int)ts.length, 1, 1, 0)) {
+      file.End();
+      SimpleMessage(IDS_NOIMAGEMEMORY, NULL, MB_ICONEXCLAMATION);
+      return LoadFailed();
+    }
+    rgbColor = bwColor;
+    InvalidateRect(limnarWnd[COLORWND], NULL, TRUE);
+    ok = StripSize() > MAX_STRIP ? ReadLargeStrips() : ReadSmallStrips();
   }
   if (ok < 0) {
-    CloseTiff(1);
     LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
     return LoadFailed();
   }
-  CloseTiff(1);
   imageFlag = 0;
   if (!ok) {
     SimpleMessage(IDS_BADIMAGEDATA, namePtr, MB_ICONEXCLAMATION);

@@ -154,19 +154,14 @@ static void Encode(LZWCMENTRY* table, PACKER* p, const BYTE* data, DWORD n) {
 
 int LZWCMSTRIP(HANDLE hState, DWORD n, const BYTE* data, DWORD* outLen) {
   *outLen = 0;
-  LZWCMSTATE* s = (LZWCMSTATE*)LocalLock(hState);
+  LocalLocked state(hState);
+  LZWCMSTATE* s = state.as<LZWCMSTATE>();
   if (!s) return 1;
-  LZWCMENTRY* table = (LZWCMENTRY*)GlobalLock(s->hTable);
-  BYTE* out = (BYTE*)GlobalLock(s->hOut);
-  int result = 1;
-  if (table && out) {
-    PACKER p = {out, s->outSize, 0, 0, 0, 9, LZW_FIRST, 512, 0};
-    Encode(table, &p, data, n);
-    result = p.failed || ((p.used + 1) & ~1u) >= 65536 ? 2 : 0;
-    if (!result) *outLen = p.used;
-  }
-  if (table) GlobalUnlock(s->hTable);
-  if (out) GlobalUnlock(s->hOut);
-  LocalUnlock(hState);
-  return result;
+  GlobalLocked table(s->hTable), out(s->hOut);
+  if (!table || !out) return 1;
+  PACKER p = {out.bytes(), s->outSize, 0, 0, 0, 9, LZW_FIRST, 512, 0};
+  Encode(table.as<LZWCMENTRY>(), &p, data, n);
+  if (p.failed || ((p.used + 1) & ~1u) >= 65536) return 2;
+  *outLen = p.used;
+  return 0;
 }

@@ -28,14 +28,13 @@ int LZWDEOPEN(DWORD n, HANDLE* phTable) {
   (void)n;  // the table does not depend on the strip size
   *phTable = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, LZW_ENTRIES * sizeof(LZWDENTRY));
   if (!*phTable) return 3;
-  LZWDENTRY* table = (LZWDENTRY*)GlobalLock(*phTable);
+  GlobalLocked table(*phTable);
   if (!table) {
     GlobalFree(*phTable);
     *phTable = HANDLE();
     return 3;
   }
-  for (int i = 0; i < 256; i++) table[i].length = 1;
-  GlobalUnlock(*phTable);
+  for (int i = 0; i < 256; i++) table.as<LZWDENTRY>()[i].length = 1;
   return 0;
 }
 
@@ -119,9 +118,7 @@ static int Decode(LZWDENTRY* table, const BYTE* src, DWORD srcLen, DWORD expecte
 }
 
 int LZWDECHUNK(const BYTE* src, DWORD srcLen, HANDLE hTable, DWORD expected, BYTE* dest) {
-  LZWDENTRY* table = (LZWDENTRY*)GlobalLock(hTable);
+  GlobalLocked table(hTable);
   if (!table) return 3;
-  int result = Decode(table, src, srcLen, expected, dest);
-  GlobalUnlock(hTable);
-  return result;
+  return Decode(table.as<LZWDENTRY>(), src, srcLen, expected, dest);
 }

@@ -38,6 +38,8 @@ HFILE SafeCreate(SAFESAVE* save, LPCSTR name) {
   return HFILE_ERROR;
 }
 
+#define DOS_WRITE_FAULT 29  // DosReplaceFile: renamed, but the entry not committed
+
 // The durable order: the file's bytes reach the disk before its name
 // replaces the target's, and the new entry reaches it after, so that a
 // power cut leaves the old file or the whole new one.
@@ -59,7 +61,7 @@ int SafeCommit(SAFESAVE* save) {
     return 0;
   }
   int error = DosReplaceFile(save->temp, save->target);
-  if (error == 29) {
+  if (error == DOS_WRITE_FAULT) {
     save->flushFailed = 1;  // renamed, the entry not committed
     save->temp[0] = 0;
     return 0;

@@ -106,16 +106,17 @@ int BitmapFileOpen(BMFILE* bm, LPCSTR name) {
   OFSTRUCT of;
   bm->hFile = HFILE_ERROR;
   if (OpenFile(name, &of, OF_EXIST) == HFILE_ERROR) return 0;
-  bm->hFile = OpenFile(name, &of, OF_READ);
-  if (bm->hFile == HFILE_ERROR) return 0;
+  DosFile file(OpenFile(name, &of, OF_READ));
+  if (!file) return 0;
+  bm->hFile = file;
   BYTE h[OLD_HEADER];
   int ok = ReadAt(bm->hFile, 0, h, OLD_HEADER);
   if (ok) ok = h[0] == 'B' && h[1] == 'M' ? DibHeader(bm, h) : OldHeader(bm, h);
   if (!ok) {
-    _lclose(bm->hFile);
-    bm->hFile = HFILE_ERROR;
+    bm->hFile = HFILE_ERROR;  // closed with file
     return -1;
   }
+  file.Release();  // the open file's from now on
   return 1;
 }
 
@@ -136,19 +137,19 @@ void BitmapFileClose(BMFILE* bm) {
 
 // The file's header described as the 16-byte layout, into BitmapHeader.
 static int HeaderInfo(LPCSTR name, int whole) {
-  BMFILE bm;
-  int opened = BitmapFileOpen(&bm, name);
-  if (!opened) {
+  BitmapFile file(name);
+  const BMFILE& bm = file.bm;
+  if (!file.opened) {
     SimpleMessage(IDS_CANTOPEN, name, MB_ICONEXCLAMATION);
     return 0;
   }
-  if (opened < 0) {
+  if (file.opened < 0) {
     // Too short for a header is another matter than a header of another kind.
     OFSTRUCT of;
-    HFILE hFile = OpenFile(name, &of, OF_READ);
+    DosFile again(OpenFile(name, &of, OF_READ));
     BYTE h[OLD_HEADER];
-    int got = hFile != HFILE_ERROR ? (int)_lread(hFile, h, OLD_HEADER) : 0;
-    if (hFile != HFILE_ERROR) _lclose(hFile);
+    int got = again ? (int)_lread(again, h, OLD_HEADER) : 0;
+    again.Close();
     if (got != OLD_HEADER) SimpleMessage(IDS_CANTREADHEADER, name, MB_ICONEXCLAMATION);
     return 0;
   }
@@ -163,7 +164,6 @@ static int HeaderInfo(LPCSTR name, int whole) {
   BitmapHeader.height = (WORD)bm.height;
   BitmapHeader.planes = (BYTE)bm.planes;
   BitmapHeader.bitsPixel = (BYTE)bm.bits;
-  BitmapFileClose(&bm);
   return 1;
 }
 
@@ -188,64 +188,61 @@ static int LoadFailed() {
   return 0;
 }
 
+// The rows of the file into the picture, through a row of the file's size
+// and the strip: 1; 0 when the memory for those cannot be had, -1 when a
+// row cannot be read.
+static int ReadBitmapRows(BMFILE* bm) {
+  // The row as the file has it, then as the strip bitmap takes it.
+  GlobalBlock row(GMEM_MOVEABLE, bm->rowBytes);
+  FileStrip strip(bm->width, 1, 1, 1);
+  if (!row || !strip) return 0;
+  WaitCursor wait;
+  DWORD take = (DWORD)fileByteWid < bm->rowBytes ? (DWORD)fileByteWid : bm->rowBytes;
+  for (int y = 0; y < imageHgt; y++) {
+    if (!BitmapFileRow(bm, y, row.bytes())) return -1;
+    memcpy(fileBuff, row.bytes(), take);
+    SetBitmapBits(fileBitmap, (DWORD)imageByteWid * imagePlanes, fileBuff);
+    PageOut(0, y, imageWid, 1, fileDC, 0, 0);
+  }
+  return 1;
+}
+
 int LoadBitmapFile(HWND hwnd) {
   (void)hwnd;
-  BMFILE bm;
-  int opened = BitmapFileOpen(&bm, namePtr);
-  if (!opened) {
-    SimpleMessage(IDS_CANTOPEN, namePtr, MB_ICONHAND);
-    return 0;
-  }
-  if (opened < 0) {
-    SimpleMessage(IDS_BADHEADER, namePtr, MB_ICONEXCLAMATION);
-    return 0;
-  }
-  if (bm.planes != 1 || bm.bits != 1) {
-    BitmapFileClose(&bm);
-    LimnarOkError(IDS_BLACKWHITEONLY, MB_ICONEXCLAMATION);
-    return LoadFailed();
-  }
-  if (bm.rowBytes < ((DWORD)bm.width + 7) / 8) {  // rows shorter than the width
-    BitmapFileClose(&bm);
-    SimpleMessage(IDS_BADHEADER, namePtr, MB_ICONEXCLAMATION);
-    return 0;
-  }
-  if (!AllocImg(bm.width, bm.height, 1, 1, 0)) {
-    BitmapFileClose(&bm);
-    SimpleMessage(IDS_NOIMAGEMEMORY, NULL, MB_ICONEXCLAMATION);
-    return LoadFailed();
-  }
-  rgbColor = bwColor;
-  InvalidateRect(limnarWnd[COLORWND], NULL, TRUE);
-  // The row as the file has it, then as the strip bitmap takes it.
-  HANDLE hRow = GlobalAlloc(GMEM_MOVEABLE, bm.rowBytes);
-  BYTE* row = hRow ? (BYTE*)GlobalLock(hRow) : NULL;
-  if (!row || !AllocTemp(bm.width, 1, 1, 1)) {
-    if (row) GlobalUnlock(hRow);
-    if (hRow) GlobalFree(hRow);
-    BitmapFileClose(&bm);
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-    return LoadFailed();
-  }
-
-  int ok = 1;
+  int ok;
   {
-    WaitCursor wait;
-    DWORD take = (DWORD)fileByteWid < bm.rowBytes ? (DWORD)fileByteWid : bm.rowBytes;
-    for (int y = 0; y < imageHgt && ok; y++) {
-      ok = BitmapFileRow(&bm, y, row);
-      if (!ok) break;
-      memcpy(fileBuff, row, take);
-      SetBitmapBits(fileBitmap, (DWORD)imageByteWid * imagePlanes, fileBuff);
-      PageOut(0, y, imageWid, 1, fileDC, 0, 0);
+    BitmapFile file(namePtr);
+    BMFILE* bm = &file.bm;
+    if (!file.opened) {
+      SimpleMessage(IDS_CANTOPEN, namePtr, MB_ICONHAND);
+      return 0;
+    }
+    if (file.opened < 0) {
+      SimpleMessage(IDS_BADHEADER, namePtr, MB_ICONEXCLAMATION);
+      return 0;
+    }
+    if (bm->planes != 1 || bm->bits != 1) {
+      LimnarOkError(IDS_BLACKWHITEONLY, MB_ICONEXCLAMATION);
+      return LoadFailed();
+    }
+    if (bm->rowBytes < ((DWORD)bm->width + 7) / 8) {  // rows shorter than the width
+      SimpleMessage(IDS_BADHEADER, namePtr, MB_ICONEXCLAMATION);
+      return 0;
+    }
+    if (!AllocImg(bm->width, bm->height, 1, 1, 0)) {
+      SimpleMessage(IDS_NOIMAGEMEMORY, NULL, MB_ICONEXCLAMATION);
+      return LoadFailed();
+    }
+    rgbColor = bwColor;
+    InvalidateRect(limnarWnd[COLORWND], NULL, TRUE);
+    ok = ReadBitmapRows(bm);
+    if (!ok) {
+      LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+      return LoadFailed();
     }
   }
-  FreeTemp();
-  GlobalUnlock(hRow);
-  GlobalFree(hRow);
-  BitmapFileClose(&bm);
   imageFlag = 0;
-  if (!ok) {
+  if (ok < 0) {
     SimpleMessage(IDS_BADIMAGEDATA, namePtr, MB_ICONEXCLAMATION);
     ClearImg();
     return 0;
@@ -306,46 +303,44 @@ static int WriteRows(LNSTREAM* stream, int left, int top, int width, int height,
   return 1;
 }
 
-int SaveBitmapFile(HWND hwnd, int left, int top, int width, int height, int bytesPerRow) {
-  (void)hwnd;
-  (void)bytesPerRow;  // a device-independent row is as long as its width needs
-  if (!AllocTemp(width, 1, 1, 1)) {
+// The file written through the strip, a row of the file's size and the
+// temporary file; 0 (message shown, the target as it was) when it failed.
+static int WriteBitmap(int left, int top, int width, int height) {
+  FileStrip strip(width, 1, 1, 1);
+  if (!strip) {
     LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
     return 0;
   }
   DWORD stride = (((DWORD)width + 31) / 32) * 4;
-  HANDLE hRow = GlobalAlloc(GMEM_MOVEABLE, stride);
-  BYTE* row = hRow ? (BYTE*)GlobalLock(hRow) : NULL;
+  GlobalBlock row(GMEM_MOVEABLE, stride);
   if (!row) {
-    if (hRow) GlobalFree(hRow);
-    FreeTemp();
+    strip.Free();
     LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
     return 0;
   }
-  SAFESAVE save;
-  HFILE hFile = SafeCreate(&save, fileName);
-  if (hFile == HFILE_ERROR) {
-    GlobalUnlock(hRow);
-    GlobalFree(hRow);
-    FreeTemp();
+  SafeFile save(fileName);
+  if (save.handle() == HFILE_ERROR) {
     SimpleMessage(IDS_CANTCREATE, fileName, MB_ICONEXCLAMATION);
     return 0;
   }
-  LNSTREAM stream;
-  LnStreamOpen(&stream, hFile, "wb");
-
+  FileStream stream(save.handle(), "wb", true);
   BYTE h[BMP_FILEHEADER + BMP_INFOHEADER + BMP_COLORS];
   BuildHeader(h, width, height, stride);
-  int ok = LnWrite(&stream, h, sizeof h) == sizeof h && !LnStreamFlush(&stream);
+  int ok = LnWrite(stream, h, sizeof h) == sizeof h && !LnStreamFlush(stream);
   if (!ok) {
     SimpleMessage(IDS_CANTSAVEHEADER, fileName, MB_ICONEXCLAMATION);
   } else {
     WaitCursor wait;
-    ok = WriteRows(&stream, left, top, width, height, stride, row);
+    ok = WriteRows(stream, left, top, width, height, stride, row.bytes());
   }
-  GlobalUnlock(hRow);
-  GlobalFree(hRow);
-  FreeTemp();
-  if (!SafeFinishStream(&save, &stream, ok)) return 0;
+  row.Free();
+  strip.Free();
+  return SafeFinishStream(save, stream, ok);
+}
+
+int SaveBitmapFile(HWND hwnd, int left, int top, int width, int height, int bytesPerRow) {
+  (void)hwnd;
+  (void)bytesPerRow;  // a device-independent row is as long as its width needs
+  if (!WriteBitmap(left, top, width, height)) return 0;
   return SavedAs();
 }

@@ -16,11 +16,10 @@ static void BuildHeader(BYTE* hdr, HWND hwnd, int width, int height, int bytesPe
   hdr[3] = (BYTE)imagePixels;
   PutWord(hdr + 8, width - 1);
   PutWord(hdr + 10, height - 1);
-  HDC hdc = GetDC(hwnd);
+  WindowDC hdc(hwnd);
   if (hdc) {
     PutWord(hdr + 12, GetDeviceCaps(hdc, HORZRES));
     PutWord(hdr + 14, GetDeviceCaps(hdc, VERTRES));
-    ReleaseDC(hwnd, hdc);
   }
   hdr[65] = (BYTE)imagePlanes;
   PutWord(hdr + 66, bytesPerLine);
@@ -56,47 +55,47 @@ static int WriteRows(LNSTREAM* stream, int left, int top, int width, int height,
   return 1;
 }
 
-int SaveImg(HWND hwnd, int left, int top, int width, int height, int bytesPerLine) {
-  if (!AllocTemp(width, 1, imagePlanes, imagePixels)) {
+// The file written, the strip and the temporary file held: 1; 0 when it
+// failed before the rows, -1 in the rows or in putting the file in place
+// (message shown, the target as it was).
+static int WriteLmr(HWND hwnd, int left, int top, int width, int height, int bytesPerLine) {
+  FileStrip strip(width, 1, imagePlanes, imagePixels);
+  if (!strip) {
     LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-    ResetPaintWindow();
     return 0;
   }
   // A line is never longer than a row of the strip: the header says what
   // the rows hold.
   if (bytesPerLine > fileByteWid) bytesPerLine = fileByteWid;
 
-  SAFESAVE save;
-  HFILE hFile = SafeCreate(&save, fileName);
-  if (hFile == HFILE_ERROR) {
-    FreeTemp();
+  SafeFile save(fileName);
+  if (save.handle() == HFILE_ERROR) {
+    strip.Free();
     SimpleMessage(IDS_CANTCREATE, fileName, MB_ICONEXCLAMATION);
-    ResetPaintWindow();
     return 0;
   }
-  LNSTREAM stream;
-  LnStreamOpen(&stream, hFile, "wb");
-
+  FileStream stream(save.handle(), "wb", true);
   size_t len = strlen(fileName);
   int raw = len >= 3 && !strcmp(fileName + len - 3, "LMQ");
   BYTE hdr[LMR_HEADER];
   BuildHeader(hdr, hwnd, width, height, bytesPerLine, raw ? 2 : 1);
-  if (LnWrite(&stream, hdr, LMR_HEADER) != LMR_HEADER || LnStreamFlush(&stream)) {
-    FreeTemp();
-    LnStreamClose(&stream);
-    save.hFile = HFILE_ERROR;  // closed with the stream
-    SafeAbort(&save);
+  if (LnWrite(stream, hdr, LMR_HEADER) != LMR_HEADER || LnStreamFlush(stream)) {
+    strip.Free();
     SimpleMessage(IDS_CANTSAVEHEADER, fileName, MB_ICONEXCLAMATION);
-    ResetPaintWindow();
     return 0;
   }
-
   int ok;
   {
     WaitCursor wait;
-    ok = WriteRows(&stream, left, top, width, height, bytesPerLine, raw);
+    ok = WriteRows(stream, left, top, width, height, bytesPerLine, raw);
   }
-  FreeTemp();
-  if (!SafeFinishStream(&save, &stream, ok)) return 0;
+  strip.Free();
+  return SafeFinishStream(save, stream, ok) ? 1 : -1;
+}
+
+int SaveImg(HWND hwnd, int left, int top, int width, int height, int bytesPerLine) {
+  int written = WriteLmr(hwnd, left, top, width, height, bytesPerLine);
+  if (!written) ResetPaintWindow();
+  if (written <= 0) return 0;
   return SavedAs();
 }

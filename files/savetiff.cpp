@@ -12,7 +12,7 @@ static int DisplayColor(HDC hdc, int index, COLORREF* color) {
 // The palette of a picture of several planes or bits: the display's colours,
 // grey when they all are.
 static void TakeDisplayPalette(HWND hwnd) {
-  HDC hdc = GetDC(hwnd);
+  WindowDC hdc(hwnd);
   ts.paletteSize = 0;
   ts.grey = 0;
   if (!hdc) return;
@@ -31,11 +31,10 @@ static void TakeDisplayPalette(HWND hwnd) {
       break;
     }
   }
-  ReleaseDC(hwnd, hdc);
 }
 
 static void WriteDisplayPalette(HWND hwnd) {
-  HDC hdc = GetDC(hwnd);
+  WindowDC hdc(hwnd);
   if (!hdc) return;
   for (DWORD i = 0; i < ts.paletteSize; i++) {
     COLORREF c;
@@ -44,7 +43,6 @@ static void WriteDisplayPalette(HWND hwnd) {
     WRITETIFFPALETTE(&ts, (WORD)(GetGValue(c) * 257), i, 1);
     WRITETIFFPALETTE(&ts, (WORD)(GetBValue(c) * 257), i, 2);
   }
-  ReleaseDC(hwnd, hdc);
 }
 
 // The rows of the rectangle, one strip each. 1; 0 when a strip could not
@@ -65,14 +63,38 @@ static int WriteStrips(int left, int top, int height) {
   return 1;
 }
 
-int SaveTiff(HWND hwnd, int left, int top, int width, int height) {
-  WaitCursor wait;
-  SAFESAVE save;
-  ts.hFile = SafeCreate(&save, fileName);
-  if (ts.hFile == HFILE_ERROR) {
+// The record's tables and coder from WRITETIFFHEADER to ENDTIFFWRITE,
+// released when the writing stops on the way.
+class TiffWriting {
+ public:
+  TiffWriting() = default;
+  TiffWriting(const TiffWriting&) = delete;
+  TiffWriting& operator=(const TiffWriting&) = delete;
+  ~TiffWriting() {
+    if (begun_) ENDTIFFWRITE(&ts);
+  }
+  int Begin() {  // 1 when the header is written
+    begun_ = WRITETIFFHEADER(&ts) == TIFF_OK;
+    return begun_;
+  }
+  int End() {  // 1 when the tables are written
+    begun_ = 0;
+    return ENDTIFFWRITE(&ts) == TIFF_OK;
+  }
+
+ private:
+  int begun_ = 0;
+};
+
+// The file written and put in place; 0 (message shown, the target as it
+// was) when something failed.
+static int WriteTiff(HWND hwnd, int left, int top, int width, int height) {
+  SafeFile save(fileName);
+  if (save.handle() == HFILE_ERROR) {
     SimpleMessage(IDS_CANTOPEN, fileName, MB_ICONHAND);
     return 0;
   }
+  ts.hFile = save.handle();  // the save's
   ts.width = (DWORD)width;
   ts.length = (DWORD)height;
   ts.bitsPerSample = (WORD)imagePixels;
@@ -86,39 +108,40 @@ int SaveTiff(HWND hwnd, int left, int top, int width, int height) {
   ts.grey = 0;
   if (imagePixels > 1 || imagePlanes > 1) TakeDisplayPalette(hwnd);
 
-  if (!AllocTemp(width, 1, imagePlanes, imagePixels)) {
-    SafeAbort(&save);
+  FileStrip strip(width, 1, imagePlanes, imagePixels);
+  if (!strip) {
     LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
     return 0;
   }
-  if (WRITETIFFHEADER(&ts)) {
-    FreeTemp();
-    SafeAbort(&save);
+  TiffWriting writing;
+  if (!writing.Begin()) {
+    strip.Free();
     SimpleMessage(IDS_CANTSAVEHEADER, fileName, MB_ICONEXCLAMATION);
     return 0;
   }
-  if (WriteStrips(left, top, height) <= 0) {
-    ENDTIFFWRITE(&ts);
-    FreeTemp();
-    SafeAbort(&save);
-    return 0;
-  }
+  if (WriteStrips(left, top, height) <= 0) return 0;
   if ((imagePixels > 1 || imagePlanes > 1) && ts.paletteSize) WriteDisplayPalette(hwnd);
-  if (ENDTIFFWRITE(&ts)) {
-    FreeTemp();
-    SafeAbort(&save);
+  if (!writing.End()) {
+    strip.Free();
     SimpleMessage(IDS_CANTSAVEHEADER, fileName, MB_ICONEXCLAMATION);
     return 0;
   }
-  FreeTemp();
-  ts.hFile = HFILE_ERROR;  // the save's handle, which the commit closes
-  if (!SafeCommit(&save)) {
+  strip.Free();
+  if (!SafeCommit(save)) {
     // A disk that did not take the file is a write that failed.
-    if (save.flushFailed)
+    if (save.flushFailed())
       SimpleMessage(IDS_DISKFULL, fileName, MB_ICONEXCLAMATION);
     else
       SimpleMessage(IDS_CANTOPEN, fileName, MB_ICONHAND);
     return 0;
   }
+  return 1;
+}
+
+int SaveTiff(HWND hwnd, int left, int top, int width, int height) {
+  WaitCursor wait;
+  int written = WriteTiff(hwnd, left, top, width, height);
+  ts.hFile = HFILE_ERROR;  // closed by the save, or dropped with it
+  if (!written) return 0;
   return SavedAs();
 }

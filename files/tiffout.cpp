@@ -166,10 +166,9 @@ int WRITETIFFHEADER(TIFFSTATE* t) {
 
   // Everything up to the strips, in one block: the header, the entries,
   // the resolutions, the values, and zeros for the tables to come.
-  HANDLE hHead = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, end);
-  BYTE* head = hHead ? (BYTE*)GlobalLock(hHead) : NULL;
+  GlobalBlock block(GMEM_MOVEABLE | GMEM_ZEROINIT, end);
+  BYTE* head = block.bytes();
   if (!head) {
-    if (hHead) GlobalFree(hHead);
     FREE_TIFFDATA(t);
     return TIFF_NOMEM;
   }
@@ -200,8 +199,7 @@ int WRITETIFFHEADER(TIFFSTATE* t) {
     for (WORD i = 0; i < samples; i++) Put16(head + t->tags[TT_BITS].value + 2 * i, t->bitsPerSample);
 
   int ok = WriteAt(t->hFile, 0, head, end);
-  GlobalUnlock(hHead);
-  GlobalFree(hHead);
+  block.Free();
   if (!ok) {
     FREE_TIFFDATA(t);
     return TIFF_WRITEERR;
@@ -232,12 +230,10 @@ static int CompressLzw(TIFFSTATE* t, const BYTE* data, DWORD rows, int spread, D
   }
   DWORD len;
   if (LZWCMSTRIP(t->hLzw, n, src, &len)) return 0;
-  BYTE* out = (BYTE*)GlobalLock(t->hLzwOut);
+  GlobalLocked out(t->hLzwOut);
   if (!out) return 0;
-  int ok = WriteAll(t->hFile, out, len);
-  GlobalUnlock(t->hLzwOut);
   *count = len;
-  return ok;
+  return WriteAll(t->hFile, out.bytes(), len);
 }
 
 int TIFF_COMPRESS(TIFFSTATE* t, const BYTE* data, DWORD* count, int spaced, DWORD strip) {

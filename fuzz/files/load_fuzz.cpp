@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/task.h"
-#include "user/dialog/driver.h"
+#include "platform/dialogs.h"
 
 namespace {
 

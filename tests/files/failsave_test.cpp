@@ -2,8 +2,11 @@
 // why: a directory where nothing can be created, a disk that fills up.
 #include <strings.h>
 
+#include <functional>
+
 #include "picture_fixture.h"
 #include "platform/dospath.h"
+#include "platform/handles.h"
 #include "platform/kernel_debug.h"
 #include "platform/task.h"
 
@@ -172,6 +175,77 @@ TEST_P(FailedSave, TheBytesReachTheDiskBeforeTheRenameAndTheEntryAfterIt) {
       if (seen.empty() || seen.back() != c) seen.push_back(c);
   EXPECT_EQ(seen, (std::vector<std::string>{"write " + temp, "flush " + temp, "close " + temp,
                                             "rename " + temp + " " + target, "flush-dir " + dir_}));
+}
+
+// Whichever step fails, the save lets go of all it held: DCs, bitmaps,
+// memory, files. (The first failure makes what the system keeps: the
+// message box's things.)
+TEST_P(FailedSave, EveryFailureReleasesWhatTheSaveHeld) {
+  using platform::Kind;
+  const Kind kinds[] = {Kind::DC, Kind::Bitmap, Kind::Brush, Kind::LocalMemory, Kind::GlobalMemory};
+  std::string temp = Dos(dir_ + "/~LN0000.TMP");
+  const struct {
+    const char* what;
+    std::function<void()> fault;
+  } faults[] = {
+      {"nothing can be created", [&] { dbg::FailCreateIn(Dos(dir_)); }},
+      {"a full disk before the header", [&] { dbg::DiskFullAfter(dbg::FaultTarget::Path(temp), 10); }},
+      {"a full disk in the rows", [&] { dbg::DiskFullAfter(dbg::FaultTarget::Path(temp), 600); }},
+      {"writes that fail", [&] { dbg::FailWrites(dbg::FaultTarget::Path(temp)); }},
+      {"a flush that fails", [&] { dbg::FailFileFlushIn(Dos(dir_)); }},
+      {"a directory flush that fails", [&] { dbg::FailDirectoryFlush(Dos(dir_)); }},
+  };
+  for (const auto& f : faults) {
+    std::vector<size_t> held;
+    size_t files = 0;
+    for (int round = 0; round < 2; round++) {
+      f.fault();
+      Answer("OK");
+      EXPECT_EQ(Save(), 0) << f.what;
+      dbg::ClearFileFaults();
+      if (round == 0) {
+        for (Kind k : kinds) held.push_back(platform::LiveCount(k));
+        files = dbg::OpenFileCount();
+        continue;
+      }
+      for (size_t i = 0; i < std::size(kinds); i++)
+        EXPECT_EQ(platform::LiveCount(kinds[i]), held[i]) << f.what << ": " << platform::KindName(kinds[i]);
+      EXPECT_EQ(dbg::OpenFileCount(), files) << f.what;
+    }
+    WriteBytes(Path(GetParam().name), old_);
+  }
+  EXPECT_EQ(Pending(), 0u);
+}
+
+// A saver that closed its file before putting it in place (as the cut-out
+// and palette savers may) gets it flushed all the same, once, before the
+// rename.
+TEST_F(PictureTest, AFileClosedBeforeItsCommitIsFlushedBeforeTheRename) {
+  SAFESAVE save;
+  ASSERT_NE(SafeCreate(&save, Path("CLOSED.PAL").c_str()), HFILE_ERROR);
+  EXPECT_EQ(_lwrite(save.hFile, "palette", 7), 7);
+  EXPECT_EQ(_lclose(save.hFile), 0);
+  save.hFile = HFILE_ERROR;
+  platform::debug::RecordFileCalls(true);
+  EXPECT_EQ(SafeCommit(&save), 1);
+  std::vector<std::string> calls = platform::debug::FileCalls();
+  platform::debug::RecordFileCalls(false);
+  EXPECT_EQ(ReadBytes(HostPath("CLOSED.PAL")), (Bytes{'p', 'a', 'l', 'e', 't', 't', 'e'}));
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].rfind("flush " + dir_ + "/", 0), 0u) << calls[0];
+  EXPECT_EQ(calls[1].rfind("close ", 0), 0u) << calls[1];
+  EXPECT_EQ(calls[2].rfind("rename ", 0), 0u) << calls[2];
+  EXPECT_EQ(calls[3], "flush-dir " + dir_);
+
+  // And a failed flush keeps the file it was to replace.
+  ASSERT_NE(SafeCreate(&save, Path("CLOSED.PAL").c_str()), HFILE_ERROR);
+  _lwrite(save.hFile, "other", 5);
+  _lclose(save.hFile);
+  save.hFile = HFILE_ERROR;
+  platform::debug::FailFileFlushIn(*platform::HostToDos(dir_));
+  EXPECT_EQ(SafeCommit(&save), 0);
+  EXPECT_EQ(save.flushFailed, 1);
+  EXPECT_EQ(ReadBytes(HostPath("CLOSED.PAL")), (Bytes{'p', 'a', 'l', 'e', 't', 't', 'e'}));
 }
 
 TEST_P(FailedSave, WhenTheFaultIsGoneTheFileIsReplaced) {
