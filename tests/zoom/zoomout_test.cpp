@@ -340,6 +340,41 @@ TEST_F(ZoomOutTest, TheMousePositionBoxShowsThePicturePixel) {
 
 // --- Failures ---------------------------------------------------------------------------
 
+// Copy To that cannot write its file, or whose dialog is cancelled, leaves
+// the picture's own name, kind and state as they were.
+TEST_F(ZoomOutTest, ACopyToThatFailsKeepsThePicturesName) {
+  std::string dir = (root_ / "locked").string();
+  fs::create_directories(dir);
+  Baton([&] {
+    lstrcpy(fileName, "OWN.TIF");
+    wFileType = 1;
+    lstrcpy(clipPath, Dos(dir).c_str());
+  });
+  ZoomOut400();
+  const struct {
+    const char* button;
+    const char* message;
+  } cases[] = {{"1", "Can't create file AREA.LMR"}, {"Cancel", ""}};
+  for (const auto& c : cases) {
+    ViewDrag(100, 100, 200, 180);
+    Baton([&] {
+      platform::debug::FailCreateIn(Dos(dir));
+      platform::dialogs::QueueAnswer({"", {{"106", "area.lmr"}}, c.button});
+    });
+    Menu("Copy To...");
+    EXPECT_EQ(TakeMessageBox(), c.message);
+    Baton([] { platform::debug::ClearFileFaults(); });
+    EXPECT_FALSE(fs::exists(dir + "/area.lmr"));
+    Baton([&] {
+      EXPECT_STREQ(fileName, "OWN.TIF");
+      EXPECT_EQ(wFileType, 1);
+      EXPECT_EQ(TerminateKill, 0);
+      EXPECT_EQ(markPlaced, 0);
+    });
+    EXPECT_TRUE(View());
+  }
+}
+
 TEST_F(ZoomOutTest, EachFailureSaysWhatWentWrong) {
   ZoomOut400();
   const struct {
