@@ -295,6 +295,7 @@ static void AcceptUndo(HMENU hMenu, WORD id) {
   int accept = id == IDM_ACCEPT;
   if (inMagnify) {
     SendMessage(limnarWnd[PAINTWND], accept ? PM_ZOOMACCEPT : PM_ZOOMUNDO, 0, 0);
+    if (inMagnify) return;  // the store could not take the edits: still zoomed
     Terminatewnd();
     if (accept) UpdatImg();
     inMagnify = 0;

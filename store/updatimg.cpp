@@ -13,7 +13,7 @@ int UpdatImg() {
   // Zoomed in, the client area shows the cells: the changes are the inset's.
   if (inMagnify) {
     SendMessage(hPaint, PM_ZOOMCOMMIT, 0, 0);
-    return 1;
+    return !updateFlag;
   }
   HDC hdc = GetDC(hPaint);
   if (!hdc) return 1;  // nothing moved: the changes stay where they are

@@ -26,6 +26,7 @@ static int Step(int code, int pos, int position, int size, int range) {
 
 void ScrolMag(HWND hwnd, UINT message, int code, int position) {
   SendMessage(hwnd, PM_ZOOMCOMMIT, 0, 0);
+  if (updateFlag) return;  // the store took nothing: the part must not move away
   if (message == WM_VSCROLL) {
     zoomView.top = Step(code, zoomView.top, position, zoomHgt, ZoomRangeY());
     SetScrollPos(hwnd, SB_VERT, zoomView.top, TRUE);

@@ -185,12 +185,17 @@ LRESULT ZoomInDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 static int PartX() { return imageView.left + zoomView.left; }
 static int PartY() { return imageView.top + zoomView.top; }
 
-// The inset into the store (or the store into the inset).
-static void CommitInset(HWND hwnd) {
+// The inset into the store (or the store into the inset). A commit the
+// store cannot take says so, and the inset stays marked changed: what is
+// painted is not dropped for stored.
+static int CommitInset(HWND hwnd) {
   WindowDC hdc(hwnd);
-  if (!hdc) return;
-  PageOut(PartX(), PartY(), zoomWid, zoomHgt, hdc, viewOrg.x, viewOrg.y);
-  updateFlag = 0;
+  if (hdc && PageOut(PartX(), PartY(), zoomWid, zoomHgt, hdc, viewOrg.x, viewOrg.y)) {
+    updateFlag = 0;
+    return 1;
+  }
+  SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+  return 0;
 }
 
 static void RefreshInset(HWND hwnd) {
@@ -293,8 +298,7 @@ LRESULT ZoomedInDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       csrPt.x = csrPt.y = -1;
       break;
     case PM_ZOOMACCEPT:
-      CommitInset(hwnd);
-      ZoomInLeave(hwnd);
+      if (CommitInset(hwnd)) ZoomInLeave(hwnd);
       break;
     case PM_ZOOMUNDO:
       ZoomInLeave(hwnd);

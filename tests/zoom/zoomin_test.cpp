@@ -357,6 +357,30 @@ TEST_F(ZoomInTest, TheKeysOfGrayedCommandsDoNothing) {
   EXPECT_EQ(Ink(Picture(0, 0, 300, 200)), 1);
 }
 
+// When the store cannot take the edits, Accept and scrolling say so and
+// stay where they are, the edits still on the screen; later they go in.
+TEST_F(ZoomInTest, EditsTheStoreCannotTakeStay) {
+  ZoomInAt(0, 0);
+  ClickCell(20, 5);
+  HDC saved = HDC();
+  Baton([&] {
+    saved = imageDC;
+    imageDC = HDC();  // no band can be reached
+  });
+  for (auto step : {std::function<void()>([&] { Accept(); }),
+                    std::function<void()>([&] { d_->Key(VK_NEXT, platform::kShift); })}) {
+    step();
+    EXPECT_EQ(TakeMessageBox(), "Not enough memory for this operation");
+    EXPECT_EQ(Global(inMagnify), 1);
+    EXPECT_EQ(ZoomView().left, 0);
+    EXPECT_EQ(Cells(20, 5, 1, 1)[0][0], '#');
+  }
+  Baton([&] { imageDC = saved; });
+  Accept();
+  EXPECT_EQ(Global(inMagnify), 0);
+  EXPECT_TRUE(PicturePixel(20, 5));
+}
+
 // A repaint keeps what is not committed yet: the inset is the working copy.
 TEST_F(ZoomInTest, ARepaintKeepsTheEdits) {
   ZoomInAt(0, 0);
