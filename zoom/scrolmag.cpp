@@ -26,7 +26,11 @@ static int Step(int code, int pos, int position, int size, int range) {
 
 void ScrolMag(HWND hwnd, UINT message, int code, int position) {
   SendMessage(hwnd, PM_ZOOMCOMMIT, 0, 0);
-  if (updateFlag) return;  // the store took nothing: the part must not move away
+  if (updateFlag) {
+    // The store took nothing: the part must not move away from the edits.
+    SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+    return;
+  }
   if (message == WM_VSCROLL) {
     zoomView.top = Step(code, zoomView.top, position, zoomHgt, ZoomRangeY());
     SetScrollPos(hwnd, SB_VERT, zoomView.top, TRUE);

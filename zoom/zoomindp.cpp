@@ -185,16 +185,16 @@ LRESULT ZoomInDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 static int PartX() { return imageView.left + zoomView.left; }
 static int PartY() { return imageView.top + zoomView.top; }
 
-// The inset into the store (or the store into the inset). A commit the
-// store cannot take says so, and the inset stays marked changed: what is
-// painted is not dropped for stored.
-static int CommitInset(HWND hwnd) {
+// The inset into the store (or the store into the inset). When the store
+// cannot take it the inset stays marked changed, so that what is painted
+// is not dropped for stored; a commit the user asked for (Accept) says so.
+static int CommitInset(HWND hwnd, BOOL tell) {
   WindowDC hdc(hwnd);
   if (hdc && PageOut(PartX(), PartY(), zoomWid, zoomHgt, hdc, viewOrg.x, viewOrg.y)) {
     updateFlag = 0;
     return 1;
   }
-  SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+  if (tell) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
   return 0;
 }
 
@@ -285,7 +285,7 @@ LRESULT ZoomedInDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       drawing = 0;
       break;
     case PM_ZOOMCOMMIT:
-      if (updateFlag) CommitInset(hwnd);
+      if (updateFlag) CommitInset(hwnd, FALSE);
       break;
     case PM_ZOOMREPAINT:
       InvalidateRect(hwnd, NULL, FALSE);
@@ -298,7 +298,7 @@ LRESULT ZoomedInDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       csrPt.x = csrPt.y = -1;
       break;
     case PM_ZOOMACCEPT:
-      if (CommitInset(hwnd)) ZoomInLeave(hwnd);
+      if (CommitInset(hwnd, TRUE)) ZoomInLeave(hwnd);
       break;
     case PM_ZOOMUNDO:
       ZoomInLeave(hwnd);
