@@ -7,6 +7,8 @@
 #   ./build.sh sanitize        build with clang, AddressSanitizer and
 #                              UndefinedBehaviorSanitizer (and the fuzz
 #                              targets) in build-sanitize, and run every test
+# CMAKE_FLAGS adds CMake options (-DLIMNAR_WERROR=ON: warnings are errors),
+# JOBS sets the parallel jobs, BUILD the build directory.
 set -euo pipefail
 cd "$(dirname "$0")"
 what=${1:-build}
@@ -22,7 +24,7 @@ esac
 
 if [ "$what" = sanitize ]; then
   BUILD=${BUILD_SANITIZE:-build-sanitize}
-  CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DLIMNAR_FUZZ=ON -DLIMNAR_BENCH=OFF >/dev/null
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DLIMNAR_FUZZ=ON -DLIMNAR_BENCH=OFF ${CMAKE_FLAGS:-} >/dev/null
   cmake --build "$BUILD" -j "$JOBS"
   # Windows and GDI objects that a test's program still holds at its end
   # are no leaks; everything else the sanitizers find stops the test.

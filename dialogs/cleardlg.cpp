@@ -49,7 +49,9 @@ void SetDlgUnit(HWND hDlg, int id, int unit, double mm, int horizontal) {
   char text[32];
   if (unit == UNIT_PELS) {
     double perMM = horizontal ? (double)hResPrt / hSizePrt : (double)vResPrt / vSizePrt;
-    snprintf(text, sizeof text, "%6d", (int)floor(mm * perMM + 0.5));
+    // Printed from the double: a size typed in inches can be far more pels
+    // than an int holds, and the limits are checked when the dialog ends.
+    snprintf(text, sizeof text, "%6.0f", floor(mm * perMM + 0.5));
   } else {
     snprintf(text, sizeof text, "%6.2f", unit == UNIT_CM ? mm / 10 : mm / 25.4);
   }

@@ -78,6 +78,7 @@ class Sdl2 : public Backend {
   explicit Sdl2(const ProgramOptions& o) : options_(o) {}
 
   void Beep(WORD type) override { SoundBeep(type); }
+  bool HostClipboard() const override { return true; }
   void ClipboardText(const std::string& hostText) override { ClipboardFromProgram(hostText); }
   void PointerWarped(POINT p) override {
     std::lock_guard<std::mutex> l(warpMutex_);

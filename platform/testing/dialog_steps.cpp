@@ -9,6 +9,8 @@
 //   dialog
 //
 // CONTROL is a control id or its text ("&" left out, any letter case).
+#include <memory>
+#include <optional>
 #include <ostream>
 
 #include "platform/codepage.h"
@@ -102,18 +104,21 @@ bool Top(ScriptContext& c, DialogFacts* f, std::string* error) {
   return true;
 }
 
-// Runs an action on the dialog on top and the system until idle.
-bool Act(ScriptContext& c, const std::string& what, const std::function<bool(HWND)>& action,
-         std::string* error) {
+// Runs an action on the dialog on top (Perform: a box that the action
+// opens is left to the next steps), then prints what was shown.
+bool Act(ScriptContext& c, const std::string& what, std::function<bool(HWND)> action, std::string* error) {
   DialogFacts f;
   if (!Top(c, &f, error)) return false;
+  auto done = std::make_shared<std::optional<bool>>();
+  const HWND hDlg = f.hwnd;
+  c.driver.Perform([done, hDlg, action = std::move(action)] { *done = action(hDlg); });
+  // An action still under way waits for a box it opened: it found its control.
   bool ok = false;
-  c.driver.WithBaton([&] { ok = action(f.hwnd); });
+  c.driver.WithBaton([&] { ok = !done->has_value() || **done; });
   if (!ok) {
     *error = "no enabled control " + Quote(what) + " in " + Line(f);
     return false;
   }
-  c.driver.RunUntilIdle();
   PrintShown(c);
   return true;
 }
@@ -122,119 +127,134 @@ bool Control(const std::vector<std::string>& a, size_t i, std::string* out, std:
   return a.size() > i && Ansi(a[i], out, error);
 }
 
+using Args = std::vector<std::string>;
+
+// --- The steps, one handler each ---------------------------------------------------
+
+bool AnswerStep(ScriptContext& c, const Args& a, std::string* e) {
+  if (a.empty()) return false;
+  Answer ans;
+  if (!Ansi(a[0], &ans.button, e)) return false;
+  for (size_t i = 1; i < a.size(); ++i) {
+    if (a[i] == "expect" && i + 1 < a.size()) {
+      if (!Ansi(a[++i], &ans.expect, e)) return false;
+    } else if (a[i] == "field" && i + 2 < a.size()) {
+      std::string ctl, text;
+      if (!Ansi(a[i + 1], &ctl, e) || !Ansi(a[i + 2], &text, e)) return false;
+      ans.fields.emplace_back(ctl, text);
+      i += 2;
+    } else {
+      return false;
+    }
+  }
+  PrintShown(c);
+  c.driver.WithBaton([&] { QueueAnswer(ans); });
+  c.driver.RunUntilIdle();
+  PrintShown(c);
+  return true;
+}
+
+bool PushStep(ScriptContext& c, const Args& a, std::string* e) {
+  std::string ctl;
+  if (a.size() != 1 || !Control(a, 0, &ctl, e)) return false;
+  PrintShown(c);
+  return Act(c, ctl, [ctl](HWND d) { return PressLater(d, ctl); }, e);
+}
+
+bool FillStep(ScriptContext& c, const Args& a, std::string* e) {
+  std::string ctl, text;
+  if (a.size() != 2 || !Control(a, 0, &ctl, e) || !Ansi(a[1], &text, e)) return false;
+  return Act(c, ctl, [ctl, text](HWND d) { return Fill(d, ctl, text); }, e);
+}
+
+bool ChooseStep(ScriptContext& c, const Args& a, std::string* e) {
+  std::string ctl, item;
+  if (a.size() < 2 || a.size() > 3 || !Control(a, 0, &ctl, e) || !Ansi(a[1], &item, e)) return false;
+  bool dbl = a.size() == 3;
+  if (dbl && a[2] != "double") return false;
+  PrintShown(c);
+  return Act(c, ctl, [ctl, item, dbl](HWND d) { return Choose(d, ctl, item, dbl); }, e);
+}
+
+bool CheckStep(ScriptContext& c, const Args& a, std::string* e) {
+  std::string ctl;
+  if (a.size() != 2 || !Control(a, 0, &ctl, e)) return false;
+  if (a[1] != "on" && a[1] != "off") return false;
+  bool on = a[1] == "on";
+  PrintShown(c);
+  return Act(c, ctl, [ctl, on](HWND d) { return CheckLater(d, ctl, on); }, e);
+}
+
+bool ExpectMessageStep(ScriptContext& c, const Args& a, std::string* e) {
+  std::string want;
+  if ((a.size() != 1 && a.size() != 3) || !Ansi(a[0], &want, e)) return false;
+  if (a.size() == 3 && a[1] != "icon") return false;
+  PrintShown(c);
+  DialogFacts f;
+  if (!Top(c, &f, e)) return false;
+  if (!f.messageBox || !TextMatches(want, f.text)) {
+    *e = "the dialog on top is " + Line(f);
+    return false;
+  }
+  std::string icon = a.size() == 3 ? (a[2] == "none" ? "" : a[2]) : f.icon;
+  if (icon != f.icon) {
+    *e = "the message box shows the icon \"" + f.icon + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool ExpectDialogStep(ScriptContext& c, const Args& a, std::string* e) {
+  std::string want;
+  if (a.size() != 1 || !Ansi(a[0], &want, e)) return false;
+  PrintShown(c);
+  DialogFacts f;
+  if (!Top(c, &f, e)) return false;
+  if (!TextMatches(want, f.caption)) {
+    *e = "the dialog on top is " + Line(f);
+    return false;
+  }
+  return true;
+}
+
+bool DialogStep(ScriptContext& c, const Args& a, std::string* e) {
+  if (!a.empty()) return false;
+  PrintShown(c);
+  DialogFacts f;
+  if (!Top(c, &f, e)) return false;
+  c.out << Line(f) << "\n";
+  for (const ControlFacts& k : f.controls) {
+    c.out << "  " << k.id << " " << k.className << " " << Quote(k.text);
+    if (k.className == "button" && k.checked) c.out << " checked";
+    if (!k.enabled) c.out << " disabled";
+    if (k.className == "listbox") {
+      c.out << " [";
+      for (size_t i = 0; i < k.items.size(); ++i)
+        c.out << (i ? ", " : "") << (int(i) == k.selected ? "*" : "") << Utf8(k.items[i]);
+      c.out << "]";
+    }
+    c.out << "\n";
+  }
+  return true;
+}
+
+const struct {
+  const char* name;
+  const char* usage;
+  bool (*step)(ScriptContext&, const Args&, std::string*);
+} kSteps[] = {
+    {"answer", "answer BUTTON [expect TEXT] [field CONTROL TEXT]...", AnswerStep},
+    {"push", "push CONTROL", PushStep},
+    {"fill", "fill CONTROL TEXT", FillStep},
+    {"choose", "choose CONTROL ITEM [double]", ChooseStep},
+    {"check", "check CONTROL on|off", CheckStep},
+    {"expect-message", "expect-message TEXT [icon hand|question|exclamation|asterisk|none]", ExpectMessageStep},
+    {"expect-dialog", "expect-dialog CAPTION", ExpectDialogStep},
+    {"dialog", "dialog", DialogStep},
+};
+
 void RegisterSteps() {
-  RegisterScriptStep(
-      "answer", "answer BUTTON [expect TEXT] [field CONTROL TEXT]...",
-      [](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
-        if (a.empty()) return false;
-        Answer ans;
-        if (!Ansi(a[0], &ans.button, e)) return false;
-        for (size_t i = 1; i < a.size(); ++i) {
-          if (a[i] == "expect" && i + 1 < a.size()) {
-            if (!Ansi(a[++i], &ans.expect, e)) return false;
-          } else if (a[i] == "field" && i + 2 < a.size()) {
-            std::string ctl, text;
-            if (!Ansi(a[i + 1], &ctl, e) || !Ansi(a[i + 2], &text, e)) return false;
-            ans.fields.emplace_back(ctl, text);
-            i += 2;
-          } else {
-            return false;
-          }
-        }
-        PrintShown(c);
-        c.driver.WithBaton([&] { QueueAnswer(ans); });
-        c.driver.RunUntilIdle();
-        PrintShown(c);
-        return true;
-      });
-  RegisterScriptStep("push", "push CONTROL",
-                     [](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
-                       std::string ctl;
-                       if (a.size() != 1 || !Control(a, 0, &ctl, e)) return false;
-                       PrintShown(c);
-                       return Act(c, ctl, [&](HWND d) { return PressLater(d, ctl); }, e);
-                     });
-  RegisterScriptStep("fill", "fill CONTROL TEXT",
-                     [](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
-                       std::string ctl, text;
-                       if (a.size() != 2 || !Control(a, 0, &ctl, e) || !Ansi(a[1], &text, e))
-                         return false;
-                       return Act(c, ctl, [&](HWND d) { return Fill(d, ctl, text); }, e);
-                     });
-  RegisterScriptStep(
-      "choose", "choose CONTROL ITEM [double]",
-      [](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
-        std::string ctl, item;
-        if (a.size() < 2 || a.size() > 3 || !Control(a, 0, &ctl, e) || !Ansi(a[1], &item, e))
-          return false;
-        bool dbl = a.size() == 3;
-        if (dbl && a[2] != "double") return false;
-        return Act(c, ctl, [&](HWND d) { return Choose(d, ctl, item, dbl); }, e);
-      });
-  RegisterScriptStep("check", "check CONTROL on|off",
-                     [](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
-                       std::string ctl;
-                       if (a.size() != 2 || !Control(a, 0, &ctl, e)) return false;
-                       if (a[1] != "on" && a[1] != "off") return false;
-                       bool on = a[1] == "on";
-                       PrintShown(c);
-                       return Act(c, ctl, [&](HWND d) { return CheckLater(d, ctl, on); }, e);
-                     });
-  RegisterScriptStep(
-      "expect-message", "expect-message TEXT [icon hand|question|exclamation|asterisk|none]",
-      [](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
-        std::string want;
-        if ((a.size() != 1 && a.size() != 3) || !Ansi(a[0], &want, e)) return false;
-        if (a.size() == 3 && a[1] != "icon") return false;
-        PrintShown(c);
-        DialogFacts f;
-        if (!Top(c, &f, e)) return false;
-        if (!f.messageBox || !TextMatches(want, f.text)) {
-          *e = "the dialog on top is " + Line(f);
-          return false;
-        }
-        std::string icon = a.size() == 3 ? (a[2] == "none" ? "" : a[2]) : f.icon;
-        if (icon != f.icon) {
-          *e = "the message box shows the icon \"" + f.icon + "\"";
-          return false;
-        }
-        return true;
-      });
-  RegisterScriptStep("expect-dialog", "expect-dialog CAPTION",
-                     [](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
-                       std::string want;
-                       if (a.size() != 1 || !Ansi(a[0], &want, e)) return false;
-                       PrintShown(c);
-                       DialogFacts f;
-                       if (!Top(c, &f, e)) return false;
-                       if (!TextMatches(want, f.caption)) {
-                         *e = "the dialog on top is " + Line(f);
-                         return false;
-                       }
-                       return true;
-                     });
-  RegisterScriptStep("dialog", "dialog",
-                     [](ScriptContext& c, const std::vector<std::string>& a, std::string* e) {
-                       if (!a.empty()) return false;
-                       PrintShown(c);
-                       DialogFacts f;
-                       if (!Top(c, &f, e)) return false;
-                       c.out << Line(f) << "\n";
-                       for (const ControlFacts& k : f.controls) {
-                         c.out << "  " << k.id << " " << k.className << " " << Quote(k.text);
-                         if (k.className == "button" && k.checked) c.out << " checked";
-                         if (!k.enabled) c.out << " disabled";
-                         if (k.className == "listbox") {
-                           c.out << " [";
-                           for (size_t i = 0; i < k.items.size(); ++i)
-                             c.out << (i ? ", " : "") << (int(i) == k.selected ? "*" : "")
-                                   << Utf8(k.items[i]);
-                           c.out << "]";
-                         }
-                         c.out << "\n";
-                       }
-                       return true;
-                     });
+  for (const auto& s : kSteps) RegisterScriptStep(s.name, s.usage, s.step);
 }
 
 }  // namespace

@@ -15,10 +15,6 @@
 namespace platform {
 namespace {
 
-// Real time in which a busy program must come to rest; only a program that
-// never waits reaches it.
-constexpr int kIdleLimitMs = 60000;
-
 // An item's label says what it is without "&" and trailing blanks.
 bool SameItemText(const std::string& label, const std::string& want) {
   std::string clean;
@@ -46,7 +42,8 @@ std::vector<std::string> Split(const std::string& path) {
 
 TestDriver::TestDriver(WinMainProc entry) : TestDriver(entry, Options{}) {}
 
-TestDriver::TestDriver(WinMainProc entry, const Options& o) : backend_(backend::MakeHeadlessBackend()) {
+TestDriver::TestDriver(WinMainProc entry, const Options& o)
+    : backend_(backend::MakeHeadlessBackend()), idleLimitMs_(o.idleLimitMs) {
   {
     BatonGuard g;
     backend::Install(backend_.get());
@@ -68,9 +65,10 @@ int TestDriver::End() {
   BatonAcquire();
   Task* t = task_;
   if (!t->finished) {
-    // The program's loop ends with WM_QUIT.
+    // The program's loop ends with WM_QUIT. One that did not come to rest
+    // has had its time already.
     backend::QuitProgram(t, 0);
-    if (!BatonWaitFor([t] { return t->finished; }, kIdleLimitMs)) {
+    if (!BatonWaitFor([t] { return t->finished; }, stuck_ ? std::min(idleLimitMs_, 5000) : idleLimitMs_)) {
       fprintf(stderr, "test driver: the program does not end\n");
       fflush(stderr);
       std::_Exit(3);
@@ -80,6 +78,12 @@ int TestDriver::End() {
   task_ = nullptr;
   if (backend::Installed() == backend_.get()) backend::Install(nullptr);
   BatonRelease();
+  ReapPerformed(true);
+  if (!performing_.empty()) {
+    fprintf(stderr, "test driver: a step does not end\n");
+    fflush(stderr);
+    std::_Exit(3);
+  }
   return exitCode_;
 }
 
@@ -87,10 +91,41 @@ bool TestDriver::RunUntilIdle() {
   if (!task_) return true;
   BatonAcquire();
   Task* t = task_;
-  bool ok = BatonWaitFor([t] { return t->finished || AllTasksIdle(); }, kIdleLimitMs);
+  bool ok = BatonWaitFor([t] { return t->finished || AllTasksIdle(); }, stuck_ ? 0 : idleLimitMs_);
   BatonRelease();
-  if (!ok) fprintf(stderr, "test driver: the system did not become idle\n");
+  if (!ok && !stuck_) fprintf(stderr, "test driver: the system did not become idle\n");
+  stuck_ = !ok;
   return ok;
+}
+
+bool TestDriver::Perform(const std::function<void()>& fn) {
+  if (!task_) return false;
+  {
+    BatonGuard g;
+    // A task of no module: GetModuleHandle never finds it.
+    performing_.push_back(TaskStart("", "", 0, [fn](Task*) {
+      fn();
+      return 0;
+    }));
+  }
+  bool ok = RunUntilIdle();
+  ReapPerformed(false);
+  return ok;
+}
+
+// Joins the tasks of Perform that have ended; with wait, waits for the
+// others (the program has ended, so their sends come back) up to the limit.
+void TestDriver::ReapPerformed(bool wait) {
+  BatonGuard g;
+  for (auto it = performing_.begin(); it != performing_.end();) {
+    Task* p = *it;
+    if (!p->finished && !(wait && BatonWaitFor([p] { return p->finished; }, idleLimitMs_))) {
+      ++it;
+      continue;
+    }
+    TaskJoin(p);
+    it = performing_.erase(it);
+  }
 }
 
 void TestDriver::AdvanceTime(DWORD ms) {
@@ -118,7 +153,7 @@ int TestDriver::WaitForExit() {
   if (!task_) return exitCode_;
   BatonAcquire();
   Task* t = task_;
-  bool done = BatonWaitFor([t] { return t->finished; }, kIdleLimitMs);
+  bool done = BatonWaitFor([t] { return t->finished; }, idleLimitMs_);
   int code = done ? t->exitCode : -1;
   BatonRelease();
   return code;

@@ -113,7 +113,14 @@ int RunScript(TestDriver& driver, std::istream& script, const std::string& baseD
       break;
     }
     std::vector<std::string> args(words.begin() + 1, words.end());
-    if (!it->second.fn(ctx, args, &error)) {
+    bool done = it->second.fn(ctx, args, &error);
+    // A step that left the program busy does not finish: the script stops
+    // there instead of waiting on each step after it.
+    if (done && driver.Stuck()) {
+      done = false;
+      error = "the program does not come to rest (a minute of real time)";
+    }
+    if (!done) {
       err << "line " << lineNo << ": " << words[0] << ": "
           << (error.empty() ? "usage: " + it->second.usage : error) << "\n";
       status = 1;

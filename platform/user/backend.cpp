@@ -25,17 +25,18 @@ void SoundBeep(WORD type) {
 void Install(Backend* b) {
   installed = b;
   kernel::SetBeepSound(b ? SoundBeep : nullptr);
-  if (b) {
+  if (b && b->HostClipboard())
     user::SetClipboardTextHook([](const std::string& text) {
       if (installed) installed->ClipboardText(text);
     });
+  else
+    user::SetClipboardTextHook(nullptr);
+  if (b)
     user::SetPointerWarpHook([](POINT p) {
       if (installed) installed->PointerWarped(p);
     });
-  } else {
-    user::SetClipboardTextHook(nullptr);
+  else
     user::SetPointerWarpHook(nullptr);
-  }
 }
 
 Backend* Installed() { return installed; }

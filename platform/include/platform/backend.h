@@ -32,6 +32,10 @@ class Backend {
   virtual ~Backend() = default;
   // A MessageBeep of the MB_ type (the system has counted it already).
   virtual void Beep(WORD type) { (void)type; }
+  // Whether the host has a clipboard of its own that programs' text goes
+  // to. Only then is ClipboardText called (and a promised CF_TEXT rendered
+  // for it); without one the clipboard stays the system's own.
+  virtual bool HostClipboard() const { return false; }
   // A program closed the clipboard with CF_TEXT on it (a promised CF_TEXT
   // is rendered by its owner first): the text, as the host's (UTF-8, LF).
   virtual void ClipboardText(const std::string& hostText) { (void)hostText; }

@@ -43,6 +43,7 @@ class TestDriver {
     std::string commandLine;
     int nCmdShow = 1;         // SW_SHOWNORMAL
     std::string modulePath;   // the program file (names its resources)
+    int idleLimitMs = 60000;  // real time in which the system must come to rest
   };
   explicit TestDriver(WinMainProc entry);
   TestDriver(WinMainProc entry, const Options& options);
@@ -55,9 +56,19 @@ class TestDriver {
   TestDriver& operator=(const TestDriver&) = delete;
 
   // --- Running ------------------------------------------------------------------
-  // False when the system did not become idle within a long real-time limit
-  // (a program that never waits).
+  // False when the system did not become idle within a real-time limit
+  // (Options::idleLimitMs, a minute; a program that never waits). Once it has not, the driver is
+  // Stuck(): each later step looks once and goes on at once, instead of
+  // waiting out the limit again, until the system is idle again.
   bool RunUntilIdle();
+  bool Stuck() const { return stuck_; }
+  // Runs fn on a task of its own, with the baton, as a program's code runs,
+  // then the system until idle. When fn's SendMessage is held up by a box
+  // that the message opened (the program waits for an answer before it
+  // replies), Perform returns all the same and leaves the box to the next
+  // steps; fn goes on once the box has been answered. False when the system
+  // does not come to rest.
+  bool Perform(const std::function<void()>& fn);
   // Moves the message clock on, in small steps, running until idle after each.
   void AdvanceTime(DWORD ms);
   DWORD Time() const;
@@ -127,8 +138,12 @@ class TestDriver {
 
  private:
   void Inject(const std::function<void()>& fn);
+  void ReapPerformed(bool wait);
   std::unique_ptr<backend::Backend> backend_;  // the headless backend
   Task* task_ = nullptr;
+  std::vector<Task*> performing_;  // Perform's tasks that have not ended
+  int idleLimitMs_ = 60000;
+  bool stuck_ = false;
   int exitCode_ = 0;
 };
 
