@@ -424,6 +424,28 @@ TEST_F(ZoomOutTest, EachFailureSaysWhatWentWrong) {
   EXPECT_EQ(EditState(), "autcpof");
 }
 
+// A strip that cannot be painted says so once, and the painting stops
+// there; the next repaint paints the whole picture.
+TEST_F(ZoomOutTest, AStripThatCannotBePaintedSaysSoOnce) {
+  ZoomOut400();
+  Baton([] {
+    platform::debug::FailGdiCreationAfter(Kind::Bitmap, 0);
+    InvalidateRect(zoomOutWnd, NULL, TRUE);
+  });
+  EXPECT_EQ(TakeMessageBox(), "Can't allocate memory for image");
+  EXPECT_EQ(TakeMessageBox(), "");
+  Baton([] {
+    platform::debug::ClearGdiFaults();
+    InvalidateRect(zoomOutWnd, NULL, TRUE);
+  });
+  d_->RunUntilIdle();
+  Text shown = ViewText(1, 51, 398, 298);
+  int gray = 0;
+  for (const std::string& row : shown)
+    for (char c : row) gray += c == '-';
+  EXPECT_EQ(gray, 0) << "all of it painted";
+}
+
 // Zooming out, marking, copying, cutting, pasting and leaving keep no object.
 TEST_F(ZoomOutTest, TheViewKeepsNoObject) {
   auto work = [&] {
