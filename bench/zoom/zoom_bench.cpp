@@ -7,6 +7,16 @@
 //  - the zoomed-in repaint of a full 640 x 400 view at factor 8 (the
 //    window's WM_PAINT), against a memcpy of the screen bytes it covers, 4
 //    bytes a pixel (goal: 4).
+//
+// What limits them: zooming out reads every band back from the swap files,
+// one 16 KB read and one discarded block per band through KLVLIB (the
+// kernel's copy is the reference's own; the library's work per fault is the
+// rest), then ANDs the rows (one pass over 37.5 MB) and paints a strip per
+// message. Reaching the reference would take reading consecutive bands in
+// one larger read. The first zoom-out after opening also writes the bands
+// the opening left dirty (first_ratio). The zoomed repaint is bounded by
+// the one-bit cells' expansion onto the 32-bit screen, a pass as long as
+// the memcpy; drawing the cells straight into the screen's rows would reach it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
