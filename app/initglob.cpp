@@ -38,7 +38,11 @@ static void SetStartValues(HINSTANCE hInstance) {
   lpInfoDlg = MakeProcInstance(INFODLG, hInstance);
   lpClearDlg = MakeProcInstance(ClearDlg, hInstance);
   lpBrushDlg = MakeProcInstance(BrushDlg, hInstance);
-  // The instances of the pattern, font and printer dialogs, the font
+  lpPrintDlg = MakeProcInstance(PrintDlg, hInstance);
+  lpPageSetDlg = MakeProcInstance(PageSetDlg, hInstance);
+  lpPrinterSetDlg = MakeProcInstance(PrinterSetDlg, hInstance);
+  lpTiltBlt = MakeProcInstance(TILTBLT, hInstance);
+  // The instances of the pattern and font dialogs, the font
   // enumeration and the tilt walk are made here with their procedures;
   // until a procedure is in the program its instance stays 0 and the
   // commands that need it are grayed.
@@ -80,13 +84,10 @@ void SplitDeviceStr() {
 }
 
 // The printer's resolution gives the tools and the printing their scale.
-// Without a printer the screen's is taken, and 300 dots per inch when not
-// even a screen DC can be had.
-static void InitPrinter(HWND hwnd) {
-  GetProfileString("windows", "device", "", deviceStr, sizeof deviceStr);
-  SplitDeviceStr();
-  // The printer DC of the default printer is asked here, once printing is
-  // in the program; until then there is no printer and the screen answers.
+// A printer that cannot do BitBlt is no printer here; without one the
+// screen's resolution is taken, and 300 dots per inch when not even a
+// screen DC can be had.
+static void ScreenResolution(HWND hwnd) {
   WindowDC hdc(hwnd);
   if (hdc) {
     nHorizRes = GetDeviceCaps(hdc, LOGPIXELSX);
@@ -94,6 +95,23 @@ static void InitPrinter(HWND hwnd) {
   } else {
     nHorizRes = nVertRes = 300;
   }
+}
+
+static void InitPrinter(HWND hwnd) {
+  GetProfileString("windows", "device", "", deviceStr, sizeof deviceStr);
+  SplitDeviceStr();
+  HDC hdc = GetPrtDC();
+  if (hdc && (GetDeviceCaps(hdc, RASTERCAPS) & RC_BITBLT)) {
+    nHorizRes = GetDeviceCaps(hdc, LOGPIXELSX);
+    nVertRes = GetDeviceCaps(hdc, LOGPIXELSY);
+    DeleteDC(hdc);
+    return;
+  }
+  if (hdc) {
+    DeleteDC(hdc);
+    portName[0] = 0;  // later attempts find no printer
+  }
+  ScreenResolution(hwnd);
 }
 
 // The Font menu: the text tool lists every face there by enumeration; the
@@ -207,8 +225,7 @@ int WndInitGlob(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {
   InitPrinter(hwnd);
   InitFonts(hMenu);
   InitScreenGeometry(hwnd);
-  // The print parameters of the menu are read here once printing is in
-  // the program.
+  GetPrintParms(hMenu);
 
   limnarWnd[PAINTWND] = HWND();
   CalcWnds(1, 1, 1, 1);

@@ -14,8 +14,8 @@ static const WORD builtCommands[] = {
     // The picture files and their dialogs.
     IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS,
     // Cut-outs:
-    //   IDM_CUT, IDM_COPY, IDM_PASTE, IDM_COPYTO, IDM_PASTEFROM,
-    //   IDM_FLIPHORZ, IDM_FLIPVERT, IDM_INVERSE, IDM_SHRINKGROW, IDM_TILT,
+    IDM_CUT, IDM_COPY, IDM_PASTE, IDM_COPYTO, IDM_PASTEFROM,
+    IDM_FLIPHORZ, IDM_FLIPVERT, IDM_INVERSE, IDM_SHRINKGROW, IDM_TILT,
     // Zoom:
     IDM_ZOOMIN, IDM_ZOOMOUT,
     // Text, patterns and palettes:
@@ -23,7 +23,7 @@ static const WORD builtCommands[] = {
     //   the Size items IDM_SIZEFIRST to IDM_SIZELAST,
     //   IDM_EDITPATTERNS, IDM_GETPATTERNS, IDM_SAVEPATTERNS,
     // Printing:
-    //   IDM_PRINT, IDM_PAGESETUP, IDM_PRINTERSETUP,
+    IDM_PRINT, IDM_PAGESETUP, IDM_PRINTERSETUP,
     // Help (and ToolHelp in tools/toolwp.cpp):
     //   IDM_HELP, IDM_HELPINDEX,
     // Scanning:
@@ -279,6 +279,19 @@ static void NewCmd(HWND hwnd) {
   SetCursorPos(pt.x, pt.y);
 }
 
+// Print, Page Setup and Printer Setup: the view written back, then the dialog.
+static void PrintCommand(HWND hwnd, WORD id) {
+  {
+    WaitCursor wait;
+    Terminatewnd();
+    UpdatImg();
+  }
+  int result = id == IDM_PRINT       ? LnDialogBox(hwnd, IDD_PRINT, lpPrintDlg)
+               : id == IDM_PAGESETUP ? LnDialogBox(hwnd, IDD_PAGESETUP, lpPageSetDlg)
+                                     : LnDialogBox(hwnd, IDD_PRINTERSETUP, lpPrinterSetDlg);
+  if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+}
+
 static void ShowScreen() {
   WaitCursor wait;
   Terminatewnd();
@@ -421,6 +434,88 @@ static void PickClearCmd(HMENU hMenu) {
   CheckMenuItem(hMenu, IDM_PICKCLEAR, clearFlag ? MF_CHECKED : MF_UNCHECKED);
 }
 
+// --- Edit: the clipboard and cut-out files ----------------------------------------
+
+// The window that takes the clipboard and cut-out commands.
+static HWND CutoutWindow() {
+  return bZoomedOut ? zoomOutWnd : limnarWnd[PAINTWND];
+}
+
+// The pick, chosen as a click on its button (the first row's right one).
+static void ChoosePick() {
+  RECT r;
+  GetClientRect(limnarWnd[TOOLWND], &r);
+  SendMessage(limnarWnd[TOOLWND], WM_LBUTTONDOWN, 0, MAKELPARAM(r.right / 2 + 1, 0));
+}
+
+// What the paint window can paste: a bitmap, or a metafile picture it plays
+// into a cut-out. Zoomed out, only a bitmap.
+static int ClipboardHasPicture(HWND hwnd) {
+  if (!OpenClipboard(hwnd)) return 0;
+  int has = IsClipboardFormatAvailable(CF_BITMAP) ||
+            (!bZoomedOut && IsClipboardFormatAvailable(CF_METAFILEPICT));
+  CloseClipboard();
+  return has;
+}
+
+static void PasteCmd(HWND hwnd) {
+  {
+    WaitCursor wait;
+    Terminatewnd();
+    UpdatImg();
+    if (!ClipboardHasPicture(hwnd)) return;
+    if (!bZoomedOut) ChoosePick();
+  }
+  SendMessage(CutoutWindow(), WM_PASTE, 0, 0);
+}
+
+// The mask of a cut-out file dialog from the name the file dialog had last.
+static LPCSTR ClipMask(LPCSTR name, int bitmaps) {
+  static const char* const masks[] = {"*.LMR", "*.TIF", "*.BMP", "*.BM2", "*.BM4"};
+  int len = name ? lstrlen(name) : 0;
+  if (len <= (bitmaps ? 4 : 3)) return masks[0];
+  for (int i = 0; i < (bitmaps ? 5 : 2); i++)
+    if (!strcmp(name + len - 4, masks[i] + 1)) return masks[i];
+  return masks[0];
+}
+
+// Copy To: the cut-out's tool runs the save dialog; the cut-out stays.
+static void CopyToCmd() {
+  wildCard = ClipMask(namePtr, 1);
+  clipName[0] = 0;
+  namePtr = clipName;
+  pathPtr = clipPath;
+  fileMode = 0;
+  helpnumber = 30;
+  if (clipPath[0]) changeDiskDir(clipPath);
+  SendMessage(CutoutWindow(), PM_COPYTO, 0, 0);
+}
+
+static void PasteFromCmd(HWND hwnd) {
+  helpnumber = 31;
+  WaitCursor wait;
+  Terminatewnd();
+  UpdatImg();
+  if (!bZoomedOut) ChoosePick();
+  wildCard = ClipMask(namePtr, 0);
+  namePtr = clipName;
+  pathPtr = clipPath;
+  fileMode = 1;
+  if (clipPath[0]) changeDiskDir(clipPath);
+  int pictureKind = wFileType;
+  int result = LnDialogBox(hwnd, IDD_FILEOPEN, lpFileDlg);
+  if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+  if (result != 1) return;
+  if (bZoomedOut) {
+    SendMessage(zoomOutWnd, PM_PASTEDONE, 0, 0);
+    return;
+  }
+  int loaded = LoadClipFile(hwnd);
+  // The dialog said the cut-out file's kind; the picture keeps its own.
+  wFileType = pictureKind;
+  if (loaded) SendMessage(limnarWnd[PAINTWND], PM_PASTEDONE, 0, 0);
+}
+
 LRESULT MenuCmd(HWND hwnd, WORD id) {
   // The menu is the parent's, whichever window the command came through.
   HMENU hMenu = GetMenu(limnarWnd[PARENTWND]);
@@ -461,6 +556,11 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
       break;
     case IDM_EXIT:
       return SendMessage(limnarWnd[PARENTWND], WM_SYSCOMMAND, SC_CLOSE, 0);
+    case IDM_PRINT:
+    case IDM_PAGESETUP:
+    case IDM_PRINTERSETUP:
+      PrintCommand(hwnd, id);
+      break;
     case IDM_BRUSHSHAPES:
       Terminatewnd();
       UpdatImg();
@@ -474,6 +574,26 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
     case IDM_UNDO:
     case IDM_ACCEPT:
       AcceptUndo(hMenu, id);
+      break;
+    case IDM_CUT:
+    case IDM_COPY:
+      SendMessage(CutoutWindow(), id == IDM_CUT ? WM_CUT : WM_COPY, 0, 0);
+      break;
+    case IDM_PASTE:
+      PasteCmd(hwnd);
+      break;
+    case IDM_COPYTO:
+      CopyToCmd();
+      break;
+    case IDM_PASTEFROM:
+      PasteFromCmd(hwnd);
+      break;
+    case IDM_FLIPHORZ:
+    case IDM_FLIPVERT:
+    case IDM_INVERSE:
+    case IDM_SHRINKGROW:
+    case IDM_TILT:
+      SendMessage(limnarWnd[PAINTWND], id + 431, 0, 0);
       break;
     case IDM_PICKCLEAR:
       PickClearCmd(hMenu);

@@ -46,7 +46,7 @@ int defaultWid, defaultHgt;
 
 int helpnumber;
 int removeScanMenuItem;
-int FirstPrint;
+int FirstPrint = 1;  // no picture printed or set up yet
 int clearFlag;
 
 // ==========================================================================
@@ -160,6 +160,15 @@ int numFaces;
 // ==========================================================================
 
 HBITMAP clipbBM;
+HDC clipbDC;
+RECT pickRect;
+int pickWid, pickHgt;
+POINT pickOffs;
+int pickMode;
+int scissorMode = 2;
+HRGN pickRgn;
+HBITMAP pickBM, saveBM, comboBM, tempBM, monoBM;
+HDC pickDC, saveDC, comboDC, tempDC, monoDC;
 
 // ==========================================================================
 // Zoom
@@ -202,7 +211,7 @@ TIFFSTATE ts;
 // Printing
 // ==========================================================================
 
-char deviceStr[80];
+char deviceStr[DEVICESTRLEN];
 char *deviceName, *driverName, *portName;
 int nHorizRes, nVertRes;
 int hSizePrt, vSizePrt, hResPrt, vResPrt;

@@ -164,6 +164,20 @@ extern int numFaces;
 // ==========================================================================
 
 extern HBITMAP clipbBM;         // the bitmap last put on the clipboard
+extern HDC clipbDC;             // its DC while a clipboard transfer runs
+// The cut-out: its place at rest (paint window coordinates, empty when
+// there is none), size, grab offset and drag mode (0 resting, 1 left button:
+// transparent, 2 right button: opaque).
+extern RECT pickRect;
+extern int pickWid, pickHgt;
+extern POINT pickOffs;
+extern int pickMode;
+extern int scissorMode;         // mode of the last grab of a free-form cut-out
+extern HRGN pickRgn;            // the free-form outline's region, or 0
+// The cut-out's bitmaps, each in a memory DC: the cut-out, what lies under
+// it, the free-form pixels to paint in, a scratch, and the one-bit mask.
+extern HBITMAP pickBM, saveBM, comboBM, tempBM, monoBM;
+extern HDC pickDC, saveDC, comboDC, tempDC, monoDC;
 
 // ==========================================================================
 // Zoom
@@ -277,7 +291,10 @@ extern TIFFSTATE ts;
 // Printing
 // ==========================================================================
 
-extern char deviceStr[80];      // "device" of [windows]: name, driver, port
+// "device" of [windows]: name, driver, port. A port may name a directory
+// (the PDF printer's), so the entry holds a path.
+#define DEVICESTRLEN (PATHLEN + 256)
+extern char deviceStr[DEVICESTRLEN];
 extern char *deviceName, *driverName, *portName;
 extern int nHorizRes, nVertRes; // printer dots per inch
 // Page size in millimetres and in printer units, as the print parameters

@@ -115,18 +115,3 @@ int TRUEINTERSECTRECT(RECT* out, const RECT* a, const RECT* b);
 // Clamps the point to the rectangle, edges included.
 void ClipPointToRect(POINT* pt, const RECT* r);
 
-// --- Printing a marked area -------------------------------------------------------------
-// A partial print marks its area in the zoom-out view. Printing names its
-// print-area procedure in zoomPrintDP, the rectangle that procedure marks
-// (window coordinates of the view, right and bottom exclusive) in
-// zoomPrintMark and the function that prints a rectangle of the picture in
-// zoomPrintArea; then it makes the procedure current (DrawProc) and gives
-// command 702. While DrawProc is zoomPrintDP the view is in print mode: it
-// hands its mouse and character messages to the procedure, and after each
-// left button release takes the marked rectangle, limited to the picture
-// and in picture coordinates: when it is not empty, zoomPrintArea gets it
-// and the view closes; an empty one leaves the view open for another try.
-// Escape leaves without printing.
-extern DRAWPROC zoomPrintDP;
-extern RECT* zoomPrintMark;
-extern void (*zoomPrintArea)(const RECT* area);

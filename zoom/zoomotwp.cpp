@@ -5,16 +5,15 @@
 // into the store. Everything works on the store itself.
 #include "limnar.h"
 
-DRAWPROC zoomPrintDP;
-RECT* zoomPrintMark;
-void (*zoomPrintArea)(const RECT* area);
-
-static int cursorIsHand;  // the hand shows over a pending paste (-1: not set yet)
-static HBITMAP pasteOld;  // what pasteDC held before pasteBM
+static int cursorIsHand;   // the hand shows over a pending paste (-1: not set yet)
+static HBITMAP pasteOld;   // what pasteDC held before pasteBM
+static int pasteFileType;  // the kind the dialog gave the cut-out file of a paste
 
 enum { MENU_NOTHING, MENU_SELECTION, MENU_PENDING };
 
-static BOOL PrintMode() { return zoomPrintDP && DrawProc == zoomPrintDP; }
+// Print mode: the Print dialog's Partial made its print-area procedure
+// current before it asked for the view.
+static BOOL PrintMode() { return DrawProc == PrintDP; }
 
 // --- Small routines ------------------------------------------------------------
 
@@ -59,10 +58,6 @@ static BOOL ClipboardHasBitmap(HWND hwnd) {
   return has;
 }
 
-// A cut-out file can be pasted here once its readers can write into the
-// store; until then Paste From stays grayed in this view.
-static BOOL FilePasteAvailable() { return FALSE; }
-
 static void MenuState(HWND hwnd, int state) {
   HMENU hMenu = GetMenu(limnarWnd[PARENTWND]);
   ItemState(hMenu, IDM_ACCEPT, state == MENU_PENDING);
@@ -71,7 +66,7 @@ static void MenuState(HWND hwnd, int state) {
   ItemState(hMenu, IDM_COPY, state == MENU_SELECTION);
   ItemState(hMenu, IDM_COPYTO, state == MENU_SELECTION);
   ItemState(hMenu, IDM_PASTE, state == MENU_NOTHING && ClipboardHasBitmap(hwnd));
-  ItemState(hMenu, IDM_PASTEFROM, state == MENU_NOTHING && FilePasteAvailable());
+  ItemState(hMenu, IDM_PASTEFROM, state == MENU_NOTHING);
 }
 
 // --- Marking and dragging -------------------------------------------------------------
@@ -215,6 +210,34 @@ static int PasteFromClipboard(HWND hwnd) {
   return written;
 }
 
+// A paste of kind 3: the cut-out file straight into the store, its top
+// left at M's, the columns and rows beside the picture left out (a bitmap
+// file is written whole from where the picture begins). The reader tells
+// of its own failures; the rows it wrote stay.
+static void PasteFromFile(HWND hwnd, const RECT* m, const RECT* in) {
+  int w = zoomOutRect.right - zoomOutRect.left, h = zoomOutRect.bottom - zoomOutRect.top;
+  int x = max(0, PictureX(in->left)), y = max(0, PictureY(in->top));
+  int skipX = max(0, (int)((long long)(in->left - m->left) * imageWid / w));
+  int skipY = max(0, (int)((long long)(in->top - m->top) * imageHgt / h));
+  int oldKind = wFileType;
+  LPSTR oldName = namePtr;
+  wFileType = pasteFileType;
+  namePtr = clipName;
+  {
+    WaitCursor wait;
+    if (wFileType == 1 || wFileType == 2)
+      ZLoadTiffClip(hwnd, x, y, skipX, skipY);
+    else if (IsIconName(clipName))
+      ZLoadIconClip(hwnd, x, y, skipX, skipY);
+    else if (wFileType == 3)
+      ZLoadBitmapClip(hwnd, x, y);
+    else
+      ZLoadClip(hwnd, x, y, skipX, skipY);
+  }
+  wFileType = oldKind;
+  namePtr = oldName;
+}
+
 static void AcceptPaste(HWND hwnd) {
   RECT m, i, area = MarkArea();
   MarkRect(&m);
@@ -225,6 +248,10 @@ static void AcceptPaste(HWND hwnd) {
     switch (pasteKind) {
       case 1: written = PasteFromClipboard(hwnd); break;
       case 2: written = pasteDC && WritePaste(pasteDC, pasteWid, pasteHgt); break;
+      case 3:
+        PasteFromFile(hwnd, &m, &i);
+        written = 1;  // what a failed read wrote before it stopped stays
+        break;
     }
   }
   // Only a paste changes the picture; nothing written here can be undone.
@@ -385,40 +412,17 @@ static void StartPaste(HWND hwnd) {
   MenuState(hwnd, MENU_PENDING);
 }
 
-// The size of the cut-out file clipName of the kind the dialog chose, read
-// without loading it. 0 when it cannot be read.
-static int PasteFileSize(HWND hwnd, int* width, int* height) {
-  switch (wFileType) {
-    case 1:
-    case 2:
-      if (!GetTiffFileInfo(hwnd, clipName)) return 0;
-      *width = (int)ts.width;
-      *height = (int)ts.length;
-      break;
-    case 3:
-      if (!GetBitmapFileInfo(hwnd, clipName)) return 0;
-      *width = BitmapHeader.width;
-      *height = BitmapHeader.height;
-      break;
-    default: {
-      if (!GetFileInfo(hwnd, clipName)) return 0;
-      auto word = [](int at) { return (int)(imageHdr[at] | imageHdr[at + 1] << 8); };
-      *width = word(8) - word(4) + 1;
-      *height = word(10) - word(6) + 1;
-      break;
-    }
-  }
-  return *width > 0 && *height > 0;
-}
-
+// The cut-out file clipName as a pending paste of its size, read without
+// loading it, of the kind the dialog chose.
 static void StartFilePaste(HWND hwnd) {
   SendMessage(hwnd, WM_COMMAND, IDM_UNDO, 0);
   pressedHere = 0;
   int width = 0, height = 0;
-  if (!PasteFileSize(hwnd, &width, &height)) {
+  if (!ClipFileSize(clipName, &width, &height) || width < 1 || height < 1) {
     SimpleMessage(IDS_NOPASTEFILE, NULL, MB_ICONEXCLAMATION);
     return;
   }
+  pasteFileType = wFileType;
   pasteKind = 3;
   PlacePaste(hwnd, width, height);
   MenuState(hwnd, MENU_PENDING);
@@ -500,7 +504,7 @@ void ZoomOutCmd(HWND hwnd) {
   bZoomedOut = 1;
   HMENU hMenu = GetMenu(parent);
   for (WORD id : {IDM_ACCEPT, IDM_UNDO, IDM_COPY, IDM_CUT, IDM_COPYTO, IDM_ZOOMOUT}) ItemState(hMenu, id, FALSE);
-  ItemState(hMenu, IDM_PASTEFROM, FilePasteAvailable());
+  ItemState(hMenu, IDM_PASTEFROM, TRUE);
   for (int pos = 0; pos <= 7; pos++)
     if (pos == 0 || pos >= 3) EnableMenuItem(hMenu, pos, MF_BYPOSITION | MF_GRAYED);
   DrawMenuBar(parent);
@@ -539,25 +543,28 @@ void ZoomOutLeave(BOOL show) {
 
 // --- Print mode --------------------------------------------------------------------------------
 
-// After the print-area procedure's button release: its rectangle, in
-// picture coordinates to the nearest pixel, is printed and the view closes.
+// After the print-area procedure's button release: the area it marked, in
+// picture coordinates to the nearest pixel, is printed and the view
+// closes. An empty area leaves the view open for another try.
 static void PrintMarked(HWND hwnd) {
-  if (!zoomPrintMark) return;
-  RECT a = *zoomPrintMark, in;
-  SetRectEmpty(zoomPrintMark);
-  if (IsRectEmpty(&a) || !IntersectRect(&in, &a, &zoomOutRect)) return;
+  RECT in;
+  if (IsRectEmpty(&imageRect) || !IntersectRect(&in, &imageRect, &zoomOutRect)) {
+    SetRectEmpty(&imageRect);
+    return;
+  }
   double sx = (double)imageWid / max(1, (int)(zoomOutRect.right - zoomOutRect.left));
   double sy = (double)imageHgt / max(1, (int)(zoomOutRect.bottom - zoomOutRect.top));
-  RECT p;
-  p.left = (int)((in.left - zoomOutRect.left) * sx + 0.5);
-  p.top = (int)((in.top - zoomOutRect.top) * sy + 0.5);
-  p.right = min(imageWid, (int)((in.right - zoomOutRect.left) * sx + 0.5));
-  p.bottom = min(imageHgt, (int)((in.bottom - zoomOutRect.top) * sy + 0.5));
-  if (IsRectEmpty(&p)) return;
-  if (zoomPrintArea) zoomPrintArea(&p);
-  DrawProc = dpArray[theTool];
-  DrawCursor = szLnCursor(theTool);
-  DestroyWindow(hwnd);
+  imageRect.left = (int)((in.left - zoomOutRect.left) * sx + 0.5);
+  imageRect.top = (int)((in.top - zoomOutRect.top) * sy + 0.5);
+  imageRect.right = min(imageWid, (int)((in.right - zoomOutRect.left) * sx + 0.5));
+  imageRect.bottom = min(imageHgt, (int)((in.bottom - zoomOutRect.top) * sy + 0.5));
+  if (!IsRectEmpty(&imageRect)) {
+    PrintImg(&imageRect, &partialRect, partialquality, partialcopies);
+    DrawProc = dpArray[theTool];
+    DrawCursor = szLnCursor(theTool);
+    DestroyWindow(hwnd);
+  }
+  SetRectEmpty(&imageRect);
 }
 
 static BOOL PrintMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -614,7 +621,6 @@ static void CopyToCmd() {
 }
 
 static void PasteFromCmd(HWND hwnd) {
-  if (!FilePasteAvailable()) return;
   helpnumber = 31;
   {
     WaitCursor wait;

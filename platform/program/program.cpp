@@ -8,6 +8,7 @@
 
 #include "platform/backends.h"
 #include "platform/codepage.h"
+#include "platform/device.h"
 #include "platform/dialogs.h"
 #include "platform/signals.h"
 #include "platform/task.h"
@@ -56,6 +57,14 @@ int EndProgram(Task* t, int status) {
   }
   int code = TaskJoin(t);
   return status ? status : code;
+}
+
+// The queues of the print server are offered as printers before the
+// program starts, as printers installed on the machine.
+WinMainProc programEntry;
+int OfferPrintersAndRun(HINSTANCE hInstance, HINSTANCE hPrev, LPSTR lpCmdLine, int nCmdShow) {
+  OfferDriverPrinters("CUPS.DRV");
+  return programEntry(hInstance, hPrev, lpCmdLine, nCmdShow);
 }
 
 }  // namespace
@@ -123,6 +132,8 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions* o, std::string* 
 }
 
 int RunProgram(int argc, char** argv, WinMainProc entry) {
+  programEntry = entry;
+  entry = OfferPrintersAndRun;
   ProgramOptions o;
   std::string error;
   if (!ParseProgramOptions(argc, argv, &o, &error)) {

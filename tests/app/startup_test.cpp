@@ -54,13 +54,13 @@ TEST_F(ShellTest, StartMenuState) {
                   IDM_NEW, IDM_BRUSHSHAPES})
     EXPECT_FALSE(Grayed(id)) << id;
   // Commands the program does not carry out are not offered.
-  for (WORD id : {IDM_PRINT, IDM_GETPATTERNS, IDM_HELP})
+  for (WORD id : {IDM_HELPINDEX, IDM_GETPATTERNS, IDM_HELP})
     EXPECT_TRUE(Grayed(id)) << id;
 }
 
 TEST_F(ShellTest, ACommandThatIsNotCarriedOutDoesNothing) {
   ASSERT_TRUE(Start());
-  Command(IDM_PRINT);
+  Command(IDM_HELPINDEX);
   Command(IDM_GETPATTERNS);
   EXPECT_EQ(GetActiveWindow(), limnarWnd[PARENTWND]);
   EXPECT_EQ(imageWid, 50);

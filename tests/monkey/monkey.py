@@ -116,7 +116,9 @@ class Sandbox:
         for d in (self.pics, self.swap, self.tmp, self.state):
             os.makedirs(d)
         shutil.copytree(fixtures, self.pics, dirs_exist_ok=True)
-        ini = ("[windows]\n[Limnar]\nPictures=S:\\pics\n[KLVLIB]\nlntemp=S:\\swap\n"
+        ini = ("[windows]\ndevice=PDF Printer,PDF,S:\\printed\n"
+               "[devices]\nPDF Printer=PDF,S:\\printed\n"
+               "[Limnar]\nPictures=S:\\pics\n[KLVLIB]\nlntemp=S:\\swap\n"
                f"[kernel]\nGlobalBudget={setup['budget']}\nEMSPages={setup['ems']}\n"
                f"[drives]\nS={self.root}\n")
         with open(os.path.join(self.root, "WIN.INI"), "w") as f:

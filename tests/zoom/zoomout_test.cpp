@@ -1,12 +1,14 @@
 // Zoom Out: the reduced picture and its place, marking, copy, cut and save
 // of the marked area at full resolution, pastes dragged into place, the
 // ways out, the print hook, and what each failure says.
+#include <fstream>
 #include <functional>
 
 #include "platform/dialogs.h"
 #include "platform/dospath.h"
 #include "platform/gdi_debug.h"
 #include "platform/kernel_debug.h"
+#include "fake_printer.h"
 #include "tiff_files.h"
 #include "zoom_fixture.h"
 
@@ -112,7 +114,7 @@ TEST_F(ZoomOutTest, ASmallPictureIsEnlarged) {
 // click, or a press beside the picture, marks nothing.
 TEST_F(ZoomOutTest, MarkingStaysInTheFrame) {
   ZoomOut400();
-  EXPECT_EQ(EditState(), "autcpof");
+  EXPECT_EQ(EditState(), "autcpoF");
   const struct {
     POINT from, to;
     RECT mark;  // empty: nothing marked
@@ -120,8 +122,8 @@ TEST_F(ZoomOutTest, MarkingStaysInTheFrame) {
   } cases[] = {{{100, 100}, {200, 180}, {100, 100, 200, 180}, "auTCpOf"},
                {{300, 200}, {450, 390}, {300, 200, 400, 350}, "auTCpOf"},  // each starts beside
                {{250, 190}, {-50, 10}, {0, 50, 250, 190}, "auTCpOf"},     // the mark before
-               {{350, 300}, {350, 300}, {}, "autcpof"},
-               {{150, 20}, {250, 120}, {}, "autcpof"}};
+               {{350, 300}, {350, 300}, {}, "autcpoF"},
+               {{150, 20}, {250, 120}, {}, "autcpoF"}};
   for (const auto& c : cases) {
     ViewDrag(c.from.x, c.from.y, c.to.x, c.to.y);
     EXPECT_EQ(EditState(), c.state) << c.from.x << "," << c.from.y;
@@ -163,7 +165,7 @@ TEST_F(ZoomOutTest, CopyAndCutTakeTheAreaAtFullResolution) {
     Menu(cut ? "Cut" : "Copy");
     EXPECT_EQ(ClipboardText(), PatternText(160, 80, 160, 128)) << (cut ? "cut" : "copy");
     EXPECT_EQ(Global(markPlaced), 0) << "the selection ends";
-    EXPECT_EQ(EditState(), "autcPof");
+    EXPECT_EQ(EditState(), "autcPoF");
     EXPECT_EQ(Picture(150, 70, 180, 150) == PatternText(150, 70, 180, 150), !cut);
     if (cut) {
       EXPECT_EQ(Ink(Picture(160, 80, 160, 128)), 0);
@@ -185,7 +187,7 @@ TEST_F(ZoomOutTest, APasteDraggedPartlyOffWritesThePartOnThePicture) {
     NewPicture(640, 480);
     ClipboardBitmap(bitmap);
     ZoomOut400();
-    EXPECT_EQ(EditState(), "autcPof");
+    EXPECT_EQ(EditState(), "autcPoF");
     if (!copied) Baton([] { platform::debug::FailGdiCreationAfter(Kind::Bitmap, 0); });
     Menu("Paste");
     Baton([] { platform::debug::ClearGdiFaults(); });
@@ -218,6 +220,54 @@ TEST_F(ZoomOutTest, EscapeLeavesThePictureAsItWas) {
   EXPECT_EQ(Global(imageFlag), 0);
 }
 
+// Paste From: a cut-out file of any kind, dragged partly off the picture's
+// top left, goes into the picture without its columns and rows beside it;
+// a Windows bitmap file goes in whole from the picture's corner.
+TEST_F(ZoomOutTest, AFilePasteGoesStraightIntoThePicture) {
+  std::string dir = (root_ / "cut").string();
+  fs::create_directories(dir);
+  const Text cut = PatternText(5, 2, 40, 20);
+  const struct {
+    const char* name;
+    int kind;
+    bool whole;
+  } cases[] = {{"CUT.LMR", 0, false}, {"CUT.TIF", 1, false}, {"CUT.BMP", 3, true}};
+  NewPicture(40, 20);
+  Draw(0, 0, cut);
+  for (const auto& c : cases)
+    Baton([&] {
+      lstrcpy(fileName, Dos(dir + "/" + c.name).c_str());
+      wFileType = c.kind;
+      int saved = c.kind == 1   ? SaveTiff(parent_, 0, 0, 40, 20)
+                  : c.kind == 3 ? SaveBitmapFile(parent_, 0, 0, 40, 20, imageByteWid)
+                                : SaveImg(parent_, 0, 0, 40, 20, imageByteWid);
+      EXPECT_EQ(saved, 1) << c.name;
+      fileName[0] = 0;
+      wFileType = 0;
+    });
+  for (const auto& c : cases) {
+    NewPicture(640, 480);
+    ZoomOut400();
+    Baton([&] { lstrcpy(clipPath, Dos(dir).c_str()); });
+    Baton([&] { platform::dialogs::QueueAnswer({"", {{"106", c.name}}, "1"}); });
+    Menu("Paste From...");
+    EXPECT_EQ(Global(pasteKind), 3) << c.name;
+    EXPECT_EQ(Global(wFileType), 0) << "the picture keeps its kind";
+    EXPECT_EQ(Mark(), (RECT{0, 50, 25, 62})) << c.name;
+    ViewDrag(5, 52, -5, 47);  // 10 left and 5 up: (-16, -8) in the picture
+    Menu("Accept");
+    EXPECT_EQ(Global(imageFlag), 1);
+    Text want(30, std::string(50, '.'));
+    for (int y = 0; y < 20; y++)
+      for (int x = 0; x < 40; x++) {
+        int px = c.whole ? x : x - 16, py = c.whole ? y : y - 8;
+        if (px >= 0 && py >= 0) want[size_t(py)][size_t(px)] = cut[size_t(y)][size_t(x)];
+      }
+    EXPECT_EQ(Picture(0, 0, 50, 30), want) << c.name;
+    d_->Key(VK_ESCAPE);
+  }
+}
+
 // A cut-out file's size is read without loading it; a file whose size
 // cannot be read says so, and nothing is pending.
 TEST_F(ZoomOutTest, AFilePasteHasTheFilesSize) {
@@ -242,9 +292,7 @@ TEST_F(ZoomOutTest, AFilePasteHasTheFilesSize) {
       wFileType = 0;
       PostMessage(zoomOutWnd, PM_PASTEDONE, 0, 0);
     });
-    std::string shown = TakeMessageBox();
-    if (c.message[0]) shown = TakeMessageBox();  // after the reader's own
-    EXPECT_EQ(shown, c.message);
+    EXPECT_EQ(TakeMessageBox(), c.message);
     EXPECT_EQ(Global(pasteKind), c.message[0] ? 0 : 3) << c.name;
     EXPECT_EQ(Global(markPlaced), c.message[0] ? 0 : 1) << c.name;
     if (!c.message[0]) {
@@ -421,7 +469,7 @@ TEST_F(ZoomOutTest, EachFailureSaysWhatWentWrong) {
   });
   EXPECT_EQ(TakeMessageBox(), "Clipboard does not contain a bitmap");
   EXPECT_EQ(Global(markPlaced), 0);
-  EXPECT_EQ(EditState(), "autcpof");
+  EXPECT_EQ(EditState(), "autcpoF");
 }
 
 // A strip that cannot be painted says so once, and the painting stops
@@ -469,46 +517,64 @@ TEST_F(ZoomOutTest, TheViewKeepsNoObject) {
 
 // --- Print mode -------------------------------------------------------------------------
 
-// The print hook: a procedure that marks from its press to its release.
-RECT printMark;
-std::vector<RECT> printed;
-LRESULT PrintAreaDP(HWND, UINT message, WPARAM, LPARAM lParam) {
-  static POINT start;
-  POINT p = MAKEPOINT(lParam);
-  if (message == WM_LBUTTONDOWN) start = p;
-  if (message == WM_LBUTTONUP)
-    SetRect(&printMark, min(start.x, p.x), min(start.y, p.y), max(start.x, p.x), max(start.y, p.y));
-  return 0;
-}
-void PrintArea(const RECT* area) { printed.push_back(*area); }
+// The Print dialog's Partial marks the area in the view, on the test's own
+// printer: the marked area is printed and the normal view returns.
+class ZoomPrintTest : public ZoomOutTest {
+ protected:
+  void SetUp() override {
+    printtest::InstallFakePrinter();
+    ZoomOutTest::SetUp();
+    std::ofstream(root_ / "WIN.INI") << "[windows]\r\ndevice=Fake,FAKEPRT,LPT1:\r\n"
+                                     << "[devices]\r\nFake=FAKEPRT,LPT1:\r\n";
+    Baton([&] { PostMessage(parent_, WM_WININICHANGE, 0, 0); });
+    d_->RunUntilIdle();
+  }
+  void TearDown() override {
+    ZoomOutTest::TearDown();
+    printtest::RemoveFakePrinter();
+  }
+  // File > Print with Partial and OK: the zoom-out view in print mode.
+  void PartialPrint() {
+    EXPECT_TRUE(d_->ChooseMenu(parent_, "File/Print..."));
+    Baton([&] {
+      auto dialog = platform::dialogs::TopDialog();
+      ASSERT_TRUE(dialog);
+      EXPECT_TRUE(platform::dialogs::Check(dialog->hwnd, "132", true));
+      EXPECT_TRUE(platform::dialogs::PressLater(dialog->hwnd, "1"));
+    });
+    d_->RunUntilIdle();
+    ASSERT_TRUE(View());
+    SizeView(400, 400);
+  }
+};
 
-// In print mode the view hands the mouse to the print-area procedure and
-// prints what it marked, in picture coordinates; an empty area leaves the
-// view open for another try.
-TEST_F(ZoomOutTest, PrintModePrintsTheMarkedArea) {
-  printed.clear();
-  Baton([&] {
-    zoomPrintDP = PrintAreaDP;
-    zoomPrintMark = &printMark;
-    zoomPrintArea = PrintArea;
-    DrawProc = PrintAreaDP;
-    PostMessage(parent_, WM_COMMAND, IDM_ZOOMOUT, 0);
-  });
-  d_->RunUntilIdle();
-  SizeView(400, 400);
+TEST_F(ZoomPrintTest, PartialPrintsTheMarkedArea) {
+  PartialPrint();
   EXPECT_EQ(Global(theTool), 7) << "the tool stays";
+  EXPECT_TRUE(Grayed(IDM_ZOOMOUT));
+  // Neither copies nor pastes while the area to print is marked.
   ClipboardBitmap(Text(4, std::string(6, '#')));
-  d_->Key(VK_INSERT, platform::kShift);  // Paste: not while marking an area to print
+  d_->Key(VK_INSERT, platform::kShift);
   EXPECT_EQ(Global(pasteKind), 0);
   ViewClick(150, 150);
-  EXPECT_TRUE(printed.empty());
   EXPECT_TRUE(View()) << "an empty area: another try";
-  ViewDrag(200, 180, 10, 20);  // partly above the picture
-  ASSERT_EQ(printed.size(), 1u);
-  EXPECT_EQ(printed[0], (RECT{16, 0, 320, 208}));
+  EXPECT_EQ(printtest::Log().Count("STARTDOC"), 0);
+
+  ViewDrag(200, 180, 10, 20);  // partly above the picture: (16, 0) to (320, 208)
   EXPECT_FALSE(View());
+  EXPECT_EQ(printtest::Log().Count("STARTDOC"), 1);
+  ASSERT_EQ(printtest::Log().pages.size(), 1u);
   Baton([&] { EXPECT_EQ(DrawProc, dpArray[7]); });
-  for (int pos = 0; pos <= 7; pos++) EXPECT_FALSE(PositionGrayed(pos) && pos != 6) << pos;
+  EXPECT_TRUE(d_->Visible(paint_));
+  for (int pos : {0, 1, 2, 3, 4, 5, 7}) EXPECT_FALSE(PositionGrayed(pos)) << pos;
+}
+
+TEST_F(ZoomPrintTest, EscapeLeavesWithoutPrinting) {
+  PartialPrint();
+  d_->Key(VK_ESCAPE);
+  EXPECT_FALSE(View());
+  EXPECT_EQ(printtest::Log().Count("STARTDOC"), 0);
+  Baton([&] { EXPECT_EQ(DrawProc, dpArray[7]); });
 }
 
 // --- Larger than memory ---------------------------------------------------------------
