@@ -11,8 +11,11 @@
 //
 // Zooming out replaces the paint window by the window ZoomOtWP (class
 // "lnZoomOut"), which shows the whole picture reduced, lets the user mark,
-// copy, cut and save a rectangle of it at full resolution, and pastes a
-// bitmap at a place the user drags it to, all straight on the store.
+// copy, cut and save a rectangle of it at full resolution, and pastes the
+// clipboard's bitmap or a cut-out file at a place the user drags it to, all
+// straight on the store. The Print dialog's Partial marks the area to print
+// in the same view: while DrawProc is PrintDP (print mode) the view hands
+// its mouse to that procedure and prints what it marked.
 //
 // The variables are in windata.h, section "Zoom".
 #pragma once
