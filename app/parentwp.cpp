@@ -209,7 +209,9 @@ static void ParentIniChange(HWND hwnd) {
     }
   }
   if (HMENU hMenu = GetMenu(hwnd)) GetPrintParms(hMenu);
-  // The Font menu is made again here once the text tool is in the program.
+  // Faces may have come or gone; theFont stays as it is.
+  ClearFontMenu();
+  FillFontMenu();
 }
 
 // --- Clipboard viewer chain ----------------------------------------------------------

@@ -43,8 +43,8 @@ extern char* lnsPtr;
 // Dialog and callback procedure instances, made once at start. An instance
 // stays 0 while the part that owns the procedure is not in the program.
 extern DLGPROC lpInfoDlg, lpClearDlg, lpFileDlg, lpAboutDlg, lpMouseDlg, lpBrushDlg, lpColorDlg,
-    lpFontInfo, lpFontInf2, lpPrintDlg, lpPageSetDlg, lpPrinterSetDlg;
-extern FONTENUMPROC lpFontMenu;
+    lpPrintDlg, lpPageSetDlg, lpPrinterSetDlg;
+extern FONTENUMPROC lpFontMenu, lpFontInfo, lpFontInf2;
 extern LINEDDAPROC lpTiltBlt;
 
 // ==========================================================================
@@ -158,6 +158,7 @@ extern int FontHeight;
 extern int outline, shadow;
 extern const int sizeArray[39];
 extern int numFaces;
+extern int sizeAvail[39];       // the current face can be drawn at sizeArray[i]
 
 // ==========================================================================
 // Cut-outs

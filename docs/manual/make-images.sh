@@ -55,6 +55,7 @@ wizard() {
 run window.script
 run tools.script
 run dialogs.script
+run text.script
 run keyboard.script   # checks what the manual says of the keys; no picture
 run cutouts.script
 run printing.script "$(printf '\n[windows]\ndevice=PDF Printer,PDF,D:\\PRINTED\n\n[devices]\nPDF Printer=PDF,D:\\PRINTED\nOffice Laser=PDF,D:\\OFFICE\n')"
@@ -92,6 +93,12 @@ crop tools.script airbrush-raw.png 360x90+82+44 airbrush 200
 crop tools.script lines-raw.png 360x100+82+44 lines 200
 crop tools.script shapes-raw.png 480x190+82+44 shapes 200
 crop tools.script erasers-raw.png 360x100+82+44 erasers 200
+
+# Text, the Font and Size menus as they open, and Edit Patterns.
+crop text.script text-raw.png 360x150+82+44 text 200
+crop text.script fontmenu-raw.png 400x366+154+40 font-menu
+crop text.script sizemenu-raw.png 270x185+253+40 size-menu
+crop text.script patterns-raw.png 410x197+323+80 edit-patterns
 
 # panels SCRIPT NAME RAW...: the paint windows of several screenshots, one
 # under the other with a grey line between, scaled up pixel for pixel.
