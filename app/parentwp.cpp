@@ -105,9 +105,7 @@ static LRESULT ParentClose(HWND hwnd, UINT message) {
   // A print job still reads the picture: a close cancels it and comes back
   // once it has ended; the session waits for it.
   if (printing) {
-    if (message == WM_QUERYENDSESSION) return 0;
-    abortFlag = 1;
-    PostMessage(hwnd, WM_CLOSE, 0, 0);
+    if (message != WM_QUERYENDSESSION) CloseAfterPrint();
     return 0;
   }
   {

@@ -10,6 +10,12 @@
 HWND abortWnd;
 int abortFlag;
 int printing;
+static int closeAfterPrint;
+
+void CloseAfterPrint() {
+  abortFlag = 1;
+  closeAfterPrint = 1;
+}
 RECT imageRect;
 RECT partialRect;
 int partialcopies, partialquality;
@@ -179,4 +185,8 @@ void PrintImg(LPRECT src, LPRECT dst, int draft, int copies) {
   FreeProcInstance(lpAbortDlg);
   FreeProcInstance(lpAbortPrt);
   printing = 0;
+  if (closeAfterPrint) {
+    closeAfterPrint = 0;
+    PostMessage(limnarWnd[PARENTWND], WM_CLOSE, 0, 0);
+  }
 }
