@@ -146,9 +146,7 @@ std::vector<Task*> AllTasks() {
   return out;
 }
 
-Task* TaskStart(const std::string& modulePath, const std::string& commandLine, int nCmdShow,
-                std::function<int(Task*)> entry) {
-  TaskRecord* rec = NewRecord(modulePath, commandLine, nCmdShow);
+static Task* StartThread(TaskRecord* rec, std::function<int(Task*)> entry) {
   rec->ownThread = true;
   Task* t = rec->task.get();
   rec->thread = std::thread([t, entry = std::move(entry)] {
@@ -157,6 +155,10 @@ Task* TaskStart(const std::string& modulePath, const std::string& commandLine, i
     ++runEpoch;
     t->exitCode = entry(t);
     RunExitHooks(t);
+    if (t->loaded) {
+      HandleFree(t->hTask);
+      HandleFree(t->hInstance);
+    }
     t->finished = true;
     BatonNotify();
     BatonRelease();
@@ -164,8 +166,23 @@ Task* TaskStart(const std::string& modulePath, const std::string& commandLine, i
   return t;
 }
 
+Task* TaskStart(const std::string& modulePath, const std::string& commandLine, int nCmdShow,
+                std::function<int(Task*)> entry) {
+  return StartThread(NewRecord(modulePath, commandLine, nCmdShow), std::move(entry));
+}
+
+Task* TaskStartLoaded(const std::string& modulePath, const std::string& commandLine, int nCmdShow,
+                      std::function<int(Task*)> entry) {
+  TaskRecord* rec = NewRecord(modulePath, commandLine, nCmdShow);
+  rec->task->loaded = true;
+  Task* t = StartThread(rec, std::move(entry));
+  rec->thread.detach();
+  return t;
+}
+
 int TaskJoin(Task* task) {
   BatonWait([task] { return task->finished; });
+  if (task->loaded) return task->exitCode;  // its record stays; its handles are gone
   TaskRecord* rec = RecordOf(task);
   if (rec && rec->thread.joinable()) rec->thread.join();
   int code = task->exitCode;
