@@ -202,3 +202,4 @@ int hSizePrt, vSizePrt, hResPrt, vResPrt;
 // ==========================================================================
 
 int ddeInProgress;
+HWND scannerWnd;

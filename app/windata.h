@@ -274,3 +274,4 @@ extern int hSizePrt, vSizePrt, hResPrt, vResPrt;
 // ==========================================================================
 
 extern int ddeInProgress;       // a conversation with the scanner program is open
+extern HWND scannerWnd;         // the scanner's window that opened it
