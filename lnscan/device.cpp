@@ -28,7 +28,7 @@ bool IsLineArtMode(const char* mode) {
 std::string StatusText(SANE_Status status) { return sane_strstatus(status); }
 
 // Resolutions offered when the device takes any in a range.
-const int kUsualResolutions[] = {50, 75, 100, 150, 200, 300, 400, 600, 800, 1200, 2400};
+const int kUsualResolutions[] = {50, 75, 100, 150, 200, 300, 400, 600, 800, 1200, 2400, 4800, 9600};
 
 double Decode(const SANE_Option_Descriptor* d, SANE_Word w) {
   return d->type == SANE_TYPE_FIXED ? SANE_UNFIX(w) : double(w);

@@ -162,6 +162,7 @@ void StartScan(Scanner& s) {
   const long width = p.pixels_per_line, lines = p.lines;
   if (width > BandStore::kMaxSide || lines > BandStore::kMaxSide) {
     s.device.Cancel();
+    Status(s, "The picture would be too large.");
     ShowState(s);
     return TooLarge(s, width, lines);
   }

@@ -62,7 +62,7 @@ struct Device {
   int line = 0, offset = 0;  // of the line being sent
 } device;
 
-SANE_Device theDevice = {"lnsfault:0", "Limnar", "fault tester", "virtual device"};
+SANE_Device theDevice = {"fault", "Limnar", "fault tester", "virtual device"};
 const SANE_Device* deviceList[] = {&theDevice, nullptr};
 
 void Describe() {

@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/handles.h"
 #include "platform/kernel_debug.h"
+#include "platform/task.h"
 
 namespace lnscantest {
 
@@ -74,8 +75,12 @@ HWND ScanTest::Control(int id) const { return driver_->FindControl(scanner_, id)
 std::string ScanTest::Text(int id) const { return driver_->Title(Control(id)); }
 
 void ScanTest::Click(int id) {
+  // Pressed and released at once: the driver's Click would let the clock
+  // run (a double-click time), and with it a scan.
   RECT r = driver_->WindowRect(Control(id));
-  driver_->Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  driver_->MoveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  driver_->Press();
+  driver_->Release();
 }
 
 void ScanTest::Choose(int listId, const std::string& start) {
@@ -194,6 +199,32 @@ bool ScanTest::ScanImage(const std::string& options, int* width, int* height, st
   if (magic != "P5" || data.size() < at + size_t(*width) * size_t(*height)) return false;
   for (size_t i = 0; i < size_t(*width) * size_t(*height); ++i) grey->push_back(BYTE(data[at + i]));
   return true;
+}
+
+void ScanTest::Answer(const std::string& message, const std::string& button) {
+  driver_->WithBaton([&] { platform::dialogs::QueueAnswer({message, {}, button}); });
+}
+
+bool ScanTest::LoadedProgramsRun(int ms) const {
+  bool running = false;
+  driver_->WithBaton([&] {
+    auto any = [] {
+      for (platform::Task* t : platform::AllTasks())
+        if (t->loaded) return true;
+      return false;
+    };
+    running = !platform::BatonWaitFor([&] { return !any(); }, ms);
+  });
+  return running;
+}
+
+void ScanTest::PaintInLimnar() {
+  HWND paint = driver_->FindChild(parent_, "VTlnPaint", nullptr);
+  ASSERT_NE(paint, HWND());
+  driver_->Drag(paint, 10, 10, 40, 30);
+  int changed = 0;
+  driver_->WithBaton([&] { changed = imageFlag; });
+  ASSERT_TRUE(changed);
 }
 
 std::vector<std::string> Messages() {

@@ -45,6 +45,7 @@ class ScanTest : public ::testing::Test {
   HWND OpenScanner();
   HWND Control(int id) const;
   std::string Text(int id) const;
+  // A click on a control of the scanner's window, the clock standing.
   void Click(int id);
   // Chooses a list item by its text's start (a click, as the user does).
   void Choose(int listId, const std::string& start);
@@ -54,6 +55,13 @@ class ScanTest : public ::testing::Test {
   void RunScan(int ms = 20000);
   Bits Picture() const;
   Counts Now() const;
+  // A box that will come: answered with this button.
+  void Answer(const std::string& message, const std::string& button = "OK");
+  // Whether a program the loader started still runs (waiting up to ms for
+  // them to end).
+  bool LoadedProgramsRun(int ms = 0) const;
+  // A picture of Limnar's own as a user leaves it: painted, unsaved.
+  void PaintInLimnar();
   // The picture scanimage gives for these options (of SANE's own tools):
   // grey levels 0-255 (or 0/255 for one bit).
   bool ScanImage(const std::string& options, int* width, int* height, std::vector<int>* grey) const;
@@ -62,6 +70,9 @@ class ScanTest : public ::testing::Test {
   std::unique_ptr<platform::TestDriver> driver_;
   HWND parent_{}, scanner_{};
 };
+
+// The lnsfault device's grey at a pixel.
+inline int FaultGrey(int x, int y) { return (7 * x + 3 * y) % 256; }
 
 // Windows-1252 text of the message boxes shown so far, in order.
 std::vector<std::string> Messages();
