@@ -59,6 +59,9 @@ platform::TestDriver& ScanTest::Start() {
   platform::TestDriver::Options o;
   o.modulePath = "limnar";
   driver_ = std::make_unique<platform::TestDriver>(WINMAIN, o);
+  // The test's own thread has its task from now on, not from the first
+  // count on.
+  driver_->WithBaton([] { platform::CurrentTask(); });
   parent_ = driver_->FindWindow("VTlnParent", nullptr);
   EXPECT_NE(parent_, HWND());
   return *driver_;
@@ -222,6 +225,7 @@ void ScanTest::PaintInLimnar() {
   HWND paint = driver_->FindChild(parent_, "VTlnPaint", nullptr);
   ASSERT_NE(paint, HWND());
   driver_->Drag(paint, 10, 10, 40, 30);
+  EXPECT_TRUE(driver_->ChooseMenu(parent_, "Edit/Accept"));  // into the picture
   int changed = 0;
   driver_->WithBaton([&] { changed = imageFlag; });
   ASSERT_TRUE(changed);
