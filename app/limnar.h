@@ -24,7 +24,7 @@ using std::min;
 // CMakeLists.txt).
 #include "store/store.h"
 #include "tools/tools.h"
-// #include "cutout/cutout.h"
+#include "cutout/cutout.h"
 // #include "zoom/zoom.h"
 #include "files/files.h"
 #include "dialogs/dialogs.h"

@@ -14,16 +14,15 @@ static const WORD builtCommands[] = {
     // The picture files and their dialogs.
     IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS,
     // Cut-outs:
-    //   IDM_CUT, IDM_COPY, IDM_PASTE, IDM_COPYTO, IDM_PASTEFROM,
-    //   IDM_FLIPHORZ, IDM_FLIPVERT, IDM_INVERSE, IDM_SHRINKGROW, IDM_TILT,
+    IDM_CUT, IDM_COPY, IDM_PASTE, IDM_COPYTO, IDM_PASTEFROM,
+    IDM_FLIPHORZ, IDM_FLIPVERT, IDM_INVERSE, IDM_SHRINKGROW, IDM_TILT,
     // Zoom:
     //   IDM_ZOOMIN, IDM_ZOOMOUT,
-    // Text, patterns and palettes:
-    //   IDM_FONTFIRST, IDM_NORMAL, IDM_BOLD, IDM_ITALIC, IDM_UNDERLINE, IDM_OUTLINE, IDM_SHADOW,
-    //   the Size items IDM_SIZEFIRST to IDM_SIZELAST,
-    //   IDM_EDITPATTERNS, IDM_GETPATTERNS, IDM_SAVEPATTERNS,
+    // Text, patterns and palettes (and the Size items, below):
+    IDM_FONTFIRST, IDM_NORMAL, IDM_BOLD, IDM_ITALIC, IDM_UNDERLINE, IDM_OUTLINE, IDM_SHADOW,
+    IDM_EDITPATTERNS, IDM_GETPATTERNS, IDM_SAVEPATTERNS,
     // Printing:
-    //   IDM_PRINT, IDM_PAGESETUP, IDM_PRINTERSETUP,
+    IDM_PRINT, IDM_PAGESETUP, IDM_PRINTERSETUP,
     // Help (and ToolHelp in tools/toolwp.cpp):
     //   IDM_HELP, IDM_HELPINDEX,
     // Scanning.
@@ -41,6 +40,7 @@ static const struct {
 };
 
 int CommandBuilt(WORD id) {
+  if (id >= IDM_SIZEFIRST && id <= IDM_SIZELAST) return 1;
   for (WORD built : builtCommands)
     if (built == id) return 1;
   return 0;
@@ -277,6 +277,19 @@ static void NewCmd(HWND hwnd) {
   SetCursorPos(pt.x, pt.y);
 }
 
+// Print, Page Setup and Printer Setup: the view written back, then the dialog.
+static void PrintCommand(HWND hwnd, WORD id) {
+  {
+    WaitCursor wait;
+    Terminatewnd();
+    UpdatImg();
+  }
+  int result = id == IDM_PRINT       ? LnDialogBox(hwnd, IDD_PRINT, lpPrintDlg)
+               : id == IDM_PAGESETUP ? LnDialogBox(hwnd, IDD_PAGESETUP, lpPageSetDlg)
+                                     : LnDialogBox(hwnd, IDD_PRINTERSETUP, lpPrinterSetDlg);
+  if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+}
+
 static void ShowScreen() {
   WaitCursor wait;
   Terminatewnd();
@@ -413,9 +426,118 @@ static void MousePosCmd(HMENU hMenu) {
   SetActiveWindow(limnarWnd[PARENTWND]);
 }
 
+// Get Patterns and Save Patterns: the file dialog in the palette files'
+// directory, then the palette read or written. The picture's own file
+// keeps its kind, which the dialog sets for the name it was given.
+static void PatternFileCmd(HWND hwnd, WORD id) {
+  int open = id == IDM_GETPATTERNS;
+  helpnumber = open ? 74 : 75;
+  Terminatewnd();
+  UpdatImg();
+  if (!open) tempName[0] = 0;
+  wildCard = "*.PAL";
+  namePtr = tempName;
+  pathPtr = colorPath;
+  fileMode = open;
+  int kind = wFileType;
+  int result = LnDialogBox(hwnd, open ? IDD_GETPATTERNS : IDD_SAVEPATTERNS, lpFileDlg);
+  wFileType = kind;
+  if (result == 1) {
+    WaitCursor wait;
+    if (open)
+      LoadColr(hwnd, tempName);
+    else
+      SaveColr(hwnd, tempName);
+  } else if (result == -1) {
+    SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+  }
+}
+
 static void PickClearCmd(HMENU hMenu) {
   clearFlag = !clearFlag;
   CheckMenuItem(hMenu, IDM_PICKCLEAR, clearFlag ? MF_CHECKED : MF_UNCHECKED);
+}
+
+// --- Edit: the clipboard and cut-out files ----------------------------------------
+
+// The window that takes the clipboard and cut-out commands.
+static HWND CutoutWindow() {
+  return bZoomedOut ? zoomOutWnd : limnarWnd[PAINTWND];
+}
+
+// The pick, chosen as a click on its button (the first row's right one).
+static void ChoosePick() {
+  RECT r;
+  GetClientRect(limnarWnd[TOOLWND], &r);
+  SendMessage(limnarWnd[TOOLWND], WM_LBUTTONDOWN, 0, MAKELPARAM(r.right / 2 + 1, 0));
+}
+
+// What the paint window can paste: a bitmap, or a metafile picture it plays
+// into a cut-out. Zoomed out, only a bitmap.
+static int ClipboardHasPicture(HWND hwnd) {
+  if (!OpenClipboard(hwnd)) return 0;
+  int has = IsClipboardFormatAvailable(CF_BITMAP) ||
+            (!bZoomedOut && IsClipboardFormatAvailable(CF_METAFILEPICT));
+  CloseClipboard();
+  return has;
+}
+
+static void PasteCmd(HWND hwnd) {
+  {
+    WaitCursor wait;
+    Terminatewnd();
+    UpdatImg();
+    if (!ClipboardHasPicture(hwnd)) return;
+    if (!bZoomedOut) ChoosePick();
+  }
+  SendMessage(CutoutWindow(), WM_PASTE, 0, 0);
+}
+
+// The mask of a cut-out file dialog from the name the file dialog had last.
+static LPCSTR ClipMask(LPCSTR name, int bitmaps) {
+  static const char* const masks[] = {"*.LMR", "*.TIF", "*.BMP", "*.BM2", "*.BM4"};
+  int len = name ? lstrlen(name) : 0;
+  if (len <= (bitmaps ? 4 : 3)) return masks[0];
+  for (int i = 0; i < (bitmaps ? 5 : 2); i++)
+    if (!strcmp(name + len - 4, masks[i] + 1)) return masks[i];
+  return masks[0];
+}
+
+// Copy To: the cut-out's tool runs the save dialog; the cut-out stays.
+static void CopyToCmd() {
+  wildCard = ClipMask(namePtr, 1);
+  clipName[0] = 0;
+  namePtr = clipName;
+  pathPtr = clipPath;
+  fileMode = 0;
+  helpnumber = 30;
+  if (clipPath[0]) changeDiskDir(clipPath);
+  SendMessage(CutoutWindow(), PM_COPYTO, 0, 0);
+}
+
+static void PasteFromCmd(HWND hwnd) {
+  helpnumber = 31;
+  WaitCursor wait;
+  Terminatewnd();
+  UpdatImg();
+  if (!bZoomedOut) ChoosePick();
+  wildCard = ClipMask(namePtr, 0);
+  namePtr = clipName;
+  pathPtr = clipPath;
+  fileMode = 1;
+  if (clipPath[0]) changeDiskDir(clipPath);
+  int pictureKind = wFileType;
+  int result = LnDialogBox(hwnd, IDD_FILEOPEN, lpFileDlg);
+  if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+  if (result != 1) return;
+  if (bZoomedOut) {
+    SendMessage(zoomOutWnd, PM_PASTEDONE, 0, 0);
+    return;
+  }
+  int loaded = LoadClipFile(hwnd);
+  // The dialog said the cut-out file's kind; the picture keeps its own.
+  wFileType = pictureKind;
+  if (loaded) SendMessage(limnarWnd[PAINTWND], PM_PASTEDONE, 0, 0);
 }
 
 LRESULT MenuCmd(HWND hwnd, WORD id) {
@@ -433,6 +555,8 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
     ChangeMenu(hMenu, IDM_SCAN, NULL, 0, MF_DELETE);
     removeScanMenuItem = 0;
   }
+  // A face, a style or a size.
+  if (FontCmd(hMenu, id)) return 0;
   if (!CommandBuilt(id)) return 0;
 
   switch (id) {
@@ -457,6 +581,18 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
       break;
     case IDM_EXIT:
       return SendMessage(limnarWnd[PARENTWND], WM_SYSCOMMAND, SC_CLOSE, 0);
+    case IDM_EDITPATTERNS:
+      EditPatternsCmd();
+      break;
+    case IDM_GETPATTERNS:
+    case IDM_SAVEPATTERNS:
+      PatternFileCmd(hwnd, id);
+      break;
+    case IDM_PRINT:
+    case IDM_PAGESETUP:
+    case IDM_PRINTERSETUP:
+      PrintCommand(hwnd, id);
+      break;
     case IDM_BRUSHSHAPES:
       Terminatewnd();
       UpdatImg();
@@ -470,6 +606,26 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
     case IDM_UNDO:
     case IDM_ACCEPT:
       AcceptUndo(hMenu, id);
+      break;
+    case IDM_CUT:
+    case IDM_COPY:
+      SendMessage(CutoutWindow(), id == IDM_CUT ? WM_CUT : WM_COPY, 0, 0);
+      break;
+    case IDM_PASTE:
+      PasteCmd(hwnd);
+      break;
+    case IDM_COPYTO:
+      CopyToCmd();
+      break;
+    case IDM_PASTEFROM:
+      PasteFromCmd(hwnd);
+      break;
+    case IDM_FLIPHORZ:
+    case IDM_FLIPVERT:
+    case IDM_INVERSE:
+    case IDM_SHRINKGROW:
+    case IDM_TILT:
+      SendMessage(limnarWnd[PAINTWND], id + 431, 0, 0);
       break;
     case IDM_PICKCLEAR:
       PickClearCmd(hMenu);

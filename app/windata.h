@@ -43,8 +43,8 @@ extern char* lnsPtr;
 // Dialog and callback procedure instances, made once at start. An instance
 // stays 0 while the part that owns the procedure is not in the program.
 extern DLGPROC lpInfoDlg, lpClearDlg, lpFileDlg, lpAboutDlg, lpMouseDlg, lpBrushDlg, lpColorDlg,
-    lpFontInfo, lpFontInf2, lpPrintDlg, lpPageSetDlg, lpPrinterSetDlg;
-extern FONTENUMPROC lpFontMenu;
+    lpPrintDlg, lpPageSetDlg, lpPrinterSetDlg;
+extern FONTENUMPROC lpFontMenu, lpFontInfo, lpFontInf2;
 extern LINEDDAPROC lpTiltBlt;
 
 // ==========================================================================
@@ -158,12 +158,27 @@ extern int FontHeight;
 extern int outline, shadow;
 extern const int sizeArray[39];
 extern int numFaces;
+extern int sizeAvail[39];       // the current face can be drawn at sizeArray[i]
 
 // ==========================================================================
 // Cut-outs
 // ==========================================================================
 
 extern HBITMAP clipbBM;         // the bitmap last put on the clipboard
+extern HDC clipbDC;             // its DC while a clipboard transfer runs
+// The cut-out: its place at rest (paint window coordinates, empty when
+// there is none), size, grab offset and drag mode (0 resting, 1 left button:
+// transparent, 2 right button: opaque).
+extern RECT pickRect;
+extern int pickWid, pickHgt;
+extern POINT pickOffs;
+extern int pickMode;
+extern int scissorMode;         // mode of the last grab of a free-form cut-out
+extern HRGN pickRgn;            // the free-form outline's region, or 0
+// The cut-out's bitmaps, each in a memory DC: the cut-out, what lies under
+// it, the free-form pixels to paint in, a scratch, and the one-bit mask.
+extern HBITMAP pickBM, saveBM, comboBM, tempBM, monoBM;
+extern HDC pickDC, saveDC, comboDC, tempDC, monoDC;
 
 // ==========================================================================
 // Zoom
@@ -262,7 +277,10 @@ extern TIFFSTATE ts;
 // Printing
 // ==========================================================================
 
-extern char deviceStr[80];      // "device" of [windows]: name, driver, port
+// "device" of [windows]: name, driver, port. A port may name a directory
+// (the PDF printer's), so the entry holds a path.
+#define DEVICESTRLEN (PATHLEN + 256)
+extern char deviceStr[DEVICESTRLEN];
 extern char *deviceName, *driverName, *portName;
 extern int nHorizRes, nVertRes; // printer dots per inch
 // Page size in millimetres and in printer units, as the print parameters

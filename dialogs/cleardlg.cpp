@@ -11,36 +11,11 @@ static int clearShownUnit;     // the unit the fields show now
 
 // --- Printer capabilities -------------------------------------------------------------
 
-// The page of a DC: millimetres and units, the units scaled down by the
-// driver's scaling factor when it has one.
-static void CapsOf(HDC hdc, int printer) {
-  hSizePrt = GetDeviceCaps(hdc, HORZSIZE);
-  vSizePrt = GetDeviceCaps(hdc, VERTSIZE);
-  hResPrt = GetDeviceCaps(hdc, HORZRES);
-  vResPrt = GetDeviceCaps(hdc, VERTRES);
-  int query = GETSCALINGFACTOR;
-  POINT factor = {0, 0};
-  if (printer && Escape(hdc, QUERYESCSUPPORT, sizeof query, (LPCSTR)&query, NULL) > 0 &&
-      Escape(hdc, GETSCALINGFACTOR, 0, NULL, &factor) > 0 && (factor.x || factor.y)) {
-    hResPrt >>= factor.x;
-    vResPrt >>= factor.y;
-  }
-}
-
+// Printing keeps them current (read at start, and again whenever the
+// printer changes); here they are only read when nothing has read them.
 void ReadPrinterCaps() {
   if (hResPrt > 0 && vResPrt > 0 && hSizePrt > 0 && vSizePrt > 0) return;
-  HDC printer = portName && portName[0] ? CreateDC(driverName, deviceName, portName, NULL) : HDC();
-  if (printer) {
-    CapsOf(printer, 1);
-    DeleteDC(printer);
-  } else {
-    WindowDC screen(limnarWnd[PARENTWND]);
-    if (screen) CapsOf(screen, 0);
-  }
-  // Conversions divide by these: a device that reports nothing counts as
-  // one unit per millimetre.
-  if (hSizePrt <= 0 || hResPrt <= 0) hSizePrt = hResPrt = 1;
-  if (vSizePrt <= 0 || vResPrt <= 0) vSizePrt = vResPrt = 1;
+  GetPrintParms(HMENU());
 }
 
 // --- Units --------------------------------------------------------------------------------
@@ -49,7 +24,9 @@ void SetDlgUnit(HWND hDlg, int id, int unit, double mm, int horizontal) {
   char text[32];
   if (unit == UNIT_PELS) {
     double perMM = horizontal ? (double)hResPrt / hSizePrt : (double)vResPrt / vSizePrt;
-    snprintf(text, sizeof text, "%6d", (int)floor(mm * perMM + 0.5));
+    // Printed from the double: a size typed in inches can be far more pels
+    // than an int holds, and the limits are checked when the dialog ends.
+    snprintf(text, sizeof text, "%6.0f", floor(mm * perMM + 0.5));
   } else {
     snprintf(text, sizeof text, "%6.2f", unit == UNIT_CM ? mm / 10 : mm / 25.4);
   }

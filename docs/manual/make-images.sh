@@ -22,12 +22,13 @@ font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# run SCRIPT: the script in its own folder, drive D: mapped onto it.
+# run SCRIPT [SETTINGS]: the script in its own folder, drive D: mapped onto
+# it; SETTINGS are more lines for its WIN.INI.
 run() {
   local dir="$work/${1%.script}"
   mkdir -p "$dir/pictures"
   cp "$here/$1" "$dir/"
-  printf '[drives]\nD=%s\n\n[Limnar]\nPictures=D:\\PICTURES\n' "$dir" >"$dir/WIN.INI"
+  printf '[drives]\nD=%s\n\n[Limnar]\nPictures=D:\\PICTURES\n%s' "$dir" "${2:-}" >"$dir/WIN.INI"
   (cd "$dir" && LIMNAR_WININI="$dir/WIN.INI" "$limnar" --headless --screen 1024x768 \
       --script "$dir/$1" >"$dir/run.log" 2>&1) || {
     cat "$dir/run.log" >&2
@@ -46,7 +47,10 @@ crop() {
 run window.script
 run tools.script
 run dialogs.script
+run text.script
 run keyboard.script   # checks what the manual says of the keys; no picture
+run cutouts.script
+run printing.script "$(printf '\n[windows]\ndevice=PDF Printer,PDF,D:\\PRINTED\n\n[devices]\nPDF Printer=PDF,D:\\PRINTED\nOffice Laser=PDF,D:\\OFFICE\n')"
 
 # The window with its parts named. The screenshot is 768 x 576; the labels
 # go in margins added at the left, right, top and bottom.
@@ -81,10 +85,37 @@ crop tools.script lines-raw.png 360x100+82+44 lines 200
 crop tools.script shapes-raw.png 480x190+82+44 shapes 200
 crop tools.script erasers-raw.png 360x100+82+44 erasers 200
 
+# Text, the Font and Size menus as they open, and Edit Patterns.
+crop text.script text-raw.png 360x150+82+44 text 200
+crop text.script fontmenu-raw.png 400x366+154+40 font-menu
+crop text.script sizemenu-raw.png 270x185+253+40 size-menu
+crop text.script patterns-raw.png 410x197+323+80 edit-patterns
+
+# panels SCRIPT NAME RAW...: the paint windows of several screenshots, one
+# under the other with a grey line between, scaled up pixel for pixel.
+panels() {
+  local script=$1 name=$2
+  shift 2
+  local parts=()
+  for raw in "$@"; do parts+=("$work/${script%.script}/$raw"); done
+  "$convert" "${parts[@]}" -crop 360x100+82+44 +repage -background '#808080' -splice 0x3 \
+      -append -chop 0x3 -filter point -resize 200% "${strip[@]}" "$out/manual-$name.png"
+}
+panels cutouts.script pick pick-lifted-raw.png pick-moved-raw.png pick-opaque-raw.png
+panels cutouts.script scissors scissors-outline-raw.png scissors-moved-raw.png
+panels cutouts.script transforms transforms-raw.png
+
 # The dialogs, as they stand over the window.
 crop dialogs.script new-raw.png 292x220+84+101 new
 crop dialogs.script saveas-raw.png 574x336+50+93 save-as
 crop dialogs.script question-raw.png 326x122+348+322 question
 crop dialogs.script info-raw.png 516x328+50+93 info
+crop cutouts.script copyto-raw.png 574x336+50+93 copy-to
+
+# The printing dialogs.
+crop printing.script print-raw.png 380x187+84+101 print
+crop printing.script pagesetup-raw.png 472x227+84+101 page-setup
+crop printing.script printersetup-raw.png 492x235+84+101 printer-setup
+crop printing.script pdfsetup-raw.png 408x211+168+184 pdf-setup
 
 echo "make-images: the pictures are in $out"

@@ -80,6 +80,9 @@ class Sdl2 : public Backend {
   void Beep(WORD type) override { SoundBeep(type); }
   bool HostClipboard() const override { return true; }
   void ClipboardText(const std::string& hostText) override { ClipboardFromProgram(hostText); }
+  bool ClipboardImage(std::shared_ptr<const Surface> image) override {
+    return ClipboardImageFromProgram(std::move(image));
+  }
   void PointerWarped(POINT p) override {
     std::lock_guard<std::mutex> l(warpMutex_);
     warp_ = p;

@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,13 @@ bool SpaceOf(int drive, Space& out) {
   if (!root || statvfs(root->c_str(), &vfs) != 0) return false;
   out.free = uint64_t(vfs.f_bavail) * vfs.f_frsize;
   out.total = uint64_t(vfs.f_blocks) * vfs.f_frsize;
+  // LIMNAR_DISK_FREE="S:4194304" makes drive S: report at most that many
+  // free bytes, so that a run can be given a small disk for its swap files.
+  if (const char* env = std::getenv("LIMNAR_DISK_FREE");
+      env && std::toupper(static_cast<unsigned char>(env[0])) == 'A' + d - 1 && env[1] == ':') {
+    const uint64_t most = std::strtoull(env + 2, nullptr, 10);
+    if (out.free > most) out.free = most;
+  }
   return true;
 }
 

@@ -1,5 +1,6 @@
 // The WIN.INI written on the first run.
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "cp1252.h"
@@ -9,12 +10,41 @@
 namespace platform::kernel {
 namespace {
 
-// Printed files go to the user's documents directory, named as a DOS path on
-// drive C: (the host's root: a fresh WIN.INI maps no other drive).
-std::string PrintDirectory() {
+std::string Home() {
   const char* home = std::getenv("HOME");
-  std::string dir = home && *home == '/' ? home : "/tmp";
-  if (IsDirectory(dir + "/Documents")) dir += "/Documents";
+  return home && *home == '/' ? home : "/tmp";
+}
+
+// The user's documents directory: XDG_DOCUMENTS_DIR of user-dirs.dirs, else
+// ~/Documents; empty when there is none.
+std::string DocumentsDirectory() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string dirs = (config && *config == '/' ? std::string(config) : Home() + "/.config") +
+                     "/user-dirs.dirs";
+  std::ifstream in(dirs);
+  for (std::string line; std::getline(in, line);) {
+    const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    if (line.rfind(key, 0) != 0) continue;
+    std::string dir = line.substr(key.size(), line.rfind('"') - key.size());
+    if (dir.rfind("$HOME", 0) == 0) dir = Home() + dir.substr(5);
+    // A documents directory that is the home itself means none.
+    if (!dir.empty() && dir[0] == '/' && dir != Home() && dir != Home() + "/" && IsDirectory(dir))
+      return dir;
+  }
+  return IsDirectory(Home() + "/Documents") ? Home() + "/Documents" : std::string();
+}
+
+// Printed files go to a folder of the user's documents, else of the XDG
+// data directory (made at the first print), named as a DOS path on drive
+// C: (the host's root: a fresh WIN.INI maps no other drive).
+std::string PrintDirectory() {
+  std::string dir = DocumentsDirectory();
+  if (!dir.empty()) {
+    dir += "/Limnar";
+  } else {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    dir = (data && *data == '/' ? std::string(data) : Home() + "/.local/share") + "/limnar/printed";
+  }
   auto ansi = Utf8ToAnsi(dir);
   if (!ansi) return "C:\\";
   std::string dos = "C:";
@@ -34,7 +64,9 @@ std::string DefaultWinIni() {
   t += "device=PDF Printer,PDF," + port + "\n";
   t += "\n[devices]\n";
   t += "; Printers: name=driver,port. The PDF driver writes each document as a\n";
-  t += "; PDF file into the directory that the port names.\n";
+  t += "; PDF file into the directory that the port names; the CUPS driver sends\n";
+  t += "; it to the print queue that the port names (the queues of the print\n";
+  t += "; server are added here when a program starts).\n";
   t += "PDF Printer=PDF," + port + "\n";
   t += "\n[Limnar]\n";
   t += "; Directories of picture files, of cut-out files and of palette files,\n";

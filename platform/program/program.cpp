@@ -8,6 +8,7 @@
 
 #include "platform/backends.h"
 #include "platform/codepage.h"
+#include "platform/device.h"
 #include "platform/dialogs.h"
 #include "platform/signals.h"
 #include "platform/task.h"
@@ -61,6 +62,14 @@ int EndProgram(Task* t, int status) {
     std::_Exit(status ? status : 3);
   }
   return status ? status : code;
+}
+
+// The queues of the print server are offered as printers before the
+// program starts, as printers installed on the machine.
+WinMainProc programEntry;
+int OfferPrintersAndRun(HINSTANCE hInstance, HINSTANCE hPrev, LPSTR lpCmdLine, int nCmdShow) {
+  OfferDriverPrinters("CUPS.DRV");
+  return programEntry(hInstance, hPrev, lpCmdLine, nCmdShow);
 }
 
 }  // namespace
@@ -128,6 +137,8 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions* o, std::string* 
 }
 
 int RunProgram(int argc, char** argv, WinMainProc entry) {
+  programEntry = entry;
+  entry = OfferPrintersAndRun;
   ProgramOptions o;
   std::string error;
   if (!ParseProgramOptions(argc, argv, &o, &error)) {

@@ -25,12 +25,17 @@ void SoundBeep(WORD type) {
 void Install(Backend* b) {
   installed = b;
   kernel::SetBeepSound(b ? SoundBeep : nullptr);
-  if (b && b->HostClipboard())
+  if (b && b->HostClipboard()) {
     user::SetClipboardTextHook([](const std::string& text) {
       if (installed) installed->ClipboardText(text);
     });
-  else
+    user::SetClipboardImageHook([](std::shared_ptr<const Surface> image) {
+      return installed && installed->ClipboardImage(std::move(image));
+    });
+  } else {
     user::SetClipboardTextHook(nullptr);
+    user::SetClipboardImageHook(nullptr);
+  }
   if (b)
     user::SetPointerWarpHook([](POINT p) {
       if (installed) installed->PointerWarped(p);
@@ -69,6 +74,9 @@ DWORD Clock() { return user::Now(); }
 // --- The host's clipboard ------------------------------------------------------
 
 bool PutHostClipboardText(const std::string& hostText) { return user::PutHostClipboardText(hostText); }
+bool PutHostClipboardImage(const Surface& image, const std::string& hostText) {
+  return user::PutHostClipboardImage(image, hostText);
+}
 
 // --- The screen ----------------------------------------------------------------
 

@@ -189,8 +189,8 @@ TEST_F(ShellTest, TheViewerChainIsPassedOnAndMended) {
   viewerLog = ViewerLog{};
   PutBitmapOnTheClipboard(viewer);
   EXPECT_EQ(viewerLog.draws, 1);  // passed on by the program
-  // Pasting is not carried out by this program: the item stays grayed.
-  EXPECT_TRUE(GetMenuState(GetMenu(limnarWnd[PARENTWND]), IDM_PASTE, MF_BYCOMMAND) & MF_GRAYED);
+  // A bitmap on the clipboard enables Paste.
+  EXPECT_FALSE(GetMenuState(GetMenu(limnarWnd[PARENTWND]), IDM_PASTE, MF_BYCOMMAND) & MF_GRAYED);
 
   // The viewer after the program leaves: the program links past it.
   ChangeClipboardChain(viewer, HWND());

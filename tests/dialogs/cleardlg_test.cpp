@@ -72,6 +72,16 @@ TEST_F(NewDialog, UnitsConvertThroughMillimetres) {
   DestroyWindow(hDlg);
 }
 
+// More pels than an int holds are shown as they are (the limits refuse them
+// at OK), not as what an overflowing conversion makes of them.
+TEST_F(NewDialog, AHugeSizeInInchesShowsItsPelsUncut) {
+  HWND hDlg = OpenModeless();
+  SetDlgItemText(hDlg, IDC_NEWWIDTH, "99999999");
+  Command(hDlg, UNIT_PELS);
+  EXPECT_NEAR(strtod(Field(hDlg, IDC_NEWWIDTH).c_str(), NULL), 99999999 * 25.4 * 2550 / 216, 1.0);
+  DestroyWindow(hDlg);
+}
+
 TEST_F(NewDialog, SizesBelow16GrowTo16AndSizesAbove32767AreRefused) {
   struct Case {
     const char* width;

@@ -100,6 +100,39 @@ TEST_F(Ems, NoPagesLeftAtTheStartMeansNoStore) {
   DosInterrupt(0x67, &r);
 }
 
+// A manager that fails one of the calls of the start: no store.
+TEST_F(Ems, AManagerThatFailsAtTheStartGivesNoStore) {
+  for (BYTE function : {0x40, 0x42, 0x43, 0x46}) {
+    SCOPED_TRACE(function);
+    UseManager(64);
+    platform::debug::RefuseExpandedMemoryFunction(function);
+    const short client = Start();
+    EXPECT_EQ(klvlib::debug::Ems().handle, 0);
+    EXPECT_EQ(Flags(NewBlock(client, 9000, 3)) & VF_GLOBAL, VF_GLOBAL);
+    LeaveAll();
+    platform::debug::ClearExpandedMemoryFaults();
+  }
+}
+
+// A page that cannot be mapped fails the lock and goes back.
+TEST_F(Ems, AMappingThatFailsFailsTheLock) {
+  UseManager(64);
+  const short client = Start();
+  const VHANDLE a = NewBlock(client, 9000, 4);
+  const VHANDLE b = KLVVIRTUALALLOC(client, 0, 9000);
+  platform::debug::RefuseExpandedMemoryFunction(0x44);
+  EXPECT_EQ(KLVVIRTUALLOCK(client, b), nullptr);
+  EXPECT_EQ(Flags(b) & (VF_EMS | VF_GLOBAL), 0);
+  EXPECT_EQ(KLVVIRTUALLOCK(client, a), nullptr) << "a's page is not in a window any more";
+  EXPECT_EQ(FramesHeld(), 0);
+  EmsPageView page{};
+  ASSERT_TRUE(klvlib::debug::EmsPage(1, &page));
+  EXPECT_TRUE(page.inUse);
+  EXPECT_EQ(page.owner, a);
+  platform::debug::ClearExpandedMemoryFaults();
+  EXPECT_EQ(Verify(client, a, 9000, 4), "");
+}
+
 TEST_F(Ems, BlocksOfEightUpToBelowSixteenKilobytesGoThere) {
   UseManager(64);
   const short client = Start();

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/surface.h"
@@ -32,13 +33,23 @@ class Backend {
   virtual ~Backend() = default;
   // A MessageBeep of the MB_ type (the system has counted it already).
   virtual void Beep(WORD type) { (void)type; }
-  // Whether the host has a clipboard of its own that programs' text goes
-  // to. Only then is ClipboardText called (and a promised CF_TEXT rendered
-  // for it); without one the clipboard stays the system's own.
+  // Whether the host has a clipboard of its own that programs' text (and
+  // bitmaps) go to. Only then are ClipboardText and ClipboardImage called
+  // (and a promised CF_TEXT or CF_BITMAP rendered for them); without one
+  // the clipboard stays the system's own.
   virtual bool HostClipboard() const { return false; }
   // A program closed the clipboard with CF_TEXT on it (a promised CF_TEXT
   // is rendered by its owner first): the text, as the host's (UTF-8, LF).
   virtual void ClipboardText(const std::string& hostText) { (void)hostText; }
+  // A program closed the clipboard after changing it: the pixels of the
+  // CF_BITMAP it holds (one bit per pixel for a monochrome bitmap, else 32),
+  // or null when it holds none. Comes before ClipboardText when both do.
+  // True when the host takes images: its clipboard then holds what the
+  // program put, and no longer the text it had.
+  virtual bool ClipboardImage(std::shared_ptr<const Surface> image) {
+    (void)image;
+    return false;
+  }
   // SetCursorPos or ClipCursor moved the system's pointer: the host's may
   // follow (screen point).
   virtual void PointerWarped(POINT screen) { (void)screen; }
@@ -105,6 +116,11 @@ DWORD Clock();
 // are not taken again; empty text takes nothing away. Call from a task.
 // False while a program has the clipboard open: try again later.
 bool PutHostClipboardText(const std::string& hostText);
+// The host's image (32 bits per pixel, or one) comes in as CF_BITMAP, a
+// monochrome bitmap when every pixel is black or white, else a colour one;
+// with CF_TEXT too when hostText is not empty. Owned by no window, as the
+// text is. Call from a task. False while a program has the clipboard open.
+bool PutHostClipboardImage(const Surface& image, const std::string& hostText);
 
 // --- The screen ----------------------------------------------------------------
 

@@ -5,7 +5,8 @@
 // metafile pictures are freed with their GDI objects when the clipboard is
 // emptied, other formats as the global memory blocks they are.
 //
-// Where the host has a clipboard too, the text goes both ways (host.h).
+// Where the host has a clipboard too, the text and the bitmap go both ways
+// (host.h).
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "gdi.h"
+#include "gdi/objects.h"
 #include "kernel.h"
 #include "kernel/cp1252.h"
 #include "platform/task.h"
@@ -34,10 +36,12 @@ struct ClipboardState {
   HWND viewer;                 // the first window of the viewer chain
   int rendering = 0;           // inside WM_RENDERFORMAT or WM_RENDERALLFORMATS
   bool textSet = false;        // CF_TEXT put in since it was opened
+  bool fromHost = false;       // the host's own content is being put in
 
   // The edge to the host's clipboard: who hears the text put in, and the
   // host's text as last given to it or taken from it.
   std::function<void(const std::string&)> textHook;
+  std::function<bool(std::shared_ptr<const platform::Surface>)> imageHook;
   std::optional<std::string> hostText;
 };
 
@@ -136,11 +140,31 @@ void GiveHostText() {
   hook(host);
 }
 
+// The pixels of the clipboard's bitmap (rendered when it was promised), or
+// null when it holds none.
+std::shared_ptr<const platform::Surface> ImageNow() {
+  HANDLE h = Rendered(CF_BITMAP);
+  platform::gdi::BitmapObject* b = h ? platform::gdi::GetBitmap(WORD(h)) : nullptr;
+  if (!b || !b->surface) return nullptr;
+  return std::make_shared<platform::Surface>(*b->surface);
+}
+
+// What a program changed goes to the host: its bitmap, or that there is
+// none now. Text without an image is the host's text no longer.
+void GiveHostImage() {
+  ClipboardState& c = Clip();
+  if (!c.imageHook) return;
+  std::shared_ptr<const platform::Surface> image = ImageNow();
+  auto hook = c.imageHook;
+  if (hook(image) && !c.textSet) c.hostText = std::string();
+}
+
 void CloseNow() {
   ClipboardState& c = Clip();
   c.open = false;
   c.openedBy = HWND();
   c.openTask = nullptr;
+  if (c.changed && !c.fromHost) GiveHostImage();
   if (c.textSet) {
     c.textSet = false;
     GiveHostText();
@@ -334,11 +358,86 @@ bool PutHostClipboardText(const std::string& hostText) {
   p[ansi.size()] = 0;
   GlobalUnlock(h);
   c.hostText = hostText;
+  c.fromHost = true;
   OpenClipboard(HWND());
   EmptyClipboard();
   SetClipboardData(CF_TEXT, h);
   c.textSet = false;  // the host has it already
   CloseClipboard();
+  c.fromHost = false;
+  return true;
+}
+
+void SetClipboardImageHook(std::function<bool(std::shared_ptr<const Surface>)> hook) {
+  Clip().imageHook = std::move(hook);
+}
+
+namespace {
+
+// Whether every pixel of a colour image is black or white.
+bool BlackAndWhite(const Surface& image) {
+  for (int y = 0; y < image.height; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(image.bits.data() + size_t(y) * image.stride);
+    for (int x = 0; x < image.width; ++x)
+      if ((row[x] & 0xFFFFFF) != 0 && (row[x] & 0xFFFFFF) != 0xFFFFFF) return false;
+  }
+  return true;
+}
+
+// A bitmap of the image: monochrome when it has no other colours.
+HBITMAP BitmapOf(const Surface& image) {
+  if (image.width <= 0 || image.height <= 0) return HBITMAP();
+  bool mono = image.bitsPerPixel == 1 || BlackAndWhite(image);
+  HBITMAP h = CreateBitmap(image.width, image.height, 1, BYTE(mono ? 1 : 24), nullptr);
+  gdi::BitmapObject* b = h ? gdi::GetBitmap(WORD(h)) : nullptr;
+  if (!b || !b->surface) return h;
+  Surface& to = *b->surface;
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* from = image.bits.data() + size_t(y) * image.stride;
+    if (image.bitsPerPixel == (mono ? 1 : 32)) {
+      std::copy(from, from + std::min(image.stride, to.stride), to.Row1(y));
+      continue;
+    }
+    // Colour pixels of black and white into one bit each.
+    const uint32_t* px = reinterpret_cast<const uint32_t*>(from);
+    uint8_t* row = to.Row1(y);
+    std::fill(row, row + to.stride, 0);
+    for (int x = 0; x < image.width; ++x)
+      if (px[x] & 0xFFFFFF) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
+  }
+  return h;
+}
+
+}  // namespace
+
+bool PutHostClipboardImage(const Surface& image, const std::string& hostText) {
+  WatchWindows();
+  ClipboardState& c = Clip();
+  if (c.open && !StaleOpen()) return false;
+  HBITMAP bm = BitmapOf(image);
+  if (!bm) return true;  // no room: the clipboard keeps what it has
+  HANDLE text = HANDLE();
+  if (!hostText.empty()) {
+    std::string ansi = ClipboardTextFromHost(hostText);
+    text = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, DWORD(ansi.size() + 1));
+    if (char* p = text ? GlobalLock(text) : nullptr) {
+      std::copy(ansi.begin(), ansi.end(), p);
+      p[ansi.size()] = 0;
+      GlobalUnlock(text);
+    } else if (text) {
+      GlobalFree(text);
+      text = HANDLE();
+    }
+  }
+  c.hostText = hostText;
+  c.fromHost = true;
+  OpenClipboard(HWND());
+  EmptyClipboard();
+  SetClipboardData(CF_BITMAP, bm);
+  if (text) SetClipboardData(CF_TEXT, text);
+  c.textSet = false;  // the host has it already
+  CloseClipboard();
+  c.fromHost = false;
   return true;
 }
 

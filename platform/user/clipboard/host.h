@@ -1,12 +1,17 @@
 // The clipboard's edge to the host's. A backend whose host has a clipboard
-// of its own (the sdl2 window) hears the text that programs put on this
-// one, and brings the host's text in when it changes. The host's text is
-// UTF-8 with LF line ends; a program's is Windows-1252 with CR LF.
+// of its own (the sdl2 window) hears the text and the bitmap that programs
+// put on this one, and brings the host's text and image in when they
+// change. The host's text is UTF-8 with LF line ends; a program's is
+// Windows-1252 with CR LF. Images travel as surfaces: a monochrome bitmap
+// as one bit per pixel, a colour one as 32.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/surface.h"
 
 namespace platform::user {
 
@@ -25,6 +30,21 @@ void SetClipboardTextHook(std::function<void(const std::string& hostText)> hook)
 // none) takes nothing away. Call from a task with the baton held. False
 // while a program has the clipboard open: nothing happened, try again later.
 bool PutHostClipboardText(const std::string& hostText);
+
+// Called each time a program closes the clipboard after changing it, with
+// the pixels of the CF_BITMAP it holds then (a promised one rendered by its
+// owner first), or null when it holds none; before the text hook, when
+// that is called too. Runs like the text hook. It answers whether the host
+// now holds what the program put (a host that takes no images keeps the
+// text it had, which is then no news when it comes back). Null: not called.
+void SetClipboardImageHook(std::function<bool(std::shared_ptr<const Surface> image)> hook);
+
+// The host's image comes in as CF_BITMAP (monochrome when every pixel is
+// black or white, else a colour bitmap), with the host's text as CF_TEXT
+// when hostText is not empty, owned by no window, as PutHostClipboardText
+// brings text. Call from a task with the baton held. False while a program
+// has the clipboard open: nothing happened, try again later.
+bool PutHostClipboardImage(const Surface& image, const std::string& hostText);
 
 // The conversions at the edge. Characters that the code page lacks (and
 // bytes that are not UTF-8) become '?'.

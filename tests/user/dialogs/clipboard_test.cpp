@@ -405,3 +405,132 @@ TEST_F(ClipboardHostTest, WhileAProgramHasTheClipboardOpenTheHostsTextWaits) {
 }
 
 }  // namespace
+
+// --- Images to and from a host's clipboard ------------------------------------
+
+namespace {
+
+// A monochrome bitmap of 10 x 3 with a known pattern.
+HBITMAP Pattern() {
+  const BYTE bits[] = {0xA5, 0x40, 0xFF, 0xC0, 0x00, 0x00};  // rows of two bytes, 1 = white
+  return CreateBitmap(10, 3, 1, 1, bits);
+}
+
+class ClipboardHostImageTest : public ClipboardHostTest {
+ protected:
+  void SetUp() override {
+    ClipboardHostTest::SetUp();
+    platform::user::SetClipboardImageHook([this](std::shared_ptr<const platform::Surface> image) {
+      images.push_back(image);
+      order.push_back(image ? "image" : "none");
+      return takes;
+    });
+    platform::user::SetClipboardTextHook([this](const std::string& t) {
+      given.push_back(t);
+      order.push_back("text");
+    });
+  }
+  void TearDown() override {
+    platform::user::SetClipboardImageHook(nullptr);
+    ClipboardHostTest::TearDown();
+  }
+  // A colour surface of w x 1 pixels.
+  static platform::Surface Colours(std::vector<uint32_t> px) {
+    platform::Surface s;
+    s.width = int(px.size());
+    s.height = 1;
+    s.bitsPerPixel = 32;
+    s.stride = s.width * 4;
+    s.bits.resize(size_t(s.stride) + 8);
+    std::memcpy(s.bits.data(), px.data(), px.size() * 4);
+    return s;
+  }
+  // The clipboard's bitmap: bits per pixel and its first row as GetPixel reads it.
+  std::pair<int, std::vector<COLORREF>> BitmapNow() {
+    EXPECT_TRUE(OpenClipboard(b));
+    HBITMAP h = HBITMAP(GetClipboardData(CF_BITMAP));
+    BITMAP bm{};
+    std::vector<COLORREF> row;
+    if (h && GetObject(h, sizeof bm, &bm)) {
+      HDC dc = CreateCompatibleDC(HDC());
+      HGDIOBJ old = SelectObject(dc, h);
+      for (int x = 0; x < bm.bmWidth; x++) row.push_back(GetPixel(dc, x, 0));
+      SelectObject(dc, old);
+      DeleteDC(dc);
+    }
+    CloseClipboard();
+    return {bm.bmBitsPixel, row};
+  }
+  bool takes = true;
+  std::vector<std::shared_ptr<const platform::Surface>> images;
+  std::vector<std::string> order;
+};
+
+TEST_F(ClipboardHostImageTest, AProgramsBitmapGoesToTheHostBeforeItsText) {
+  ASSERT_TRUE(OpenClipboard(a));
+  EmptyClipboard();
+  SetClipboardData(CF_BITMAP, Pattern());
+  SetClipboardData(CF_TEXT, TextBlock("caption"));
+  CloseClipboard();
+  EXPECT_EQ(order, (std::vector<std::string>{"image", "text"}));
+  ASSERT_TRUE(images.back());
+  const platform::Surface& s = *images.back();
+  EXPECT_EQ(s.width, 10);
+  EXPECT_EQ(s.height, 3);
+  EXPECT_EQ(s.bitsPerPixel, 1);
+  EXPECT_EQ(s.bits[0], 0xA5);
+  EXPECT_EQ(s.bits[size_t(s.stride)], 0xFF);
+  // Text only: the host hears that there is no image now.
+  Put(a, CF_TEXT, TextBlock("words"));
+  EXPECT_EQ(order.back(), "text");
+  EXPECT_EQ(images.back(), nullptr);
+  // Opening and closing without a change tells it nothing.
+  size_t told = order.size();
+  ASSERT_TRUE(OpenClipboard(a));
+  CloseClipboard();
+  EXPECT_EQ(order.size(), told);
+}
+
+TEST_F(ClipboardHostImageTest, TheHostsImageComesInAsABitmapOwnedByNoWindow) {
+  Put(a, CF_TEXT, TextBlock("mine"));
+  HWND viewer = RecordingWindow("Viewer");
+  HWND next = SetClipboardViewer(viewer);
+  order.clear();
+  ClearLog();
+  // Black and white only: a monochrome bitmap.
+  EXPECT_TRUE(platform::user::PutHostClipboardImage(Colours({0xFFFFFF, 0, 0, 0xFFFFFF}), "words"));
+  EXPECT_EQ(Count(a, WM_DESTROYCLIPBOARD), 1);
+  EXPECT_EQ(Count(viewer, WM_DRAWCLIPBOARD), 1);
+  EXPECT_EQ(GetClipboardOwner(), HWND());
+  auto [bits, row] = BitmapNow();
+  EXPECT_EQ(bits, 1);
+  EXPECT_EQ(row, (std::vector<COLORREF>{RGB(255, 255, 255), 0, 0, RGB(255, 255, 255)}));
+  EXPECT_EQ(TextNow(), "words");
+  EXPECT_TRUE(order.empty()) << "not back to the host";
+  // Any other colour: a colour bitmap, the colours as they were.
+  EXPECT_TRUE(platform::user::PutHostClipboardImage(Colours({0x123456, 0xFFFFFF}), ""));
+  std::tie(bits, row) = BitmapNow();
+  EXPECT_NE(bits, 1);
+  EXPECT_EQ(row, (std::vector<COLORREF>{RGB(0x12, 0x34, 0x56), RGB(255, 255, 255)}));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+  // While a program has the clipboard open it waits.
+  ASSERT_TRUE(OpenClipboard(a));
+  EXPECT_FALSE(platform::user::PutHostClipboardImage(Colours({0}), ""));
+  CloseClipboard();
+  ChangeClipboardChain(viewer, next);
+  DestroyWindow(viewer);
+}
+
+TEST_F(ClipboardHostImageTest, AfterAnImageTheHostsOldTextIsNewsAgainOnlyWhenTheHostTookTheImage) {
+  for (bool hostTakesImages : {true, false}) {
+    takes = hostTakesImages;
+    Put(a, CF_TEXT, TextBlock("Zo\xe9"));
+    Put(a, CF_BITMAP, Pattern());  // a picture only
+    EXPECT_TRUE(platform::user::PutHostClipboardText("Zoé"));
+    // A host that took the picture holds it, not the text: its text is new.
+    EXPECT_EQ(IsClipboardFormatAvailable(CF_TEXT), hostTakesImages) << hostTakesImages;
+    EXPECT_EQ(IsClipboardFormatAvailable(CF_BITMAP), !hostTakesImages) << hostTakesImages;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The cut-out file readers on any file, with the program running headless.
+// The first byte chooses the kind (LMR, TIFF, bitmap, icon) and whether the
+// file becomes a cut-out or goes into the picture store (the zoomed-out
+// view's paste), the next four the place and the columns and rows left
+// out; the rest is the file. Every box a reader shows is answered; after a
+// failure no cut-out is left, and the file strip is always released.
+#include <fstream>
+
+#include "fuzz_file.h"
+#include "platform/dialogs.h"
+#include "platform/task.h"
+
+namespace {
+
+bool Start() {
+  char dir[] = "/tmp/limnar-fuzz-clip-XXXXXX";
+  if (!mkdtemp(dir)) return false;
+  std::string ini = std::string(dir) + "/WIN.INI";
+  std::ofstream(ini) << "[windows]\r\n[KLVLIB]\r\nlntemp=" << dir << "\r\n";
+  setenv("LIMNAR_WININI", ini.c_str(), 1);
+  platform::debug::SetGlobalBudget(32u << 20);
+  platform::debug::SetFakeDiskFree(3, 16u << 20, 1u << 30);
+  HINSTANCE h = platform::CurrentTask()->hInstance;
+  hInst = h;
+  if (!WndInit(h)) return false;
+  hAccel = LoadAccelerators(h, pgmName);
+  SetConf();
+  if (!WndInitGlob(h, (LPSTR) "", SW_SHOWNORMAL)) return false;
+  return AllocImg(200, 100, 1, 1, 1) != 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool started = Start();
+  fuzzfile::Check(started);
+  if (size < 5) return 0;
+  int kind = data[0] % 4, toStore = (data[0] >> 2) & 1;
+  int x = data[1] - 64, y = data[2] - 64, skipX = data[3] % 64, skipY = data[4] % 64;
+  // The name says the kind of an icon; the others go by wFileType.
+  static const char* const suffixes[] = {".LMR", ".TIF", ".BMP", ".ICO"};
+  static char name[PATHLEN];
+  lstrcpy(name, fuzzfile::Write(data + 5, size - 5));
+  std::string named = std::string(name) + suffixes[kind];
+  std::rename(name, named.c_str());
+  lstrcpy(clipName, named.c_str());
+  namePtr = clipName;
+  wFileType = kind == 1 ? 1 : kind == 2 ? 3 : 0;
+  {
+    platform::BatonGuard baton;
+    for (int i = 0; i < 4; i++) platform::dialogs::QueueAnswer({"", {}, ""});
+  }
+  HWND hwnd = limnarWnd[PARENTWND];
+  int ok;
+  if (toStore)
+    ok = kind == 2   ? ZLoadBitmapClip(hwnd, x, y)
+         : kind == 1 ? ZLoadTiffClip(hwnd, x, y, skipX, skipY)
+                     : ZLoadClip(hwnd, x, y, skipX, skipY);
+  else
+    ok = LoadClipFile(hwnd);
+  {
+    platform::BatonGuard baton;
+    platform::dialogs::ClearAnswers();
+    platform::dialogs::ClearTranscript();
+  }
+  fuzzfile::Check(!fileDC && !hfileBuff);
+  fuzzfile::Check(toStore || ok ? true : !pickDC && !pickBM && !monoBM);
+  if (ok && !toStore) fuzzfile::Check(pickDC && pickWid > 0 && pickHgt > 0);
+  FreePick();
+  std::remove(named.c_str());
+  return 0;
+}
+
+// The running program keeps its windows and picture to the end of the
+// process: what is left then is no leak.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
