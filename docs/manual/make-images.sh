@@ -22,6 +22,13 @@ font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# SANE as the scanning pictures need it: only its test device, showing its
+# colour pattern (of which line art makes a chequerboard).
+mkdir -p "$work/sane"
+echo test >"$work/sane/dll.conf"
+echo 'test-picture "Color pattern"' >"$work/sane/test.conf"
+export SANE_CONFIG_DIR="$work/sane"
+
 # run SCRIPT [SETTINGS]: the script in its own folder, drive D: mapped onto
 # it; SETTINGS are more lines for its WIN.INI.
 run() {
@@ -50,6 +57,7 @@ run dialogs.script
 run text.script
 run keyboard.script   # checks what the manual says of the keys; no picture
 run cutouts.script
+run scanning.script "$(printf 'scan=yes\n')"
 run printing.script "$(printf '\n[windows]\ndevice=PDF Printer,PDF,D:\\PRINTED\n\n[devices]\nPDF Printer=PDF,D:\\PRINTED\nOffice Laser=PDF,D:\\OFFICE\n')"
 
 # The window with its parts named. The screenshot is 768 x 576; the labels
@@ -117,5 +125,9 @@ crop printing.script print-raw.png 380x187+84+101 print
 crop printing.script pagesetup-raw.png 472x227+84+101 page-setup
 crop printing.script printersetup-raw.png 492x235+84+101 printer-setup
 crop printing.script pdfsetup-raw.png 408x211+168+184 pdf-setup
+
+# The scanner program in the middle of a scan, and Limnar with a scan.
+crop scanning.script scanning-raw.png 530x401+478+351 scanner
+crop scanning.script scanned-raw.png 1024x768+0+0 scanned
 
 echo "make-images: the pictures are in $out"
