@@ -29,5 +29,5 @@ using std::min;
 #include "files/files.h"
 #include "dialogs/dialogs.h"
 #include "print/print.h"
-// #include "help/help.h"
+#include "help/help.h"
 #include "scan/scan.h"

@@ -23,8 +23,8 @@ static const WORD builtCommands[] = {
     IDM_EDITPATTERNS, IDM_GETPATTERNS, IDM_SAVEPATTERNS,
     // Printing:
     IDM_PRINT, IDM_PAGESETUP, IDM_PRINTERSETUP,
-    // Help (and ToolHelp in tools/toolwp.cpp):
-    //   IDM_HELP, IDM_HELPINDEX,
+    // Help.
+    IDM_HELP, IDM_HELPINDEX,
     // Scanning.
     IDM_SCAN,
 };
@@ -606,6 +606,12 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
     case IDM_UNDO:
     case IDM_ACCEPT:
       AcceptUndo(hMenu, id);
+      break;
+    case IDM_HELP:
+      HELPBOX(limnarWnd[PARENTWND], 20);
+      break;
+    case IDM_HELPINDEX:
+      HELPBOX(limnarWnd[PARENTWND], 0);
       break;
     case IDM_CUT:
     case IDM_COPY:

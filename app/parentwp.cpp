@@ -137,7 +137,7 @@ static void ParentDestroy(HWND hwnd) {
   if (parentDestroyed) return;
   WaitCursor wait;
   VirtualExit();
-  // The help system is closed here once it is in the program.
+  DESTROYHELP();
   ScanEndConversation(hwnd);
   if (nextViewer != NOVIEWER) {
     ChangeClipboardChain(hwnd, nextViewer);

@@ -208,6 +208,21 @@ int nHorizRes, nVertRes;
 int hSizePrt, vSizePrt, hResPrt, vResPrt;
 
 // ==========================================================================
+// Help system
+// ==========================================================================
+
+char helpFileName[PATHLEN];
+int helpCount = -1;
+int helpTopicNumber;
+int helpPosition;
+int helpActive;
+HANDLE hHelpLine;
+char* helpLine;
+VHANDLE helpListBlock;
+VHANDLE helpIndexBlock;
+DLGPROC lpHelpDlg, lpHelpTopics;
+
+// ==========================================================================
 // Scanner link
 // ==========================================================================
 

@@ -288,6 +288,21 @@ extern int nHorizRes, nVertRes; // printer dots per inch
 extern int hSizePrt, vSizePrt, hResPrt, vResPrt;
 
 // ==========================================================================
+// Help system
+// ==========================================================================
+
+extern char helpFileName[PATHLEN];  // the help file's full path
+extern int helpCount;           // -1 not loaded, 0 loading failed, else records of the index
+extern int helpTopicNumber;     // the topic to show; 0: the index window
+extern int helpPosition;        // the record of the topic shown
+extern int helpActive;          // a help window is up
+extern HANDLE hHelpLine;        // the line buffer while help is up
+extern char* helpLine;
+extern VHANDLE helpListBlock;   // the index window's topic numbers
+extern VHANDLE helpIndexBlock;  // the topics' records: number and file position
+extern DLGPROC lpHelpDlg, lpHelpTopics;
+
+// ==========================================================================
 // Scanner link
 // ==========================================================================
 

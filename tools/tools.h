@@ -38,8 +38,7 @@ void InvertButton(HDC hdc, int index);
 void xToolPaint(const PAINTSTRUCT FAR* ps);
 // The toolbox index under a point of the toolbox window, clamped to 0..17.
 int ToolHit(int x, int y);
-// Shows a help topic, owned by the parent window, when the program has its
-// help system.
+// Shows a help topic, owned by the parent window.
 void ToolHelp(int topic);
 
 // --- Shared by the tools ---------------------------------------------------------

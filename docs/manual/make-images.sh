@@ -22,6 +22,10 @@ font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The help file is beside the program, which is on drive C: (the root).
+helpdir=$(dirname "$limnar")
+helpdir="C:${helpdir//\//\\}"
+
 # SANE as the scanning pictures need it: only its test device, showing its
 # colour pattern (of which line art makes a chequerboard).
 mkdir -p "$work/sane"
@@ -35,7 +39,8 @@ run() {
   local dir="$work/${1%.script}"
   mkdir -p "$dir/pictures"
   cp "$here/$1" "$dir/"
-  printf '[drives]\nD=%s\n\n[Limnar]\nPictures=D:\\PICTURES\n%s' "$dir" "${2:-}" >"$dir/WIN.INI"
+  printf '[drives]\nD=%s\n\n[Limnar]\nPictures=D:\\PICTURES\nhelp=%s\n%s' "$dir" "$helpdir" "${2:-}" \
+      >"$dir/WIN.INI"
   (cd "$dir" && LIMNAR_WININI="$dir/WIN.INI" "$limnar" --headless --screen 1024x768 \
       --script "$dir/$1" >"$dir/run.log" 2>&1) || {
     cat "$dir/run.log" >&2
@@ -59,6 +64,7 @@ run keyboard.script   # checks what the manual says of the keys; no picture
 run cutouts.script
 run scanning.script "$(printf 'scan=yes\n')"
 run printing.script "$(printf '\n[windows]\ndevice=PDF Printer,PDF,D:\\PRINTED\n\n[devices]\nPDF Printer=PDF,D:\\PRINTED\nOffice Laser=PDF,D:\\OFFICE\n')"
+run help.script
 
 # The window with its parts named. The screenshot is 768 x 576; the labels
 # go in margins added at the left, right, top and bottom.
@@ -125,6 +131,10 @@ crop printing.script print-raw.png 380x187+84+101 print
 crop printing.script pagesetup-raw.png 472x227+84+101 page-setup
 crop printing.script printersetup-raw.png 492x235+84+101 printer-setup
 crop printing.script pdfsetup-raw.png 408x211+168+184 pdf-setup
+
+# The help windows, with the part of the window they stand over.
+crop help.script help-topic-raw.png 608x408+44+61 help-topic
+crop help.script help-index-raw.png 408x368+104+81 help-index
 
 # The scanner program in the middle of a scan, and Limnar with a scan.
 crop scanning.script scanning-raw.png 530x401+478+351 scanner
