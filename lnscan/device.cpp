@@ -11,7 +11,7 @@
 namespace lnscan {
 namespace {
 
-int saneUsers = 0;
+bool saneStarted = false;
 
 // Mode names that mean one bit of black and white, as backends call it.
 const char* const kLineArtModes[] = {SANE_VALUE_SCAN_MODE_LINEART, "Line art", "Binary",
@@ -36,16 +36,16 @@ double Decode(const SANE_Option_Descriptor* d, SANE_Word w) {
 
 }  // namespace
 
+// SANE is started once for the process and stays so: every instance of
+// the program (several may run, one after another or side by side) shares
+// it, and its end (sane_exit) unloads the backends, some of which keep
+// their data in their own globals then. Each device is closed when an
+// instance is done with it.
 bool SaneStart() {
-  if (saneUsers++ > 0) return true;
+  if (saneStarted) return true;
   SANE_Int version = 0;
-  if (sane_init(&version, nullptr) == SANE_STATUS_GOOD) return true;
-  --saneUsers;
-  return false;
-}
-
-void SaneStop() {
-  if (saneUsers > 0 && --saneUsers == 0) sane_exit();
+  saneStarted = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
+  return saneStarted;
 }
 
 std::vector<DeviceName> FindDevices() {

@@ -24,9 +24,9 @@ namespace lnscan {
 
 // --- SANE (device.cpp) --------------------------------------------------------
 
-// SANE is started once for the process, whichever instances use it.
+// SANE, started once for the process (and left so) by whichever instance
+// comes first.
 bool SaneStart();
-void SaneStop();
 
 struct DeviceName {
   std::string name;   // SANE's name, "test:0"

@@ -65,7 +65,6 @@ int Run(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
-  SaneStop();
   UnregisterClasses(hInstance);
   return int(msg.wParam);
 }
