@@ -1,14 +1,16 @@
 // The conversation with Limnar's parent window: application "lns", topic
 // "scan"; a finished store is poked as the item "scanparms" with a block
 // of DDE poke data whose words 2 and 3 are the handles of the geometry
-// record and of the band table; PM_SCANCLEAR (WM_USER + 40) asks for a
-// blank picture.
+// record and of the band table.
+//
+// Limnar also takes PM_SCANCLEAR (WM_USER + 40), a request for a blank
+// picture; LNSCAN does not send it: the blank would take the place of the
+// user's picture before the scan is known to come.
 //
 // Atoms: those of the initiate are ours and go once it has been sent;
 // those of Limnar's answer are given to us and go when it is read. The
-// item of an accepted poke is Limnar's to delete; the atom of a clear
-// comes back with the answer and is ours. A poke that Limnar declines
-// leaves the block and the atom with us.
+// item of an accepted poke is Limnar's to delete. A poke that Limnar
+// declines leaves the block and the item with us.
 #include <cstring>
 
 #include "lnscan.h"
@@ -16,7 +18,6 @@
 namespace lnscan {
 namespace {
 
-constexpr UINT kScanClear = WM_USER + 40;
 constexpr WORD kPositive = 0x8000;
 constexpr WORD kRelease = 0x2000;  // the receiver frees the poke's data
 
@@ -58,17 +59,6 @@ bool Conversation::Poke(VHANDLE geometry, VHANDLE table) {
   return true;
 }
 
-bool Conversation::AskClear() {
-  if (!limnar_ || Waiting()) return false;
-  ATOM atom = GlobalAddAtom("lnsclear");
-  if (!atom || !PostMessage(limnar_, kScanClear, From(self_), MAKELONG(0, atom))) {
-    if (atom) GlobalDeleteAtom(atom);
-    return false;
-  }
-  clearAtom_ = atom;
-  return true;
-}
-
 Conversation::Answer Conversation::Acknowledged(HWND from, LPARAM lParam) {
   if (opening_) {
     // The answer to the initiate: its atoms are given to us.
@@ -94,20 +84,14 @@ Conversation::Answer Conversation::Acknowledged(HWND from, LPARAM lParam) {
     pokeAtom_ = 0;
     return positive ? Answer::Taken : Answer::Declined;
   }
-  if (clearAtom_ && atom == clearAtom_) {
-    GlobalDeleteAtom(clearAtom_);
-    clearAtom_ = 0;
-    return positive ? Answer::Cleared : Answer::NotCleared;
-  }
   return Answer::None;
 }
 
 void Conversation::LimnarGone() {
   if (pokeData_) GlobalFree(pokeData_);
   if (pokeAtom_) GlobalDeleteAtom(pokeAtom_);
-  if (clearAtom_) GlobalDeleteAtom(clearAtom_);
   pokeData_ = HANDLE();
-  pokeAtom_ = clearAtom_ = 0;
+  pokeAtom_ = 0;
   limnar_ = HWND();
 }
 

@@ -168,15 +168,13 @@ class Conversation {
   // Hands a finished store over (WM_DDE_POKE of "scanparms"); the answer
   // comes as WM_DDE_ACK. False when it could not be sent.
   bool Poke(VHANDLE geometry, VHANDLE table);
-  // Asks for a blank picture (PM_SCANCLEAR); the answer comes as WM_DDE_ACK.
-  bool AskClear();
-  enum class Answer { None, Opened, Taken, Declined, Cleared, NotCleared };
-  // A WM_DDE_ACK: the answer to the initiate, a poke or a clear. The atoms
-  // and blocks are released as the answer requires.
+  enum class Answer { None, Opened, Taken, Declined };
+  // A WM_DDE_ACK: the answer to the initiate or to a poke. The atoms and
+  // blocks are released as the answer requires.
   Answer Acknowledged(HWND from, LPARAM lParam);
-  bool Waiting() const { return pokeData_ || clearAtom_; }
-  // Limnar has ended the conversation: a poke or clear it never answered
-  // leaves the hand-over block and the atoms ours again, and they go.
+  bool Waiting() const { return pokeData_ != HANDLE(); }
+  // Limnar has ended the conversation: a poke it never answered leaves the
+  // hand-over block and the item ours again, and they go.
   void LimnarGone();
   // Our end (WM_DDE_TERMINATE to Limnar), unless Limnar has ended it.
   void Close();
@@ -187,7 +185,6 @@ class Conversation {
   bool opening_ = false;
   HANDLE pokeData_{};
   ATOM pokeAtom_ = 0;
-  ATOM clearAtom_ = 0;
 };
 
 // --- The window (window.cpp) ----------------------------------------------------------
