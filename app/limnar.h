@@ -25,7 +25,7 @@ using std::min;
 #include "store/store.h"
 #include "tools/tools.h"
 #include "cutout/cutout.h"
-// #include "zoom/zoom.h"
+#include "zoom/zoom.h"
 #include "files/files.h"
 #include "dialogs/dialogs.h"
 #include "print/print.h"

@@ -17,7 +17,7 @@ static const WORD builtCommands[] = {
     IDM_CUT, IDM_COPY, IDM_PASTE, IDM_COPYTO, IDM_PASTEFROM,
     IDM_FLIPHORZ, IDM_FLIPVERT, IDM_INVERSE, IDM_SHRINKGROW, IDM_TILT,
     // Zoom:
-    //   IDM_ZOOMIN, IDM_ZOOMOUT,
+    IDM_ZOOMIN, IDM_ZOOMOUT,
     // Text, patterns and palettes (and the Size items, below):
     IDM_FONTFIRST, IDM_NORMAL, IDM_BOLD, IDM_ITALIC, IDM_UNDERLINE, IDM_OUTLINE, IDM_SHADOW,
     IDM_EDITPATTERNS, IDM_GETPATTERNS, IDM_SAVEPATTERNS,
@@ -306,6 +306,7 @@ static void AcceptUndo(HMENU hMenu, WORD id) {
   int accept = id == IDM_ACCEPT;
   if (inMagnify) {
     SendMessage(limnarWnd[PAINTWND], accept ? PM_ZOOMACCEPT : PM_ZOOMUNDO, 0, 0);
+    if (inMagnify) return;  // the store could not take the edits: still zoomed
     Terminatewnd();
     if (accept) UpdatImg();
     inMagnify = 0;
@@ -555,6 +556,7 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
     ChangeMenu(hMenu, IDM_SCAN, NULL, 0, MF_DELETE);
     removeScanMenuItem = 0;
   }
+  if (ZoomCommand(hwnd, id)) return 0;  // the zoom's commands, and what a zoom view refuses
   // A face, a style or a size.
   if (FontCmd(hMenu, id)) return 0;
   if (!CommandBuilt(id)) return 0;

@@ -178,6 +178,16 @@ HDC pickDC, saveDC, comboDC, tempDC, monoDC;
 int inMagnify;
 int bZoomedOut;
 HWND zoomOutWnd;
+RECT zoomView;
+RECT zoomOutRect;
+double zoomOutScaleX, zoomOutScaleY;
+POINT markStart, markEnd;
+int marking, markPlaced, pasteKind;
+HDC pasteDC;
+HBITMAP pasteBM;
+int pasteWid, pasteHgt;
+int pressedHere;
+POINT lastMouse;
 
 // ==========================================================================
 // Picture files and file dialogs

@@ -187,6 +187,21 @@ extern HDC pickDC, saveDC, comboDC, tempDC, monoDC;
 extern int inMagnify;           // zoomed in
 extern int bZoomedOut;          // the zoom-out view is shown
 extern HWND zoomOutWnd;
+extern RECT zoomView;           // the magnified part, in client coordinates of the normal view
+// The zoom-out view: where the picture is shown (window coordinates),
+// picture pixels per window pixel, the marked rectangle's corners, what it
+// is (0 a selection, 1 to 3 a pending paste: clipboard fetched again,
+// clipboard copy in pasteDC/pasteBM, cut-out file clipName), its size in
+// picture pixels, and the mouse as the drag last saw it.
+extern RECT zoomOutRect;
+extern double zoomOutScaleX, zoomOutScaleY;
+extern POINT markStart, markEnd;
+extern int marking, markPlaced, pasteKind;
+extern HDC pasteDC;
+extern HBITMAP pasteBM;
+extern int pasteWid, pasteHgt;
+extern int pressedHere;
+extern POINT lastMouse;
 
 // ==========================================================================
 // Picture files and file dialogs

@@ -23,13 +23,6 @@ LRESULT IgnoreDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Draw procedures whose modules are not in the program yet stand for
 // IgnoreDP. The module that brings one removes its line here and declares
 // the procedure in its folder's header.
-// The paint window tells this one from the others (Backspace, scrolling):
-// it ignores every message too, but is a function of its own (toolwp.cpp)
-// until its module brings it.
-LRESULT ZoomInDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// The zoom-in window procedure, which takes every paint window message while
-// zoomed in.
-#define ZoomInWP IgnoreDP
 
 // --- TOOLWP: the toolbox -------------------------------------------------------
 

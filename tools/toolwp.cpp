@@ -11,7 +11,6 @@
 LRESULT IgnoreDP(HWND, UINT, WPARAM, LPARAM) {
   return 0;
 }
-LRESULT ZoomInDP(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 // --- The toolbox window --------------------------------------------------------
 

@@ -33,12 +33,14 @@ echo test >"$work/sane/dll.conf"
 echo 'test-picture "Color pattern"' >"$work/sane/test.conf"
 export SANE_CONFIG_DIR="$work/sane"
 
-# run SCRIPT [SETTINGS]: the script in its own folder, drive D: mapped onto
-# it; SETTINGS are more lines for its WIN.INI.
+# run SCRIPT [SETTINGS [PREPARE]]: the script in its own folder, drive D:
+# mapped onto it; SETTINGS are more lines for its WIN.INI, and PREPARE (a
+# function) gets the folder first.
 run() {
   local dir="$work/${1%.script}"
   mkdir -p "$dir/pictures"
   cp "$here/$1" "$dir/"
+  if [ -n "${3:-}" ]; then "$3" "$dir"; fi
   printf '[drives]\nD=%s\n\n[Limnar]\nPictures=D:\\PICTURES\nhelp=%s\n%s' "$dir" "$helpdir" "${2:-}" \
       >"$dir/WIN.INI"
   (cd "$dir" && LIMNAR_WININI="$dir/WIN.INI" "$limnar" --headless --screen 1024x768 \
@@ -56,6 +58,12 @@ crop() {
       "${strip[@]}" "$out/manual-$4.png"
 }
 
+# The zoom pictures' drawing: ImageMagick's wizard in black and white.
+wizard() {
+  "$convert" wizard: -colorspace gray -resize 640x -monochrome -type bilevel -depth 1 \
+      -compress lzw "$1/pictures/wizard.tif"
+}
+
 run window.script
 run tools.script
 run dialogs.script
@@ -65,6 +73,7 @@ run cutouts.script
 run scanning.script "$(printf 'scan=yes\n')"
 run printing.script "$(printf '\n[windows]\ndevice=PDF Printer,PDF,D:\\PRINTED\n\n[devices]\nPDF Printer=PDF,D:\\PRINTED\nOffice Laser=PDF,D:\\OFFICE\n')"
 run help.script
+run zoom.script "" wizard
 
 # The window with its parts named. The screenshot is 768 x 576; the labels
 # go in margins added at the left, right, top and bottom.
@@ -135,6 +144,11 @@ crop printing.script pdfsetup-raw.png 408x211+168+184 pdf-setup
 # The help windows, with the part of the window they stand over.
 crop help.script help-topic-raw.png 608x408+44+61 help-topic
 crop help.script help-index-raw.png 408x368+104+81 help-index
+
+# The zoom views: the frame over the picture, the cells, the whole picture.
+crop zoom.script zoomframe-raw.png 240x160+180+160 zoomframe 200
+crop zoom.script zoomin-raw.png 672x464+82+44 zoomin
+crop zoom.script zoomout-raw.png 656x464+82+44 zoomout
 
 # The scanner program in the middle of a scan, and Limnar with a scan.
 crop scanning.script scanning-raw.png 530x401+478+351 scanner
