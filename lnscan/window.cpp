@@ -13,6 +13,9 @@ namespace {
 
 constexpr WORD kTimer = 1;
 const char kProgressClass[] = "LnsProgress";
+// The window's own dialog class: the dialog manager's procedure, and the
+// program's icon for the window minimised.
+const char kScannerClass[] = "LnsScanner";
 
 std::map<HWND, std::unique_ptr<Scanner>>& Scanners() {
   static std::map<HWND, std::unique_ptr<Scanner>> scanners;
@@ -264,10 +267,23 @@ bool RegisterClasses(HINSTANCE hInstance) {
   wc.cbWndExtra = 2;
   wc.lpszClassName = kProgressClass;
   wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-  return RegisterClass(&wc);
+  if (!RegisterClass(&wc)) return false;
+  WNDCLASS dlg = {};
+  dlg.lpfnWndProc = DefDlgProc;
+  dlg.hInstance = hInstance;
+  dlg.hIcon = LoadIcon(hInstance, "lnscan");
+  dlg.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+  dlg.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
+  dlg.lpszClassName = kScannerClass;
+  if (RegisterClass(&dlg)) return true;
+  UnregisterClass(kProgressClass, hInstance);
+  return false;
 }
 
-void UnregisterClasses(HINSTANCE hInstance) { UnregisterClass(kProgressClass, hInstance); }
+void UnregisterClasses(HINSTANCE hInstance) {
+  UnregisterClass(kScannerClass, hInstance);
+  UnregisterClass(kProgressClass, hInstance);
+}
 
 HWND CreateScannerWindow(HINSTANCE hInstance, short client) {
   return CreateDialogParam(hInstance, MAKEINTRESOURCE(IDD_SCANNER), HWND(), DLGPROC(ScannerDlg), LPARAM(client));
