@@ -63,7 +63,7 @@ struct Library {
   BOOL (*notifyProc)(HANDLE) = nullptr;
 
   // Staging buffer: records of small blocks waiting to be written together.
-  HLOCAL hStaging;
+  HGLOBAL hStaging;
   BYTE* staging = nullptr;
   DWORD stagingUsed = 0;
 

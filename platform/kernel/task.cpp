@@ -69,8 +69,12 @@ TaskRecord* RecordOf(Task* task) {
   return nullptr;
 }
 
+// The last registered first: what the higher layers keep of a task (USER's
+// windows, whose procedures still run as they are destroyed) ends before
+// the kernel's parts (its memory, files and local heap) go.
 void RunExitHooks(Task* t) {
-  for (auto hook : exitHooks()) hook(t);
+  const auto& hooks = exitHooks();
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)(t);
 }
 
 }  // namespace

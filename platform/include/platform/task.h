@@ -100,7 +100,8 @@ int TaskJoin(Task* task);
 bool AllTasksIdle();
 
 // Subsystems register what must happen when a task ends (windows destroyed,
-// memory freed). Hooks run on the task's thread, with the baton held.
+// memory freed). Hooks run on the task's thread, with the baton held, the
+// last registered first.
 void AddTaskExitHook(void (*hook)(Task*));
 
 }  // namespace platform
