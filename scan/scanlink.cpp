@@ -104,6 +104,10 @@ LRESULT ScanClear(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     SimpleMessage(IDS_NOIMAGEMEMORY, NULL, MB_ICONEXCLAMATION);
     AllocImg(defaultWid, defaultHgt, 0, 0, 1);
   }
+  // The blank picture is no longer the file's: a Save asks for a name
+  // instead of replacing that file with it.
+  fileName[0] = 0;
+  SetTitle(noFile);
   ResetPaintWindow();
   return 0;
 }
@@ -119,12 +123,15 @@ LRESULT ScanPoke(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   Acknowledge(DDE_ACKPOSITIVE, item);
+  BOOL kept;
   {
     WaitCursor wait;
-    ProcessDDEScan(hData);
+    ProcessDDEScan(hData, &kept);
     GlobalDeleteAtom(item);
     ResetPaintWindow();
   }
+  // A refused store leaves the picture, its name and its changes as they were.
+  if (kept) return 0;
   FirstPrint = 1;
   fileName[0] = 0;
   SetTitle(noFile);

@@ -240,6 +240,28 @@ TEST_F(ScanLinkTest, APokeAsksBeforeItReplacesAChangedPicture) {
   EXPECT_EQ(platform::dialogs::PendingAnswers(), 0u);
 }
 
+// A store of another layout is refused: the picture, its name and its
+// changes stay as they were, so that Save still writes the picture's file.
+TEST_F(ScanLinkTest, ARefusedStoreLeavesThePictureAndItsName) {
+  ASSERT_TRUE(Initiate(scanner_, "lns", "scan"));
+  lstrcpy(fileName, "CAT.LMR");
+  SetTitle(fileName);
+  imageFlag = 0;
+  ATOM item = GlobalAddAtom("scanparms");
+  Store s = BuildStore();
+  const WORD bad[SCAN_WORDS] = {100, 25, 3, 10, 1, 12, 1};  // rows too short for the width
+  memcpy(VirtualLock(s.geometry), bad, sizeof bad);
+  VirtualDirty(s.geometry, 1);
+  VirtualUnlock(s.geometry);
+  Poke(scanner_, s.data, item);
+  EXPECT_EQ(imageWid, 50);
+  char title[80];
+  GetWindowText(Parent(), title, sizeof title);
+  EXPECT_STREQ(title, "Limnar - CAT.LMR");
+  EXPECT_STREQ(fileName, "CAT.LMR");
+  EXPECT_EQ(imageFlag, 0);
+}
+
 TEST_F(ScanLinkTest, ScanClearLeavesABlankDefaultPictureAndAsksNothing) {
   AllocImg(200, 100, 1, 1, 1);
   BlackPicture();
@@ -267,7 +289,8 @@ TEST_F(ScanLinkTest, ScanClearLeavesABlankDefaultPictureAndAsksNothing) {
   EXPECT_EQ(PicturePixel(5, 5), 1);
   char title[80];
   GetWindowText(Parent(), title, sizeof title);
-  EXPECT_STREQ(title, "Limnar - CAT.LMR");
+  EXPECT_STREQ(title, "Limnar - Untitled") << "a Save must not put the blank picture in CAT.LMR";
+  EXPECT_STREQ(fileName, "");
   EXPECT_EQ(imageFlag, 0);
   EXPECT_TRUE(platform::dialogs::Transcript().empty());
   GlobalDeleteAtom(atom);
