@@ -105,6 +105,8 @@ void TrackMenuBarMouse(Window* w, POINT screen);
 void TrackMenuBarKey(Window* w, BYTE ch);
 void TrackSystemMenu(Window* w, bool fromMouse);
 HMENU MakeSystemMenu(Window* w);
+// Grays what the system menu cannot do for the window as it is now.
+void UpdateSysMenuStates(Window* w, HMENU menu);
 void DestroyMenuTree(HMENU menu);
 
 // --- Scroll bars (scrollbar.cpp) -----------------------------------------------------
