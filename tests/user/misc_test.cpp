@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/testdriver.h"
@@ -176,6 +177,36 @@ TEST_F(SampleScroll, CaretBlinksOnTheClock) {
     DestroyCaret();
   });
   EXPECT_EQ(d->ScreenPixel(c.left + 30, c.top + 30), RGB(0, 0, 0));
+}
+
+// The caret is covered like its window: where a pop-up menu (or any other
+// window above) lies over it, the screen shows that window's pixels.
+TEST_F(SampleScroll, APopupMenuCoversTheCaret) {
+  RECT c = d->ClientRectOnScreen(main);
+  d->Key('F', platform::kAlt);
+  HWND popup = d->FindWindow("#32768", nullptr);
+  ASSERT_TRUE(popup);
+  RECT p = d->WindowRect(popup);
+  // A caret half under the pop-up's right edge, half beside it.
+  int x = p.right - 2 - c.left, y = std::max(p.top, c.top) + 4 - c.top;
+  d->WithBaton([&] {
+    CreateCaret(main, HBITMAP(), 4, 10);
+    SetCaretPos(x, y);
+    ShowCaret(main);
+  });
+  for (int dy = 0; dy < 10; ++dy)
+    for (int dx = 0; dx < 4; ++dx) {
+      int sx = c.left + x + dx, sy = c.top + y + dy;
+      SCOPED_TRACE(testing::Message() << "caret pixel " << dx << "," << dy);
+      COLORREF under = sx < p.right ? d->ClientPixel(popup, sx - p.left, sy - p.top)
+                                    : d->ClientPixel(main, x + dx, y + dy) ^ 0xFFFFFF;
+      EXPECT_EQ(d->ScreenPixel(sx, sy), under);
+    }
+  d->Key(VK_ESCAPE);
+  d->Key(VK_ESCAPE);
+  // With the menu gone the whole caret shows.
+  EXPECT_EQ(d->ScreenPixel(c.left + x, c.top + y), d->ClientPixel(main, x, y) ^ 0xFFFFFF);
+  d->WithBaton([] { DestroyCaret(); });
 }
 
 // The colours are read once, when first asked for: this test runs in a
