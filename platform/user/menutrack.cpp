@@ -231,7 +231,7 @@ class Tracker {
       popup = it.popup;
     }
     RECT r = BarItemScreen(barSel_);
-    POINT at{r.left, r.bottom + (sys ? 1 : 1)};
+    POINT at{r.left, r.bottom};
     if (sys && Iconic(Owner())) at = POINT{r.left, r.top - 1};
     OpenPopup(popup, at, sys, selectFirst, sys && Iconic(Owner()));
   }

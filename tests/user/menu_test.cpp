@@ -332,4 +332,23 @@ TEST_F(SampleMenus, AcceleratorsOfAMinimisedWindow) {
   EXPECT_EQ(Commands(), (std::vector<WORD>{IDM_NOITEM}));
 }
 
+// A pop-up opened from the bar or the system-menu box lies with its top
+// border on the line under the title (the bar's or the caption's): one
+// black line between them, not two.
+TEST_F(SampleMenus, APopupsTopBorderLiesOnTheLineUnderItsTitle) {
+  for (WORD key : {WORD('F'), WORD(VK_SPACE)}) {
+    SCOPED_TRACE(key == 'F' ? "File" : "the system menu");
+    d->Key(key, platform::kAlt);
+    HWND popup = d->FindWindow("#32768", nullptr);
+    ASSERT_TRUE(popup);
+    RECT p = d->WindowRect(popup);
+    int x = p.left + 6, black = 0;
+    for (int y = p.top - 3; y <= p.top + 2; ++y) black += d->ScreenPixel(x, y) == RGB(0, 0, 0);
+    EXPECT_EQ(d->ScreenPixel(x, p.top), RGB(0, 0, 0));
+    EXPECT_EQ(black, 1);
+    d->Key(VK_ESCAPE);
+    d->Key(VK_ESCAPE);
+  }
+}
+
 }  // namespace
