@@ -117,6 +117,27 @@ TEST_F(SampleScroll, ArrowsRepeatWhileHeldAndTheThumbTracks) {
   d->WithBaton([&] { EXPECT_EQ(GetScrollPos(main, SB_VERT), 100); });
 }
 
+// The program is told to end while a scroll arrow is held: the scrolling
+// stops and the program's loop gets its WM_QUIT. (The fault was a held
+// arrow that took the quit for the repeat's clock and asked again at once,
+// forever, without letting go of the system: this test then hangs.)
+TEST(ScrollBars, AQuitWhileAnArrowIsHeldEndsTheScrolling) {
+  sample::Seen() = sample::Record{};
+  TestDriver::Options o;
+  o.idleLimitMs = 3000;
+  TestDriver d(sample::WinMain, o);
+  HWND main = sample::Seen().main;
+  RECT c = d.ClientRectOnScreen(main);
+  int arrow = GetSystemMetrics(SM_CYVSCROLL);
+  d.MoveTo(c.right + GetSystemMetrics(SM_CXVSCROLL) / 2, c.bottom - arrow / 2);
+  d.Press();
+  // The close goes through the arrow's loop; the window ends with code 7.
+  d.WithBaton([&] { PostMessage(main, WM_CLOSE, 0, 0); });
+  d.AdvanceTime(200);
+  EXPECT_FALSE(d.Stuck());
+  EXPECT_EQ(d.WaitForExit(), 7);
+}
+
 TEST_F(SampleScroll, PointerAndCursors) {
   HCURSOR arrow, custom;
   d->WithBaton([&] {

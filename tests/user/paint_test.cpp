@@ -106,6 +106,17 @@ TEST(Paint, ScrollWindowMovesPixelsAndInvalidatesTheStrip) {
   // The uncovered strip at the top and the old region, 5 lower.
   u = Painted(d, win);
   EXPECT_TRUE(EqualRect(&u, &(const RECT&)RECT{0, 0, 100, 25}));
+
+  // Clipped: an invalid part just below the clip rectangle is carried into
+  // it, and also stays invalid where it is, since nothing moved there.
+  d.WithBaton([] {
+    RECT inv{0, 52, 10, 58}, clip{0, 0, 100, 50};
+    InvalidateRect(win, &inv, FALSE);
+    ScrollWindow(win, 0, -10, nullptr, &clip);
+  });
+  d.RunUntilIdle();
+  u = Painted(d, win);
+  EXPECT_TRUE(EqualRect(&u, &(const RECT&)RECT{0, 42, 10, 58}));
 }
 
 TEST(Paint, AChildPaintedBeforeItsParentPaintsAgain) {
