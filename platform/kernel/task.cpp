@@ -69,8 +69,12 @@ TaskRecord* RecordOf(Task* task) {
   return nullptr;
 }
 
+// The last registered first: the layers above (USER, whose windows' last
+// messages run the program's code) end a task before the kernel takes its
+// memory, files and local heap.
 void RunExitHooks(Task* t) {
-  for (auto hook : exitHooks()) hook(t);
+  const auto& hooks = exitHooks();
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)(t);
 }
 
 }  // namespace

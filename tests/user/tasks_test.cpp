@@ -79,3 +79,50 @@ TEST(Tasks, SendAcrossTasksAndActivateTheOtherProgram) {
 }
 
 }  // namespace
+
+// A program that ends with its window still there: the window's last
+// messages, sent as the task ends, still find the task's local and global
+// memory (the program frees its stores in WM_DESTROY).
+HLOCAL localAtEnd;
+HGLOBAL globalAtEnd;
+bool localSeen, globalSeen, destroyed;
+
+LRESULT CALLBACK KeepsMemoryProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_DESTROY) {
+    destroyed = true;
+    char* local = static_cast<char*>(LocalLock(localAtEnd));
+    localSeen = local && local[0] == 'L';
+    char* global = static_cast<char*>(GlobalLock(globalAtEnd));
+    globalSeen = global && global[0] == 'G';
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+int PASCAL EndsWithItsWindowMain(HINSTANCE hInst, HINSTANCE, LPSTR, int) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = KeepsMemoryProc;
+  wc.hInstance = hInst;
+  wc.lpszClassName = "KeepsMemory";
+  RegisterClass(&wc);
+  localAtEnd = LocalAlloc(LMEM_MOVEABLE, 16);
+  *static_cast<char*>(LocalLock(localAtEnd)) = 'L';
+  LocalUnlock(localAtEnd);
+  globalAtEnd = GlobalAlloc(GMEM_MOVEABLE, 16);
+  *static_cast<char*>(GlobalLock(globalAtEnd)) = 'G';
+  GlobalUnlock(globalAtEnd);
+  CreateWindow("KeepsMemory", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, HWND(), HMENU(), hInst,
+               nullptr);
+  MSG m;
+  while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  return 0;  // without destroying the window
+}
+
+TEST(Tasks, AWindowLeftAtTheEndStillFindsItsTasksMemory) {
+  {
+    TestDriver d(EndsWithItsWindowMain);
+    d.RunUntilIdle();
+  }
+  ASSERT_TRUE(destroyed);
+  EXPECT_TRUE(localSeen);
+  EXPECT_TRUE(globalSeen);
+}

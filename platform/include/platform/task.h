@@ -92,7 +92,9 @@ int TaskJoin(Task* task);
 bool AllTasksIdle();
 
 // Subsystems register what must happen when a task ends (windows destroyed,
-// memory freed). Hooks run on the task's thread, with the baton held.
+// memory freed). Hooks run on the task's thread, with the baton held, the
+// last registered first, so that a layer's hooks run before those of the
+// layers below it.
 void AddTaskExitHook(void (*hook)(Task*));
 
 }  // namespace platform
