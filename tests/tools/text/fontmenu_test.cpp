@@ -217,5 +217,6 @@ TEST_F(MenuTest, AWinIniChangeRefillsTheFontMenuAndKeepsTheFont) {
   EXPECT_EQ(Global(numFaces), faces);
 }
 
+
 }  // namespace
 }  // namespace texttest
