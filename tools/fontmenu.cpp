@@ -31,9 +31,15 @@ void ClearFontMenu() {
 int FontMenu(LPLOGFONT lpLogFont, LPTEXTMETRIC, int, LPSTR) {
   if (numFaces >= MAXFACES) return 1;
   HMENU hMenu = ParentMenu();
-  char name[LF_FACESIZE];
-  strncpy(name, lpLogFont->lfFaceName, sizeof name - 1);
-  name[sizeof name - 1] = 0;
+  // An ampersand of the name is doubled, or the menu takes it for the mark
+  // of a mnemonic.
+  char name[2 * LF_FACESIZE];
+  int n = 0;
+  for (int i = 0; i < LF_FACESIZE - 1 && lpLogFont->lfFaceName[i]; i++) {
+    if (lpLogFont->lfFaceName[i] == '&') name[n++] = '&';
+    name[n++] = lpLogFont->lfFaceName[i];
+  }
+  name[n] = 0;
   if (numFaces == 0) {
     ChangeMenu(hMenu, IDM_FONTFIRST, name, IDM_FONTFIRST, MF_CHANGE);
   } else {
@@ -203,9 +209,15 @@ static void SizeCmd(HMENU hMenu, WORD id) {
 
 static void FaceCmd(HMENU hMenu, WORD id) {
   for (int i = 0; i < numFaces; i++) CheckItem(hMenu, (WORD)(IDM_FONTFIRST + i), 0);
-  char face[LF_FACESIZE];
-  if (GetMenuString(hMenu, id, face, sizeof face, MF_BYCOMMAND) <= 0) face[0] = 0;
-  lstrcpy(theFont.lfFaceName, face);
+  char shown[2 * LF_FACESIZE];
+  if (GetMenuString(hMenu, id, shown, sizeof shown, MF_BYCOMMAND) <= 0) shown[0] = 0;
+  // The item shows "&&" for each ampersand of the face's name.
+  int n = 0;
+  for (const char* p = shown; *p && n < LF_FACESIZE - 1; p++) {
+    if (p[0] == '&' && p[1] == '&') p++;
+    theFont.lfFaceName[n++] = *p;
+  }
+  theFont.lfFaceName[n] = 0;
   BuildNewFont();
   BuildFontMenu(hMenu);
   CheckItem(hMenu, id, 1);

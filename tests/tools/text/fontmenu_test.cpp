@@ -217,6 +217,53 @@ TEST_F(MenuTest, AWinIniChangeRefillsTheFontMenuAndKeepsTheFont) {
   EXPECT_EQ(Global(numFaces), faces);
 }
 
+// Faces whose names a menu cannot show as they stand: longer than a face
+// name can be, with an ampersand, with a tab. Each face draws boxes 6 wide
+// and ascent - 2 high, 7 apart.
+class OddNames : public TestFaces {
+ protected:
+  static constexpr const char* kLong = "Limnar Face Whose Family Name Runs Past Thirty-One";
+  void SetUp() override {
+    winIniExtra_ = "[fonts]\r\n" + Offer(kLong, 14, 4) + Offer("Limnar Fish & Chips", 20, 4) +
+                   Offer("Limnar Tab\tFace", 12, 4);
+    TestFaces::SetUp();
+  }
+  // The face chosen from its menu item, typed in: its own height and glyphs.
+  void TypedIn(const std::string& item, int ascent, int descent) {
+    SCOPED_TRACE(item);
+    WORD id = FaceItem(item);
+    ASSERT_NE(id, 0);
+    Command(id);
+    EXPECT_EQ(Font().lfHeight, ascent + descent);
+    Text blank(kHeight, std::string(kWidth, '.'));
+    ClickText(10, 60);
+    Type("ab");
+    Text want = blank;
+    for (int box = 0; box < 2; box++)
+      for (int y = 60 - ascent + 2; y < 60; y++)
+        for (int x = 10 + 7 * box; x < 16 + 7 * box; x++) want[size_t(y)][size_t(x)] = '#';
+    EXPECT_EQ(ScreenAll(), want) << painting::Show(ScreenAll());
+    Undo();
+  }
+};
+
+TEST_F(OddNames, EveryFaceIsListedAsItReadsAndDrawsWhenChosen) {
+  // A name is cut to what a face name holds, and the cut name still finds
+  // the face.
+  TypedIn(std::string(kLong).substr(0, LF_FACESIZE - 1), 14, 4);
+  // An ampersand shows as itself, not as the mark of a mnemonic; the face
+  // name keeps one.
+  TypedIn("Limnar Fish & Chips", 20, 4);
+  char shown[64] = "";
+  WORD fish = FaceItem("Limnar Fish & Chips");
+  Baton([&] { GetMenuString(GetMenu(parent_), fish, shown, sizeof shown, MF_BYCOMMAND); });
+  EXPECT_STREQ(shown, "Limnar Fish && Chips");
+  char face[LF_FACESIZE];
+  Baton([&] { lstrcpy(face, theFont.lfFaceName); });
+  EXPECT_STREQ(face, "Limnar Fish & Chips");
+  // A tab would make a column of its own: the face is named with a blank.
+  TypedIn("Limnar Tab Face", 12, 4);
+}
 
 }  // namespace
 }  // namespace texttest
