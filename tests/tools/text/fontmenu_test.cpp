@@ -217,6 +217,31 @@ TEST_F(MenuTest, AWinIniChangeRefillsTheFontMenuAndKeepsTheFont) {
   EXPECT_EQ(Global(numFaces), faces);
 }
 
+// Told of a change of WIN.INI (a printer chosen in Printer Setup tells so
+// too), the menus still show the font in use: its face checked, and its
+// sizes labelled at the resolution of the printer now in use.
+TEST_F(MenuTest, AfterAWinIniChangeTheMenusStillShowTheFontInUse) {
+  std::string outline = FaceOfFamily(FF_ROMAN, false);
+  ASSERT_FALSE(outline.empty());
+  ChooseFace(outline);
+  ChooseSize(36);
+  WORD before = FaceItem(outline);
+  ASSERT_NE(before, 0);
+  Baton([&] {
+    nVertRes = 150;
+    SendMessage(parent_, WM_WININICHANGE, 0, 0);
+  });
+  d_->RunUntilIdle();
+  WORD now = FaceItem(outline);
+  for (const Item& it : Popup(3))
+    EXPECT_EQ((it.state & MF_CHECKED) != 0, it.id == now) << it.text;
+  EXPECT_EQ(SizeItem(6).text, "2.9 ");
+  EXPECT_EQ(SizeItem(84).text, "40.3 ");
+  EXPECT_EQ(SizeItem(16).text, "7.7*");
+  for (int h : {6, 16, 36, 84}) EXPECT_EQ((SizeItem(h).state & MF_CHECKED) != 0, h == 36) << h;
+  EXPECT_EQ(Font().lfHeight, 36);
+}
+
 // Faces whose names a menu cannot show as they stand: longer than a face
 // name can be, with an ampersand, with a tab. Each face draws boxes 6 wide
 // and ascent - 2 high, 7 apart.
