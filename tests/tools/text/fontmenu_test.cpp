@@ -217,6 +217,16 @@ TEST_F(MenuTest, AWinIniChangeRefillsTheFontMenuAndKeepsTheFont) {
   EXPECT_EQ(Global(numFaces), faces);
 }
 
+// WIN.INI edited while the program runs, with nobody to tell it: the
+// system notices and the Font menu follows.
+TEST_F(MenuTest, AFaceAddedToWinIniFromOutsideJoinsTheFontMenu) {
+  ASSERT_EQ(FaceItem("Limnar Edited In"), 0);
+  std::string path = FontFile("edited.bdf", BitmapFace("Limnar Edited In", 12, 4));
+  std::ofstream(root_ / "WIN.INI") << "[windows]\r\n[fonts]\r\n" << FontsLine("Edited", path);
+  d_->RunUntilIdle();
+  EXPECT_NE(FaceItem("Limnar Edited In"), 0);
+}
+
 // Told of a change of WIN.INI (a printer chosen in Printer Setup tells so
 // too), the menus still show the font in use: its face checked, and its
 // sizes labelled at the resolution of the printer now in use.
