@@ -166,8 +166,11 @@ static int CreateChildren(HINSTANCE hInstance) {
 static void InitHelp() {
   GetProfileString("Limnar", "help", "", szHelpPath, sizeof szHelpPath);
   if (!szHelpPath[0]) CurrentDir(szHelpPath, sizeof szHelpPath);
-  // The help system opens the file szHelpPath\LIMNAR.HLP here once it is
-  // in the program.
+  char path[PATHLEN + 12];
+  lstrcpy(path, szHelpPath);
+  ensureTrailingSlash(path);
+  lstrcat(path, "LIMNAR.HLP");
+  INITHELP(path);
 }
 
 // A command line names one picture: the whole line, blanks included, up to

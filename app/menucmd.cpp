@@ -17,14 +17,14 @@ static const WORD builtCommands[] = {
     IDM_CUT, IDM_COPY, IDM_PASTE, IDM_COPYTO, IDM_PASTEFROM,
     IDM_FLIPHORZ, IDM_FLIPVERT, IDM_INVERSE, IDM_SHRINKGROW, IDM_TILT,
     // Zoom:
-    //   IDM_ZOOMIN, IDM_ZOOMOUT,
+    IDM_ZOOMIN, IDM_ZOOMOUT,
     // Text, patterns and palettes (and the Size items, below):
     IDM_FONTFIRST, IDM_NORMAL, IDM_BOLD, IDM_ITALIC, IDM_UNDERLINE, IDM_OUTLINE, IDM_SHADOW,
     IDM_EDITPATTERNS, IDM_GETPATTERNS, IDM_SAVEPATTERNS,
     // Printing:
     IDM_PRINT, IDM_PAGESETUP, IDM_PRINTERSETUP,
-    // Help (and ToolHelp in tools/toolwp.cpp):
-    //   IDM_HELP, IDM_HELPINDEX,
+    // Help.
+    IDM_HELP, IDM_HELPINDEX,
     // Scanning:
     //   IDM_SCAN,
 };
@@ -308,6 +308,7 @@ static void AcceptUndo(HMENU hMenu, WORD id) {
   int accept = id == IDM_ACCEPT;
   if (inMagnify) {
     SendMessage(limnarWnd[PAINTWND], accept ? PM_ZOOMACCEPT : PM_ZOOMUNDO, 0, 0);
+    if (inMagnify) return;  // the store could not take the edits: still zoomed
     Terminatewnd();
     if (accept) UpdatImg();
     inMagnify = 0;
@@ -557,6 +558,7 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
     ChangeMenu(hMenu, IDM_SCAN, NULL, 0, MF_DELETE);
     removeScanMenuItem = 0;
   }
+  if (ZoomCommand(hwnd, id)) return 0;  // the zoom's commands, and what a zoom view refuses
   // A face, a style or a size.
   if (FontCmd(hMenu, id)) return 0;
   if (!CommandBuilt(id)) return 0;
@@ -608,6 +610,12 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
     case IDM_UNDO:
     case IDM_ACCEPT:
       AcceptUndo(hMenu, id);
+      break;
+    case IDM_HELP:
+      HELPBOX(limnarWnd[PARENTWND], 20);
+      break;
+    case IDM_HELPINDEX:
+      HELPBOX(limnarWnd[PARENTWND], 0);
       break;
     case IDM_CUT:
     case IDM_COPY:

@@ -137,8 +137,8 @@ static void ParentDestroy(HWND hwnd) {
   if (parentDestroyed) return;
   WaitCursor wait;
   VirtualExit();
-  // The help system and the scanner conversation are closed here once
-  // they are in the program.
+  DESTROYHELP();
+  // The scanner conversation is closed here once it is in the program.
   if (nextViewer != NOVIEWER) {
     ChangeClipboardChain(hwnd, nextViewer);
     nextViewer = NOVIEWER;

@@ -178,6 +178,16 @@ HDC pickDC, saveDC, comboDC, tempDC, monoDC;
 int inMagnify;
 int bZoomedOut;
 HWND zoomOutWnd;
+RECT zoomView;
+RECT zoomOutRect;
+double zoomOutScaleX, zoomOutScaleY;
+POINT markStart, markEnd;
+int marking, markPlaced, pasteKind;
+HDC pasteDC;
+HBITMAP pasteBM;
+int pasteWid, pasteHgt;
+int pressedHere;
+POINT lastMouse;
 
 // ==========================================================================
 // Picture files and file dialogs
@@ -206,6 +216,21 @@ char deviceStr[DEVICESTRLEN];
 char *deviceName, *driverName, *portName;
 int nHorizRes, nVertRes;
 int hSizePrt, vSizePrt, hResPrt, vResPrt;
+
+// ==========================================================================
+// Help system
+// ==========================================================================
+
+char helpFileName[PATHLEN];
+int helpCount = -1;
+int helpTopicNumber;
+int helpPosition;
+int helpActive;
+HANDLE hHelpLine;
+char* helpLine;
+VHANDLE helpListBlock;
+VHANDLE helpIndexBlock;
+DLGPROC lpHelpDlg, lpHelpTopics;
 
 // ==========================================================================
 // Scanner link

@@ -23,13 +23,6 @@ LRESULT IgnoreDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Draw procedures whose modules are not in the program yet stand for
 // IgnoreDP. The module that brings one removes its line here and declares
 // the procedure in its folder's header.
-// The paint window tells this one from the others (Backspace, scrolling):
-// it ignores every message too, but is a function of its own (toolwp.cpp)
-// until its module brings it.
-LRESULT ZoomInDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// The zoom-in window procedure, which takes every paint window message while
-// zoomed in.
-#define ZoomInWP IgnoreDP
 
 // --- TOOLWP: the toolbox -------------------------------------------------------
 
@@ -38,8 +31,7 @@ void InvertButton(HDC hdc, int index);
 void xToolPaint(const PAINTSTRUCT FAR* ps);
 // The toolbox index under a point of the toolbox window, clamped to 0..17.
 int ToolHit(int x, int y);
-// Shows a help topic, owned by the parent window, when the program has its
-// help system.
+// Shows a help topic, owned by the parent window.
 void ToolHelp(int topic);
 
 // --- Shared by the tools ---------------------------------------------------------

@@ -188,10 +188,16 @@ std::vector<std::string> IniFonts() {
   return paths;
 }
 
+struct ConfigRelease {
+  void operator()(FcConfig* cfg) const { FcConfigDestroy(cfg); }
+};
+
 struct Catalogue {
   std::vector<Face> faces;
   std::vector<std::string> iniFonts;  // what [fonts] named when it was built
-  FcConfig* system = nullptr;         // the system's configuration, to see it change
+  // The system's configuration, to see it change; it goes with the
+  // catalogue, at the latest when the process ends.
+  std::unique_ptr<FcConfig, ConfigRelease> system;
   uint64_t iniGeneration = 0;
 };
 
@@ -210,7 +216,7 @@ Catalogue Build(std::vector<std::string> iniFonts) {
       }
       FcStrListDone(dirs);
     }
-    cat.system = cfg;
+    cat.system.reset(cfg);
   }
   // The system's configuration usually turns bitmap fonts away; a
   // configuration of our own takes them from their directories.
@@ -285,7 +291,7 @@ const std::vector<Face>& Faces() { return TheCatalogues().current().faces; }
 bool RefreshFaces() {
   Catalogues& c = TheCatalogues();
   Catalogue& cur = c.current();
-  bool changed = cur.system && !FcConfigUptoDate(cur.system);
+  bool changed = cur.system && !FcConfigUptoDate(cur.system.get());
   uint64_t gen = kernel::WinIniGeneration();
   std::vector<std::string> ini;
   if (gen != cur.iniGeneration || changed) {

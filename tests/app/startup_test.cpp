@@ -55,17 +55,16 @@ TEST_F(ShellTest, StartMenuState) {
   EXPECT_TRUE(GetMenuState(Menu(), 6, MF_BYPOSITION) & MF_GRAYED) << "Pick menu";
   for (WORD id : {IDM_CLEAR, IDM_SHOWSCREEN, IDM_EXIT, IDM_ABOUT, IDM_TOOLS, IDM_PALETTE,
                   IDM_DISPLAYALL, IDM_DISPLAYNONE, IDM_MOUSEPOS, IDM_OPEN, IDM_SAVE, IDM_SAVEAS,
-                  IDM_NEW, IDM_BRUSHSHAPES})
+                  IDM_NEW, IDM_BRUSHSHAPES, IDM_HELP, IDM_HELPINDEX, IDM_ZOOMIN, IDM_ZOOMOUT})
     EXPECT_FALSE(Grayed(id)) << id;
   // Commands the program does not carry out are not offered.
-  for (WORD id : {IDM_HELPINDEX, IDM_ZOOMIN, IDM_HELP})
-    EXPECT_TRUE(Grayed(id)) << id;
+  for (WORD id : {IDM_SCAN})
+    if (!CommandBuilt(id)) EXPECT_TRUE(Grayed(id)) << id;
 }
 
 TEST_F(ShellTest, ACommandThatIsNotCarriedOutDoesNothing) {
   ASSERT_TRUE(Start());
-  Command(IDM_HELPINDEX);
-  Command(IDM_ZOOMIN);
+  Command(IDM_SCAN);
   EXPECT_EQ(GetActiveWindow(), limnarWnd[PARENTWND]);
   EXPECT_EQ(imageWid, 50);
 }
