@@ -300,5 +300,28 @@ TEST_F(OddNames, EveryFaceIsListedAsItReadsAndDrawsWhenChosen) {
   TypedIn("Limnar Tab Face", 12, 4);
 }
 
+// A face whose file went away (or was damaged) after it was listed: what is
+// typed in it shows all the same, a box for each letter.
+class GoneFace : public TestFaces {
+ protected:
+  void SetUp() override {
+    winIniExtra_ = "[fonts]\r\n" + Offer("Limnar Gone");
+    TestFaces::SetUp();
+  }
+};
+
+TEST_F(GoneFace, WhatIsTypedStillShows) {
+  ASSERT_NE(FaceItem("Limnar Gone"), 0);
+  fs::remove(fontDir_ + "/Limnar Gone.bdf");
+  ChooseFace("Limnar Gone");
+  ClickText(10, 60);
+  Type("a");
+  int one = Ink(ScreenAll());
+  EXPECT_GT(one, 0);
+  Type(" b");
+  EXPECT_EQ(Ink(ScreenAll()), 2 * one);  // the blank stays blank
+  EXPECT_EQ(TakeMessageBox(), "");
+}
+
 }  // namespace
 }  // namespace texttest
