@@ -156,7 +156,9 @@ static BOOL ScanStoreValid(const WORD FAR* rec, VHANDLE hTable) {
   int bits = (short)rec[SCAN_PIXELS];
   if (width < 1 || height < 1 || bands < 1 || rows < 1 || planes < 1 || bits < 1) return FALSE;
   if ((long)bands * rows < height) return FALSE;
-  if (byteWid & 1 || (long)byteWid * 8 < (long)width * bits) return FALSE;
+  // Rows of another length than GDI gives a bitmap of that width would be
+  // read into the band bitmaps askew.
+  if (byteWid != RowBytes(width, bits)) return FALSE;
   DWORD bandBytes = (DWORD)byteWid * planes * rows;
   if (bandBytes > 16384) return FALSE;
   if (VirtualSize(hTable) < (DWORD)(bands + 1) * sizeof(VHANDLE)) return FALSE;
