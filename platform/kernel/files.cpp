@@ -62,10 +62,14 @@ struct Opened {
 };
 
 // Opens a host path: the descriptor, or -1 with errno set.
+// Without blocking: a FIFO or a device named like a file must not hold the
+// system on the open (OpenFullDos then refuses what is no plain file).
 int OpenHost(const std::string& host, int access, bool create) {
   int flags = access == 1 ? O_WRONLY : access == 2 ? O_RDWR : O_RDONLY;
   if (create) flags = (access == 1 ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC;
-  return open(host.c_str(), flags | O_CLOEXEC, 0666);
+  int fd = open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 // Opens a full DOS path for the given access (0 read, 1 write, 2 both);
@@ -100,7 +104,8 @@ Opened OpenFullDos(const std::string& full, const std::string& root, int access,
     r.error = DosErrorOf(errno);
     return r;
   }
-  if (fstat(fd, &r.st) != 0 || S_ISDIR(r.st.st_mode)) {  // DOS opens no directories
+  // DOS opens files: no directories, FIFOs, sockets or devices.
+  if (fstat(fd, &r.st) != 0 || !S_ISREG(r.st.st_mode)) {
     close(fd);
     r.error = kDosAccessDenied;
     return r;

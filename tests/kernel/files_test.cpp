@@ -423,3 +423,14 @@ TEST_F(Files, CommitAndReplaceReachTheDiskInOrder) {
   debug::ClearFileFaults();
   EXPECT_EQ(DosReplaceFile(D("NONE.TMP").c_str(), D("PIC.LMR").c_str()), 2);
 }
+
+// A FIFO (or a device) named like a file is no file: opening it fails at
+// once instead of waiting for a writer that never comes, whatever the mode.
+TEST_F(Files, WhatIsNoPlainFileDoesNotOpenAndDoesNotWait) {
+  ASSERT_EQ(mkfifo((dir + "/pipe.pal").c_str(), 0600), 0);
+  for (UINT mode : {UINT(OF_READ), UINT(OF_WRITE), UINT(OF_READWRITE), UINT(OF_EXIST)}) {
+    OFSTRUCT of;
+    EXPECT_EQ(OpenFile(D("PIPE.PAL").c_str(), &of, mode), HFILE_ERROR) << mode;
+  }
+  EXPECT_EQ(_lopen(D("PIPE.PAL").c_str(), OF_READ), HFILE_ERROR);
+}
