@@ -62,8 +62,9 @@ struct Opened {
 };
 
 // Opens a host path: the descriptor, or -1 with errno set.
-// Without blocking: a FIFO or a device named like a file must not hold the
-// system on the open (OpenFullDos then refuses what is no plain file).
+// Without blocking: a FIFO named like a file must not hold the whole system
+// on the open until another process takes its other end (read, it then
+// opens at once and reads as empty; written, it fails at once).
 int OpenHost(const std::string& host, int access, bool create) {
   int flags = access == 1 ? O_WRONLY : access == 2 ? O_RDWR : O_RDONLY;
   if (create) flags = (access == 1 ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC;
@@ -104,8 +105,7 @@ Opened OpenFullDos(const std::string& full, const std::string& root, int access,
     r.error = DosErrorOf(errno);
     return r;
   }
-  // DOS opens files: no directories, FIFOs, sockets or devices.
-  if (fstat(fd, &r.st) != 0 || !S_ISREG(r.st.st_mode)) {
+  if (fstat(fd, &r.st) != 0 || S_ISDIR(r.st.st_mode)) {  // DOS opens no directories
     close(fd);
     r.error = kDosAccessDenied;
     return r;

@@ -424,13 +424,17 @@ TEST_F(Files, CommitAndReplaceReachTheDiskInOrder) {
   EXPECT_EQ(DosReplaceFile(D("NONE.TMP").c_str(), D("PIC.LMR").c_str()), 2);
 }
 
-// A FIFO (or a device) named like a file is no file: opening it fails at
-// once instead of waiting for a writer that never comes, whatever the mode.
-TEST_F(Files, WhatIsNoPlainFileDoesNotOpenAndDoesNotWait) {
+// A FIFO named like a file never holds the system on the open: read, it
+// opens at once and reads as empty while no process writes it; written, it
+// fails at once while no process reads it.
+TEST_F(Files, AFifoNeverHoldsTheOpen) {
   ASSERT_EQ(mkfifo((dir + "/pipe.pal").c_str(), 0600), 0);
-  for (UINT mode : {UINT(OF_READ), UINT(OF_WRITE), UINT(OF_READWRITE), UINT(OF_EXIST)}) {
-    OFSTRUCT of;
-    EXPECT_EQ(OpenFile(D("PIPE.PAL").c_str(), &of, mode), HFILE_ERROR) << mode;
-  }
-  EXPECT_EQ(_lopen(D("PIPE.PAL").c_str(), OF_READ), HFILE_ERROR);
+  OFSTRUCT of;
+  int h = OpenFile(D("PIPE.PAL").c_str(), &of, OF_READ);
+  ASSERT_NE(h, HFILE_ERROR);
+  char buf[4];
+  EXPECT_EQ(_lread(h, buf, sizeof buf), 0);
+  _lclose(h);
+  EXPECT_EQ(OpenFile(D("PIPE.PAL").c_str(), &of, OF_WRITE), HFILE_ERROR);
+  EXPECT_EQ(_lopen(D("PIPE.PAL").c_str(), OF_WRITE), HFILE_ERROR);
 }
