@@ -381,6 +381,61 @@ TEST_F(ZoomInTest, EditsTheStoreCannotTakeStay) {
   EXPECT_TRUE(PicturePixel(20, 5));
 }
 
+// A part scrolled to the picture's last row reaches one row past it (the
+// client area is a whole number of cells); here that row would lie in no
+// band, as the picture ends with a full band. The edits still go in, by
+// scrolling and by Accept, and the roller's area ends at the picture.
+TEST_F(ZoomInTest, ThePartAtThePicturesBottomIsWrittenBack) {
+  NewPicture(1024, 256);
+  ASSERT_EQ(Global(bandHgt) * Global(imageBands), 256) << "the last band is full";
+  // Two black areas that meet the last row, white between them.
+  Draw(20, 250, Text(6, std::string(4, '#')));
+  Draw(30, 250, Text(6, std::string(4, '#')));
+  ZoomInAt(0, 0);
+  d_->Key(VK_END);  // the bottom
+  RECT zv = ZoomView();
+  int last = (Global(paintHgt) - 1) / 8;
+  ASSERT_EQ(zv.top + last, 255) << "the last cells show the last row";
+  ASSERT_GT(zv.bottom, 256) << "and the part goes past it";
+  ClickCell(40, last);
+  d_->Key(VK_HOME);
+  EXPECT_EQ(TakeMessageBox(), "") << "the scroll commits";
+  EXPECT_EQ(ZoomView().top, 0);
+  EXPECT_TRUE(PicturePixel(40, 255));
+  d_->Key(VK_END);
+  ChooseTool(6);
+  SetColors(1, 0);  // white over black
+  ClickCell(21, last);
+  EXPECT_EQ(Cells(20, last - 5, 4, 6), Text(6, "...."));
+  EXPECT_EQ(Cells(30, last - 5, 4, 6), Text(6, "####")) << "not through a row past the picture";
+  Accept();
+  EXPECT_EQ(TakeMessageBox(), "");
+  EXPECT_EQ(Global(inMagnify), 0);
+  EXPECT_EQ(Picture(20, 250, 14, 6), Text(6, "..........####"));
+}
+
+// The cells beside a picture smaller than the zoomed window stand for no
+// pixel: painting them changes nothing.
+TEST_F(ZoomInTest, CellsBesideATinyPictureAreNotPainted) {
+  for (int size : {1, 16}) {
+    NewPicture(size, size);
+    ZoomInAt(0, 0);
+    int pw = Global(paintWid), ph = Global(paintHgt);
+    RECT zv = ZoomView();
+    int inside = size - zv.left;  // the cells on the picture, across
+    for (int i = 1; i * 8 < pw; i++)
+      for (int j = 1; j * 8 < ph; j++) {
+        char before = Cells(i, j, 1, 1)[0][0];
+        ClickCell(i, j);
+        EXPECT_EQ(Cells(i, j, 1, 1)[0][0], i < inside && j < size - zv.top ? '#' : before)
+            << size << ": " << i << "," << j;
+      }
+    Accept();
+    EXPECT_EQ(TakeMessageBox(), "") << size;
+    EXPECT_EQ(Global(inMagnify), 0) << size;
+  }
+}
+
 // A repaint keeps what is not committed yet: the inset is the working copy.
 TEST_F(ZoomInTest, ARepaintKeepsTheEdits) {
   ZoomInAt(0, 0);
