@@ -188,9 +188,12 @@ static int PartY() { return imageView.top + zoomView.top; }
 // The inset into the store (or the store into the inset). When the store
 // cannot take it the inset stays marked changed, so that what is painted
 // is not dropped for stored; a commit the user asked for (Accept) says so.
+// Edits that go in change the picture: the paint window, which marks it
+// changed at a press, hands the zoomed stage's presses on unseen.
 static int CommitInset(HWND hwnd, BOOL tell) {
   WindowDC hdc(hwnd);
   if (hdc && PageOut(PartX(), PartY(), ZoomPartWid(), ZoomPartHgt(), hdc, viewOrg.x, viewOrg.y)) {
+    if (updateFlag) imageFlag = 1;
     updateFlag = 0;
     return 1;
   }

@@ -1,5 +1,6 @@
 // Zoom In: the frame that chooses the part, the magnified view with its
 // grid and inset, the pencil and the roller, scrolling, Accept and Undo.
+#include "platform/dialogs.h"
 #include "platform/gdi_debug.h"
 #include "platform/handles.h"
 #include "platform/kernel_debug.h"
@@ -434,6 +435,47 @@ TEST_F(ZoomInTest, CellsBesideATinyPictureAreNotPainted) {
     EXPECT_EQ(TakeMessageBox(), "") << size;
     EXPECT_EQ(Global(inMagnify), 0) << size;
   }
+}
+
+// What the zoom writes into the picture makes it changed, so that New,
+// Open and Exit ask before dropping it; edits that Undo drops do not.
+TEST_F(ZoomInTest, EditsThatGoInMarkThePictureChanged) {
+  const struct {
+    const char* what;
+    std::function<void()> edit, leave;
+    int changed;
+  } cases[] = {
+      {"a cell, Accept", [&] { ClickCell(20, 5); }, [&] { Accept(); }, 1},
+      {"a fill, Accept", [&] { ChooseTool(6), ClickCell(20, 5); }, [&] { Accept(); }, 1},
+      {"a cell, a scroll, Undo", [&] { ClickCell(20, 5), d_->Key(VK_NEXT, platform::kShift); },
+       [&] { Undo(); }, 1},
+      {"a cell, Undo", [&] { ClickCell(20, 5); }, [&] { Undo(); }, 0},
+      {"nothing, Accept", [] {}, [&] { Accept(); }, 0},
+  };
+  for (const auto& c : cases) {
+    NewPicture(300, 200);
+    ChooseTool(7);
+    Baton([] { imageFlag = 0; });
+    ZoomInAt(0, 0);
+    c.edit();
+    c.leave();
+    ASSERT_EQ(Global(inMagnify), 0) << c.what;
+    EXPECT_EQ(Global(imageFlag), c.changed) << c.what;
+  }
+  // And New asks.
+  ZoomInAt(0, 0);
+  ClickCell(20, 5);
+  Accept();
+  Baton([] {
+    platform::dialogs::ClearTranscript();
+    platform::dialogs::QueueAnswer({"", {}, "Cancel"});
+  });
+  d_->Key('N', platform::kCtrl);
+  Baton([] {
+    auto shown = platform::dialogs::Transcript();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].facts.text, "Save current image Untitled ?");
+  });
 }
 
 // A repaint keeps what is not committed yet: the inset is the working copy.
