@@ -69,8 +69,12 @@ TaskRecord* RecordOf(Task* task) {
   return nullptr;
 }
 
+// Last registered, first run: a layer registers after those it is built
+// on, so that USER destroys the task's windows (whose WM_DESTROY may still
+// use the task's memory and files) before KERNEL releases them.
 void RunExitHooks(Task* t) {
-  for (auto hook : exitHooks()) hook(t);
+  auto& hooks = exitHooks();
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)(t);
 }
 
 }  // namespace

@@ -78,4 +78,48 @@ TEST(Tasks, SendAcrossTasksAndActivateTheOtherProgram) {
   });
 }
 
+// A program whose loop ends on WM_QUIT without destroying its windows: the
+// system destroys them when it ends, and their WM_DESTROY still finds the
+// program's memory (a window procedure frees what it holds there).
+HANDLE heldLocal, heldGlobal;
+int destroySaw = -1;  // 1: the local block, 2: the global block, as they were
+
+LRESULT CALLBACK HolderProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_DESTROY) {
+    char* local = LocalLock(heldLocal);
+    char FAR* global = (char FAR*)GlobalLock(heldGlobal);
+    destroySaw = (local && local[0] == 'L' ? 1 : 0) + (global && global[0] == 'G' ? 2 : 0);
+    if (local) LocalUnlock(heldLocal);
+    if (global) GlobalUnlock(heldGlobal);
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+int PASCAL HolderMain(HINSTANCE hInst, HINSTANCE, LPSTR, int) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = HolderProc;
+  wc.hInstance = hInst;
+  wc.lpszClassName = "Holder";
+  RegisterClass(&wc);
+  CreateWindow("Holder", "Holder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, HWND(), HMENU(),
+               hInst, nullptr);
+  heldLocal = LocalAlloc(LMEM_MOVEABLE, 16);
+  heldGlobal = GlobalAlloc(GMEM_MOVEABLE, 16);
+  LocalLock(heldLocal)[0] = 'L';
+  LocalUnlock(heldLocal);
+  ((char FAR*)GlobalLock(heldGlobal))[0] = 'G';
+  GlobalUnlock(heldGlobal);
+  MSG m;
+  while (GetMessage(&m, HWND(), 0, 0)) DispatchMessage(&m);
+  return 0;  // the window is still there
+}
+
+TEST(Tasks, WindowsLeftAtTheEndAreDestroyedWhileTheProgramsMemoryIsThere) {
+  {
+    TestDriver d(HolderMain);
+    EXPECT_EQ(d.End(), 0);
+  }
+  EXPECT_EQ(destroySaw, 3);
+}
+
 }  // namespace
