@@ -102,6 +102,12 @@ static int AskToSave(HWND hwnd) {
 }
 
 static LRESULT ParentClose(HWND hwnd, UINT message) {
+  // A print job still reads the picture: a close cancels it and comes back
+  // once it has ended; the session waits for it.
+  if (printing) {
+    if (message != WM_QUERYENDSESSION) CloseAfterPrint();
+    return 0;
+  }
   {
     WaitCursor wait;
     SendMessage(limnarWnd[PAINTWND], PM_TERMINATE, 0, 0);

@@ -58,8 +58,11 @@ TEST_F(ShellTest, StartMenuState) {
                   IDM_NEW, IDM_BRUSHSHAPES, IDM_HELP, IDM_HELPINDEX, IDM_ZOOMIN, IDM_ZOOMOUT})
     EXPECT_FALSE(Grayed(id)) << id;
   // Commands the program does not carry out are not offered.
-  for (WORD id : {IDM_SCAN})
-    if (!CommandBuilt(id)) EXPECT_TRUE(Grayed(id)) << id;
+  for (WORD id : {IDM_SCAN}) {
+    if (!CommandBuilt(id)) {
+      EXPECT_TRUE(Grayed(id)) << id;
+    }
+  }
 }
 
 TEST_F(ShellTest, ACommandThatIsNotCarriedOutDoesNothing) {
