@@ -67,6 +67,8 @@ void ZoomInRollerDP(HWND hwnd, POINT pt) {
   int z = zoomAmount;
   int cx = pt.x / z, cy = pt.y / z;
   if (pt.x < 0 || pt.y < 0 || cx >= ZoomPartWid() || cy >= ZoomPartHgt()) return;  // no pixel
+  // The inset hides the cells under it: a click there points at none.
+  if (pt.x < viewExt.x && pt.y < viewExt.y) return;
   if (int failure = Roll(hwnd, cx, cy)) {
     SimpleMessage(failure, NULL, MB_ICONEXCLAMATION);
     return;

@@ -251,6 +251,20 @@ TEST_F(ZoomInTest, TheRollerOnAOnePixelLineFillsThatLine) {
   EXPECT_EQ(Picture(2, 6, 30, 3), (Text{white, white, black}));
 }
 
+// A click on the inset is on no cell: the roller fills nothing there (the
+// cell under the inset stands for another pixel than the one pointed at).
+TEST_F(ZoomInTest, TheRollerOverTheInsetFillsNothing) {
+  ZoomInAt(0, 0);
+  ChooseTool(6);
+  SetColors(0, 1);  // black on the white picture
+  POINT ext = Ext();
+  ClickCell(ext.x / 8 - 1, ext.y / 8 - 1);  // the inset's last cell
+  EXPECT_EQ(Global(updateFlag), 0);
+  EXPECT_EQ(Ink(Inset(0, 0, Global(zoomWid), Global(zoomHgt))), 0);
+  ClickCell(ext.x / 8, 0);  // beside it: the whole white part
+  EXPECT_EQ(Ink(Inset(0, 0, Global(zoomWid), Global(zoomHgt))), Global(zoomWid) * Global(zoomHgt));
+}
+
 // Without a DC, a brush or a bitmap the roller says so and changes nothing.
 TEST_F(ZoomInTest, TheRollerTellsWhatIsMissingAndChangesNothing) {
   using platform::Kind;
