@@ -145,6 +145,10 @@ int LnDialogBox(HWND hwnd, int templateId, DLGPROC proc);
 LPCSTR MaskFromName(LPCSTR name, int bitmaps);
 // Saves the whole picture in its own format; 1 when it was saved.
 int SavePicture(HWND hwnd);
+// Before the picture is replaced: while it has unsaved changes, asks
+// whether to save it and saves it on Yes. 0: the command is to end here
+// (Cancel, or the save failed).
+int SaveQuestion(HWND hwnd);
 
 // --- Module MESSAGE -----------------------------------------------------------------
 

@@ -78,48 +78,35 @@ TEST(Tasks, SendAcrossTasksAndActivateTheOtherProgram) {
   });
 }
 
-// A program whose loop ends on WM_QUIT without destroying its windows: the
-// system destroys them when it ends, and their WM_DESTROY still finds the
-// program's memory (a window procedure frees what it holds there).
-HANDLE heldLocal, heldGlobal;
-int destroySaw = -1;  // 1: the local block, 2: the global block, as they were
+// A program whose loop ends while its window is still there: the window
+// is destroyed as the task ends, and its procedure still has the task's
+// local heap, its files and its memory while it is.
+HANDLE localBlock, globalBlock;
+int destroyedWithLocal = -1, destroyedWithGlobal = -1;
 
-LRESULT CALLBACK HolderProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == WM_DESTROY) {
-    char* local = LocalLock(heldLocal);
-    char FAR* global = (char FAR*)GlobalLock(heldGlobal);
-    destroySaw = (local && local[0] == 'L' ? 1 : 0) + (global && global[0] == 'G' ? 2 : 0);
-    if (local) LocalUnlock(heldLocal);
-    if (global) GlobalUnlock(heldGlobal);
-  }
-  return DefWindowProc(h, m, w, l);
-}
-
-int PASCAL HolderMain(HINSTANCE hInst, HINSTANCE, LPSTR, int) {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = HolderProc;
-  wc.hInstance = hInst;
-  wc.lpszClassName = "Holder";
-  RegisterClass(&wc);
-  CreateWindow("Holder", "Holder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, HWND(), HMENU(),
-               hInst, nullptr);
-  heldLocal = LocalAlloc(LMEM_MOVEABLE, 16);
-  heldGlobal = GlobalAlloc(GMEM_MOVEABLE, 16);
-  LocalLock(heldLocal)[0] = 'L';
-  LocalUnlock(heldLocal);
-  ((char FAR*)GlobalLock(heldGlobal))[0] = 'G';
-  GlobalUnlock(heldGlobal);
+int PASCAL LeavingMain(HINSTANCE hInst, HINSTANCE, LPSTR, int) {
+  RegisterRecordingClass(hInst);
+  Rec().hook = [](HWND, UINT m, WPARAM, LPARAM, bool*) -> LRESULT {
+    if (m == WM_DESTROY) {
+      destroyedWithLocal = LocalSize(localBlock);
+      destroyedWithGlobal = int(GlobalSize(globalBlock));
+    }
+    return 0;
+  };
+  localBlock = LocalAlloc(LMEM_MOVEABLE, 100);
+  globalBlock = GlobalAlloc(GMEM_MOVEABLE, 200);
+  CreateWindow("Rec", "Leaving", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 150, HWND(), HMENU(), hInst,
+               nullptr);
   MSG m;
   while (GetMessage(&m, HWND(), 0, 0)) DispatchMessage(&m);
-  return 0;  // the window is still there
+  return 0;
 }
 
-TEST(Tasks, WindowsLeftAtTheEndAreDestroyedWhileTheProgramsMemoryIsThere) {
-  {
-    TestDriver d(HolderMain);
-    EXPECT_EQ(d.End(), 0);
-  }
-  EXPECT_EQ(destroySaw, 3);
+TEST(Tasks, WindowsLeftAtATasksEndStillHaveItsMemory) {
+  TestDriver d(LeavingMain);
+  EXPECT_EQ(d.End(), 0);
+  EXPECT_EQ(destroyedWithLocal, 100);
+  EXPECT_EQ(destroyedWithGlobal, 200);
 }
 
 }  // namespace
