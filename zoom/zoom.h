@@ -60,6 +60,12 @@ int ZoomGridPitch(int z);
 // The cells of an extent of the client area that are on the screen, the
 // last one cut by the edge.
 int ZoomVisible(int extent);
+// The columns and rows of the part that lie on the picture: the part can
+// reach one past the picture's last column and row, and the zoomed window
+// of a tiny picture has cells beside it. Only these are paged in, painted
+// and written back.
+int ZoomPartWid();
+int ZoomPartHgt();
 // The scroll ranges of the zoomed stage, from zoomView's origin.
 int ZoomRangeX();
 int ZoomRangeY();

@@ -188,9 +188,12 @@ static int PartY() { return imageView.top + zoomView.top; }
 // The inset into the store (or the store into the inset). When the store
 // cannot take it the inset stays marked changed, so that what is painted
 // is not dropped for stored; a commit the user asked for (Accept) says so.
+// Edits that go in change the picture: the paint window, which marks it
+// changed at a press, hands the zoomed stage's presses on unseen.
 static int CommitInset(HWND hwnd, BOOL tell) {
   WindowDC hdc(hwnd);
-  if (hdc && PageOut(PartX(), PartY(), zoomWid, zoomHgt, hdc, viewOrg.x, viewOrg.y)) {
+  if (hdc && PageOut(PartX(), PartY(), ZoomPartWid(), ZoomPartHgt(), hdc, viewOrg.x, viewOrg.y)) {
+    if (updateFlag) imageFlag = 1;
     updateFlag = 0;
     return 1;
   }
@@ -200,7 +203,7 @@ static int CommitInset(HWND hwnd, BOOL tell) {
 
 static void RefreshInset(HWND hwnd) {
   WindowDC hdc(hwnd);
-  if (hdc) PageIn(hdc, viewOrg.x, viewOrg.y, zoomWid, zoomHgt, PartX(), PartY(), SRCCOPY);
+  if (hdc) PageIn(hdc, viewOrg.x, viewOrg.y, ZoomPartWid(), ZoomPartHgt(), PartX(), PartY(), SRCCOPY);
 }
 
 static void ZoomInLeave(HWND hwnd) {
@@ -252,9 +255,11 @@ static void PaintCell(HWND hwnd, int x, int y) {
 static void PencilMove(HWND hwnd, WPARAM wParam, POINT pt) {
   if (theTool == 7) {
     if (drawing) LockAxis(&axisLock, wParam, anchor, &pt);
-    // Only the cells on the screen and beside the inset: the inset covers
-    // the cells under it, and a drag beyond the window reaches no cell.
-    BOOL onScreen = pt.x >= 0 && pt.x < paintWid && pt.y >= 0 && pt.y < paintHgt;
+    // Only the cells on the screen and on the picture, beside the inset:
+    // the inset covers the cells under it, and a drag beyond the window or
+    // the picture reaches no pixel.
+    BOOL onScreen = pt.x >= 0 && pt.x < paintWid && pt.y >= 0 && pt.y < paintHgt &&
+                    pt.x / zoomAmount < ZoomPartWid() && pt.y / zoomAmount < ZoomPartHgt();
     if (drawing && onScreen && (pt.x >= viewExt.x || pt.y >= viewExt.y)) PaintCell(hwnd, pt.x, pt.y);
   }
   if (mouseFlag)

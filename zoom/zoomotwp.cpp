@@ -132,10 +132,16 @@ static void ViewMouseMove(HWND hwnd, WPARAM wParam, POINT pt) {
     }
   }
   lastMouse = pt;
-  // The box shows a view point in picture coordinates.
-  if (mouseFlag)
+  // The box shows a view point in picture coordinates; off the picture, on
+  // the gray, it keeps the last pixel it showed.
+  BOOL onPicture = pt.x >= zoomOutRect.left && pt.x < zoomOutRect.right && pt.y >= zoomOutRect.top &&
+                   pt.y < zoomOutRect.bottom;
+  if (mouseFlag && onPicture) {
+    POINT p = ZoomOutToPicture(pt);
     PostMessage(mouseWnd, PM_MOUSEPOS, 0,
-                MAKELPARAM(PictureX(pt.x) - imageView.left, PictureY(pt.y) - imageView.top));
+                MAKELPARAM(min((int)p.x, imageWid - 1) - imageView.left,
+                           min((int)p.y, imageHgt - 1) - imageView.top));
+  }
 }
 
 static void ViewButtonUp(HWND hwnd) {
