@@ -105,7 +105,10 @@ Opened OpenFullDos(const std::string& full, const std::string& root, int access,
     r.error = DosErrorOf(errno);
     return r;
   }
-  if (fstat(fd, &r.st) != 0 || S_ISDIR(r.st.st_mode)) {  // DOS opens no directories
+  // No directories, and no devices or sockets: a name that leads to
+  // /dev/zero would be read for ever.
+  if (fstat(fd, &r.st) != 0 || S_ISDIR(r.st.st_mode) || S_ISCHR(r.st.st_mode) ||
+      S_ISBLK(r.st.st_mode) || S_ISSOCK(r.st.st_mode)) {
     close(fd);
     r.error = kDosAccessDenied;
     return r;

@@ -437,4 +437,8 @@ TEST_F(Files, AFifoNeverHoldsTheOpen) {
   _lclose(h);
   EXPECT_EQ(OpenFile(D("PIPE.PAL").c_str(), &of, OF_WRITE), HFILE_ERROR);
   EXPECT_EQ(_lopen(D("PIPE.PAL").c_str(), OF_WRITE), HFILE_ERROR);
+  // A device under a file's name (which would be read without end) does
+  // not open at all.
+  fs::create_symlink("/dev/zero", dir + "/limnar.hlp");
+  EXPECT_EQ(OpenFile(D("LIMNAR.HLP").c_str(), &of, OF_READ), HFILE_ERROR);
 }
