@@ -141,8 +141,10 @@ class Sandbox:
         for top, _, files in os.walk(self.root):
             for name in files:
                 path = os.path.join(top, name)
+                # The held files' records, not whatever a script saved in
+                # the state folder through the file dialog.
                 if re.fullmatch(r"~(vme|ln).*\.tmp", name, re.I) or \
-                        path.startswith(self.state + os.sep):
+                        path.startswith(os.path.join(self.state, "limnar", "held") + os.sep):
                     found.append(os.path.relpath(path, self.root))
         return sorted(found)
 
