@@ -97,7 +97,23 @@ LPCSTR MaskFromName(LPCSTR name, int bitmaps) {
   if (!lstrcmpi(ext, ".TIF") || (len > 4 && !lstrcmpi(ext - 1, ".TIFF"))) return "*.TIF";
   if (bitmaps && (!lstrcmpi(ext, ".BMP") || !lstrcmpi(ext, ".BM2") || !lstrcmpi(ext, ".BM4")))
     return "*.BMP";
+  // PNG and netpbm files: the files of their own extension.
+  static const char* const others[] = {"*.PNG", "*.PBM", "*.PGM", "*.PPM", "*.PNM", "*.PAM"};
+  for (const char* mask : others)
+    if (!lstrcmpi(ext, mask + 1)) return mask;
   return "*.LMR";
+}
+
+// The loader of a kind of file.
+static int LoadKind(HWND hwnd, int kind) {
+  switch (kind) {
+    case 1:
+    case 2: return LoadTiff(hwnd);
+    case 3: return LoadBitmapFile(hwnd);
+    case KIND_PNG: return LoadPng(hwnd);
+    case KIND_NETPBM: return LoadPnm(hwnd);
+    default: return LoadImg(hwnd);
+  }
 }
 
 int SavePicture(HWND hwnd) {
@@ -108,6 +124,8 @@ int SavePicture(HWND hwnd) {
     case 1:
     case 2: return SaveTiff(hwnd, 0, 0, imageWid, imageHgt);
     case 3: return SaveBitmapFile(hwnd, 0, 0, imageWid, imageHgt, imageByteWid);
+    case KIND_PNG: return SavePng(hwnd, 0, 0, imageWid, imageHgt);
+    case KIND_NETPBM: return SavePnm(hwnd, 0, 0, imageWid, imageHgt);
     default: return SaveImg(hwnd, 0, 0, imageWid, imageHgt, imageByteWid);
   }
 }
@@ -172,18 +190,25 @@ static void KeepNameUnlessCut() {
   SetTitle(fileName[0] ? fileName : noFile);
 }
 
-// The picture named on the command line, from the directory it named: a
-// TIFF file or a bitmap file by its extension, any other as LMR.
+// The kind of file a name gives by its extension (any letter case): TIFF,
+// a bitmap file, PNG or netpbm, any other LMR.
+static int KindOfName(LPCSTR name) {
+  // ".TIFF", as other systems name TIFF files, is TIFF too.
+  if (EndsWithNoCase(name, ".TIF") || EndsWithNoCase(name, ".TIFF")) return 1;
+  if (EndsWithNoCase(name, ".BMP") || EndsWithNoCase(name, ".BM2") || EndsWithNoCase(name, ".BM4"))
+    return 3;
+  int other = OtherKindOf(name);
+  return other >= 0 ? other : 0;
+}
+
+// The picture named on the command line, from the directory it named, by
+// the kind its extension gives.
 static void CmdLineOpen(HWND hwnd) {
   Terminatewnd();
   if (filePath[0]) changeDiskDir(filePath);
   namePtr = fileName;
-  // ".TIFF", as other systems name TIFF files, is TIFF too.
-  const int tiff = EndsWithNoCase(fileName, ".TIF") || EndsWithNoCase(fileName, ".TIFF");
-  const int bitmap = EndsWithNoCase(fileName, ".BMP") || EndsWithNoCase(fileName, ".BM2") ||
-                     EndsWithNoCase(fileName, ".BM4");
-  int kind = tiff ? 1 : bitmap ? 3 : 0;
-  int loaded = kind == 1 ? LoadTiff(hwnd) : kind == 3 ? LoadBitmapFile(hwnd) : LoadImg(hwnd);
+  int kind = KindOfName(fileName);
+  int loaded = LoadKind(hwnd, kind);
   if (loaded) {
     wFileType = kind;
     KeepNameUnlessCut();
@@ -206,19 +231,21 @@ static void OpenCmd(HWND hwnd) {
   // opened after all, so that closing still asks.
   int changed = imageFlag;
   imageFlag = 0;
+  // A file whose question (which page, how to make it black and white) is
+  // cancelled leaves the picture as it was, with its name and kind.
+  PictureFileKept kept;
   int result = LnDialogBox(hwnd, IDD_FILEOPEN, lpFileDlg);
   if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
   if (result != 1) {
     imageFlag = changed;
     return;
   }
-  int loaded;
-  switch (wFileType) {
-    case 1:
-    case 2: loaded = LoadTiff(hwnd); break;
-    case 3: loaded = LoadBitmapFile(hwnd); break;
-    default: loaded = LoadImg(hwnd); break;
+  int loaded = LoadKind(hwnd, wFileType);
+  if (!loaded && loadCancelled) {
+    imageFlag = changed;
+    return;
   }
+  kept.Saved();
   if (loaded) {
     FirstPrint = 1;
     KeepNameUnlessCut();

@@ -4,10 +4,10 @@
 set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build pkg-config
-  libsdl2-dev libx11-dev libxfixes-dev libpng-dev libfreetype-dev libfontconfig-dev libcairo2-dev libcups2-dev libsane-dev
+  libsdl2-dev libx11-dev libxfixes-dev libpng-dev libtiff-dev libfreetype-dev libfontconfig-dev libcairo2-dev libcups2-dev libsane-dev
   fonts-dejavu-core xfonts-75dpi
   libgtest-dev libgmock-dev libbenchmark-dev)
-test_pkgs=(libtiff-tools libtiff-dev imagemagick python3-pil xvfb xdotool xclip sane-utils clang libclang-rt-dev strace)
+test_pkgs=(libtiff-tools netpbm desktop-file-utils man-db groff-base imagemagick python3-pil xvfb xdotool xclip sane-utils clang libclang-rt-dev strace)
 
 pkgs=("${build_pkgs[@]}")
 [ "${1:-build}" = test ] && pkgs+=("${test_pkgs[@]}")
