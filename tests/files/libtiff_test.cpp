@@ -90,7 +90,9 @@ TEST_F(LibtiffFiles, AFileOfPagesAsksWhichPage) {
   EXPECT_TRUE(SamePixels(Picture(), b));
   ASSERT_EQ(Shown().size(), 1u);
   for (const auto& ctl : Shown()[0].facts.controls) {
-    if (ctl.id == IDC_PAGETEXT) EXPECT_EQ(ctl.text, multi + " holds 3 pages.");
+    if (ctl.id == IDC_PAGETEXT) {
+      EXPECT_EQ(ctl.text, multi + " holds 3 pages.");
+    }
   }
 
   // 4 is no page of it, 0 neither: asked again; then the first.
