@@ -124,7 +124,9 @@ void Converter::Row(const BYTE* grey, int y, BYTE* bits) {
 
 // Floyd and Steinberg's weights, 7/16 ahead, 3, 5 and 1/16 on the next row;
 // the rows go left to right and right to left by turns, so that the errors
-// leave no drift in one direction.
+// leave no drift in one direction. At the ends of a row the error goes to
+// the neighbours there are, in the same proportions: none of it is lost,
+// so that a narrow picture keeps its tone too.
 void Converter::Diffuse(const BYTE* grey, BYTE* bits) {
   int* cur = errors_.data() + ((rows_ & 1) ? (size_t)width_ + 2 : 0) + 1;
   int* next = errors_.data() + ((rows_ & 1) ? 0 : (size_t)width_ + 2) + 1;
@@ -137,10 +139,14 @@ void Converter::Diffuse(const BYTE* grey, BYTE* bits) {
     int white = want >= 128 * 256;
     if (white) bits[x >> 3] |= (BYTE)(0x80 >> (x & 7));
     int err = want - (white ? 255 * 256 : 0);
-    int ahead = err * 7 / 16, behind = err * 3 / 16, below = err * 5 / 16;
+    int hasAhead = i + 1 < width_, hasBehind = i > 0;
+    int total = 5 + (hasAhead ? 7 + 1 : 0) + (hasBehind ? 3 : 0);
+    int ahead = hasAhead ? err * 7 / total : 0;
+    int aheadBelow = hasAhead ? err / total : 0;
+    int behind = hasBehind ? err * 3 / total : 0;
     cur[x + step] += ahead;
+    next[x + step] += aheadBelow;
     next[x - step] += behind;
-    next[x] += below;
-    next[x + step] += err - ahead - behind - below;
+    next[x] += err - ahead - aheadBelow - behind;
   }
 }
