@@ -8,7 +8,7 @@
 // out; it turns the line on when it lands.
 static const WORD builtCommands[] = {
     // The shell, the picture store and the tools.
-    IDM_CLEAR, IDM_SHOWSCREEN, IDM_OPENCMDLINE, IDM_EXIT, IDM_ABOUT, IDM_UNDO, IDM_ACCEPT,
+    IDM_CLEAR, IDM_SHOWSCREEN, IDM_OPENCMDLINE, IDM_OPENDROPPED, IDM_EXIT, IDM_ABOUT, IDM_UNDO, IDM_ACCEPT,
     IDM_PICKCLEAR, IDM_MOUSEPOS, IDM_TOOLS, IDM_PALETTE, IDM_DISPLAYALL, IDM_DISPLAYNONE,
     IDM_BRUSHSHAPES,
     // The picture files and their dialogs.
@@ -201,6 +201,8 @@ static int KindOfName(LPCSTR name) {
   return other >= 0 ? other : 0;
 }
 
+static void OpenedNamed(int loaded, int kind);
+
 // The picture named on the command line, from the directory it named, by
 // the kind its extension gives.
 static void CmdLineOpen(HWND hwnd) {
@@ -209,6 +211,44 @@ static void CmdLineOpen(HWND hwnd) {
   namePtr = fileName;
   int kind = KindOfName(fileName);
   int loaded = LoadKind(hwnd, kind);
+  OpenedNamed(loaded, kind);
+}
+
+// A file dropped on the window: opened as the command line opens one, after
+// the save question. Only while the File menu can be used (not zoomed in or
+// out, not while the pattern editor is open). A question of the file's
+// (the page, the conversion) cancelled leaves the picture as it was.
+static char droppedName[PATHLEN];
+
+void DropFiles(HWND hwnd, HDROP hDrop) {
+  UINT n = DragQueryFile(hDrop, 0, droppedName, sizeof droppedName);
+  DragFinish(hDrop);
+  if (n) MenuCmd(hwnd, IDM_OPENDROPPED);
+}
+
+static void DropOpen(HWND hwnd, HMENU hMenu) {
+  if (GetMenuState(hMenu, 0, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) {
+    MessageBeep(0);
+    return;
+  }
+  if (!SaveQuestion(hwnd)) return;
+  int changed = imageFlag;
+  PictureFileKept kept;
+  CmdLineName(droppedName);
+  if (filePath[0]) changeDiskDir(filePath);
+  namePtr = fileName;
+  int kind = KindOfName(fileName);
+  int loaded = LoadKind(hwnd, kind);
+  if (!loaded && loadCancelled) {
+    imageFlag = changed;
+    return;
+  }
+  kept.Saved();
+  OpenedNamed(loaded, kind);
+}
+
+// The end of an open by name (the command line's, a drop's).
+static void OpenedNamed(int loaded, int kind) {
   if (loaded) {
     wFileType = kind;
     KeepNameUnlessCut();
@@ -555,6 +595,9 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
       break;
     case IDM_OPENCMDLINE:
       CmdLineOpen(hwnd);
+      break;
+    case IDM_OPENDROPPED:
+      DropOpen(hwnd, hMenu);
       break;
     case IDM_OPEN:
       OpenCmd(hwnd);

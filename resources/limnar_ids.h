@@ -19,6 +19,7 @@
 #define IDM_EXIT          110
 #define IDM_PAGESETUP     111
 #define IDM_PRINTERSETUP  112
+#define IDM_OPENDROPPED   113   /* a file dropped on the window; no menu item */
 
 /* Edit */
 #define IDM_ACCEPT        900

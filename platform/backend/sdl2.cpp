@@ -25,7 +25,8 @@ WORD VirtualKey(SDL_Keycode k) {
   if (k >= SDLK_F1 && k <= SDLK_F12) return WORD(VK_F1 + (k - SDLK_F1));
   if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return WORD(VK_NUMPAD1 + (k - SDLK_KP_1));
   switch (k) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
     case SDLK_ESCAPE: return VK_ESCAPE;
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
@@ -40,9 +41,12 @@ WORD VirtualKey(SDL_Keycode k) {
     case SDLK_PAGEDOWN: return VK_NEXT;
     case SDLK_INSERT: return VK_INSERT;
     case SDLK_DELETE: return VK_DELETE;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
     case SDLK_CAPSLOCK: return VK_CAPITAL;
     case SDLK_PAUSE: return VK_PAUSE;
     case SDLK_SEMICOLON: return VK_OEM_1;
@@ -68,7 +72,10 @@ WORD VirtualKey(SDL_Keycode k) {
 
 // The system's button for an SDL button, or -1.
 int ButtonOf(Uint8 sdlButton) {
-  int b = sdlButton == SDL_BUTTON_LEFT ? 0 : sdlButton == SDL_BUTTON_RIGHT ? 1 : sdlButton == SDL_BUTTON_MIDDLE ? 2 : -1;
+  int b = sdlButton == SDL_BUTTON_LEFT     ? 0
+          : sdlButton == SDL_BUTTON_RIGHT  ? 1
+          : sdlButton == SDL_BUTTON_MIDDLE ? 2
+                                           : -1;
   if (b >= 0 && b < 2 && GetSystemMetrics(SM_SWAPBUTTON)) b = 1 - b;
   return b;
 }
@@ -103,6 +110,7 @@ class Sdl2 : public Backend {
   void OnKey(const SDL_KeyboardEvent& e);
   void OnText(const SDL_TextInputEvent& e);
   void OnWindowEvent(const SDL_WindowEvent& e);
+  void OnDrop(const SDL_DropEvent& e);
 
   // A turn of the pump after the events: the frame and the title fetched
   // from the system, the pointer's jump, the clipboard, the frame shown.
@@ -112,6 +120,8 @@ class Sdl2 : public Backend {
 
   const ProgramOptions options_;
   Task* program_ = nullptr;
+  std::vector<std::string> dropped_;  // files of the drop in progress
+  bool inDrop_ = false;
   std::string programName_;
   int scale_ = 1;
   SDL_Window* window_ = nullptr;
@@ -142,9 +152,11 @@ bool Sdl2::Open() {
   // Without a display SDL falls back to drawing nowhere; a program nobody
   // can see would run on for ever. Only asked for by name is that wanted.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy")) && !getenv("SDL_VIDEODRIVER")) {
-    fprintf(stderr, "cannot open a window: there is no display (DISPLAY is not set); "
-                    "use --headless to run without one\n");
+  if (driver && (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy")) &&
+      !getenv("SDL_VIDEODRIVER")) {
+    fprintf(stderr,
+            "cannot open a window: there is no display (DISPLAY is not set); "
+            "use --headless to run without one\n");
     SDL_Quit();
     return false;
   }
@@ -174,6 +186,9 @@ bool Sdl2::Open() {
   }
   // The platform draws the pointer itself.
   SDL_ShowCursor(SDL_DISABLE);
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+  SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
+  SDL_EventState(SDL_DROPCOMPLETE, SDL_ENABLE);
   return true;
 }
 
@@ -213,6 +228,10 @@ void Sdl2::Dispatch(const SDL_Event& e) {
     case SDL_TEXTINPUT: OnText(e.text); break;
     case SDL_WINDOWEVENT: OnWindowEvent(e.window); break;
     case SDL_CLIPBOARDUPDATE: hostClipboard_ = true; break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE: OnDrop(e.drop); break;
   }
 }
 
@@ -257,7 +276,8 @@ void Sdl2::OnText(const SDL_TextInputEvent& e) {
   // Letters, digits and the US punctuation come from their keys; other
   // characters (accented letters) arrive as text.
   std::string t = e.text;
-  if (std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return;
+  if (std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return;
   BatonGuard g;
   InjectText(t);
 }
@@ -267,6 +287,34 @@ void Sdl2::OnWindowEvent(const SDL_WindowEvent& e) {
   // Coming back from another program of the host, whose copying may not
   // have been announced.
   if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) hostClipboard_ = true;
+}
+
+// Files dropped on the window come one event each, between the drop's
+// beginning and its end (or alone, from an older SDL): the program hears
+// of them all at once, where the pointer is.
+void Sdl2::OnDrop(const SDL_DropEvent& e) {
+  if (e.type == SDL_DROPFILE && e.file) dropped_.push_back(e.file);
+  if (e.file) SDL_free(e.file);
+  if (e.type == SDL_DROPBEGIN) {
+    dropped_.clear();
+    inDrop_ = true;
+    return;
+  }
+  if (e.type == SDL_DROPFILE && inDrop_) return;
+  if (e.type == SDL_DROPTEXT) return;
+  inDrop_ = false;
+  if (dropped_.empty()) return;
+  std::optional<POINT> at;
+  int gx, gy, wx, wy, ww, wh;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(window_, &wx, &wy);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (gx >= wx && gy >= wy && gx < wx + ww && gy < wy + wh)
+    at = POINT{(gx - wx) / scale_, (gy - wy) / scale_};
+  std::vector<std::string> files;
+  files.swap(dropped_);
+  BatonGuard g;
+  InjectDropFiles(files, at);
 }
 
 // --- Frames ------------------------------------------------------------------------
@@ -292,7 +340,8 @@ bool Sdl2::Turn() {
     std::lock_guard<std::mutex> l(warpMutex_);
     warp.swap(warp_);
   }
-  if (warp) SDL_WarpMouseInWindow(window_, warp->x * scale_ + scale_ / 2, warp->y * scale_ + scale_ / 2);
+  if (warp)
+    SDL_WarpMouseInWindow(window_, warp->x * scale_ + scale_ / 2, warp->y * scale_ + scale_ / 2);
   if (finished) return false;
   SyncClipboard(hostClipboard_);
   hostClipboard_ = false;
