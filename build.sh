@@ -26,9 +26,10 @@ if [ "$what" = sanitize ]; then
   BUILD=${BUILD_SANITIZE:-build-sanitize}
   CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DLIMNAR_FUZZ=ON -DLIMNAR_BENCH=OFF ${CMAKE_FLAGS:-} >/dev/null
   cmake --build "$BUILD" -j "$JOBS"
-  # Windows and GDI objects that a test's program still holds at its end
-  # are no leaks; everything else the sanitizers find stops the test.
-  export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # What a test's program still holds at its end is freed as the system
+  # ends; a leak, like everything else the sanitizers find, stops the test
+  # (tests/sanitizer/lsan.supp: the few leaks of libraries accepted).
+  export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   exec ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure
 fi
 

@@ -137,8 +137,8 @@ static void ParentDestroy(HWND hwnd) {
   if (parentDestroyed) return;
   WaitCursor wait;
   VirtualExit();
-  // The help system and the scanner conversation are closed here once
-  // they are in the program.
+  DESTROYHELP();
+  // The scanner conversation is closed here once it is in the program.
   if (nextViewer != NOVIEWER) {
     ChangeClipboardChain(hwnd, nextViewer);
     nextViewer = NOVIEWER;
@@ -186,16 +186,32 @@ static void ParentActivateApp(WPARAM active) {
   }
 }
 
-// The default printer may have changed: read it again.
-static void ParentIniChange() {
+// The default printer may have changed: read it again (a printer chosen
+// in Printer Setup stays while it can be reached).
+static void ParentIniChange(HWND hwnd) {
   WaitCursor wait;
-  // A printer chosen in the printer setup is tested here, and the printer
-  // DC, the print parameters and the Font menu made again, once printing
-  // and the text tool are in the program.
+  if (!bIsPrinterDefault) {
+    HDC test = GetPrtDC();
+    if (test)
+      DeleteDC(test);
+    else
+      bIsPrinterDefault = 1;
+  }
   if (bIsPrinterDefault) {
     GetProfileString("windows", "device", "", deviceStr, sizeof deviceStr);
     SplitDeviceStr();
+    if (HDC hdc = GetPrtDC()) {
+      HDC res = GetDeviceCaps(hdc, RASTERCAPS) & RC_BITBLT ? hdc : GetDC(hwnd);
+      nHorizRes = res ? GetDeviceCaps(res, LOGPIXELSX) : 300;
+      nVertRes = res ? GetDeviceCaps(res, LOGPIXELSY) : 300;
+      if (res && res != hdc) ReleaseDC(hwnd, res);
+      DeleteDC(hdc);
+    }
   }
+  if (HMENU hMenu = GetMenu(hwnd)) GetPrintParms(hMenu);
+  // Faces may have come or gone; theFont stays as it is.
+  ClearFontMenu();
+  FillFontMenu();
 }
 
 // --- Clipboard viewer chain ----------------------------------------------------------
@@ -464,7 +480,7 @@ LRESULT ParentWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ParentActivateApp(wParam);
       return 0;
     case WM_WININICHANGE:
-      ParentIniChange();
+      ParentIniChange(hwnd);
       return 0;
     case WM_DRAWCLIPBOARD:
       ParentDrawClipboard(hwnd, wParam, lParam);

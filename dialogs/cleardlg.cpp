@@ -11,36 +11,11 @@ static int clearShownUnit;     // the unit the fields show now
 
 // --- Printer capabilities -------------------------------------------------------------
 
-// The page of a DC: millimetres and units, the units scaled down by the
-// driver's scaling factor when it has one.
-static void CapsOf(HDC hdc, int printer) {
-  hSizePrt = GetDeviceCaps(hdc, HORZSIZE);
-  vSizePrt = GetDeviceCaps(hdc, VERTSIZE);
-  hResPrt = GetDeviceCaps(hdc, HORZRES);
-  vResPrt = GetDeviceCaps(hdc, VERTRES);
-  int query = GETSCALINGFACTOR;
-  POINT factor = {0, 0};
-  if (printer && Escape(hdc, QUERYESCSUPPORT, sizeof query, (LPCSTR)&query, NULL) > 0 &&
-      Escape(hdc, GETSCALINGFACTOR, 0, NULL, &factor) > 0 && (factor.x || factor.y)) {
-    hResPrt >>= factor.x;
-    vResPrt >>= factor.y;
-  }
-}
-
+// Printing keeps them current (read at start, and again whenever the
+// printer changes); here they are only read when nothing has read them.
 void ReadPrinterCaps() {
   if (hResPrt > 0 && vResPrt > 0 && hSizePrt > 0 && vSizePrt > 0) return;
-  HDC printer = portName && portName[0] ? CreateDC(driverName, deviceName, portName, NULL) : HDC();
-  if (printer) {
-    CapsOf(printer, 1);
-    DeleteDC(printer);
-  } else {
-    WindowDC screen(limnarWnd[PARENTWND]);
-    if (screen) CapsOf(screen, 0);
-  }
-  // Conversions divide by these: a device that reports nothing counts as
-  // one unit per millimetre.
-  if (hSizePrt <= 0 || hResPrt <= 0) hSizePrt = hResPrt = 1;
-  if (vSizePrt <= 0 || vResPrt <= 0) vSizePrt = vResPrt = 1;
+  GetPrintParms(HMENU());
 }
 
 // --- Units --------------------------------------------------------------------------------
@@ -167,7 +142,7 @@ BOOL ClearDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         case IDC_DEFAULT: DefaultCommand(hDlg); break;
         case IDOK: OkCommand(hDlg); break;
         case IDCANCEL: EndDialog(hDlg, 0); break;
-        case IDC_HELP: break;  // help topic 11, once help is in the program
+        case IDC_HELP: HELPBOX(hDlg, 11); break;
       }
       return TRUE;
   }

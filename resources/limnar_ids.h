@@ -240,6 +240,10 @@
 #define IDS_COPYTOGROUP      1054
 #define IDS_SAVEBUTTON       1055
 #define IDS_COPYBUTTON       1056
+#define IDS_PRINTFAILED      1057
+#define IDS_PRINTNODISK      1058
+#define IDS_PRINTNOMEM       1059
+#define IDS_NOPRINTER        1060
 #define IDS_TIFFCOMPRESSION  1066
 #define IDS_TIFFPAGES        1080
 #define IDS_CONVERTWHY       1081

@@ -67,6 +67,7 @@ HDC AddDC(std::unique_ptr<DC> dc) {
   if (dc->kind == DCKind::Memory) {
     dc->st.bitmap = DefaultBitmap();
   }
+  SetGdiReleasers();
   WORD h = HandleAlloc(Kind::DC, dc.get());
   if (!h) return HDC();
   DC* raw = dc.release();

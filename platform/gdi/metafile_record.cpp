@@ -140,6 +140,7 @@ bool ReadFileBytes(const std::string& name, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 HMETAFILE NewMetaFile(std::vector<uint8_t> bytes) {
+  SetGdiReleasers();
   auto* m = new MetaFileObject{std::move(bytes)};
   WORD h = HandleAlloc(Kind::MetaFile, m);
   if (!h) delete m;

@@ -10,6 +10,8 @@
 #include "dc.h"
 #include "dither.h"
 #include "font.h"
+#include "kernel/system_end.h"
+#include "metafile.h"
 
 namespace platform::gdi {
 
@@ -22,7 +24,23 @@ int BitmapObject::WidthBytes() const {
   }
 }
 
+void SetGdiReleasers() {
+  static const bool set = [] {
+    for (Kind k : {Kind::Bitmap, Kind::Brush, Kind::Pen, Kind::Font, Kind::Region})
+      SetReleaser(k, [](void* o) { delete static_cast<Object*>(o); });
+    SetReleaser(Kind::DC, [](void* o) {
+      DC* dc = static_cast<DC*>(o);
+      delete dc->meta;
+      delete dc;
+    });
+    SetReleaser(Kind::MetaFile, [](void* o) { delete static_cast<MetaFileObject*>(o); });
+    return true;
+  }();
+  (void)set;
+}
+
 WORD AddObject(Object* object) {
+  SetGdiReleasers();
   WORD h = HandleAlloc(object->kind, object);
   if (!h) {
     delete object;

@@ -60,6 +60,9 @@ struct RegionObject : Object {
 // Enters a new object in the handle table; 0 (and the object freed) when
 // the table is full.
 WORD AddObject(Object* object);
+// Names how GDI's objects (DCs and metafiles too) go at the system's end;
+// every creation calls it.
+void SetGdiReleasers();
 template <class T>
 T* GetObj(WORD h, Kind k) {
   return HandleGetAs<T>(h, k);

@@ -38,9 +38,10 @@ class Region {
   // Calls f(RECT) for each rectangle, top to bottom, left to right.
   template <class F>
   void ForEachRect(F&& f) const {
+    const int* xs = xs_.data();
     for (const Band& b : bands_)
-      for (size_t i = b.first; i < b.first + b.count; i += 2)
-        f(RECT{xs_[i], b.y1, xs_[i + 1], b.y2});
+      for (const int *x = xs + b.first, *end = x + b.count; x < end; x += 2)
+        f(RECT{x[0], b.y1, x[1], b.y2});
   }
 
   // The rectangles as a list, in the order ForEachRect gives them.

@@ -264,6 +264,8 @@ int EnumFonts(HDC hdc, LPCSTR lpFacename, FONTENUMPROC lpFontFunc, LPSTR lpData)
   LOGFONT lf;
   TEXTMETRIC tm;
   if (!lpFacename || !*lpFacename) {
+    // A full enumeration sees the fonts installed since the last one.
+    RefreshFaces();
     for (const Face& face : Faces()) {
       int h = 16;
       if (face.raster && !face.files.empty() && face.family != "System") h = 0;
@@ -290,8 +292,10 @@ int EnumFonts(HDC hdc, LPCSTR lpFacename, FONTENUMPROC lpFontFunc, LPSTR lpData)
     FillEnumRecord(*face, *font, lf, tm);
     return lpFontFunc(&lf, &tm, face->raster ? RASTER_FONTTYPE : 0, lpData);
   }
-  // Each size of a raster face, smallest first.
-  std::vector<int> seen;
+  // Each height of a raster face once, smallest first: strikes of other
+  // sizes (the same face for screens of other resolutions) may come out at
+  // a height already given.
+  std::vector<int> seen, heights;
   for (const FaceFile& ff : face->files) {
     if (std::find(seen.begin(), seen.end(), ff.pixelSize) != seen.end()) continue;
     seen.push_back(ff.pixelSize);
@@ -301,6 +305,8 @@ int EnumFonts(HDC hdc, LPCSTR lpFacename, FONTENUMPROC lpFontFunc, LPSTR lpData)
     std::strncpy(probe.lfFaceName, face->family.c_str(), LF_FACESIZE - 1);
     auto font = Realize(probe);
     FillEnumRecord(*face, *font, lf, tm);
+    if (std::find(heights.begin(), heights.end(), lf.lfHeight) != heights.end()) continue;
+    heights.push_back(lf.lfHeight);
     result = lpFontFunc(&lf, &tm, RASTER_FONTTYPE, lpData);
     if (!result) break;
   }

@@ -1,7 +1,10 @@
 #include "platform/handles.h"
 
 #include <array>
+#include <cstdlib>
 #include <vector>
+
+#include "kernel/system_end.h"
 
 namespace platform {
 namespace {
@@ -21,11 +24,35 @@ struct Table {
   // not handed out again at once; stale handles are then refused, not
   // silently taken for a new object.
   size_t next = kFirstHandle;
+  std::array<Releaser, static_cast<size_t>(Kind::Count)> releasers{};
+  std::vector<void (*)()> endHooks;
 };
 
 Table& table() {
   static Table t;
   return t;
+}
+
+// DCs go before the objects selected into them, windows before their menus.
+void ReleaseAll() {
+  static const Kind order[] = {Kind::DC,     Kind::MetaFile, Kind::Bitmap, Kind::Brush,
+                               Kind::Pen,    Kind::Font,     Kind::Region, Kind::Palette,
+                               Kind::Window, Kind::Menu,     Kind::Cursor, Kind::Icon,
+                               Kind::Accelerators, Kind::Module};
+  if (TaskThreadsRunning()) return;
+  Table& t = table();
+  for (auto it = t.endHooks.rbegin(); it != t.endHooks.rend(); ++it) (*it)();
+  for (Kind kind : order) {
+    Releaser release = t.releasers[static_cast<size_t>(kind)];
+    if (!release) continue;
+    for (Entry& e : t.entries) {
+      if (e.kind != kind) continue;
+      void* object = e.object;
+      e = Entry{};
+      --t.live[static_cast<size_t>(kind)];
+      release(object);
+    }
+  }
 }
 
 }  // namespace
@@ -83,5 +110,23 @@ void HandleSet(WORD handle, void* object) {
 }
 
 size_t LiveCount(Kind kind) { return table().live[static_cast<size_t>(kind)]; }
+
+namespace {
+
+// The table is made before the release is registered, so it outlives it.
+Table& TableWithRelease() {
+  Table& t = table();
+  static bool registered = std::atexit(ReleaseAll) == 0;
+  (void)registered;
+  return t;
+}
+
+}  // namespace
+
+void SetReleaser(Kind kind, Releaser release) {
+  TableWithRelease().releasers[static_cast<size_t>(kind)] = release;
+}
+
+void AtSystemEnd(void (*release)()) { TableWithRelease().endHooks.push_back(release); }
 
 }  // namespace platform

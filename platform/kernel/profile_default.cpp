@@ -1,5 +1,9 @@
 // The WIN.INI written on the first run.
+#include <limits.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "cp1252.h"
@@ -9,14 +13,59 @@
 namespace platform::kernel {
 namespace {
 
-// Printed files go to the user's documents directory, named as a DOS path on
-// drive C: (the host's root: a fresh WIN.INI maps no other drive).
-std::string PrintDirectory() {
+std::string Home() {
   const char* home = std::getenv("HOME");
-  std::string dir = home && *home == '/' ? home : "/tmp";
-  if (IsDirectory(dir + "/Documents")) dir += "/Documents";
+  return home && *home == '/' ? home : "/tmp";
+}
+
+// The user's documents directory: XDG_DOCUMENTS_DIR of user-dirs.dirs, else
+// ~/Documents; empty when there is none.
+std::string DocumentsDirectory() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string dirs = (config && *config == '/' ? std::string(config) : Home() + "/.config") +
+                     "/user-dirs.dirs";
+  std::ifstream in(dirs);
+  for (std::string line; std::getline(in, line);) {
+    const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    if (line.rfind(key, 0) != 0) continue;
+    std::string dir = line.substr(key.size(), line.rfind('"') - key.size());
+    if (dir.rfind("$HOME", 0) == 0) dir = Home() + dir.substr(5);
+    // A documents directory that is the home itself means none.
+    if (!dir.empty() && dir[0] == '/' && dir != Home() && dir != Home() + "/" && IsDirectory(dir))
+      return dir;
+  }
+  return IsDirectory(Home() + "/Documents") ? Home() + "/Documents" : std::string();
+}
+
+// Printed files go to a folder of the user's documents, else of the XDG
+// data directory (made at the first print), named as a DOS path on drive
+// C: (the host's root: a fresh WIN.INI maps no other drive).
+std::string PrintDirectory() {
+  std::string dir = DocumentsDirectory();
+  if (!dir.empty()) {
+    dir += "/Limnar";
+  } else {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    dir = (data && *data == '/' ? std::string(data) : Home() + "/.local/share") + "/limnar/printed";
+  }
   auto ansi = Utf8ToAnsi(dir);
   if (!ansi) return "C:\\";
+  std::string dos = "C:";
+  for (char c : *ansi) dos += c == '/' ? '\\' : c;
+  return dos;
+}
+
+// The directory of the running program, where its build puts its help file,
+// as a DOS path on drive C:; empty (the current directory) when it has no
+// ANSI name.
+std::string ProgramDirectory() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string exe = n > 0 ? std::string(buf, size_t(n)) : std::string();
+  size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return "";
+  auto ansi = Utf8ToAnsi(slash == 0 ? "/" : exe.substr(0, slash));
+  if (!ansi) return "";
   std::string dos = "C:";
   for (char c : *ansi) dos += c == '/' ? '\\' : c;
   return dos;
@@ -34,15 +83,18 @@ std::string DefaultWinIni() {
   t += "device=PDF Printer,PDF," + port + "\n";
   t += "\n[devices]\n";
   t += "; Printers: name=driver,port. The PDF driver writes each document as a\n";
-  t += "; PDF file into the directory that the port names.\n";
+  t += "; PDF file into the directory that the port names; the CUPS driver sends\n";
+  t += "; it to the print queue that the port names (the queues of the print\n";
+  t += "; server are added here when a program starts).\n";
   t += "PDF Printer=PDF," + port + "\n";
   t += "\n[Limnar]\n";
   t += "; Directories of picture files, of cut-out files and of palette files,\n";
-  t += "; and of the help file LIMNAR.HLP (empty: the current directory).\n";
+  t += "; and of the help file LIMNAR.HLP (empty: the current directory;\n";
+  t += "; the program's own directory holds it).\n";
   t += "Pictures=\n";
   t += "cutouts=\n";
   t += "colors=\n";
-  t += "help=\n";
+  t += "help=" + ProgramDirectory() + "\n";
   t += "\n[KLVLIB]\n";
   t += "; Directories for swap files, separated by \";\" (at most four). Empty:\n";
   t += "; the directory for temporary files.\n";

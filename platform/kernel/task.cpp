@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "kernel/system_end.h"
 #include "platform/handles.h"
 
 namespace platform {
@@ -31,8 +32,10 @@ struct TaskRecord {
   }
 };
 
+// Never destroyed either, for the same reason: a task thread that runs on
+// while the process ends keeps its record.
 std::vector<std::unique_ptr<TaskRecord>>& records() {
-  static std::vector<std::unique_ptr<TaskRecord>> r;
+  static auto& r = *new std::vector<std::unique_ptr<TaskRecord>>;
   return r;
 }
 
@@ -133,6 +136,12 @@ void BatonNotify() { batonCv.notify_all(); }
 Task* CurrentTask() {
   if (!currentTask) currentTask = NewRecord("", "", 1)->task.get();
   return currentTask;
+}
+
+bool TaskThreadsRunning() {
+  for (auto& r : records())
+    if (r->ownThread && !r->task->finished) return true;
+  return false;
 }
 
 Task* TaskFromHandle(HTASK hTask) { return HandleGetAs<Task>(hTask, Kind::Task); }

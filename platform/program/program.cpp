@@ -12,6 +12,7 @@
 
 #include "platform/backends.h"
 #include "platform/codepage.h"
+#include "platform/device.h"
 #include "platform/dialogs.h"
 #include "platform/signals.h"
 #include "platform/task.h"
@@ -76,6 +77,14 @@ std::string NameOf(const char* argv0) {
   std::string s = argv0 && *argv0 ? argv0 : "program";
   size_t slash = s.rfind('/');
   return slash == std::string::npos ? s : s.substr(slash + 1);
+}
+
+// The queues of the print server are offered as printers before the
+// program starts, as printers installed on the machine.
+WinMainProc programEntry;
+int OfferPrintersAndRun(HINSTANCE hInstance, HINSTANCE hPrev, LPSTR lpCmdLine, int nCmdShow) {
+  OfferDriverPrinters("CUPS.DRV");
+  return programEntry(hInstance, hPrev, lpCmdLine, nCmdShow);
 }
 
 }  // namespace
@@ -171,6 +180,8 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions* o, std::string* 
 }
 
 int RunProgram(int argc, char** argv, WinMainProc entry, const ProgramInfo* info) {
+  programEntry = entry;
+  entry = OfferPrintersAndRun;
   ProgramOptions o;
   std::string error;
   const char* argv0 = argc > 0 ? argv[0] : nullptr;

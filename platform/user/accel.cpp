@@ -1,6 +1,7 @@
 // Accelerator tables: keys that stand for menu commands.
 #include <vector>
 
+#include "kernel/system_end.h"
 #include "platform/handles.h"
 #include "platform/resources.h"
 #include "user/input.h"
@@ -40,6 +41,11 @@ HACCEL LoadAccelerators(HINSTANCE hInstance, LPCSTR lpTableName) {
   USER_LOCK;
   const platform::AcceleratorTable* t = platform::FindAcceleratorResource(hInstance, lpTableName);
   if (!t) return HACCEL();
+  static const bool released = [] {
+    platform::SetReleaser(platform::Kind::Accelerators, [](void* o) { delete static_cast<AccelTable*>(o); });
+    return true;
+  }();
+  (void)released;
   auto* table = new AccelTable{t->entries};
   WORD h = platform::HandleAlloc(platform::Kind::Accelerators, table);
   if (!h) {

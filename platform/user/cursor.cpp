@@ -27,6 +27,7 @@ Cursors& C() {
 }
 
 WORD Enter(CursorImage img, bool icon) {
+  SetUserReleasers();
   auto* p = new CursorImage(std::move(img));
   WORD h = HandleAlloc(icon ? Kind::Icon : Kind::Cursor, p);
   if (!h) delete p;

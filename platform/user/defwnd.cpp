@@ -37,8 +37,12 @@ LRESULT SetCursorFor(Window* w, WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (hit == HTCLIENT) {
-    if (w->cls && w->cls->hCursor) {
-      SetCursor(w->cls->hCursor);
+    // wParam names the window under the pointer: a parent answering for its
+    // child shows the child's class cursor, not its own.
+    Window* under = Win(HWND(WORD(wParam)));
+    if (!under) under = w;
+    if (under->cls && under->cls->hCursor) {
+      SetCursor(under->cls->hCursor);
       return TRUE;
     }
     return FALSE;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "user/internal.h"
+#include "user/pointer.h"
 #include "user/queue.h"
 
 namespace platform::user {
@@ -88,6 +89,13 @@ UINT MouseMessageOf(const InputEvent& e) {
   }
 }
 
+// A window the mouse may not reach now: below a system-modal window, or in a
+// disabled top-level window (the owner of a modal dialog).
+bool MouseBlocked(Window* target, int hit) {
+  Window* top = TopLevelOf(target);
+  return BlockedBySysModal(target) || (top && (top->style & WS_DISABLED)) || hit == HTERROR;
+}
+
 bool ConvertMouse(Queue& q, const InputEvent& e) {
   UserState& st = State();
   Window* target;
@@ -103,8 +111,7 @@ bool ConvertMouse(Queue& q, const InputEvent& e) {
   HWND th = target->hwnd;
   if (!captured) {
     Window* top = TopLevelOf(target);
-    bool blocked = BlockedBySysModal(target) || (top && (top->style & WS_DISABLED));
-    if (blocked || hit == HTERROR) {
+    if (MouseBlocked(target, hit)) {
       Send(target, WM_SETCURSOR, WPARAM(WORD(th)), MAKELPARAM(WORD(HTERROR), WORD(clientMsg)));
       return false;
     }
@@ -323,6 +330,16 @@ Window* MouseTarget(POINT pt, int* hit) {
     return w;
   }
   return nullptr;
+}
+
+void RefreshPointer() {
+  UserState& st = State();
+  if (Win(st.capture)) return;  // the capturing window keeps the pointer it chose
+  int hit = HTCLIENT;
+  Window* target = MouseTarget(st.cursorPos, &hit);
+  if (!target) return;
+  if (MouseBlocked(target, hit)) hit = HTERROR;
+  Send(target, WM_SETCURSOR, WPARAM(WORD(target->hwnd)), MAKELPARAM(WORD(hit), WORD(WM_MOUSEMOVE)));
 }
 
 Task* RawInputOwner() {

@@ -5,6 +5,12 @@
 
 namespace platform::user {
 
+// --- The system's end (state.cpp) ------------------------------------------------
+
+// Names how USER's objects (windows, menus, cursors and icons) go when the
+// system ends; every creation calls it.
+void SetUserReleasers();
+
 // --- Windows (window.cpp) -------------------------------------------------------
 
 // Called with every window about to be destroyed (the clipboard forgets it).

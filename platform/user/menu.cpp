@@ -17,6 +17,7 @@ const WORD kItemFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_BITMAP | MF_PO
                         MF_MENUBARBREAK | MF_MENUBREAK | MF_SEPARATOR | MF_HELP;
 
 Menu* NewMenu(bool popup) {
+  SetUserReleasers();
   auto* m = new Menu;
   WORD h = HandleAlloc(Kind::Menu, m);
   if (!h) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "kernel/system_end.h"
 #include "user/input.h"
 #include "user/internal.h"
 
@@ -22,6 +23,15 @@ Clock& TheClock() {
   return c;
 }
 
+// Every task's queue, also of the tasks that never end (a thread that only
+// calls the API): those go with the system.
+std::vector<std::unique_ptr<Queue>>& Queues() {
+  static auto& queues = *new std::vector<std::unique_ptr<Queue>>;
+  static const bool released = (AtSystemEnd([] { Queues().clear(); }), true);
+  (void)released;
+  return queues;
+}
+
 void FreeQueue(Task* t) {
   auto* q = static_cast<Queue*>(t->userState);
   if (!q) return;
@@ -30,7 +40,9 @@ void FreeQueue(Task* t) {
   // Sends that wait for this task get no answer.
   for (SentMessage* sm : q->sent) sm->done = true;
   t->userState = nullptr;
-  delete q;
+  auto& all = Queues();
+  all.erase(std::remove_if(all.begin(), all.end(), [q](const auto& p) { return p.get() == q; }),
+            all.end());
   BatonNotify();
 }
 
@@ -61,7 +73,8 @@ void AdvanceClock(DWORD ms) {
 
 Queue& QueueOf(Task* task) {
   if (!task->userState) {
-    auto* q = new Queue;
+    Queues().push_back(std::make_unique<Queue>());
+    Queue* q = Queues().back().get();
     q->task = task;
     task->userState = q;
     AddTaskExitHook(FreeQueue);

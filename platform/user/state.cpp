@@ -1,7 +1,10 @@
 // The window records, the desktop and the system-wide state.
 #include <algorithm>
 
+#include "kernel/system_end.h"
 #include "platform/handles.h"
+#include "user/cursor.h"
+#include "user/menu.h"
 #include "user/queue.h"
 #include "user/window.h"
 #include "user/internal.h"
@@ -78,7 +81,23 @@ Window* Desktop() {
 
 HWND DesktopHwnd() { return Desktop()->hwnd; }
 
+void SetUserReleasers() {
+  static const bool set = [] {
+    SetReleaser(Kind::Window, [](void* o) {
+      auto* w = static_cast<Window*>(o);
+      if (DesktopSlot() == w) DesktopSlot() = nullptr;
+      delete w;
+    });
+    SetReleaser(Kind::Menu, [](void* o) { delete static_cast<Menu*>(o); });
+    for (Kind k : {Kind::Cursor, Kind::Icon})
+      SetReleaser(k, [](void* o) { delete static_cast<CursorImage*>(o); });
+    return true;
+  }();
+  (void)set;
+}
+
 Window* NewWindow() {
+  SetUserReleasers();
   auto* w = new Window;
   WORD h = HandleAlloc(Kind::Window, w);
   // 0xFFFF means HWND_BROADCAST: never give it to a window.

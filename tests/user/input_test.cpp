@@ -212,6 +212,44 @@ TEST_F(Input, ClickActivatesAndSetsTheCursor) {
   });
 }
 
+// Over a child, its parent's DefWindowProc answers WM_SETCURSOR first and
+// shows the class cursor of the window under the pointer (the child's), not
+// its own: the child's pointer stays on every move. A parent that sets the
+// cursor itself still has the last word.
+LRESULT ParentChoosesTheCursor(HWND h, UINT m, WPARAM, LPARAM, bool* handled) {
+  if (h != mainWnd || m != WM_SETCURSOR) return 0;
+  *handled = true;
+  SetCursor(LoadCursor(HINSTANCE(), IDC_IBEAM));
+  return TRUE;
+}
+
+TEST_F(Input, TheClassCursorOfTheWindowUnderThePointerShows) {
+  HCURSOR arrow, cross;
+  d->WithBaton([&] {
+    arrow = LoadCursor(HINSTANCE(), IDC_ARROW);
+    cross = LoadCursor(HINSTANCE(), IDC_CROSS);
+    SetClassWord(mainWnd, GCW_HCURSOR, WORD(arrow));
+    SetClassWord(childWnd, GCW_HCURSOR, WORD(cross));
+  });
+  auto cursor = [&] {
+    HCURSOR c;
+    d->WithBaton([&] { c = GetCursor(); });
+    return c;
+  };
+  for (int x : {20, 30, 40}) {
+    d->MoveTo(childWnd, x, 20);
+    EXPECT_EQ(cursor(), cross) << "move to " << x;
+  }
+  d->MoveTo(mainWnd, 20, 20);
+  EXPECT_EQ(cursor(), arrow);
+  d->MoveTo(childWnd, 20, 30);
+  EXPECT_EQ(cursor(), cross);
+  d->WithBaton([] { Rec().hook = ParentChoosesTheCursor; });
+  d->MoveTo(childWnd, 30, 30);
+  d->WithBaton([] { Rec().hook = nullptr; });
+  EXPECT_EQ(cursor(), LoadCursor(HINSTANCE(), IDC_IBEAM));
+}
+
 TEST_F(Input, SetCursorPosMovesAndClipCursorHolds) {
   d->WithBaton([] {
     SetCursorPos(300, 200);

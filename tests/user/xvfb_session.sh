@@ -20,6 +20,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Under the sanitizers SDL draws without the host's GL driver: the driver
+# SDL loads and unloads again leaves allocations that the leak checker can
+# no longer put a name to.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+fi
+
 fail() {
   echo "FAIL: $*"
   [ -f "$tmp/results" ] && cat "$tmp/results"

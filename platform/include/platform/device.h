@@ -57,6 +57,11 @@ struct DeviceDriver {
   // driver's DEVMODE, or null. Null when the device cannot be opened.
   std::unique_ptr<Device> (*open)(const char* deviceName, const char* port, const void* initData,
                                   bool infoOnly);
+  // The printers the driver finds on the machine by itself (the queues of
+  // a print server), for WIN.INI's [devices]: add is called with a device
+  // name and its port for each. Null for a driver that finds none.
+  void (*listDevices)(void (*add)(void* context, const char* device, const char* port),
+                      void* context) = nullptr;
 };
 
 // The export a driver module provides, by name:
@@ -71,5 +76,12 @@ void UnregisterDeviceDriver(const DeviceDriver* driver);
 
 // The device behind a printer DC or IC, or null (the screen, memory DCs).
 Device* DeviceOfDC(HDC hdc);
+
+// Offers in WIN.INI's [devices] the printers that the driver module (a file
+// name, "CUPS.DRV") finds by itself, as "device=DRIVER,port": those whose
+// device name is not there yet and can be written as a key and a value
+// (no "=", "," or ";"). Entries already there, the user's own, stay as
+// they are. The number of entries added.
+int OfferDriverPrinters(const char* driverFile);
 
 }  // namespace platform

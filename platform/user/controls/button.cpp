@@ -330,15 +330,13 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Button* b = StateOf<Button>(hwnd);
   if (!b) {
     if (msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
-    b = new Button;
-    SetWindowLongPtr(hwnd, 0, reinterpret_cast<intptr_t>(b));
+    NewStateOf<Button>(hwnd);
     return DefWindowProc(hwnd, msg, wParam, lParam);
   }
   int type = TypeOf(hwnd);
   switch (msg) {
     case WM_NCDESTROY:
-      SetWindowLongPtr(hwnd, 0, 0);
-      delete b;
+      FreeState(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_NCHITTEST:
       if (type == BS_GROUPBOX) return HTTRANSPARENT;

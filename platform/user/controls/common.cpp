@@ -1,8 +1,34 @@
 // Notifications, mnemonics, fonts and colours shared by the controls.
 #include "user/controls/controls.h"
+
+#include <map>
+#include <memory>
+
+#include "kernel/system_end.h"
 #include "user/controls/list_items.h"
 
 namespace platform::user::controls {
+
+namespace {
+
+using StateRecord = std::unique_ptr<void, void (*)(void*)>;
+std::map<WORD, StateRecord>& States() {
+  static auto& states = *new std::map<WORD, StateRecord>;
+  static const bool released = (AtSystemEnd([] { States().clear(); }), true);
+  (void)released;
+  return states;
+}
+
+}  // namespace
+
+void KeepState(HWND hwnd, void* state, void (*free)(void*)) {
+  States().insert_or_assign(WORD(hwnd), StateRecord(state, free));
+}
+
+void FreeState(HWND hwnd) {
+  SetWindowLongPtr(hwnd, 0, 0);
+  States().erase(WORD(hwnd));
+}
 
 void NotifyParent(HWND hwnd, WORD code) {
   HWND parent = GetParent(hwnd);

@@ -93,6 +93,18 @@ T* StateOf(HWND hwnd) {
   return reinterpret_cast<T*>(GetWindowLongPtr(hwnd, 0));
 }
 
+// The records are the system's, made at WM_NCCREATE and freed at
+// WM_NCDESTROY; those of controls still open when the system ends go with it.
+void KeepState(HWND hwnd, void* state, void (*free)(void*));
+void FreeState(HWND hwnd);
+template <class T>
+T* NewStateOf(HWND hwnd) {
+  T* s = new T;
+  KeepState(hwnd, s, [](void* p) { delete static_cast<T*>(p); });
+  SetWindowLongPtr(hwnd, 0, reinterpret_cast<intptr_t>(s));
+  return s;
+}
+
 // Window procedures of the classes, for RegisterControlClasses.
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -9,9 +9,9 @@
 #include "kernel.h"
 #include "platform/resources.h"
 #include "user/controls/controls.h"
-#include "user/dialog/dialog.h"
 #include "user/controls/edit_text.h"
 #include "user/controls/list_items.h"
+#include "user/dialog/dialog.h"
 
 namespace platform::user::controls {
 namespace {
@@ -275,66 +275,74 @@ void Undo(HWND hwnd, Edit& e) {
 bool Shift() { return GetKeyState(VK_SHIFT) < 0; }
 bool Ctrl() { return GetKeyState(VK_CONTROL) < 0; }
 
-void KeyDown(HWND hwnd, Edit& e, WPARAM vk) {
+// Left and Right: without Shift a selection collapses to its edge; Ctrl
+// goes by words.
+void LeftRight(HWND hwnd, Edit& e, bool right) {
   int caret = e.text.Caret();
-  switch (vk) {
-    case VK_LEFT:
-      if (!Shift() && e.text.HasSelection() && !Ctrl())
-        e.text.MoveCaret(e.text.SelStart(), false);
-      else
-        e.text.MoveCaret(Ctrl() ? e.text.WordLeft(caret) : caret - 1, Shift());
-      Moved(hwnd, e);
-      break;
-    case VK_RIGHT:
-      if (!Shift() && e.text.HasSelection() && !Ctrl())
-        e.text.MoveCaret(e.text.SelEnd(), false);
-      else
-        e.text.MoveCaret(Ctrl() ? e.text.WordRight(caret) : caret + 1, Shift());
-      Moved(hwnd, e);
-      break;
-    case VK_HOME:
-      e.text.MoveCaret(0, Shift());
-      Moved(hwnd, e);
-      break;
-    case VK_END:
-      e.text.MoveCaret(e.text.Length(), Shift());
-      Moved(hwnd, e);
-      break;
-    case VK_DELETE:
-      if (Shift()) {
-        Copy(hwnd, e);
-        DeleteSel(hwnd, e);
-      } else {
-        EditText t = e.text;
-        EditText::Change c = t.DeleteForward();
-        Apply(hwnd, e, std::move(t), c);
-      }
-      break;
-    case VK_INSERT:
-      if (Shift())
-        Paste(hwnd, e);
-      else if (Ctrl())
-        Copy(hwnd, e);
-      break;
-    default:
-      break;
+  if (!Shift() && e.text.HasSelection() && !Ctrl())
+    e.text.MoveCaret(right ? e.text.SelEnd() : e.text.SelStart(), false);
+  else if (Ctrl())
+    e.text.MoveCaret(right ? e.text.WordRight(caret) : e.text.WordLeft(caret), Shift());
+  else
+    e.text.MoveCaret(right ? caret + 1 : caret - 1, Shift());
+  Moved(hwnd, e);
+}
+
+void HomeEnd(HWND hwnd, Edit& e, bool end) {
+  e.text.MoveCaret(end ? e.text.Length() : 0, Shift());
+  Moved(hwnd, e);
+}
+
+void Cut(HWND hwnd, Edit& e) {
+  Copy(hwnd, e);
+  DeleteSel(hwnd, e);
+}
+
+// Del deletes forward; Shift+Del cuts.
+void DeleteKey(HWND hwnd, Edit& e) {
+  if (Shift()) {
+    Cut(hwnd, e);
+    return;
   }
+  EditText t = e.text;
+  EditText::Change c = t.DeleteForward();
+  Apply(hwnd, e, std::move(t), c);
+}
+
+// Shift+Ins pastes, Ctrl+Ins copies.
+void InsertKey(HWND hwnd, Edit& e) {
+  if (Shift())
+    Paste(hwnd, e);
+  else if (Ctrl())
+    Copy(hwnd, e);
+}
+
+void KeyDown(HWND hwnd, Edit& e, WPARAM vk) {
+  switch (vk) {
+    case VK_LEFT: LeftRight(hwnd, e, false); break;
+    case VK_RIGHT: LeftRight(hwnd, e, true); break;
+    case VK_HOME: HomeEnd(hwnd, e, false); break;
+    case VK_END: HomeEnd(hwnd, e, true); break;
+    case VK_DELETE: DeleteKey(hwnd, e); break;
+    case VK_INSERT: InsertKey(hwnd, e); break;
+    default: break;
+  }
+}
+
+void Backspace(HWND hwnd, Edit& e) {
+  EditText t = e.text;
+  EditText::Change c = t.DeleteBack();
+  Apply(hwnd, e, std::move(t), c);
 }
 
 void Char(HWND hwnd, Edit& e, BYTE ch) {
   switch (ch) {
-    case 0x08: {  // Backspace
-      EditText t = e.text;
-      EditText::Change c = t.DeleteBack();
-      Apply(hwnd, e, std::move(t), c);
-      return;
-    }
-    case 0x03: Copy(hwnd, e); return;                     // Ctrl+C
-    case 0x16: Paste(hwnd, e); return;                    // Ctrl+V
-    case 0x18: Copy(hwnd, e); DeleteSel(hwnd, e); return; // Ctrl+X
-    case 0x1A: Undo(hwnd, e); return;                     // Ctrl+Z
-    default:
-      break;
+    case 0x08: Backspace(hwnd, e); return;
+    case 0x03: Copy(hwnd, e); return;   // Ctrl+C
+    case 0x16: Paste(hwnd, e); return;  // Ctrl+V
+    case 0x18: Cut(hwnd, e); return;    // Ctrl+X
+    case 0x1A: Undo(hwnd, e); return;   // Ctrl+Z
+    default: break;
   }
   if (ch < 0x20 || ch == 0x7F) return;
   char s[1] = {char(ch)};
@@ -369,179 +377,187 @@ LRESULT GetText(const Edit& e, WPARAM max, LPARAM lParam) {
   return LRESULT(n);
 }
 
+// --- Window messages ------------------------------------------------------------
+
+LRESULT NcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  Edit* e = NewStateOf<Edit>(hwnd);
+  if (StyleOf(hwnd) & ES_PASSWORD) e->password = '*';
+  auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+  if (cs && cs->lpszName && !IsIntResource(cs->lpszName)) e->text.SetText(cs->lpszName);
+  return DefWindowProc(hwnd, WM_NCCREATE, wParam, lParam);
+}
+
+LRESULT NcDestroy(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  FreeState(hwnd);
+  return DefWindowProc(hwnd, WM_NCDESTROY, wParam, lParam);
+}
+
+void Size(HWND hwnd, Edit& e) {
+  ScrollToCaret(hwnd, e);
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void SetFont(HWND hwnd, Edit& e, HFONT font, bool redraw) {
+  e.font = font;
+  if (e.focus) SetFocusState(hwnd, e, true);  // a caret of the new height
+  if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void SetText(HWND hwnd, Edit& e, LPARAM lParam) {
+  const char* s = reinterpret_cast<const char*>(lParam);
+  e.text.SetText(s ? Filter(hwnd, s) : std::string());
+  e.scroll = 0;
+  Changed(hwnd, e, false);
+}
+
+void GainFocus(HWND hwnd, Edit& e) {
+  dialog::FocusChanged(hwnd);
+  SetFocusState(hwnd, e, true);
+}
+
+void LoseFocus(HWND hwnd, Edit& e) {
+  if (e.tracking) {
+    e.tracking = false;
+    if (GetCapture() == hwnd) ReleaseCapture();
+  }
+  SetFocusState(hwnd, e, false);
+}
+
+// A press places the caret (Shift: extends the selection) and drags a
+// selection until the release.
+void ButtonDown(HWND hwnd, Edit& e, WPARAM keys, LPARAM lParam) {
+  if (GetFocus() != hwnd) SetFocus(hwnd);
+  if (!IsWindow(hwnd) || GetFocus() != hwnd) return;
+  e.text.MoveCaret(PosFromPoint(hwnd, e, lParam), (keys & MK_SHIFT) != 0);
+  e.tracking = true;
+  SetCapture(hwnd);
+  Moved(hwnd, e);
+}
+
+void MouseMove(HWND hwnd, Edit& e, LPARAM lParam) {
+  if (!e.tracking) return;
+  e.text.MoveCaret(PosFromPoint(hwnd, e, lParam), true);
+  Moved(hwnd, e);
+}
+
+void ButtonUp(Edit& e) {
+  if (!e.tracking) return;
+  e.tracking = false;
+  ReleaseCapture();
+}
+
+// A double click selects the word under the mouse.
+void SelectWord(HWND hwnd, Edit& e, LPARAM lParam) {
+  int pos = PosFromPoint(hwnd, e, lParam);
+  e.text.SetSel(e.text.WordLeft(std::min(pos + 1, e.text.Length())), e.text.WordRight(pos));
+  Moved(hwnd, e);
+}
+
+// Alt+Backspace undoes; other system keys are the system's.
+LRESULT SysKeyDown(HWND hwnd, Edit& e, WPARAM wParam, LPARAM lParam) {
+  if (wParam != VK_BACK) return DefWindowProc(hwnd, WM_SYSKEYDOWN, wParam, lParam);
+  Undo(hwnd, e);
+  return 0;
+}
+
+// --- The edit control's own messages --------------------------------------------------
+
+void SetSel(HWND hwnd, Edit& e, LPARAM lParam) {
+  e.text.SetSel(short(LOWORD(lParam)), short(HIWORD(lParam)));
+  Moved(hwnd, e);
+}
+
+void ReplaceSel(HWND hwnd, Edit& e, LPARAM lParam) {
+  const char* s = reinterpret_cast<const char*>(lParam);
+  Insert(hwnd, e, s ? s : "");
+}
+
+// -1: the characters of the line that are not selected.
+LRESULT LineLength(const Edit& e, int line) {
+  if (line == -1) return e.text.Length() - (e.text.SelEnd() - e.text.SelStart());
+  return e.text.Length();
+}
+
+// The buffer's first word holds its size; the line is not terminated.
+LRESULT GetLine(const Edit& e, LPARAM lParam) {
+  char* buf = reinterpret_cast<char*>(lParam);
+  if (!buf) return 0;
+  WORD max = WORD(BYTE(buf[0]) | (BYTE(buf[1]) << 8));
+  size_t n = std::min(size_t(max), e.text.Text().size());
+  std::copy_n(e.text.Text().data(), n, buf);
+  return LRESULT(n);
+}
+
+void SetPasswordChar(HWND hwnd, Edit& e, char c) {
+  e.password = c;
+  Redraw(hwnd, e);
+}
+
+void GetRect(HWND hwnd, LPARAM lParam) {
+  auto* r = reinterpret_cast<RECT*>(lParam);
+  if (!r) return;
+  GetClientRect(hwnd, r);
+  InflateRect(r, -kMargin, 0);
+}
+
+LRESULT Request(HWND hwnd, Edit& e, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case EM_UNDO: Undo(hwnd, e); return TRUE;
+    case EM_CANUNDO: return e.text.CanUndo();
+    case EM_EMPTYUNDOBUFFER: e.text.EmptyUndo(); return 0;
+    case EM_GETSEL: return MAKELONG(e.text.SelStart(), e.text.SelEnd());
+    case EM_SETSEL: SetSel(hwnd, e, lParam); return 0;
+    case EM_REPLACESEL: ReplaceSel(hwnd, e, lParam); return 0;
+    case EM_LIMITTEXT: e.text.SetLimit(int(WORD(wParam))); return 0;
+    case EM_GETMODIFY: return e.text.Modified();
+    case EM_SETMODIFY: e.text.SetModified(wParam != 0); return 0;
+    case EM_GETLINECOUNT: return 1;
+    case EM_LINEINDEX:
+    case EM_LINEFROMCHAR: return 0;
+    case EM_LINELENGTH: return LineLength(e, short(wParam));
+    case EM_GETLINE: return GetLine(e, lParam);
+    case EM_SETPASSWORDCHAR: SetPasswordChar(hwnd, e, char(wParam)); return 0;
+    case EM_GETRECT: GetRect(hwnd, lParam); return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}
+
 }  // namespace
 
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Edit* e = StateOf<Edit>(hwnd);
-  if (!e) {
-    if (msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
-    e = new Edit;
-    if (StyleOf(hwnd) & ES_PASSWORD) e->password = '*';
-    SetWindowLongPtr(hwnd, 0, reinterpret_cast<intptr_t>(e));
-    auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-    if (cs && cs->lpszName && !IsIntResource(cs->lpszName)) e->text.SetText(cs->lpszName);
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-  }
+  if (!e)
+    return msg == WM_NCCREATE ? NcCreate(hwnd, wParam, lParam)
+                              : DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
-    case WM_NCDESTROY:
-      SetWindowLongPtr(hwnd, 0, 0);
-      delete e;
-      return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(hwnd, *e);
-      return 0;
-    case WM_SIZE:
-      ScrollToCaret(hwnd, *e);
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_SETFONT:
-      e->font = HFONT(WORD(wParam));
-      if (e->focus) SetFocusState(hwnd, *e, true);
-      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return WORD(e->font);
-    case WM_SETTEXT: {
-      const char* s = reinterpret_cast<const char*>(lParam);
-      e->text.SetText(s ? Filter(hwnd, s) : std::string());
-      e->scroll = 0;
-      Changed(hwnd, *e, false);
-      return TRUE;
-    }
-    case WM_GETTEXT:
-      return GetText(*e, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-      return e->text.Length();
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_SETFOCUS:
-      dialog::FocusChanged(hwnd);
-      SetFocusState(hwnd, *e, true);
-      return 0;
-    case WM_KILLFOCUS:
-      if (e->tracking) {
-        e->tracking = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
-      }
-      SetFocusState(hwnd, *e, false);
-      return 0;
-    case WM_LBUTTONDOWN: {
-      if (GetFocus() != hwnd) SetFocus(hwnd);
-      if (!IsWindow(hwnd) || GetFocus() != hwnd) return 0;
-      e->text.MoveCaret(PosFromPoint(hwnd, *e, lParam), (wParam & MK_SHIFT) != 0);
-      e->tracking = true;
-      SetCapture(hwnd);
-      Moved(hwnd, *e);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (e->tracking) {
-        e->text.MoveCaret(PosFromPoint(hwnd, *e, lParam), true);
-        Moved(hwnd, *e);
-      }
-      return 0;
-    case WM_LBUTTONUP:
-      if (e->tracking) {
-        e->tracking = false;
-        ReleaseCapture();
-      }
-      return 0;
-    case WM_LBUTTONDBLCLK: {
-      int pos = PosFromPoint(hwnd, *e, lParam);
-      e->text.SetSel(e->text.WordLeft(std::min(pos + 1, e->text.Length())),
-                     e->text.WordRight(pos));
-      Moved(hwnd, *e);
-      return 0;
-    }
-    case WM_KEYDOWN:
-      KeyDown(hwnd, *e, wParam);
-      return 0;
-    case WM_CHAR:
-      Char(hwnd, *e, BYTE(wParam));
-      return 0;
-    case WM_SYSKEYDOWN:
-      if (wParam == VK_BACK) {  // Alt+Backspace
-        Undo(hwnd, *e);
-        return 0;
-      }
-      return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_CUT:
-      Copy(hwnd, *e);
-      DeleteSel(hwnd, *e);
-      return 0;
-    case WM_COPY:
-      Copy(hwnd, *e);
-      return 0;
-    case WM_PASTE:
-      Paste(hwnd, *e);
-      return 0;
-    case WM_CLEAR:
-      DeleteSel(hwnd, *e);
-      return 0;
-    case WM_UNDO:
-    case EM_UNDO:
-      Undo(hwnd, *e);
-      return TRUE;
-    case EM_CANUNDO:
-      return e->text.CanUndo();
-    case EM_EMPTYUNDOBUFFER:
-      e->text.EmptyUndo();
-      return 0;
-    case EM_GETSEL:
-      return MAKELONG(e->text.SelStart(), e->text.SelEnd());
-    case EM_SETSEL:
-      e->text.SetSel(short(LOWORD(lParam)), short(HIWORD(lParam)));
-      Moved(hwnd, *e);
-      return 0;
-    case EM_REPLACESEL: {
-      const char* s = reinterpret_cast<const char*>(lParam);
-      Insert(hwnd, *e, s ? s : "");
-      return 0;
-    }
-    case EM_LIMITTEXT:
-      e->text.SetLimit(int(WORD(wParam)));
-      return 0;
-    case EM_GETMODIFY:
-      return e->text.Modified();
-    case EM_SETMODIFY:
-      e->text.SetModified(wParam != 0);
-      return 0;
-    case EM_GETLINECOUNT:
-      return 1;
-    case EM_LINEINDEX:
-    case EM_LINEFROMCHAR:
-      return 0;
-    case EM_LINELENGTH:
-      if (short(wParam) == -1) return e->text.Length() - (e->text.SelEnd() - e->text.SelStart());
-      return e->text.Length();
-    case EM_GETLINE: {
-      // The buffer's first word holds its size; the line is not terminated.
-      char* buf = reinterpret_cast<char*>(lParam);
-      if (!buf) return 0;
-      WORD max = WORD(BYTE(buf[0]) | (BYTE(buf[1]) << 8));
-      size_t n = std::min(size_t(max), e->text.Text().size());
-      std::copy_n(e->text.Text().data(), n, buf);
-      return LRESULT(n);
-    }
-    case EM_SETPASSWORDCHAR:
-      e->password = char(wParam);
-      Redraw(hwnd, *e);
-      return 0;
-    case EM_GETRECT: {
-      auto* r = reinterpret_cast<RECT*>(lParam);
-      if (r) {
-        GetClientRect(hwnd, r);
-        InflateRect(r, -kMargin, 0);
-      }
-      return 0;
-    }
+    case WM_NCDESTROY: return NcDestroy(hwnd, wParam, lParam);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: Paint(hwnd, *e); return 0;
+    case WM_SIZE: Size(hwnd, *e); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_SETFONT: SetFont(hwnd, *e, HFONT(WORD(wParam)), lParam != 0); return 0;
+    case WM_GETFONT: return WORD(e->font);
+    case WM_SETTEXT: SetText(hwnd, *e, lParam); return TRUE;
+    case WM_GETTEXT: return GetText(*e, wParam, lParam);
+    case WM_GETTEXTLENGTH: return e->text.Length();
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_SETFOCUS: GainFocus(hwnd, *e); return 0;
+    case WM_KILLFOCUS: LoseFocus(hwnd, *e); return 0;
+    case WM_LBUTTONDOWN: ButtonDown(hwnd, *e, wParam, lParam); return 0;
+    case WM_MOUSEMOVE: MouseMove(hwnd, *e, lParam); return 0;
+    case WM_LBUTTONUP: ButtonUp(*e); return 0;
+    case WM_LBUTTONDBLCLK: SelectWord(hwnd, *e, lParam); return 0;
+    case WM_KEYDOWN: KeyDown(hwnd, *e, wParam); return 0;
+    case WM_CHAR: Char(hwnd, *e, BYTE(wParam)); return 0;
+    case WM_SYSKEYDOWN: return SysKeyDown(hwnd, *e, wParam, lParam);
+    case WM_CUT: Cut(hwnd, *e); return 0;
+    case WM_COPY: Copy(hwnd, *e); return 0;
+    case WM_PASTE: Paste(hwnd, *e); return 0;
+    case WM_CLEAR: DeleteSel(hwnd, *e); return 0;
+    case WM_UNDO: Undo(hwnd, *e); return TRUE;
     default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+      return msg >= WM_USER ? Request(hwnd, *e, msg, wParam, lParam)
+                            : DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 

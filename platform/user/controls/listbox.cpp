@@ -286,16 +286,14 @@ void FitHeight(HWND hwnd, const ListBox& lb) {
 // --- Window messages ------------------------------------------------------------
 
 LRESULT NcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  auto* lb = new ListBox;
+  ListBox* lb = NewStateOf<ListBox>(hwnd);
   lb->redraw = !(StyleOf(hwnd) & LBS_NOREDRAW);
   lb->scrollBar = StyleOf(hwnd) & WS_VSCROLL;
-  SetWindowLongPtr(hwnd, 0, reinterpret_cast<intptr_t>(lb));
   return DefWindowProc(hwnd, WM_NCCREATE, wParam, lParam);
 }
 
-LRESULT NcDestroy(HWND hwnd, ListBox* lb, WPARAM wParam, LPARAM lParam) {
-  SetWindowLongPtr(hwnd, 0, 0);
-  delete lb;
+LRESULT NcDestroy(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  FreeState(hwnd);
   return DefWindowProc(hwnd, WM_NCDESTROY, wParam, lParam);
 }
 
@@ -517,7 +515,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                               : DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_CREATE: Create(hwnd, *lb); return 0;
-    case WM_NCDESTROY: return NcDestroy(hwnd, lb, wParam, lParam);
+    case WM_NCDESTROY: return NcDestroy(hwnd, wParam, lParam);
     case WM_SIZE: Size(hwnd, *lb); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(hwnd, *lb); return 0;

@@ -137,14 +137,12 @@ LRESULT ScrollBarCtlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ScrollBar* sb = StateOf<ScrollBar>(hwnd);
   if (!sb) {
     if (msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
-    sb = new ScrollBar;
-    SetWindowLongPtr(hwnd, 0, reinterpret_cast<intptr_t>(sb));
+    NewStateOf<ScrollBar>(hwnd);
     return DefWindowProc(hwnd, msg, wParam, lParam);
   }
   switch (msg) {
     case WM_NCDESTROY:
-      SetWindowLongPtr(hwnd, 0, 0);
-      delete sb;
+      FreeState(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND:
       return 1;

@@ -90,8 +90,7 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Static* s = StateOf<Static>(hwnd);
   if (!s) {
     if (msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
-    s = new Static;
-    SetWindowLongPtr(hwnd, 0, reinterpret_cast<intptr_t>(s));
+    NewStateOf<Static>(hwnd);
     return DefWindowProc(hwnd, msg, wParam, lParam);
   }
   switch (msg) {
@@ -99,8 +98,7 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (TypeOf(hwnd) == SS_ICON) SetIconFromText(hwnd, *s);
       return 0;
     case WM_NCDESTROY:
-      SetWindowLongPtr(hwnd, 0, 0);
-      delete s;
+      FreeState(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_NCHITTEST:
       return HTTRANSPARENT;

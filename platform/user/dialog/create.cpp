@@ -7,6 +7,7 @@
 #include "kernel.h"
 #include "user/controls/controls.h"
 #include "user/dialog/dialog.h"
+#include "user/pointer.h"
 
 namespace platform::user::dialog {
 namespace {
@@ -217,6 +218,7 @@ int RunModal(HWND hDlg, HWND owner) {
   bool quit = false;
   int quitCode = 0;
   bool idleSent = false;
+  bool pointerSet = false;
   while (IsWindow(hDlg) && (st = StateOf(hDlg)) && !st->ended) {
     MSG msg;
     if (!PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
@@ -228,6 +230,13 @@ int RunModal(HWND hDlg, HWND owner) {
       bool answered = ModalIdle(hDlg);
       if (!IsWindow(hDlg) || !StateOf(hDlg) || StateOf(hDlg)->ended) break;
       if (answered) continue;
+      if (!pointerSet) {
+        // Waiting for input now: the pointer shows what lies under it (the
+        // arrow over the box), not the hourglass of the work that led here.
+        pointerSet = true;
+        RefreshPointer();
+        continue;
+      }
       WaitingModalDialogs().push_back(hDlg);
       WaitMessage();
       auto& w = WaitingModalDialogs();

@@ -294,6 +294,67 @@ TEST_F(ControlTest, TheMousePlacesTheCaretAndDragsASelection) {
   EXPECT_EQ(SendMessage(e, EM_GETSEL, 0, 0), MAKELONG(3, 8));
 }
 
+TEST_F(ControlTest, TheEditControlsRequestsAndItsOtherKeys) {
+  HWND e = Make("edit", "one two", WS_BORDER | ES_AUTOHSCROLL, 69, 10, 10, 200, 24);
+  SetFocus(e);
+  // The line: its length, less the selection for -1; EM_GETLINE keeps to
+  // the size in the buffer's first word and adds no terminator.
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(0, 3));
+  EXPECT_EQ(SendMessage(e, EM_LINELENGTH, 0, 0), 7);
+  EXPECT_EQ(SendMessage(e, EM_LINELENGTH, WPARAM(-1), 0), 4);
+  char buf[16] = {5, 0, 'x', 'x', 'x', 'x', 'x', 'x'};
+  EXPECT_EQ(SendMessage(e, EM_GETLINE, 0, reinterpret_cast<LPARAM>(buf)), 5);
+  EXPECT_EQ(std::string(buf, 6), "one tx");
+  // Left and Right collapse a selection to its edges.
+  Key(VK_RIGHT);
+  EXPECT_EQ(SendMessage(e, EM_GETSEL, 0, 0), MAKELONG(3, 3));
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(1, 3));
+  Key(VK_LEFT);
+  EXPECT_EQ(SendMessage(e, EM_GETSEL, 0, 0), MAKELONG(1, 1));
+  Key(VK_RIGHT, HWND(), false, true);  // Ctrl+Right: to the next word
+  EXPECT_EQ(SendMessage(e, EM_GETSEL, 0, 0), MAKELONG(4, 4));
+  // Replacing the selection can be undone, with Alt+Backspace too.
+  SendMessage(e, EM_SETMODIFY, FALSE, 0);
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(4, 7));
+  SendMessage(e, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("six"));
+  EXPECT_EQ(Text(e), "one six");
+  EXPECT_TRUE(SendMessage(e, EM_GETMODIFY, 0, 0));
+  EXPECT_TRUE(SendMessage(e, EM_CANUNDO, 0, 0));
+  Key(VK_BACK, HWND(), false, false, true);
+  EXPECT_EQ(Text(e), "one two");
+  SendMessage(e, EM_EMPTYUNDOBUFFER, 0, 0);
+  EXPECT_FALSE(SendMessage(e, EM_CANUNDO, 0, 0));
+  // Ctrl+X, Ctrl+V and Ctrl+Z as characters.
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(0, 4));
+  SendMessage(e, WM_CHAR, 0x18, 0);
+  EXPECT_EQ(Text(e), "two");
+  SendMessage(e, WM_CHAR, 0x16, 0);
+  EXPECT_EQ(Text(e), "one two");
+  SendMessage(e, WM_CHAR, 0x1A, 0);
+  EXPECT_EQ(Text(e), "two");
+  // A double click selects the word under the mouse.
+  SetWindowText(e, "abc defg");
+  HDC hdc = GetDC(e);
+  int x = LOWORD(GetTextExtent(hdc, "abc de", 6));
+  ReleaseDC(e, hdc);
+  DoubleClick(e, x, 10);
+  EXPECT_EQ(SendMessage(e, EM_GETSEL, 0, 0), MAKELONG(4, 8));
+  // The formatting rectangle lies a margin inside the client area; a
+  // password character hides the text but not what GetWindowText reads.
+  RECT client, r;
+  GetClientRect(e, &client);
+  SendMessage(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  EXPECT_GT(r.left, client.left);
+  EXPECT_LT(r.right, client.right);
+  SendMessage(e, EM_SETPASSWORDCHAR, '#', 0);
+  EXPECT_EQ(Text(e), "abc defg");
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(0, 8));
+  SendMessage(e, WM_COPY, 0, 0);  // a password is never copied
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(8, 8));
+  SendMessage(e, WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(e), "abc defgone ");  // what Ctrl+X cut
+}
+
 // --- List boxes -------------------------------------------------------------------
 
 class ListBoxTest : public ControlTest {

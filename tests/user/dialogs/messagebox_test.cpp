@@ -156,6 +156,7 @@ int clicks = 0;
 int result = 0;
 WORD boxStyle = 0;
 constexpr UINT kShowBox = WM_USER + 1;
+constexpr UINT kShowBoxBusy = WM_USER + 2;
 
 LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -164,6 +165,11 @@ LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kShowBox:
       result = MessageBox(HWND(), "Save current image C:\\PIC.LMR ?", "Limnar", boxStyle);
+      return 0;
+    case kShowBoxBusy:
+      // As a command does that shows the hourglass while it prepares.
+      SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+      result = MessageBox(hwnd, "Save current image C:\\PIC.LMR ?", "Limnar", boxStyle);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -216,6 +222,41 @@ int ClicksWhileBoxIsUp(WORD style, bool* wasSystemModal) {
   d.End();
   return got;
 }
+
+// While the box waits, the pointer is the arrow wherever it stands: over the
+// box, and over its owner, which refuses the mouse; not the hourglass of the
+// work before the box, until the mouse moves.
+TEST(WaitingMessageBox, ThePointerIsTheArrowAtOnce) {
+  platform::TestDriver d(WinMain);
+  HWND main = d.FindWindow("SysModalMain", nullptr);
+  boxStyle = MB_YESNO;
+  auto boxUp = [&](POINT at) {
+    d.MoveTo(at.x, at.y);
+    d.WithBaton([&] { PostMessage(main, kShowBoxBusy, 0, 0); });
+    d.RunUntilIdle();
+    HWND box;
+    HCURSOR shown;
+    d.WithBaton([&] {
+      std::vector<HWND> open = dlg::OpenDialogs();
+      box = open.empty() ? HWND() : open.front();
+      shown = GetCursor();
+    });
+    EXPECT_TRUE(box);
+    EXPECT_EQ(shown, LoadCursor(HINSTANCE(), IDC_ARROW)) << "pointer at " << at.x << "," << at.y;
+    EXPECT_EQ(d.CursorPos().x, at.x);  // the mouse did not move
+    return box;
+  };
+  RECT owner = d.WindowRect(main);
+  HWND box = boxUp(POINT{owner.left + 20, owner.bottom - 20});
+  RECT r = d.WindowRect(box);
+  d.WithBaton([&] { EXPECT_TRUE(dlg::Press(box, "No")); });
+  d.RunUntilIdle();
+  box = boxUp(POINT{(r.left + r.right) / 2, r.bottom - 4});
+  d.WithBaton([&] { EXPECT_TRUE(dlg::Press(box, "No")); });
+  d.RunUntilIdle();
+  d.End();
+}
+
 }  // namespace sysmodal
 
 TEST(SystemModalMessageBox, EveryOtherWindowRefusesInputWhileItIsUp) {
