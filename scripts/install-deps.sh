@@ -6,7 +6,7 @@
 # bitmap faces at 75 and 100 dpi.
 set -euo pipefail
 
-build_pkgs=(g++ cmake ninja-build pkg-config
+build_pkgs=(g++ cmake ninja-build pkg-config python3
   libsdl2-dev libx11-dev libxfixes-dev libpng-dev libtiff-dev libfreetype-dev libfontconfig-dev libcairo2-dev libcups2-dev libsane-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-urw-base35 fonts-freefont-ttf
   xfonts-75dpi xfonts-100dpi
