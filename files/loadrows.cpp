@@ -17,9 +17,15 @@ static int DefaultPicture() {
   return 0;
 }
 
-// Whether every pixel of a grey picture is black or white: 1 yes, 0 no,
-// -1 the rows cannot be read. The reader starts again at the top.
+// So many pixels at most are looked at before the question: a picture
+// larger than that is asked about whatever its greys.
+#define LOOK_PIXELS (64L * 1024 * 1024)
+
+// Whether every pixel of a grey picture is black or white: 1 yes, 0 no (or
+// too large to tell), -1 the rows cannot be read. The reader starts again
+// at the top.
 static int AllBlackOrWhite(RowSource* src, BYTE* row) {
+  if ((uint64_t)src->width * (uint64_t)src->height > (uint64_t)LOOK_PIXELS) return 0;
   int result = 1;
   for (int y = 0; y < src->height && result == 1; y++) {
     if (!src->Next(row)) return -1;

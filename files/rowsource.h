@@ -53,8 +53,9 @@ class RowStore {
   RowStore(const RowStore&) = delete;
   RowStore& operator=(const RowStore&) = delete;
 
-  // Room for rows of rowBytes each, filled with fill. 1, or 0 when the
-  // library has no room.
+  // Room for rows of rowBytes each, filled with fill (a block is made when
+  // its rows are first asked for). 1, or 0 when the library could never
+  // hold them.
   int Make(DWORD rowBytes, int rows, BYTE fill);
   void Free();
   // Row y to or from buf: 1, or 0 when its block cannot be had.
@@ -71,11 +72,13 @@ class RowStore {
   int rows() const { return rows_; }
 
  private:
+  VHANDLE Block(int b);
   VHANDLE* blocks_ = nullptr;
   int nBlocks_ = 0;
   int perBlock_ = 0;
   int rows_ = 0;
   DWORD rowBytes_ = 0;
+  BYTE fill_ = 0;
 };
 
 // --- The readers (each opens the file named; null with the message shown

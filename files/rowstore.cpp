@@ -13,6 +13,9 @@
 int RowStore::Make(DWORD rowBytes, int rows, BYTE fill) {
   Free();
   if (!rowBytes || rows < 1) return 0;
+  // No more than the library could ever page: a file that claims more is
+  // refused before anything is written.
+  if ((uint64_t)rowBytes * (uint64_t)rows > VIRTTOTALSIZE()) return 0;
   int perBlock = (int)(ROWBLOCK / rowBytes);
   if (perBlock < 1) perBlock = 1;
   if (perBlock > rows) perBlock = rows;
@@ -23,18 +26,7 @@ int RowStore::Make(DWORD rowBytes, int rows, BYTE fill) {
   perBlock_ = perBlock;
   rows_ = rows;
   rowBytes_ = rowBytes;
-  for (int b = 0; b < n; b++) {
-    DWORD bytes = rowBytes * (DWORD)perBlock;
-    blocks_[b] = VirtualAlloc(0, bytes);
-    BYTE* p = blocks_[b] ? (BYTE*)VirtualLock(blocks_[b]) : NULL;
-    if (!p) {
-      Free();
-      return 0;
-    }
-    memset(p, fill, bytes);
-    VirtualDirty(blocks_[b], 1);
-    VirtualUnlock(blocks_[b]);
-  }
+  fill_ = fill;
   return 1;
 }
 
@@ -47,12 +39,29 @@ void RowStore::Free() {
   rowBytes_ = 0;
 }
 
+// Block b, made (and filled) the first time it is asked for.
+VHANDLE RowStore::Block(int b) {
+  if (blocks_[b]) return blocks_[b];
+  DWORD bytes = rowBytes_ * (DWORD)perBlock_;
+  VHANDLE h = VirtualAlloc(0, bytes);
+  BYTE* p = h ? (BYTE*)VirtualLock(h) : NULL;
+  if (!p) {
+    if (h) VirtualFree(h);
+    return 0;
+  }
+  memset(p, fill_, bytes);
+  VirtualDirty(h, 1);
+  VirtualUnlock(h);
+  return blocks_[b] = h;
+}
+
 BYTE* RowStore::Rows(int first, int* n, int dirty) {
   if (first < 0 || first >= rows_) return NULL;
   int b = first / perBlock_;
-  BYTE* p = (BYTE*)VirtualLock(blocks_[b]);
+  VHANDLE h = Block(b);
+  BYTE* p = h ? (BYTE*)VirtualLock(h) : NULL;
   if (!p) return NULL;
-  if (dirty) VirtualDirty(blocks_[b], 1);
+  if (dirty) VirtualDirty(h, 1);
   int inBlock = first - b * perBlock_;
   int left = perBlock_ - inBlock;
   if (left > rows_ - first) left = rows_ - first;

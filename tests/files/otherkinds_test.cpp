@@ -268,6 +268,26 @@ TEST_F(OtherKinds, BrokenFilesSayWhy) {
     }
   }
   EXPECT_EQ(Pending(), 0u);
+
+  // An interlaced PNG that claims two thousand million rows, with the data
+  // of none: refused at once, nothing made of its claim.
+  ASSERT_EQ(Shell(Python() +
+                  " -c \"import struct, zlib\n"
+                  "def chunk(k, d): return struct.pack('>I', len(d)) + k + d + struct.pack('>I', "
+                  "zlib.crc32(k + d))\n"
+                  "ihdr = struct.pack('>IIBBBBB', 3, 0x7FFFFFFF, 8, 0, 0, 0, 1)\n"
+                  "open('" +
+                  Path("tall.png") +
+                  "', 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', ihdr) + "
+                  "chunk(b'IDAT', zlib.compress(b'\\0' * 10)) + chunk(b'IEND', b''))\""),
+            0);
+  MakePicture(30, 10, 1);
+  dlg::ClearTranscript();
+  Answer("OK");
+  EXPECT_EQ(Open(Path("tall.png")), 0);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0], "Invalid image data in file " + Path("tall.png"));
+  EXPECT_EQ(imageWid, 30);
 }
 
 // The netpbm variants' own ways: plain PBM digits with no blanks between
