@@ -319,17 +319,19 @@ static png_uint_32 PerMetre(int dpi) {
 
 // The rows of the rectangle, one bit of grey each pixel (1 white, as in the
 // picture). 1; 0 when a row could not be written; -1 when it could not be
-// taken from the picture.
+// taken from the picture; -2 when the header could not be written.
 static int WritePngRows(png_structp png, png_infop info, LNSTREAM* stream, int left, int top,
                         int width, int height) {
-  volatile int taken = 1;
-  if (setjmp(png_jmpbuf(png))) return taken ? 0 : -1;
+  volatile int taken = 1, header = 1;
+  if (setjmp(png_jmpbuf(png))) return header ? -2 : taken ? 0 : -1;
   png_set_write_fn(png, stream, PngWrite, PngFlush);
   png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 1, PNG_COLOR_TYPE_GRAY,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_uint_32 x = PerMetre(nHorizRes), y = PerMetre(nVertRes);
   if (x && y) png_set_pHYs(png, info, x, y, PNG_RESOLUTION_METER);
   png_write_info(png, info);
+  if (LnStreamFlush(stream)) return -2;
+  header = 0;
   DWORD used = ((DWORD)width + 7) / 8;
   BYTE lastMask = (BYTE)(width % 8 ? 0xFF << (8 - width % 8) : 0xFF);
   for (int r = 0; r < height; r++) {
@@ -372,7 +374,8 @@ static int WritePng(int left, int top, int width, int height) {
       WaitCursor wait;
       ok = WritePngRows(png, info, stream, left, top, width, height);
       if (ok == 0) SimpleMessage(IDS_DISKFULL, fileName, MB_ICONEXCLAMATION);
-      if (ok < 0) LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+      if (ok == -1) LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+      if (ok == -2) SimpleMessage(IDS_CANTSAVEHEADER, fileName, MB_ICONEXCLAMATION);
       ok = SafeFinishStream(save, stream, ok);
     }
   }
