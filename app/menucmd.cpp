@@ -25,8 +25,8 @@ static const WORD builtCommands[] = {
     IDM_PRINT, IDM_PAGESETUP, IDM_PRINTERSETUP,
     // Help.
     IDM_HELP, IDM_HELPINDEX,
-    // Scanning:
-    //   IDM_SCAN,
+    // Scanning.
+    IDM_SCAN,
 };
 
 // The menu's command items that the resources enable, by range.
@@ -142,9 +142,7 @@ PictureFileKept::~PictureFileKept() {
   wFileType = kind_;
 }
 
-// Asks whether the changed picture is to be saved, and saves it on Yes.
-// 0: the command is to end here.
-static int SaveQuestion(HWND hwnd) {
+int SaveQuestion(HWND hwnd) {
   wildCard = MaskFromName(namePtr, 0);
   namePtr = fileName;
   pathPtr = filePath;
@@ -718,6 +716,9 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
     case IDM_DISPLAYALL:
     case IDM_DISPLAYNONE:
       DisplayCmd(hMenu, id);
+      break;
+    case IDM_SCAN:
+      ScanCmd(hwnd);
       break;
   }
   return 0;

@@ -323,3 +323,4 @@ extern DLGPROC lpHelpDlg, lpHelpTopics;
 // ==========================================================================
 
 extern int ddeInProgress;       // a conversation with the scanner program is open
+extern HWND scannerWnd;         // the scanner's window that opened it

@@ -11,7 +11,7 @@ build_pkgs=(g++ cmake ninja-build pkg-config python3
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-urw-base35 fonts-freefont-ttf
   xfonts-75dpi xfonts-100dpi
   libgtest-dev libgmock-dev libbenchmark-dev)
-test_pkgs=(libtiff-tools netpbm desktop-file-utils man-db groff-base imagemagick python3-pil xvfb xdotool xclip sane-utils clang libclang-rt-dev strace
+test_pkgs=(libtiff-tools netpbm desktop-file-utils man-db groff-base imagemagick python3-pil xvfb xdotool xclip sane-utils libsane1 clang libclang-rt-dev strace
   poppler-utils cups-daemon cups-core-drivers)
 
 pkgs=("${build_pkgs[@]}")

@@ -82,11 +82,9 @@ void ZoomOutStart();
 // zoomOutRect and the scales from the view's client area. Non-zero when
 // the view had been laid out before.
 int ZoomOutLayout(HWND hwnd);
-// WM_PAINT: a strip of the picture, the frame and M over it; the next
-// strip follows through ZM_NEXTSTRIP, a message of the view's own.
-#define ZM_NEXTSTRIP (WM_USER + 20)
+// WM_PAINT: a strip of the picture, the frame and M over it; the rest
+// of the invalid area is left for the next WM_PAINT.
 void ZoomOutPaint(HWND hwnd);
-void ZoomOutNextStrip(HWND hwnd);
 // A window x or y of the view in picture coordinates (truncated, not
 // limited to the picture).
 int PictureX(int x);

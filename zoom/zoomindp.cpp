@@ -309,7 +309,11 @@ LRESULT ZoomedInDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // --- The commands while a zoom view is up ------------------------------------------------
 
-// Zoomed in, the Edit and Help menus are the only ones left.
+// Zoomed in, the Edit and Help menus are the only ones left. Their keys
+// stop at the grayed menus; this also stops what the program's own windows
+// send: the palette's double click opens the pattern editor after an
+// Accept that the store could not take, and closing that editor would give
+// the File menu back to a zoomed view.
 static int ZoomedInAllows(WORD id) {
   switch (id) {
     case IDM_ACCEPT:
@@ -320,13 +324,6 @@ static int ZoomedInAllows(WORD id) {
       return 1;
   }
   return 0;
-}
-
-// Zoomed out, the File menu is grayed; Show Screen stays (the pick's double
-// click) and Exit (which leaves the view first).
-static int ZoomedOutAllows(WORD id) {
-  if (id >= IDM_CLEAR && id <= IDM_PRINTERSETUP) return id == IDM_SHOWSCREEN || id == IDM_EXIT;
-  return 1;
 }
 
 int ZoomCommand(HWND hwnd, WORD id) {
@@ -341,8 +338,7 @@ int ZoomCommand(HWND hwnd, WORD id) {
     if (!bZoomedOut && !inMagnify) ZoomOutCmd(hwnd);
     return 1;
   }
-  // A key whose item lies in a grayed menu still reaches here.
   if (inMagnify) return !ZoomedInAllows(id);
-  if (bZoomedOut) return ZoomOutEdit(hwnd, id) || !ZoomedOutAllows(id);
+  if (bZoomedOut) return ZoomOutEdit(hwnd, id);
   return 0;
 }

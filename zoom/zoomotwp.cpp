@@ -668,9 +668,6 @@ LRESULT ZoomOtWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       ZoomOutPaint(hwnd);
       return 0;
-    case ZM_NEXTSTRIP:
-      ZoomOutNextStrip(hwnd);
-      return 0;
     case WM_KEYDOWN:
       if (wParam != VK_ESCAPE) break;
       ZoomOutLeave(FALSE);

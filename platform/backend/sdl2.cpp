@@ -13,6 +13,7 @@
 
 #include "backend/sdl2_beep.h"
 #include "backend/sdl2_clipboard.h"
+#include "backend/x11_clipboard.h"
 #include "platform/backends.h"
 #include "user.h"
 
@@ -138,6 +139,7 @@ int Sdl2::ChooseScale() const {
 }
 
 bool Sdl2::Open() {
+  X11Clipboard::HandleErrors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
     return false;

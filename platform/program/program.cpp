@@ -60,6 +60,11 @@ int EndProgram(Task* t, int status) {
     }
   }
   int code = TaskJoin(t);
+  if (!backend::EndLoadedPrograms(10000)) {
+    fprintf(stderr, "a program it started does not end\n");
+    fflush(stdout);
+    std::_Exit(status ? status : 3);
+  }
   return status ? status : code;
 }
 

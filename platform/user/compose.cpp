@@ -74,7 +74,7 @@ void DrawCaret(Surface& out, const Overlay& o) {
   if (!w || o.caretHide > 0 || !Visible(w)) return;
   DWORD blink = std::max<WORD>(o.blinkTime, 1);
   if (((Now() - o.caretStart) / blink) % 2) return;
-  Region vis = VisibleRegion(w, true, true);
+  Region vis = CaretClip(w);
   POINT so = SurfaceOrigin(w);
   POINT co = ClientOriginOnScreen(w);
   for (int y = 0; y < o.caretH; ++y)

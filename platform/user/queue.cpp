@@ -337,16 +337,8 @@ LRESULT DispatchMessage(const MSG* lpMsg) {
   }
   Window* w = Win(lpMsg->hwnd);
   if (!w) return 0;
-  HWND h = lpMsg->hwnd;
-  LRESULT r = CallProc(w, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
-  // A WM_PAINT that the procedure did not answer with BeginPaint would come
-  // back at once; the original validates the window then.
-  if (lpMsg->message == WM_PAINT)
-    if (Window* x = Win(h); x && NeedsPaint(x)) {
-      ValidateClient(x, Region(RECT{0, 0, ClientWidth(x), ClientHeight(x)}));
-      x->erase = false;
-    }
-  return r;
+  if (lpMsg->message == WM_PAINT) return SendPaint(w, true, lpMsg->wParam, lpMsg->lParam);
+  return CallProc(w, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
 DWORD GetMessagePos() {

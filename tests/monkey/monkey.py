@@ -114,12 +114,16 @@ class Sandbox:
         self.swap = os.path.join(self.root, "swap")
         self.tmp = os.path.join(self.root, "tmp")
         self.state = os.path.join(self.root, "state")
-        for d in (self.pics, self.swap, self.tmp, self.state):
+        self.sane = os.path.join(self.root, "sane")
+        for d in (self.pics, self.swap, self.tmp, self.state, self.sane):
             os.makedirs(d)
+        # File > Scan Image starts the scanner program on SANE's test device.
+        with open(os.path.join(self.sane, "dll.conf"), "w") as f:
+            f.write("test\n")
         shutil.copytree(fixtures, self.pics, dirs_exist_ok=True)
         ini = ("[windows]\ndevice=PDF Printer,PDF,S:\\printed\n"
                "[devices]\nPDF Printer=PDF,S:\\printed\n"
-               "[Limnar]\nPictures=S:\\pics\n"
+               "[Limnar]\nPictures=S:\\pics\nscan=yes\n"
                # The help file beside the program (drive C: is the root).
                "help=C:" + helpdir.replace("/", "\\") + "\n"
                "[KLVLIB]\nlntemp=S:\\swap\n"
@@ -128,7 +132,7 @@ class Sandbox:
         with open(os.path.join(self.root, "WIN.INI"), "w") as f:
             f.write(ini)
         self.env = dict(os.environ, LIMNAR_WININI=os.path.join(self.root, "WIN.INI"),
-                        TMPDIR=self.tmp, XDG_STATE_HOME=self.state,
+                        TMPDIR=self.tmp, XDG_STATE_HOME=self.state, SANE_CONFIG_DIR=self.sane,
                         LIMNAR_DISK_FREE=f"S:{setup['disk']}")
         self.env.pop("LIMNAR_GLOBAL_BUDGET", None)
         self.env.pop("LIMNAR_EMS_PAGES", None)

@@ -322,6 +322,18 @@ TEST_F(ZoomOutTest, EscapeAndZoomInLeave) {
   }
 }
 
+// The File menu is grayed in the view, and its keys with it: New, Save
+// and Show Screen open nothing and the view stays.
+TEST_F(ZoomOutTest, TheKeysOfTheGrayedFileMenuDoNothing) {
+  ZoomOut400();
+  for (WORD key : {WORD('N'), WORD('S'), WORD('C')}) {
+    d_->Key(key, platform::kCtrl);
+    EXPECT_EQ(d_->ActiveWindow(), parent_) << "nothing opened for " << char(key);
+    EXPECT_EQ(Global(bZoomedOut), 1);
+    EXPECT_TRUE(View());
+  }
+}
+
 // Choosing the pick in the toolbox accepts what is pending and ends the
 // mark: a selection changes nothing, a paste is written.
 TEST_F(ZoomOutTest, ThePickButtonAcceptsAndEndsTheMark) {

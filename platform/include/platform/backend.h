@@ -162,5 +162,9 @@ void RequestClose(Task* program);
 // The program's message loop ends: its next GetMessage gives WM_QUIT with
 // the code (or the one of a PostQuitMessage not yet taken).
 void QuitProgram(Task* program, int code);
+// The process ends with its program: the programs that the program loader
+// started and that still run end too (their loops get WM_QUIT). True when
+// all have ended within the time.
+bool EndLoadedPrograms(int milliseconds);
 
 }  // namespace platform::backend
