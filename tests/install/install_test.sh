@@ -75,6 +75,7 @@ dialog
 key esc
 menu "File/Print..."
 push OK
+use title "Limnar - pic.pbm"
 menu "File/Exit"
 SCRIPT
 run() {
