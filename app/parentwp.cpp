@@ -456,6 +456,10 @@ LRESULT ParentWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       defaultWid = defaultHgt = 50;
       parentDestroyed = 0;
+      DragAcceptFiles(hwnd, TRUE);
+      return 0;
+    case WM_DROPFILES:
+      DropFiles(hwnd, HDROP(WORD(wParam)));
       return 0;
     case WM_SIZE:
       ParentSize(hwnd, wParam, lParam);

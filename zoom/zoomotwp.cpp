@@ -353,6 +353,8 @@ static void SaveArea(HWND hwnd) {
         case 1:
         case 2: SaveTiff(hwnd, p.left, p.top, pw, ph); break;
         case 3: SaveBitmapFile(hwnd, p.left, p.top, pw, ph, (pw + 7) / 8); break;
+        case KIND_PNG: SavePng(hwnd, p.left, p.top, pw, ph); break;
+        case KIND_NETPBM: SavePnm(hwnd, p.left, p.top, pw, ph); break;
         default: SaveImg(hwnd, p.left, p.top, pw, ph, (pw + 7) / 8); break;
       }
       lstrcpy(fileName, tempName);

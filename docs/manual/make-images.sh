@@ -75,6 +75,12 @@ run printing.script "$(printf '\n[windows]\ndevice=PDF Printer,PDF,D:\\PRINTED\n
 run help.script
 run zoom.script "" wizard
 
+# A picture in colour, to be made black and white as it is opened.
+colours() {
+  "$convert" wizard: -resize 320x "${strip[@]}" "$1/pictures/wizard.png"
+}
+run files.script "" colours
+
 # The window with its parts named. The screenshot is 768 x 576; the labels
 # go in margins added at the left, right, top and bottom.
 L=150 T=30
@@ -149,6 +155,10 @@ crop help.script help-index-raw.png 408x368+104+81 help-index
 crop zoom.script zoomframe-raw.png 240x160+180+160 zoomframe 200
 crop zoom.script zoomin-raw.png 672x464+82+44 zoomin
 crop zoom.script zoomout-raw.png 656x464+82+44 zoomout
+
+# Other programs' pictures: the question of their conversion, its result.
+crop files.script convert-raw.png 388x208+84+101 convert
+crop files.script converted-raw.png 320x427+82+44 converted
 
 # The scanner program in the middle of a scan, and Limnar with a scan.
 crop scanning.script scanning-raw.png 530x401+478+351 scanner

@@ -18,7 +18,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/surface.h"
 #include "platform/task.h"
@@ -96,6 +98,17 @@ bool InputPending();
 // The key of the system's (US) keyboard that gives ch, and whether Shift
 // is needed; false when no key gives it.
 bool KeyForChar(BYTE ch, WORD* vk, bool* shift);
+
+// --- Files dropped on the host window ----------------------------------------------
+
+// Files (host paths, UTF-8) dropped on the host window at a screen point
+// (or none, when the host does not tell where): the window under the point
+// that accepts files (DragAcceptFiles), or its nearest parent that does,
+// else the active window when it does, hears WM_DROPFILES with their DOS
+// names. False, and nothing is posted, when no such window takes input
+// there (a modal dialog disables the window under it) or no name can be
+// written in the code page.
+bool InjectDropFiles(const std::vector<std::string>& hostPaths, std::optional<POINT> screen);
 
 // --- Time ----------------------------------------------------------------------
 
