@@ -20,6 +20,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# No session bus: SDL would otherwise start one through D-Bus's autolaunch,
+# a fork of a threaded process that hung the window's start now and then
+# (the program waited in SDL_Init for a child that never answered).
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/no-session-bus"
+
 # Under the sanitizers SDL draws without the host's GL driver: the driver
 # SDL loads and unloads again leaves allocations that the leak checker can
 # no longer put a name to.
