@@ -3,9 +3,9 @@
 for every kind of file it writes (its first run's WIN.INI, then pictures as
 LMR, TIFF, bitmap, PNG and netpbm files, cut-outs as LMR, TIFF, bitmap, icon,
 PNG and netpbm files, and the palette as a palette file, over files that were
-there), the temporary file's
-bytes are written and flushed (fsync) before it is renamed over the target,
-once, and the target's directory is flushed after the rename.
+there), the temporary file's bytes are written and flushed (fsync) before it
+is renamed over the target, once, and the target's directory is flushed after
+the rename.
 
 Usage: durable_saves.py LIMNAR. Exit 77 when strace cannot trace here.
 """
