@@ -1,9 +1,8 @@
 // SAVECLIP: writing a cut-out to a file of its own. The kind follows the
 // name: LMR (any other ending), TIFF, Windows bitmap, icon, cursor, PNG or
-// netpbm. The
-// image moves one row at a time through the file strip, and the file is
-// written beside its target and put in place only when complete, so that a
-// failed Copy To leaves an existing file as it was.
+// netpbm. The image moves one row at a time through the file strip, and
+// the file is written beside its target and put in place only when
+// complete, so that a failed Copy To leaves an existing file as it was.
 #include "limnar.h"
 
 static void Put16(BYTE* p, DWORD v) {
