@@ -13,15 +13,6 @@ using filestest::Bytes;
 using filestest::Greys;
 namespace dlg = platform::dialogs;
 
-// No symmetry, and rows that end inside a byte.
-Text Scatter(int w, int h) {
-  Text t = Blank(w, h);
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++)
-      if ((x * 7 + y * 3 + x * y) % 11 < 4) t[size_t(y)][size_t(x)] = '#';
-  return t;
-}
-
 // Dark pixels (below middle grey) '#'.
 Text FromGreys(const Greys& g) {
   Text t = Blank(g.width, g.height);
