@@ -1,274 +1,430 @@
-// The scanners that SANE finds, the few options LNSCAN sets (mode, depth,
-// resolution, scan area), and the scan itself.
-#include <sane/saneopts.h>
+// The scanner as LNSCAN sees it: SANE in lnscan-sane, a helper process of
+// this device's own (helper.cpp), asked over a socket (link.h). A helper
+// that hangs or dies costs only itself: every answer is awaited a bounded
+// time, reads never wait (much), and a helper that fails is killed and
+// started again at the next use.
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <cstdlib>
 
 #include "lnscan.h"
+
+extern char** environ;
 
 namespace lnscan {
 namespace {
 
-bool saneStarted = false;
+// How long SANE may take to answer: listing and opening, starting a scan
+// (a lamp may warm up first), a read that is waiting, a cancel, and the
+// helper's end.
+constexpr int kAnswerMs = 10000, kListMs = 30000, kStartMs = 60000, kReadMs = 60000, kCancelMs = 5000,
+              kQuitMs = 2000;
+// What a tick waits for a read's answer: a helper that is working answers
+// in far less; one that is not costs the window no more.
+constexpr int kReadWaitMs = 5;
 
-// Mode names that mean one bit of black and white, as backends call it.
-const char* const kLineArtModes[] = {SANE_VALUE_SCAN_MODE_LINEART, "Line art", "Binary",
-                                     "Black & White", "Black and White", "Monochrome"};
+const char kStoppedAnswering[] = "it stopped answering";
+const char kEnded[] = "SANE, which drives it, ended unexpectedly";
 
-bool SameText(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
-
-bool IsLineArtMode(const char* mode) {
-  for (const char* m : kLineArtModes)
-    if (SameText(mode, m)) return true;
-  return false;
+// A limit, shortened by LNSCAN_SANE_WAIT_MS (the tests' own, which cannot
+// wait a minute for a scanner that hangs).
+int Limit(int ms) {
+  static const int most = [] {
+    const char* v = getenv("LNSCAN_SANE_WAIT_MS");
+    int n = v ? atoi(v) : 0;
+    return n > 0 ? n : 0;
+  }();
+  return most ? std::min(ms, most) : ms;
 }
 
-std::string StatusText(SANE_Status status) { return sane_strstatus(status); }
+long long NowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
 
-// Resolutions offered when the device takes any in a range.
-const int kUsualResolutions[] = {50, 75, 100, 150, 200, 300, 400, 600, 800, 1200, 2400, 4800, 9600};
+// lnscan-sane, beside this module (lnscan.exe) in the build and the
+// installed program's folder alike.
+std::string HelperPath() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&HelperPath), &info) || !info.dli_fname) return "lnscan-sane";
+  std::string self = info.dli_fname;
+  size_t slash = self.rfind('/');
+  return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "lnscan-sane";
+}
 
-double Decode(const SANE_Option_Descriptor* d, SANE_Word w) {
-  return d->type == SANE_TYPE_FIXED ? SANE_UNFIX(w) : double(w);
+// Waits up to ms for pid to end, then kills it; false when it is still
+// not gone (it stays on the list to be reaped later).
+bool Reap(pid_t pid, int ms) {
+  const long long until = NowMs() + ms;
+  for (bool killed = false;;) {
+    pid_t r = waitpid(pid, nullptr, WNOHANG);
+    if (r == pid || (r < 0 && errno == ECHILD)) return true;
+    if (NowMs() >= until) {
+      if (killed) return false;
+      kill(pid, SIGKILL);
+      killed = true;
+      continue;
+    }
+    usleep(1000);
+  }
 }
 
 }  // namespace
 
-// SANE is started once for the process and stays so: every instance of
-// the program (several may run, one after another or side by side) shares
-// it, and its end (sane_exit) unloads the backends, some of which keep
-// their data in their own globals then. Each device is closed when an
-// instance is done with it.
-bool SaneStart() {
-  if (saneStarted) return true;
-  SANE_Int version = 0;
-  saneStarted = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
-  return saneStarted;
+std::string Device::StatusText(SANE_Status status) const {
+  if (status == failStatus_ && !failText_.empty()) return failText_;
+  return "status " + std::to_string(int(status));
 }
 
-std::vector<DeviceName> FindDevices() {
+Device::~Device() {
+  Close();
+  Quit();
+  for (pid_t pid : retired_) Reap(pid, kQuitMs);
+}
+
+bool Device::Spawn(std::string* error) {
+  ReapRetired(kQuitMs);
+  int sv[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) {
+    *error = "no socket for SANE's program";
+    return false;
+  }
+  // The helper's end goes to its descriptor 3; one that is 3 already
+  // would keep its close-on-exec there.
+  if (sv[1] == link::kHelperFd) {
+    int moved = fcntl(sv[1], F_DUPFD_CLOEXEC, 10);
+    close(sv[1]);
+    sv[1] = moved;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, sv[1], link::kHelperFd);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  const std::string path = HelperPath();
+  char name[] = "lnscan-sane";
+  char* argv[] = {name, nullptr};
+  pid_t pid = -1;
+  int failed = sv[1] < 0 ? EBADF : posix_spawn(&pid, path.c_str(), &actions, &attr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (sv[1] >= 0) close(sv[1]);
+  if (failed) {
+    close(sv[0]);
+    *error = "SANE's program " + path + " cannot be started (" + strerror(failed) + ")";
+    return false;
+  }
+  pid_ = pid;
+  fd_ = sv[0];
+  inbox_.clear();
+  reading_ = false;
+  helperOpen_ = false;
+  link::Writer hello(link::kHello);
+  if (!Ask(hello, kAnswerMs, error)) return false;
+  lost_.clear();
+  return true;
+}
+
+bool Device::Connect(std::string* error) { return pid_ > 0 || Spawn(error); }
+
+void Device::Drop(const char* why) {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    if (!Reap(pid_, kQuitMs)) retired_.push_back(pid_);
+  }
+  if (fd_ >= 0) close(fd_);
+  pid_ = -1;
+  fd_ = -1;
+  inbox_.clear();
+  reading_ = scanning_ = helperOpen_ = false;
+  lost_ = why;
+}
+
+void Device::Quit() {
+  if (pid_ <= 0) return;
+  link::Writer quit(link::kQuit);
+  const std::vector<uint8_t>& data = quit.Finish();
+  (void)!send(fd_, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  close(fd_);  // and a helper stuck elsewhere ends on the next look
+  retired_.push_back(pid_);
+  pid_ = -1;
+  fd_ = -1;
+  inbox_.clear();
+  reading_ = scanning_ = helperOpen_ = false;
+}
+
+void Device::ReapRetired(int ms) {
+  std::vector<pid_t> left;
+  for (pid_t pid : retired_)
+    if (!Reap(pid, ms)) left.push_back(pid);
+  retired_.swap(left);
+}
+
+bool Device::Send(link::Writer& w) {
+  const std::vector<uint8_t>& data = w.Finish();
+  size_t at = 0;
+  while (at < data.size()) {
+    ssize_t put = send(fd_, data.data() + at, data.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;  // gone, or not reading what little we send
+    at += size_t(put);
+  }
+  return true;
+}
+
+int Device::Receive(int waitMs) {
+  const long long until = NowMs() + waitMs;
+  for (;;) {
+    if (inbox_.size() >= 4) {
+      uint32_t length;
+      memcpy(&length, inbox_.data(), 4);
+      if (length == 0 || length > link::kMaxMessage) return -1;
+      if (inbox_.size() >= 4 + size_t(length)) {
+        answer_.assign(inbox_.begin() + 4, inbox_.begin() + 4 + length);
+        inbox_.erase(inbox_.begin(), inbox_.begin() + 4 + length);
+        return 1;
+      }
+    }
+    long long left = until - NowMs();
+    pollfd p{fd_, POLLIN, 0};
+    int ready = poll(&p, 1, int(std::max(0LL, left)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return ready < 0 ? -1 : 0;
+    uint8_t buffer[65536];
+    ssize_t got = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) return -1;
+    inbox_.insert(inbox_.end(), buffer, buffer + got);
+  }
+}
+
+bool Device::Answered(uint8_t op, link::Reader* in, std::string* error) {
+  const uint8_t got = in->Op();
+  lastStatus_ = SANE_Status(in->I32());
+  lastText_ = in->Text(4096);
+  if (!in->ok() || got != op) {
+    Drop(kEnded);
+    *error = kEnded;
+    return false;
+  }
+  if (lastStatus_ != SANE_STATUS_GOOD) {
+    failStatus_ = lastStatus_;
+    failText_ = *error = lastText_;
+    return false;
+  }
+  return true;
+}
+
+bool Device::Ask(link::Writer& w, int limitMs, std::string* error, link::Reader* out) {
+  if (pid_ <= 0) {
+    *error = lost_.empty() ? kEnded : lost_;
+    return false;
+  }
+  const uint8_t op = w.Finish()[4];
+  if (!Send(w)) {
+    Drop(kEnded);
+    *error = kEnded;
+    return false;
+  }
+  int got = Receive(Limit(limitMs));
+  if (got <= 0) {
+    Drop(got < 0 ? kEnded : kStoppedAnswering);
+    *error = lost_;
+    return false;
+  }
+  link::Reader in(answer_.data(), answer_.size());
+  if (!Answered(op, &in, error)) return false;
+  if (out) *out = in;
+  return true;
+}
+
+bool Device::Ensure(std::string* error) {
+  if (pid_ <= 0 && !Spawn(error)) return false;
+  if (open_ && !helperOpen_) {
+    link::Writer w(link::kOpen);
+    w.Text(name_);
+    if (!Ask(w, kAnswerMs, error)) return false;
+    helperOpen_ = true;
+  }
+  return true;
+}
+
+std::vector<DeviceName> Device::Find() {
   std::vector<DeviceName> found;
-  const SANE_Device** list = nullptr;
-  if (sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list) return found;
-  for (int i = 0; list[i]; ++i) {
-    const SANE_Device* d = list[i];
-    std::string label;
-    for (const char* part : {d->vendor, d->model})
-      if (part && *part && strcasecmp(part, "Noname") != 0) label += std::string(label.empty() ? "" : " ") + part;
-    label += std::string(label.empty() ? "" : " ") + "(" + d->name + ")";
-    found.push_back({d->name, label});
+  std::string error;
+  if (!Ensure(&error)) return found;
+  link::Writer w(link::kDevices);
+  link::Reader in(nullptr, 0);
+  if (!Ask(w, kListMs, &error, &in)) return found;
+  const int32_t count = in.I32();
+  for (int32_t i = 0; in.ok() && i < count && uint32_t(i) < link::kMaxDevices; ++i) {
+    DeviceName d;
+    d.name = in.Text(4096);
+    d.label = in.Text(4096);
+    if (in.ok()) found.push_back(d);
+  }
+  if (!in.AtEnd()) {
+    Drop(kEnded);
+    found.clear();
   }
   return found;
 }
 
-Device::~Device() { Close(); }
-
 bool Device::Open(const std::string& name, std::string* error) {
   Close();
-  SANE_Handle h = nullptr;
-  SANE_Status status = sane_open(name.c_str(), &h);
-  if (status != SANE_STATUS_GOOD) {
-    *error = StatusText(status);
+  if (!Ensure(error)) return false;
+  link::Writer w(link::kOpen);
+  w.Text(name);
+  if (!Ask(w, kAnswerMs, error)) return false;
+  helperOpen_ = open_ = true;
+  name_ = name;
+  link::Writer ask(link::kOffered);
+  link::Reader in(nullptr, 0);
+  if (!Ask(ask, kAnswerMs, error, &in)) {
+    open_ = false;
+    name_.clear();
     return false;
   }
-  handle_ = h;
-  name_ = name;
+  Offer o;
+  o.lineArt = in.I32() != 0;
+  o.grey = in.I32() != 0;
+  const int32_t count = in.I32();
+  for (int32_t i = 0; in.ok() && i < count && uint32_t(i) < link::kMaxResolutions; ++i) o.resolutions.push_back(in.I32());
+  const int32_t kind = in.I32();
+  o.current.kind = kind == int32_t(Kind::GreyDithered)    ? Kind::GreyDithered
+                   : kind == int32_t(Kind::GreyThreshold) ? Kind::GreyThreshold
+                                                          : Kind::LineArt;
+  o.current.dpi = in.I32();
+  o.current.left = in.F64();
+  o.current.top = in.F64();
+  o.current.width = in.F64();
+  o.current.height = in.F64();
+  o.maxWidth = in.F64();
+  o.maxHeight = in.F64();
+  if (!in.AtEnd()) {
+    Drop(kEnded);
+    *error = kEnded;
+    open_ = false;
+    name_.clear();
+    return false;
+  }
+  offer_ = o;
   return true;
 }
 
 void Device::Close() {
-  if (!handle_) return;
-  sane_close(handle_);
-  handle_ = nullptr;
+  if (open_ && helperOpen_ && pid_ > 0) {
+    std::string error;
+    link::Writer w(link::kClose);
+    Ask(w, kAnswerMs, &error);
+  }
+  helperOpen_ = open_ = false;
   name_.clear();
-}
-
-int Device::Option(const char* name) const {
-  if (!handle_) return -1;
-  for (SANE_Int i = 1;; ++i) {
-    const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, i);
-    if (!d) return -1;
-    if (d->name && strcmp(d->name, name) == 0)
-      return SANE_OPTION_IS_ACTIVE(d->cap) && SANE_OPTION_IS_SETTABLE(d->cap) ? int(i) : -1;
-  }
-}
-
-double Device::Number(int option) const {
-  if (option < 0) return 0;
-  const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, option);
-  if (!d || (d->type != SANE_TYPE_INT && d->type != SANE_TYPE_FIXED) || d->size < SANE_Int(sizeof(SANE_Word)))
-    return 0;
-  std::vector<SANE_Word> value(size_t(d->size) / sizeof(SANE_Word));
-  if (sane_control_option(handle_, option, SANE_ACTION_GET_VALUE, value.data(), nullptr) != SANE_STATUS_GOOD)
-    return 0;
-  return Decode(d, value[0]);
-}
-
-bool Device::SetString(int option, const char* value, std::string* error) {
-  const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, option);
-  if (!d || d->type != SANE_TYPE_STRING) return false;
-  std::vector<char> buffer(size_t(std::max<SANE_Int>(d->size, SANE_Int(strlen(value) + 1))), 0);
-  memcpy(buffer.data(), value, strlen(value));
-  SANE_Status status = sane_control_option(handle_, option, SANE_ACTION_SET_VALUE, buffer.data(), nullptr);
-  if (status == SANE_STATUS_GOOD) return true;
-  *error = StatusText(status);
-  return false;
-}
-
-bool Device::SetNumber(int option, double value, std::string* error) {
-  const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, option);
-  if (!d || (d->type != SANE_TYPE_INT && d->type != SANE_TYPE_FIXED)) return false;
-  std::vector<SANE_Word> words(std::max<size_t>(1, size_t(d->size) / sizeof(SANE_Word)));
-  SANE_Word w = d->type == SANE_TYPE_FIXED ? SANE_FIX(value) : SANE_Word(std::lround(value));
-  std::fill(words.begin(), words.end(), w);
-  SANE_Status status = sane_control_option(handle_, option, SANE_ACTION_SET_VALUE, words.data(), nullptr);
-  if (status == SANE_STATUS_GOOD) return true;
-  *error = StatusText(status);
-  return false;
-}
-
-Offer Device::Offered() const {
-  Offer o;
-  if (!handle_) return o;
-  bool grayMode = false, colorMode = false;
-  const char* lineArtMode = nullptr;
-  int mode = Option(SANE_NAME_SCAN_MODE);
-  std::string currentMode;
-  if (mode > 0) {
-    const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, mode);
-    if (d->constraint_type == SANE_CONSTRAINT_STRING_LIST)
-      for (const SANE_String_Const* m = d->constraint.string_list; *m; ++m) {
-        if (IsLineArtMode(*m)) lineArtMode = *m;
-        if (SameText(*m, SANE_VALUE_SCAN_MODE_GRAY)) grayMode = true;
-        if (SameText(*m, SANE_VALUE_SCAN_MODE_COLOR)) colorMode = true;
-      }
-    std::vector<char> value(size_t(std::max<SANE_Int>(d->size, 1)), 0);
-    if (sane_control_option(handle_, mode, SANE_ACTION_GET_VALUE, value.data(), nullptr) == SANE_STATUS_GOOD)
-      currentMode = value.data();
-  } else {
-    grayMode = true;  // no choice: whatever the device sends
-  }
-  bool oneBitGrey = false;
-  int depth = Option(SANE_NAME_BIT_DEPTH);
-  if (depth > 0) {
-    const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, depth);
-    if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST)
-      for (SANE_Int i = 1; i <= d->constraint.word_list[0]; ++i)
-        if (d->constraint.word_list[i] == 1) oneBitGrey = grayMode;
-  }
-  o.lineArt = lineArtMode || oneBitGrey;
-  o.grey = grayMode || colorMode;
-  o.current.kind = IsLineArtMode(currentMode.c_str()) || (oneBitGrey && Number(depth) == 1) || !o.grey
-                       ? Kind::LineArt
-                       : Kind::GreyThreshold;
-
-  int res = Option(SANE_NAME_SCAN_RESOLUTION);
-  if (res > 0) {
-    const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, res);
-    o.current.dpi = int(std::lround(Number(res)));
-    if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST) {
-      for (SANE_Int i = 1; i <= d->constraint.word_list[0]; ++i)
-        o.resolutions.push_back(int(std::lround(Decode(d, d->constraint.word_list[i]))));
-    } else if (d->constraint_type == SANE_CONSTRAINT_RANGE) {
-      double lo = Decode(d, d->constraint.range->min), hi = Decode(d, d->constraint.range->max);
-      for (int r : kUsualResolutions)
-        if (r >= lo && r <= hi) o.resolutions.push_back(r);
-    }
-    if (o.current.dpi > 0) o.resolutions.push_back(o.current.dpi);
-    std::sort(o.resolutions.begin(), o.resolutions.end());
-    o.resolutions.erase(std::unique(o.resolutions.begin(), o.resolutions.end()), o.resolutions.end());
-    o.resolutions.erase(std::remove_if(o.resolutions.begin(), o.resolutions.end(), [](int r) { return r <= 0; }),
-                        o.resolutions.end());
-  }
-
-  int tlx = Option(SANE_NAME_SCAN_TL_X), tly = Option(SANE_NAME_SCAN_TL_Y);
-  int brx = Option(SANE_NAME_SCAN_BR_X), bry = Option(SANE_NAME_SCAN_BR_Y);
-  o.current.left = Number(tlx);
-  o.current.top = Number(tly);
-  o.current.width = Number(brx) - o.current.left;
-  o.current.height = Number(bry) - o.current.top;
-  auto rangeMax = [this](int option) {
-    if (option < 0) return 0.0;
-    const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, option);
-    return d->constraint_type == SANE_CONSTRAINT_RANGE ? Decode(d, d->constraint.range->max) : 0.0;
-  };
-  o.maxWidth = rangeMax(brx);
-  o.maxHeight = rangeMax(bry);
-  return o;
+  offer_ = Offer();
 }
 
 bool Device::Apply(const Settings& s, std::string* error) {
-  if (!handle_) return false;
-  Offer o = Offered();
-  // The mode first: the other options may change with it.
-  int mode = Option(SANE_NAME_SCAN_MODE);
-  bool oneBitGrey = false;
-  if (mode > 0) {
-    const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, mode);
-    const char* want = nullptr;
-    const char* gray = nullptr;
-    const char* color = nullptr;
-    if (d->constraint_type == SANE_CONSTRAINT_STRING_LIST)
-      for (const SANE_String_Const* m = d->constraint.string_list; *m; ++m) {
-        if (s.kind == Kind::LineArt && IsLineArtMode(*m) && !want) want = *m;
-        if (SameText(*m, SANE_VALUE_SCAN_MODE_GRAY)) gray = *m;
-        if (SameText(*m, SANE_VALUE_SCAN_MODE_COLOR)) color = *m;
-      }
-    if (!want) {
-      want = gray ? gray : color;
-      oneBitGrey = s.kind == Kind::LineArt && gray;
-    }
-    if (want && !SetString(mode, want, error)) return false;
-  }
-  if (int depth = Option(SANE_NAME_BIT_DEPTH); depth > 0) {
-    const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, depth);
-    int bits = oneBitGrey ? 1 : 8;
-    bool offered = false;
-    if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST)
-      for (SANE_Int i = 1; i <= d->constraint.word_list[0]; ++i) offered |= d->constraint.word_list[i] == bits;
-    if (offered && !SetNumber(depth, bits, error)) return false;
-  }
-  if (int res = Option(SANE_NAME_SCAN_RESOLUTION); res > 0 && s.dpi > 0 && !SetNumber(res, s.dpi, error))
-    return false;
-  struct {
-    const char* name;
-    double mm;
-  } const area[] = {{SANE_NAME_SCAN_TL_X, s.left},
-                    {SANE_NAME_SCAN_TL_Y, s.top},
-                    {SANE_NAME_SCAN_BR_X, s.left + s.width},
-                    {SANE_NAME_SCAN_BR_Y, s.top + s.height}};
-  for (const auto& a : area) {
-    int option = Option(a.name);
-    if (option < 0) continue;
-    const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, option);
-    double value = d->unit == SANE_UNIT_PIXEL ? a.mm / 25.4 * (s.dpi > 0 ? s.dpi : o.current.dpi) : a.mm;
-    if (!SetNumber(option, value, error)) return false;
-  }
-  return true;
+  if (!open_ || !Ensure(error)) return false;
+  link::Writer w(link::kApply);
+  w.I32(int32_t(s.kind)).I32(s.dpi).F64(s.left).F64(s.top).F64(s.width).F64(s.height);
+  return Ask(w, kAnswerMs, error);
 }
 
 bool Device::Start(SANE_Parameters* p, std::string* error) {
-  SANE_Status status = sane_start(handle_);
-  if (status == SANE_STATUS_GOOD) status = sane_get_parameters(handle_, p);
-  if (status != SANE_STATUS_GOOD) {
-    sane_cancel(handle_);
-    *error = StatusText(status);
+  if (!open_ || !Ensure(error)) return false;
+  link::Writer w(link::kStart);
+  link::Reader in(nullptr, 0);
+  scanning_ = true;  // a start that does not answer is cancelled as a scan
+  if (!Ask(w, kStartMs, error, &in)) return false;
+  p->format = SANE_Frame(in.I32());
+  p->last_frame = in.I32();
+  p->bytes_per_line = in.I32();
+  p->pixels_per_line = in.I32();
+  p->lines = in.I32();
+  p->depth = in.I32();
+  if (!in.AtEnd()) {
+    Drop(kEnded);
+    *error = kEnded;
     return false;
   }
-  // Where the device can, reads give what is there and never wait.
-  sane_set_io_mode(handle_, SANE_TRUE);
   return true;
 }
 
 SANE_Status Device::Read(SANE_Byte* buffer, SANE_Int max, SANE_Int* length) {
   *length = 0;
-  return sane_read(handle_, buffer, max, length);
+  if (pid_ <= 0 || !helperOpen_) return SANE_STATUS_IO_ERROR;
+  if (!reading_) {
+    asked_ = std::min<SANE_Int>(max, link::kMaxRead);
+    link::Writer w(link::kRead);
+    w.I32(asked_);
+    if (!Send(w)) {
+      Drop(kEnded);
+      return SANE_STATUS_IO_ERROR;
+    }
+    reading_ = true;
+    readSince_ = NowMs();
+  }
+  int got = Receive(kReadWaitMs);
+  if (got == 0) {
+    if (NowMs() - readSince_ < Limit(kReadMs)) return SANE_STATUS_GOOD;  // the next tick looks again
+    Drop(kStoppedAnswering);
+    return SANE_STATUS_IO_ERROR;
+  }
+  if (got < 0) {
+    Drop(kEnded);
+    return SANE_STATUS_IO_ERROR;
+  }
+  reading_ = false;
+  link::Reader in(answer_.data(), answer_.size());
+  std::string error;
+  bool good = Answered(link::kRead, &in, &error);
+  if (pid_ <= 0) return SANE_STATUS_IO_ERROR;  // a broken answer
+  int32_t n = in.Bytes(buffer, std::min(asked_, max));
+  if (n < 0 || !in.AtEnd()) {
+    Drop(kEnded);
+    return SANE_STATUS_IO_ERROR;
+  }
+  *length = n;
+  if (lastStatus_ == SANE_STATUS_EOF) scanning_ = false;
+  return good ? SANE_STATUS_GOOD : lastStatus_;
 }
 
 void Device::Cancel() {
-  if (handle_) sane_cancel(handle_);
+  if (pid_ <= 0 || !helperOpen_) return;
+  std::string error;
+  // A read under way is answered first: the helper does one thing at a time.
+  if (reading_) {
+    int got = Receive(Limit(kCancelMs));
+    reading_ = false;
+    if (got <= 0) return Drop(got < 0 ? kEnded : kStoppedAnswering);
+  }
+  const bool midway = scanning_;
+  link::Writer w(link::kCancel);
+  if (!Ask(w, kCancelMs, &error)) return;
+  scanning_ = false;
+  // A backend may end its reader thread by asynchronous cancellation,
+  // which can leave the helper's loader or malloc locked: a helper that
+  // stopped a scan midway is not trusted with the next. It ends by itself;
+  // the next use starts another and opens the device again.
+  if (midway) Quit();
 }
 
 }  // namespace lnscan

@@ -2,7 +2,8 @@
 // hands the picture to Limnar as a finished band store in KLVLIB, made
 // under Limnar's client, over Limnar's DDE conversation.
 //
-//   device.cpp   the scanners SANE finds, their options, the scan itself
+//   device.cpp   the scanner, through SANE in the lnscan-sane helper
+//   helper.cpp   lnscan-sane: the scanners SANE finds, their options, the scan
 //   rows.cpp     the device's lines turned into rows of one bit
 //   store.cpp    the band store under Limnar's client
 //   dde.cpp      the conversation with Limnar's parent window
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <sane/sane.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <memory>
@@ -18,68 +20,79 @@
 #include <vector>
 
 #include "klvlib.h"
+#include "link.h"
 #include "windows.h"
 
 namespace lnscan {
 
 // --- SANE (device.cpp) --------------------------------------------------------
 
-// SANE, started once for the process (and left so) by whichever instance
-// comes first.
-bool SaneStart();
-
-struct DeviceName {
-  std::string name;   // SANE's name, "test:0"
-  std::string label;  // for the list: vendor, model, name
-};
-// The scanners SANE finds now; empty when it finds none (or cannot look).
-std::vector<DeviceName> FindDevices();
-
-enum class Kind { LineArt, GreyThreshold, GreyDithered };
-
-// Where and how to scan: millimetres from the top left of the glass.
-struct Settings {
-  Kind kind = Kind::LineArt;
-  int dpi = 0;
-  double left = 0, top = 0, width = 0, height = 0;
-};
-
-// What a device offers.
-struct Offer {
-  bool lineArt = false;  // a mode, or one bit of grey
-  bool grey = false;     // a grey (or colour) mode of several bits
-  std::vector<int> resolutions;  // dots per inch, ascending
-  Settings current;      // what it is set to now
-  double maxWidth = 0, maxHeight = 0;  // of the glass, in mm; 0: not known
-};
-
+// A scanner through SANE, which runs in lnscan-sane, a helper process of
+// the device's own: whatever SANE does there, each call here returns
+// within its time limit. A helper that hangs or dies is killed and the
+// scanner is lost (Lost()); the next use starts a new helper and opens
+// the same scanner again.
 class Device {
  public:
   Device() = default;
-  ~Device();
+  ~Device();  // closes the device and ends the helper
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
 
+  // The helper started, SANE in it; false (why in *error) when it cannot be.
+  bool Connect(std::string* error);
+  // The scanners SANE finds now; empty when it finds none (or cannot look).
+  std::vector<DeviceName> Find();
   // SANE's status text in *error on failure.
   bool Open(const std::string& name, std::string* error);
   void Close();
-  bool IsOpen() const { return handle_ != nullptr; }
+  bool IsOpen() const { return open_; }
   const std::string& Name() const { return name_; }
-  Offer Offered() const;
+  // What the device offered when it was opened.
+  Offer Offered() const { return offer_; }
   bool Apply(const Settings& s, std::string* error);
   bool Start(SANE_Parameters* p, std::string* error);
-  // sane_read; *length 0 with SANE_STATUS_GOOD when nothing is there yet.
+  // sane_read, never waiting long: *length 0 with SANE_STATUS_GOOD when
+  // nothing is there yet; SANE_STATUS_IO_ERROR with Lost() when the helper
+  // is gone.
   SANE_Status Read(SANE_Byte* buffer, SANE_Int max, SANE_Int* length);
   void Cancel();
+  // Why the helper was lost ("it stopped answering"), until one works again.
+  const std::string& Lost() const { return lost_; }
+  // SANE's text for a status the device answered.
+  std::string StatusText(SANE_Status status) const;
 
  private:
-  int Option(const char* name) const;
-  bool SetString(int option, const char* value, std::string* error);
-  bool SetNumber(int option, double value, std::string* error);
-  double Number(int option) const;
+  bool Spawn(std::string* error);
+  // The helper running and the chosen device open in it.
+  bool Ensure(std::string* error);
+  bool Send(link::Writer& w);
+  // 1: an answer is in answer_; 0: none within waitMs; -1: the helper is
+  // gone or broke the protocol.
+  int Receive(int waitMs);
+  // Reads the answer's head; false when it failed (a broken one drops the helper).
+  bool Answered(uint8_t op, link::Reader* in, std::string* error);
+  // One question and its answer (the rest of it in *out).
+  bool Ask(link::Writer& w, int limitMs, std::string* error, link::Reader* out = nullptr);
+  // Kills the helper: it is lost, for why.
+  void Drop(const char* why);
+  // Asks the helper to end, and leaves it to end.
+  void Quit();
+  void ReapRetired(int ms);
 
-  SANE_Handle handle_ = nullptr;
-  std::string name_;
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::vector<uint8_t> inbox_, answer_;
+  std::vector<pid_t> retired_;  // asked to end, not yet reaped
+  bool open_ = false;        // the device chosen and opened
+  bool helperOpen_ = false;  // open in this helper
+  bool scanning_ = false;    // started, not at its end
+  bool reading_ = false;     // a read asked, its answer awaited
+  SANE_Int asked_ = 0;
+  long long readSince_ = 0;
+  SANE_Status lastStatus_ = SANE_STATUS_GOOD, failStatus_ = SANE_STATUS_GOOD;
+  std::string lastText_, failText_, lost_, name_;
+  Offer offer_;
 };
 
 // --- Rows of one bit (rows.cpp) -------------------------------------------------
@@ -196,6 +209,8 @@ HWND CreateScannerWindow(HINSTANCE hInstance, short client);
 // Opens the conversation with Limnar from the window; false when Limnar
 // does not answer.
 bool ConnectToLimnar(HWND hwnd);
+// Starts SANE for the window's device; false when it cannot.
+bool ConnectToSane(HWND hwnd);
 // Lists the scanners SANE finds and opens the first; tell: say so in a box
 // when there is none.
 void ListDevices(HWND hwnd, bool tell);

@@ -78,12 +78,25 @@ void Finished(Scanner& s) {
   HandOver(s);
 }
 
+// SANE's helper hung or died (and is gone): the user hears so, and the
+// next Scan starts SANE again.
+void Lost(Scanner& s) {
+  const std::string why = s.device.Lost();
+  StopScan(s, Format("The scanner was lost: %s.", why.c_str()));
+  Tell(s.hwnd,
+       Format("The scanner was lost: %s.\n\nNothing was handed over; Limnar keeps its picture. Scan "
+              "starts SANE again.",
+              why.c_str()),
+       MB_ICONEXCLAMATION);
+}
+
 void Failed(Scanner& s, SANE_Status status) {
+  if (!s.device.Lost().empty()) return Lost(s);
   StopScan(s, "The scan failed.");
   Tell(s.hwnd,
        Format("The scanner stopped in the middle of the scan: %s.\n\nNothing was handed over; Limnar "
               "keeps its picture.",
-              sane_strstatus(status)),
+              s.device.StatusText(status).c_str()),
        MB_ICONEXCLAMATION);
 }
 
@@ -134,6 +147,7 @@ void StartScan(Scanner& s) {
   s.state = State::Idle;
   std::string error;
   if (!s.device.Apply(settings, &error)) {
+    if (!s.device.Lost().empty()) return Lost(s);
     ShowState(s);
     Tell(s.hwnd, Format("The scanner does not take these settings: %s.", error.c_str()), MB_ICONEXCLAMATION);
     return;
@@ -143,6 +157,7 @@ void StartScan(Scanner& s) {
   UpdateWindow(s.hwnd);
   SANE_Parameters p;
   if (!s.device.Start(&p, &error)) {
+    if (!s.device.Lost().empty()) return Lost(s);
     Status(s, "The scanner did not start.");
     ShowState(s);
     Tell(s.hwnd, Format("The scanner cannot start: %s.", error.c_str()), MB_ICONEXCLAMATION);

@@ -294,12 +294,18 @@ bool ConnectToLimnar(HWND hwnd) {
   return s && s->dde.Open();
 }
 
+bool ConnectToSane(HWND hwnd) {
+  Scanner* s = ScannerOf(hwnd);
+  std::string error;
+  return s && s->device.Connect(&error);
+}
+
 void ListDevices(HWND hwnd, bool tell) {
   Scanner* s = ScannerOf(hwnd);
   if (!s) return;
   HCURSOR old = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
   s->device.Close();
-  s->devices = FindDevices();
+  s->devices = s->device.Find();
   SetCursor(old);
   HWND list = GetDlgItem(hwnd, IDC_DEVICES);
   SendMessage(list, LB_RESETCONTENT, 0, 0);

@@ -46,7 +46,7 @@ int Run(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {
   if (!started)
     Tell(HWND(), "Limnar does not answer: it is working with another LNScan already, or it has closed.",
          MB_ICONEXCLAMATION);
-  else if (!(started = SaneStart()))
+  else if (!(started = ConnectToSane(hwnd)))
     Tell(HWND(), "SANE, through which LNScan reaches scanners, cannot start.", MB_ICONEXCLAMATION);
   if (!started) {
     DestroyWindow(hwnd);

@@ -23,7 +23,7 @@ prefix="$tmp/prefix"
 lib=$(cd "$prefix" && ls -d lib*/limnar | head -1)
 lib=${lib%/limnar}
 for f in bin/limnar "$lib/libklvlib.so" "$lib/limnar/limnar" "$lib/limnar/libplatform.so" \
-         "$lib/limnar/PDF.DRV" "$lib/limnar/CUPS.DRV" "$lib/limnar/LIMNAR.HLP" "$lib/limnar/lnscan.exe" \
+         "$lib/limnar/PDF.DRV" "$lib/limnar/CUPS.DRV" "$lib/limnar/LIMNAR.HLP" "$lib/limnar/lnscan.exe" "$lib/limnar/lnscan-sane" \
          share/applications/limnar.desktop share/mime/packages/limnar.xml share/man/man1/limnar.1 \
          share/icons/hicolor/scalable/apps/limnar.svg; do
   [ -e "$prefix/$f" ] || fail "$f was not installed"

@@ -7,8 +7,14 @@
 //   failat=N     after N lines a read fails with an I/O error (unplugged)
 //   startfail=1  the scan cannot start (the cover is open)
 //   maxdpi=N     the highest resolution it offers (600)
+//   hangstart=1  sane_start never returns (a scanner that stopped answering)
+//   hangat=N     after N lines a read never returns
+//   dieat=N      after N lines the process that runs SANE is killed
 #include <sane/sane.h>
 #include <sane/saneopts.h>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +25,8 @@
 namespace {
 
 struct Behaviour {
-  int width = 100, lines = 80, deliver = -2, failAt = -1, maxDpi = 600;
-  bool startFail = false;
+  int width = 100, lines = 80, deliver = -2, failAt = -1, maxDpi = 600, hangAt = -1, dieAt = -1;
+  bool startFail = false, hangStart = false;
 };
 
 Behaviour Read() {
@@ -42,6 +48,9 @@ Behaviour Read() {
     if (key == "failat") b.failAt = value;
     if (key == "startfail") b.startFail = value != 0;
     if (key == "maxdpi") b.maxDpi = value;
+    if (key == "hangstart") b.hangStart = value != 0;
+    if (key == "hangat") b.hangAt = value;
+    if (key == "dieat") b.dieAt = value;
   }
   if (b.deliver == -2) b.deliver = b.lines;
   return b;
@@ -152,6 +161,7 @@ EXPORT SANE_Status sane_lnsfault_get_parameters(SANE_Handle, SANE_Parameters* p)
 
 EXPORT SANE_Status sane_lnsfault_start(SANE_Handle) {
   if (device.b.startFail) return SANE_STATUS_COVER_OPEN;
+  while (device.b.hangStart) pause();
   device.scanning = true;
   device.line = device.offset = 0;
   return SANE_STATUS_GOOD;
@@ -162,8 +172,12 @@ EXPORT SANE_Status sane_lnsfault_read(SANE_Handle, SANE_Byte* data, SANE_Int max
   if (!device.scanning) return SANE_STATUS_CANCELLED;
   if (device.b.failAt >= 0 && device.line >= device.b.failAt) return SANE_STATUS_IO_ERROR;
   if (device.line >= device.b.deliver) return SANE_STATUS_EOF;
-  while (*length < max && device.line < device.b.deliver &&
-         (device.b.failAt < 0 || device.line < device.b.failAt)) {
+  if (device.b.hangAt >= 0 && device.line >= device.b.hangAt)
+    for (;;) pause();
+  if (device.b.dieAt >= 0 && device.line >= device.b.dieAt) kill(getpid(), SIGKILL);
+  auto stopAt = [](int at) { return at >= 0 && device.line >= at; };
+  while (*length < max && device.line < device.b.deliver && !stopAt(device.b.failAt) &&
+         !stopAt(device.b.hangAt) && !stopAt(device.b.dieAt)) {
     data[(*length)++] = SANE_Byte((7 * device.offset + 3 * device.line) % 256);
     if (++device.offset == Width()) {
       device.offset = 0;
