@@ -20,6 +20,10 @@ class DirectRows : public RowSource {
     const int sy = y + dy_;
     return SourceRow{s_.bits.data() + size_t(sy) * size_t(s_.stride), delta_};
   }
+  bool Strided(long* stride) override {
+    *stride = s_.stride;
+    return true;
+  }
 
  private:
   Surface& s_;
