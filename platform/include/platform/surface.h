@@ -28,7 +28,7 @@ struct PixelAllocator {
   template <class U>
   PixelAllocator(const PixelAllocator<U>&) {}
   T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlign)); }
-  void deallocate(T* p, size_t n) { ::operator delete(p, n * sizeof(T), kAlign); }
+  void deallocate(T* p, size_t) { ::operator delete(p, kAlign); }
   template <class U>
   bool operator==(const PixelAllocator<U>&) const {
     return true;
