@@ -38,14 +38,14 @@ static void SetStartValues(HINSTANCE hInstance) {
   lpInfoDlg = MakeProcInstance(INFODLG, hInstance);
   lpClearDlg = MakeProcInstance(ClearDlg, hInstance);
   lpBrushDlg = MakeProcInstance(BrushDlg, hInstance);
+  lpColorDlg = MakeProcInstance(ColorDlg, hInstance);
+  lpFontMenu = MakeProcInstance(FontMenu, hInstance);
+  lpFontInfo = MakeProcInstance(FontInfo, hInstance);
+  lpFontInf2 = MakeProcInstance(FontInf2, hInstance);
   lpPrintDlg = MakeProcInstance(PrintDlg, hInstance);
   lpPageSetDlg = MakeProcInstance(PageSetDlg, hInstance);
   lpPrinterSetDlg = MakeProcInstance(PrinterSetDlg, hInstance);
   lpTiltBlt = MakeProcInstance(TILTBLT, hInstance);
-  // The instances of the pattern and font dialogs, the font
-  // enumeration and the tilt walk are made here with their procedures;
-  // until a procedure is in the program its instance stays 0 and the
-  // commands that need it are grayed.
 
   inMagnify = drawing = bZoomedOut = wFileType = theForeg = theBrush = 0;
   theTool = cursTool = 7;
@@ -114,16 +114,19 @@ static void InitPrinter(HWND hwnd) {
   ScreenResolution(hwnd);
 }
 
-// The Font menu: the text tool lists every face there by enumeration; the
-// first item is the face the text starts with.
+// The Font menu: every face the display offers, by enumeration; the first
+// one is the face the text starts with, and the Size menu is made for it.
 static void InitFonts(HMENU hMenu) {
   numFaces = 0;
-  // No face is known before the enumeration: the one item is blank and grayed.
+  ClearFontMenu();
+  // Should no face be found, the one item is blank and grayed.
   ChangeMenu(hMenu, IDM_FONTFIRST, " ", IDM_FONTFIRST, MF_CHANGE | MF_GRAYED);
+  FillFontMenu();
   CheckMenuItem(hMenu, IDM_FONTFIRST, MF_CHECKED);
   char face[LF_FACESIZE];
   if (GetMenuString(hMenu, IDM_FONTFIRST, face, sizeof face, MF_BYCOMMAND) <= 0) face[0] = 0;
   lstrcpy(theFont.lfFaceName, face);
+  BuildFontMenu(hMenu);
 }
 
 // Pixels per millimetre of the screen, for the aspect correction.
@@ -163,8 +166,11 @@ static int CreateChildren(HINSTANCE hInstance) {
 static void InitHelp() {
   GetProfileString("Limnar", "help", "", szHelpPath, sizeof szHelpPath);
   if (!szHelpPath[0]) CurrentDir(szHelpPath, sizeof szHelpPath);
-  // The help system opens the file szHelpPath\LIMNAR.HLP here once it is
-  // in the program.
+  char path[PATHLEN + 12];
+  lstrcpy(path, szHelpPath);
+  ensureTrailingSlash(path);
+  lstrcat(path, "LIMNAR.HLP");
+  INITHELP(path);
 }
 
 // A command line names one picture: the whole line, blanks included, up to

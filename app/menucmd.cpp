@@ -17,15 +17,14 @@ static const WORD builtCommands[] = {
     IDM_CUT, IDM_COPY, IDM_PASTE, IDM_COPYTO, IDM_PASTEFROM,
     IDM_FLIPHORZ, IDM_FLIPVERT, IDM_INVERSE, IDM_SHRINKGROW, IDM_TILT,
     // Zoom:
-    //   IDM_ZOOMIN, IDM_ZOOMOUT,
-    // Text, patterns and palettes:
-    //   IDM_FONTFIRST, IDM_NORMAL, IDM_BOLD, IDM_ITALIC, IDM_UNDERLINE, IDM_OUTLINE, IDM_SHADOW,
-    //   the Size items IDM_SIZEFIRST to IDM_SIZELAST,
-    //   IDM_EDITPATTERNS, IDM_GETPATTERNS, IDM_SAVEPATTERNS,
+    IDM_ZOOMIN, IDM_ZOOMOUT,
+    // Text, patterns and palettes (and the Size items, below):
+    IDM_FONTFIRST, IDM_NORMAL, IDM_BOLD, IDM_ITALIC, IDM_UNDERLINE, IDM_OUTLINE, IDM_SHADOW,
+    IDM_EDITPATTERNS, IDM_GETPATTERNS, IDM_SAVEPATTERNS,
     // Printing:
     IDM_PRINT, IDM_PAGESETUP, IDM_PRINTERSETUP,
-    // Help (and ToolHelp in tools/toolwp.cpp):
-    //   IDM_HELP, IDM_HELPINDEX,
+    // Help.
+    IDM_HELP, IDM_HELPINDEX,
     // Scanning:
     //   IDM_SCAN,
 };
@@ -41,6 +40,7 @@ static const struct {
 };
 
 int CommandBuilt(WORD id) {
+  if (id >= IDM_SIZEFIRST && id <= IDM_SIZELAST) return 1;
   for (WORD built : builtCommands)
     if (built == id) return 1;
   return 0;
@@ -308,6 +308,7 @@ static void AcceptUndo(HMENU hMenu, WORD id) {
   int accept = id == IDM_ACCEPT;
   if (inMagnify) {
     SendMessage(limnarWnd[PAINTWND], accept ? PM_ZOOMACCEPT : PM_ZOOMUNDO, 0, 0);
+    if (inMagnify) return;  // the store could not take the edits: still zoomed
     Terminatewnd();
     if (accept) UpdatImg();
     inMagnify = 0;
@@ -428,6 +429,33 @@ static void MousePosCmd(HMENU hMenu) {
   SetActiveWindow(limnarWnd[PARENTWND]);
 }
 
+// Get Patterns and Save Patterns: the file dialog in the palette files'
+// directory, then the palette read or written. The picture's own file
+// keeps its kind, which the dialog sets for the name it was given.
+static void PatternFileCmd(HWND hwnd, WORD id) {
+  int open = id == IDM_GETPATTERNS;
+  helpnumber = open ? 74 : 75;
+  Terminatewnd();
+  UpdatImg();
+  if (!open) tempName[0] = 0;
+  wildCard = "*.PAL";
+  namePtr = tempName;
+  pathPtr = colorPath;
+  fileMode = open;
+  int kind = wFileType;
+  int result = LnDialogBox(hwnd, open ? IDD_GETPATTERNS : IDD_SAVEPATTERNS, lpFileDlg);
+  wFileType = kind;
+  if (result == 1) {
+    WaitCursor wait;
+    if (open)
+      LoadColr(hwnd, tempName);
+    else
+      SaveColr(hwnd, tempName);
+  } else if (result == -1) {
+    SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
+  }
+}
+
 static void PickClearCmd(HMENU hMenu) {
   clearFlag = !clearFlag;
   CheckMenuItem(hMenu, IDM_PICKCLEAR, clearFlag ? MF_CHECKED : MF_UNCHECKED);
@@ -530,6 +558,9 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
     ChangeMenu(hMenu, IDM_SCAN, NULL, 0, MF_DELETE);
     removeScanMenuItem = 0;
   }
+  if (ZoomCommand(hwnd, id)) return 0;  // the zoom's commands, and what a zoom view refuses
+  // A face, a style or a size.
+  if (FontCmd(hMenu, id)) return 0;
   if (!CommandBuilt(id)) return 0;
 
   switch (id) {
@@ -554,6 +585,13 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
       break;
     case IDM_EXIT:
       return SendMessage(limnarWnd[PARENTWND], WM_SYSCOMMAND, SC_CLOSE, 0);
+    case IDM_EDITPATTERNS:
+      EditPatternsCmd();
+      break;
+    case IDM_GETPATTERNS:
+    case IDM_SAVEPATTERNS:
+      PatternFileCmd(hwnd, id);
+      break;
     case IDM_PRINT:
     case IDM_PAGESETUP:
     case IDM_PRINTERSETUP:
@@ -572,6 +610,12 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
     case IDM_UNDO:
     case IDM_ACCEPT:
       AcceptUndo(hMenu, id);
+      break;
+    case IDM_HELP:
+      HELPBOX(limnarWnd[PARENTWND], 20);
+      break;
+    case IDM_HELPINDEX:
+      HELPBOX(limnarWnd[PARENTWND], 0);
       break;
     case IDM_CUT:
     case IDM_COPY:

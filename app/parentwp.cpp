@@ -137,8 +137,8 @@ static void ParentDestroy(HWND hwnd) {
   if (parentDestroyed) return;
   WaitCursor wait;
   VirtualExit();
-  // The help system and the scanner conversation are closed here once
-  // they are in the program.
+  DESTROYHELP();
+  // The scanner conversation is closed here once it is in the program.
   if (nextViewer != NOVIEWER) {
     ChangeClipboardChain(hwnd, nextViewer);
     nextViewer = NOVIEWER;
@@ -209,7 +209,9 @@ static void ParentIniChange(HWND hwnd) {
     }
   }
   if (HMENU hMenu = GetMenu(hwnd)) GetPrintParms(hMenu);
-  // The Font menu is made again here once the text tool is in the program.
+  // Faces may have come or gone; theFont stays as it is.
+  ClearFontMenu();
+  FillFontMenu();
 }
 
 // --- Clipboard viewer chain ----------------------------------------------------------

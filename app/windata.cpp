@@ -24,8 +24,8 @@ char LNSPath[PATHLEN];
 char* lnsPtr;
 
 DLGPROC lpInfoDlg, lpClearDlg, lpFileDlg, lpAboutDlg, lpMouseDlg, lpBrushDlg, lpColorDlg,
-    lpFontInfo, lpFontInf2, lpPrintDlg, lpPageSetDlg, lpPrinterSetDlg;
-FONTENUMPROC lpFontMenu;
+    lpPrintDlg, lpPageSetDlg, lpPrinterSetDlg;
+FONTENUMPROC lpFontMenu, lpFontInfo, lpFontInf2;
 LINEDDAPROC lpTiltBlt;
 
 // ==========================================================================
@@ -154,6 +154,7 @@ const int sizeArray[39] = {6,  8,  10, 12, 15, 16, 18, 19, 20, 22, 24, 26, 28,
                            30, 32, 36, 37, 38, 40, 42, 44, 45, 48, 50, 52, 54,
                            56, 57, 60, 64, 66, 70, 72, 74, 75, 76, 78, 80, 84};
 int numFaces;
+int sizeAvail[39];
 
 // ==========================================================================
 // Cut-outs
@@ -177,6 +178,16 @@ HDC pickDC, saveDC, comboDC, tempDC, monoDC;
 int inMagnify;
 int bZoomedOut;
 HWND zoomOutWnd;
+RECT zoomView;
+RECT zoomOutRect;
+double zoomOutScaleX, zoomOutScaleY;
+POINT markStart, markEnd;
+int marking, markPlaced, pasteKind;
+HDC pasteDC;
+HBITMAP pasteBM;
+int pasteWid, pasteHgt;
+int pressedHere;
+POINT lastMouse;
 
 // ==========================================================================
 // Picture files and file dialogs
@@ -205,6 +216,21 @@ char deviceStr[DEVICESTRLEN];
 char *deviceName, *driverName, *portName;
 int nHorizRes, nVertRes;
 int hSizePrt, vSizePrt, hResPrt, vResPrt;
+
+// ==========================================================================
+// Help system
+// ==========================================================================
+
+char helpFileName[PATHLEN];
+int helpCount = -1;
+int helpTopicNumber;
+int helpPosition;
+int helpActive;
+HANDLE hHelpLine;
+char* helpLine;
+VHANDLE helpListBlock;
+VHANDLE helpIndexBlock;
+DLGPROC lpHelpDlg, lpHelpTopics;
 
 // ==========================================================================
 // Scanner link

@@ -43,8 +43,8 @@ extern char* lnsPtr;
 // Dialog and callback procedure instances, made once at start. An instance
 // stays 0 while the part that owns the procedure is not in the program.
 extern DLGPROC lpInfoDlg, lpClearDlg, lpFileDlg, lpAboutDlg, lpMouseDlg, lpBrushDlg, lpColorDlg,
-    lpFontInfo, lpFontInf2, lpPrintDlg, lpPageSetDlg, lpPrinterSetDlg;
-extern FONTENUMPROC lpFontMenu;
+    lpPrintDlg, lpPageSetDlg, lpPrinterSetDlg;
+extern FONTENUMPROC lpFontMenu, lpFontInfo, lpFontInf2;
 extern LINEDDAPROC lpTiltBlt;
 
 // ==========================================================================
@@ -158,6 +158,7 @@ extern int FontHeight;
 extern int outline, shadow;
 extern const int sizeArray[39];
 extern int numFaces;
+extern int sizeAvail[39];       // the current face can be drawn at sizeArray[i]
 
 // ==========================================================================
 // Cut-outs
@@ -186,6 +187,21 @@ extern HDC pickDC, saveDC, comboDC, tempDC, monoDC;
 extern int inMagnify;           // zoomed in
 extern int bZoomedOut;          // the zoom-out view is shown
 extern HWND zoomOutWnd;
+extern RECT zoomView;           // the magnified part, in client coordinates of the normal view
+// The zoom-out view: where the picture is shown (window coordinates),
+// picture pixels per window pixel, the marked rectangle's corners, what it
+// is (0 a selection, 1 to 3 a pending paste: clipboard fetched again,
+// clipboard copy in pasteDC/pasteBM, cut-out file clipName), its size in
+// picture pixels, and the mouse as the drag last saw it.
+extern RECT zoomOutRect;
+extern double zoomOutScaleX, zoomOutScaleY;
+extern POINT markStart, markEnd;
+extern int marking, markPlaced, pasteKind;
+extern HDC pasteDC;
+extern HBITMAP pasteBM;
+extern int pasteWid, pasteHgt;
+extern int pressedHere;
+extern POINT lastMouse;
 
 // ==========================================================================
 // Picture files and file dialogs
@@ -285,6 +301,21 @@ extern int nHorizRes, nVertRes; // printer dots per inch
 // Page size in millimetres and in printer units, as the print parameters
 // were last read; 0 until then (the New dialog then asks the screen).
 extern int hSizePrt, vSizePrt, hResPrt, vResPrt;
+
+// ==========================================================================
+// Help system
+// ==========================================================================
+
+extern char helpFileName[PATHLEN];  // the help file's full path
+extern int helpCount;           // -1 not loaded, 0 loading failed, else records of the index
+extern int helpTopicNumber;     // the topic to show; 0: the index window
+extern int helpPosition;        // the record of the topic shown
+extern int helpActive;          // a help window is up
+extern HANDLE hHelpLine;        // the line buffer while help is up
+extern char* helpLine;
+extern VHANDLE helpListBlock;   // the index window's topic numbers
+extern VHANDLE helpIndexBlock;  // the topics' records: number and file position
+extern DLGPROC lpHelpDlg, lpHelpTopics;
 
 // ==========================================================================
 // Scanner link

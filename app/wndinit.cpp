@@ -54,8 +54,14 @@ static int RegisterClasses(HINSTANCE hInstance, WNDCLASS* wc) {
   wc->lpszClassName = "lnFull";
   if (!RegisterClass(wc)) return 0;
 
-  // The zoom-out view's class "lnZoomOut" (its pick cursor, gray
-  // background) is registered here with its window procedure.
+  // The zoom-out view: the pick's cursor, a light gray around the picture
+  // (the marked rectangle, drawn in XOR, shows on it as on the picture).
+  wc->style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+  wc->lpfnWndProc = ZoomOtWP;
+  wc->hCursor = LoadCursor(hInstance, IsLowScreen() ? "xpick" : "pick");
+  wc->hbrBackground = (HBRUSH)GetStockObject(LTGRAY_BRUSH);
+  wc->lpszClassName = "lnZoomOut";
+  if (!RegisterClass(wc)) return 0;
   return 1;
 }
 

@@ -142,7 +142,7 @@ BOOL ClearDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         case IDC_DEFAULT: DefaultCommand(hDlg); break;
         case IDOK: OkCommand(hDlg); break;
         case IDCANCEL: EndDialog(hDlg, 0); break;
-        case IDC_HELP: break;  // help topic 11, once help is in the program
+        case IDC_HELP: HELPBOX(hDlg, 11); break;
       }
       return TRUE;
   }

@@ -302,7 +302,7 @@ BOOL FILEDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         case IDC_KINDTIFFRAW: KindCommand(hDlg, (int)wParam); break;
         case IDOK: OkCommand(hDlg); break;
         case IDC_INFO: InfoCommand(hDlg); break;
-        case IDC_HELP: break;  // the help topic helpnumber, once help is in the program
+        case IDC_HELP: HELPBOX(hDlg, helpnumber); break;
         case IDCANCEL:
           wFileType = kindBefore;
           EndDialog(hDlg, 0);

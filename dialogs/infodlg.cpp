@@ -46,8 +46,11 @@ BOOL INFODLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
       FillFields(hDlg, lParam ? (int)lParam - 1 : wFileType);
       return TRUE;
     case WM_COMMAND:
-      // Help shows topic 49 once help is in the program; anything else closes.
-      if (wParam != IDC_HELP) EndDialog(hDlg, 1);
+      // Help shows its topic; anything else closes.
+      if (wParam == IDC_HELP)
+        HELPBOX(hDlg, 49);
+      else
+        EndDialog(hDlg, 1);
       return TRUE;
   }
   return FALSE;

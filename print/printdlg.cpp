@@ -178,7 +178,11 @@ BOOL PrintDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
           CheckRadioButton(hDlg, IDC_WHOLE, IDC_PARTIAL, workWindow);
           break;
         case IDC_PRINTINFO: DbgPrintInfo(hDlg); break;
-        case IDC_HELP: break;  // help topic 18, once help is in the program
+        case IDC_HELP: {
+          WaitCursor wait;
+          HELPBOX(hDlg, 18);
+          break;
+        }
         case IDOK: PrintOk(hDlg); break;
         case IDCANCEL: EndDialog(hDlg, 0); break;
       }
@@ -369,7 +373,7 @@ BOOL PageSetDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         case IDC_DEFAULT: PageDefault(hDlg); break;
         case IDOK: PageOk(hDlg); break;
         case IDCANCEL: EndDialog(hDlg, 0); break;
-        case IDC_HELP: break;  // help topic 47, once help is in the program
+        case IDC_HELP: HELPBOX(hDlg, 47); break;
       }
       return TRUE;
   }
@@ -540,7 +544,7 @@ BOOL PrinterSetDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
           return TRUE;
         case IDC_SETUP: PrinterSetup(hDlg); return TRUE;
         case IDC_PRINTERLIST: PrinterListNotify(hDlg, lParam); return TRUE;
-        case IDC_HELP: return TRUE;  // help topic 45, once help is in the program
+        case IDC_HELP: HELPBOX(hDlg, 45); return TRUE;
       }
       return FALSE;
   }

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building (and, with "test", testing)
 # needs, through sudo when not root. Does nothing when all are present.
+# The fonts give the Font menu serif, sans, monospace and script faces in
+# outline form (DejaVu, Liberation, URW's base 35, FreeFont) and the X
+# bitmap faces at 75 and 100 dpi.
 set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build pkg-config
   libsdl2-dev libx11-dev libxfixes-dev libpng-dev libfreetype-dev libfontconfig-dev libcairo2-dev libcups2-dev libsane-dev
-  fonts-dejavu-core xfonts-75dpi
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-urw-base35 fonts-freefont-ttf
+  xfonts-75dpi xfonts-100dpi
   libgtest-dev libgmock-dev libbenchmark-dev)
 test_pkgs=(libtiff-tools libtiff-dev imagemagick python3-pil xvfb xdotool xclip sane-utils clang libclang-rt-dev strace
   poppler-utils cups-daemon cups-core-drivers)

@@ -10,6 +10,11 @@ int ViewRowsInBands() {
 int UpdatImg() {
   if (!updateFlag) return 1;
   HWND hPaint = limnarWnd[PAINTWND];
+  // Zoomed in, the client area shows the cells: the changes are the inset's.
+  if (inMagnify) {
+    SendMessage(hPaint, PM_ZOOMCOMMIT, 0, 0);
+    return !updateFlag;
+  }
   HDC hdc = GetDC(hPaint);
   if (!hdc) return 1;  // nothing moved: the changes stay where they are
   int stored = PageOut(imageView.left, imageView.top, paintWid, ViewRowsInBands(), hdc, 0, 0);

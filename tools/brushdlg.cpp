@@ -90,7 +90,7 @@ BOOL BrushDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
       } else if (id == IDCANCEL) {
         EndDialog(hDlg, 1);
       } else if (id == IDC_HELP) {
-        ToolHelp(72);
+        HELPBOX(hDlg, 72);
       }
       return TRUE;
     }

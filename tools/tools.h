@@ -23,14 +23,6 @@ LRESULT IgnoreDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Draw procedures whose modules are not in the program yet stand for
 // IgnoreDP. The module that brings one removes its line here and declares
 // the procedure in its folder's header.
-// The paint window tells these two from the others (Backspace, scrolling):
-// they ignore every message too, but are functions of their own (toolwp.cpp)
-// until their modules bring them.
-LRESULT TEXTDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT ZoomInDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// The zoom-in window procedure, which takes every paint window message while
-// zoomed in.
-#define ZoomInWP IgnoreDP
 
 // --- TOOLWP: the toolbox -------------------------------------------------------
 
@@ -39,8 +31,7 @@ void InvertButton(HDC hdc, int index);
 void xToolPaint(const PAINTSTRUCT FAR* ps);
 // The toolbox index under a point of the toolbox window, clamped to 0..17.
 int ToolHit(int x, int y);
-// Shows a help topic, owned by the parent window, when the program has its
-// help system.
+// Shows a help topic, owned by the parent window.
 void ToolHelp(int topic);
 
 // --- Shared by the tools ---------------------------------------------------------
@@ -246,3 +237,60 @@ class MemBitmap {
 
 // ROLLERDP: the paint roller, filling the visible area of like pixels.
 LRESULT RollerDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// --- The text tool and its fonts -----------------------------------------------------
+
+// TEXTDP: the text tool. It takes WM_LBUTTONDOWN (a new block whose first
+// baseline passes through the point), WM_CHAR (typing, Enter, Backspace),
+// PM_FONTCHANGE (the open block in the new face, size, style or pattern)
+// and PM_TERMINATE (the block ends, left on the screen); it ignores the
+// rest and never sets drawing.
+LRESULT TEXTDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// MAKETEXT: count characters of text in the outline or shadow style, the
+// first cell's top left at (x, y) of hdc; hdcChar is a character DC with
+// its bitmap and font, (orgX, orgY) the point at which a cell is drawn in
+// it, overhang the font's. 1, also for a count below 1; 0 when a GDI object
+// cannot be made or a call fails.
+int MAKETEXT(HDC hdc, int x, int y, int orgX, int orgY, HDC hdcChar, LPCSTR text, int count,
+             int overhang);
+// TEXTBLT: the black pixels of the rectangle of hdcSrc painted at (x, y) of
+// hdc in the pattern of colour; every other pixel stays. The source
+// rectangle is overwritten. FALSE when the brush cannot be made or a
+// transfer fails.
+BOOL TEXTBLT(HDC hdc, int x, int y, int width, int height, HDC hdcSrc, int srcX, int srcY,
+             COLORREF colour);
+
+// FONTMENU. ClearFontMenu empties the Font menu; FontMenu is the callback
+// of the enumeration that fills it (FillFontMenu, on a screen DC): one item
+// per face, at most 60, in columns of 20. BuildFontMenu labels and enables
+// the Size menu for the face of theFont and chooses its height (FontInf2:
+// the callback, ebalmenu: one height). BuildNewFont takes the LOGFONT of
+// the face named in theFont, keeping the user's height and styles
+// (FontInfo: the callback).
+void ClearFontMenu();
+int FontMenu(LPLOGFONT lpLogFont, LPTEXTMETRIC lpTextMetric, int nFontType, LPSTR lpData);
+void FillFontMenu();
+void BuildFontMenu(HMENU hMenu);
+int FontInf2(LPLOGFONT lpLogFont, LPTEXTMETRIC lpTextMetric, int nFontType, LPSTR lpData);
+void ebalmenu(int height, HMENU hMenu, LPCSTR suffix, WORD flags, int resolution);
+void BuildNewFont();
+int FontInfo(LPLOGFONT lpLogFont, LPTEXTMETRIC lpTextMetric, int nFontType, LPSTR lpData);
+// The Font (3000 and up), Style (401 to 406) and Size (501 to 539)
+// commands; each ends by telling the paint window (PM_FONTCHANGE). 0 for
+// any other id.
+int FontCmd(HMENU hMenu, WORD id);
+
+// --- The pattern editor and palette files ----------------------------------------------
+
+// COLORDLG: the modeless Edit Patterns dialog (template 8) and command 704,
+// which opens it.
+BOOL ColorDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+void EditPatternsCmd();
+// Palette files: a mark, the number of entries and zeros (PAL_HEADER
+// bytes), then each entry as red, green, blue and 0.
+#define PAL_MARK 0x43
+#define PAL_HEADER 50
+#define PAL_ENTRIES (4 * NUMPALETTE)
+// LOADCOLR, SAVECOLR: 1, or 0 after a message naming the file.
+int LoadColr(HWND hwnd, LPCSTR name);
+int SaveColr(HWND hwnd, LPCSTR name);

@@ -11,8 +11,6 @@
 LRESULT IgnoreDP(HWND, UINT, WPARAM, LPARAM) {
   return 0;
 }
-LRESULT TEXTDP(HWND, UINT, WPARAM, LPARAM) { return 0; }
-LRESULT ZoomInDP(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 // --- The toolbox window --------------------------------------------------------
 
@@ -149,10 +147,7 @@ LRESULT ToolWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ToolHelp(int topic) {
-  // The help part is not built yet (its commands are grayed, see
-  // builtCommands in app/menucmd.cpp): the click shows nothing. The help
-  // part makes this HELPBOX(limnarWnd[PARENTWND], topic).
-  (void)topic;
+  HELPBOX(limnarWnd[PARENTWND], topic);
 }
 
 // --- Shared by the draw procedures ---------------------------------------------------

@@ -22,13 +22,20 @@ font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# run SCRIPT [SETTINGS]: the script in its own folder, drive D: mapped onto
-# it; SETTINGS are more lines for its WIN.INI.
+# The help file is beside the program, which is on drive C: (the root).
+helpdir=$(dirname "$limnar")
+helpdir="C:${helpdir//\//\\}"
+
+# run SCRIPT [SETTINGS [PREPARE]]: the script in its own folder, drive D:
+# mapped onto it; SETTINGS are more lines for its WIN.INI, and PREPARE (a
+# function) gets the folder first.
 run() {
   local dir="$work/${1%.script}"
   mkdir -p "$dir/pictures"
   cp "$here/$1" "$dir/"
-  printf '[drives]\nD=%s\n\n[Limnar]\nPictures=D:\\PICTURES\n%s' "$dir" "${2:-}" >"$dir/WIN.INI"
+  if [ -n "${3:-}" ]; then "$3" "$dir"; fi
+  printf '[drives]\nD=%s\n\n[Limnar]\nPictures=D:\\PICTURES\nhelp=%s\n%s' "$dir" "$helpdir" "${2:-}" \
+      >"$dir/WIN.INI"
   (cd "$dir" && LIMNAR_WININI="$dir/WIN.INI" "$limnar" --headless --screen 1024x768 \
       --script "$dir/$1" >"$dir/run.log" 2>&1) || {
     cat "$dir/run.log" >&2
@@ -44,12 +51,21 @@ crop() {
       "${strip[@]}" "$out/manual-$4.png"
 }
 
+# The zoom pictures' drawing: ImageMagick's wizard in black and white.
+wizard() {
+  "$convert" wizard: -colorspace gray -resize 640x -monochrome -type bilevel -depth 1 \
+      -compress lzw "$1/pictures/wizard.tif"
+}
+
 run window.script
 run tools.script
 run dialogs.script
+run text.script
 run keyboard.script   # checks what the manual says of the keys; no picture
 run cutouts.script
 run printing.script "$(printf '\n[windows]\ndevice=PDF Printer,PDF,D:\\PRINTED\n\n[devices]\nPDF Printer=PDF,D:\\PRINTED\nOffice Laser=PDF,D:\\OFFICE\n')"
+run help.script
+run zoom.script "" wizard
 
 # The window with its parts named. The screenshot is 768 x 576; the labels
 # go in margins added at the left, right, top and bottom.
@@ -84,6 +100,12 @@ crop tools.script lines-raw.png 360x100+82+44 lines 200
 crop tools.script shapes-raw.png 480x190+82+44 shapes 200
 crop tools.script erasers-raw.png 360x100+82+44 erasers 200
 
+# Text, the Font and Size menus as they open, and Edit Patterns.
+crop text.script text-raw.png 360x150+82+44 text 200
+crop text.script fontmenu-raw.png 400x366+154+40 font-menu
+crop text.script sizemenu-raw.png 270x185+253+40 size-menu
+crop text.script patterns-raw.png 410x197+323+80 edit-patterns
+
 # panels SCRIPT NAME RAW...: the paint windows of several screenshots, one
 # under the other with a grey line between, scaled up pixel for pixel.
 panels() {
@@ -110,5 +132,14 @@ crop printing.script print-raw.png 380x187+84+101 print
 crop printing.script pagesetup-raw.png 472x227+84+101 page-setup
 crop printing.script printersetup-raw.png 492x235+84+101 printer-setup
 crop printing.script pdfsetup-raw.png 408x211+168+184 pdf-setup
+
+# The help windows, with the part of the window they stand over.
+crop help.script help-topic-raw.png 608x408+44+61 help-topic
+crop help.script help-index-raw.png 408x368+104+81 help-index
+
+# The zoom views: the frame over the picture, the cells, the whole picture.
+crop zoom.script zoomframe-raw.png 240x160+180+160 zoomframe 200
+crop zoom.script zoomin-raw.png 672x464+82+44 zoomin
+crop zoom.script zoomout-raw.png 656x464+82+44 zoomout
 
 echo "make-images: the pictures are in $out"

@@ -176,9 +176,12 @@ X11Clipboard::~X11Clipboard() {
   char c = 0;
   (void)!write(impl_->wake[1], &c, 1);
   impl_->thread.join();
-  ourDisplay = nullptr;
+  // Closing syncs with the server, which then reports what the last
+  // requests did (a reply sent to a client that has gone): those errors
+  // are still ours to drop, so the display counts as ours until it is shut.
   XDestroyWindow(impl_->dpy, impl_->win);
   XCloseDisplay(impl_->dpy);
+  ourDisplay = nullptr;
   close(impl_->wake[0]);
   close(impl_->wake[1]);
 }

@@ -28,9 +28,15 @@ struct Face {
 };
 
 // The installed faces: outline families from the system's font
-// configuration, raster families from its bitmap font directories, and
-// "System". Built once.
+// configuration, raster families from its bitmap font directories, the
+// fonts that WIN.INI's [fonts] section names (each value a font file or a
+// directory of them), and "System". Built on first use. RefreshFaces
+// builds it anew when WIN.INI's fonts or the system's font configuration
+// changed since (true then); FacesGeneration counts the rebuilds. Faces and
+// files once given out stay valid for the run.
 const std::vector<Face>& Faces();
+bool RefreshFaces();
+uint64_t FacesGeneration();
 const Face* FindFace(const char* name);  // case-insensitive
 
 struct Glyph {

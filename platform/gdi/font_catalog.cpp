@@ -1,14 +1,20 @@
-// The catalogue of faces, from fontconfig.
+// The catalogue of faces: the system's fonts from fontconfig, the X bitmap
+// fonts of screen resolution, and the font files and directories that
+// WIN.INI's [fonts] section names.
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <strings.h>
 
 #include "font.h"
+#include "kernel/profile.h"
+#include "platform/dospath.h"
 
 namespace platform::gdi {
 
@@ -30,7 +36,8 @@ BYTE Classify(const std::string& family, bool mono) {
   std::string l = Lower(family);
   if (mono || Has(l, {"mono", "courier", "typewriter", "fixed", "terminal", "console"}))
     return FF_MODERN | FIXED_PITCH;
-  if (Has(l, {"symbol", "dingbat", "math", "webding", "wingding"})) return FF_DECORATIVE | VARIABLE_PITCH;
+  if (Has(l, {"symbol", "dingbat", "d050000l", "math", "webding", "wingding"}))
+    return FF_DECORATIVE | VARIABLE_PITCH;
   if (Has(l, {"z003", "chancery", "script", "zapf", "brush", "hand"})) return FF_SCRIPT | VARIABLE_PITCH;
   if ((Has(l, {"serif"}) && !Has(l, {"sans"})) ||
       Has(l, {"times", "roman", "century", "schoolbook", "bookman", "charter", "utopia", "p052",
@@ -55,6 +62,21 @@ std::string GetString(FcPattern* p, const char* object) {
   return "";
 }
 
+// The name a face goes by: the last of its English family names, which is
+// the one that holds at most the four styles regular, bold, italic and bold
+// italic ("DejaVu Sans Condensed" beside "DejaVu Sans").
+std::string FamilyName(FcPattern* p) {
+  std::string name;
+  FcChar8* s = nullptr;
+  for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &s) == FcResultMatch && s; ++i) {
+    FcChar8* lang = nullptr;
+    bool english = FcPatternGetString(p, FC_FAMILYLANG, i, &lang) != FcResultMatch || !lang ||
+                   std::strncmp(reinterpret_cast<char*>(lang), "en", 2) == 0;
+    if (english || name.empty()) name = reinterpret_cast<char*>(s);
+  }
+  return name;
+}
+
 int GetInt(FcPattern* p, const char* object, int dflt) {
   int v;
   return FcPatternGetInteger(p, object, 0, &v) == FcResultMatch ? v : dflt;
@@ -64,7 +86,7 @@ void AddFonts(FcFontSet* fs, bool raster, std::map<std::string, Face>& out) {
   if (!fs) return;
   for (int i = 0; i < fs->nfont; ++i) {
     FcPattern* p = fs->fonts[i];
-    std::string family = GetString(p, FC_FAMILY), file = GetString(p, FC_FILE);
+    std::string family = FamilyName(p), file = GetString(p, FC_FILE);
     if (family.empty() || file.empty()) continue;
     FaceFile ff;
     ff.path = file;
@@ -121,19 +143,69 @@ bool DirHasBitmapFonts(const std::string& dir) {
   return found;
 }
 
-std::vector<Face> Build() {
+// A configuration of fontconfig's caches alone, to which directories and
+// files are added one by one.
+FcConfig* BareConfig() {
+  FcConfig* bare = FcConfigCreate();
+  if (!bare) return nullptr;
+  // The caches the system's configuration uses serve here too, so the
+  // directories are not scanned anew by every program.
+  static const char kCaches[] =
+      "<?xml version=\"1.0\"?><fontconfig>"
+      "<cachedir>/var/cache/fontconfig</cachedir>"
+      "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
+  FcConfigParseAndLoadFromMemory(bare, reinterpret_cast<const FcChar8*>(kCaches), FcFalse);
+  return bare;
+}
+
+// The fonts of a configuration, outline or bitmap ones, into their maps.
+void ListFonts(FcConfig* cfg, bool outline, std::map<std::string, Face>& into) {
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddBool(pat, FC_OUTLINE, outline ? FcTrue : FcFalse);
+  FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_WEIGHT, FC_SLANT, FC_FILE,
+                                     FC_INDEX, FC_SPACING, FC_PIXEL_SIZE, nullptr);
+  FcFontSet* fs = FcFontList(cfg, pat, os);
+  AddFonts(fs, !outline, into);
+  if (fs) FcFontSetDestroy(fs);
+  FcObjectSetDestroy(os);
+  FcPatternDestroy(pat);
+}
+
+// The files and directories that WIN.INI's [fonts] section names, each
+// value one of them (the keys are descriptions), as host paths; names that
+// do not exist are left out.
+std::vector<std::string> IniFonts() {
+  std::vector<std::string> paths;
+  for (const std::string& key : kernel::WinIniKeys("fonts")) {
+    std::optional<std::string> value = kernel::WinIniValue("fonts", key);
+    if (!value || value->empty()) continue;
+    std::optional<std::string> host = DosToHost(*value);
+    if (host) paths.push_back(*host);
+  }
+  return paths;
+}
+
+struct ConfigRelease {
+  void operator()(FcConfig* cfg) const { FcConfigDestroy(cfg); }
+};
+
+struct Catalogue {
+  std::vector<Face> faces;
+  std::vector<std::string> iniFonts;  // what [fonts] named when it was built
+  // The system's configuration, to see it change; it goes with the
+  // catalogue, at the latest when the process ends.
+  std::unique_ptr<FcConfig, ConfigRelease> system;
+  uint64_t iniGeneration = 0;
+};
+
+Catalogue Build(std::vector<std::string> iniFonts) {
+  Catalogue cat;
+  cat.iniFonts = std::move(iniFonts);
+  cat.iniGeneration = kernel::WinIniGeneration();
   std::map<std::string, Face> outline, raster;
   std::vector<std::string> bitmapDirs;
   if (FcConfig* cfg = FcInitLoadConfigAndFonts()) {
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddBool(pat, FC_OUTLINE, FcTrue);
-    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_FILE, FC_INDEX,
-                                       FC_SPACING, nullptr);
-    FcFontSet* fs = FcFontList(cfg, pat, os);
-    AddFonts(fs, false, outline);
-    if (fs) FcFontSetDestroy(fs);
-    FcObjectSetDestroy(os);
-    FcPatternDestroy(pat);
+    ListFonts(cfg, true, outline);
     if (FcStrList* dirs = FcConfigGetFontDirs(cfg)) {
       while (FcChar8* d = FcStrListNext(dirs)) {
         std::string dir = reinterpret_cast<char*>(d);
@@ -141,7 +213,7 @@ std::vector<Face> Build() {
       }
       FcStrListDone(dirs);
     }
-    FcConfigDestroy(cfg);
+    cat.system.reset(cfg);
   }
   // The system's configuration usually turns bitmap fonts away; a
   // configuration of our own takes them from their directories.
@@ -149,53 +221,88 @@ std::vector<Face> Build() {
     if (std::find(bitmapDirs.begin(), bitmapDirs.end(), d) == bitmapDirs.end() && DirHasBitmapFonts(d))
       bitmapDirs.push_back(d);
   if (!bitmapDirs.empty()) {
-    if (FcConfig* bare = FcConfigCreate()) {
-      // The caches the system's configuration uses serve here too, so the
-      // directories are not scanned anew by every program.
-      static const char kCaches[] =
-          "<?xml version=\"1.0\"?><fontconfig>"
-          "<cachedir>/var/cache/fontconfig</cachedir>"
-          "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
-      FcConfigParseAndLoadFromMemory(bare, reinterpret_cast<const FcChar8*>(kCaches), FcFalse);
+    if (FcConfig* bare = BareConfig()) {
       for (const std::string& d : bitmapDirs)
         FcConfigAppFontAddDir(bare, reinterpret_cast<const FcChar8*>(d.c_str()));
-      FcPattern* pat = FcPatternCreate();
-      FcPatternAddBool(pat, FC_OUTLINE, FcFalse);
-      FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_FILE, FC_INDEX,
-                                         FC_SPACING, FC_PIXEL_SIZE, nullptr);
-      FcFontSet* fs = FcFontList(bare, pat, os);
-      AddFonts(fs, true, raster);
-      if (fs) FcFontSetDestroy(fs);
-      FcObjectSetDestroy(os);
-      FcPatternDestroy(pat);
+      ListFonts(bare, false, raster);
       FcConfigDestroy(bare);
     }
   }
-  std::vector<Face> faces;
+  // The fonts WIN.INI adds, outline and bitmap ones alike.
+  if (!cat.iniFonts.empty()) {
+    if (FcConfig* bare = BareConfig()) {
+      for (const std::string& path : cat.iniFonts) {
+        const FcChar8* p = reinterpret_cast<const FcChar8*>(path.c_str());
+        DIR* d = opendir(path.c_str());
+        if (d) {
+          closedir(d);
+          FcConfigAppFontAddDir(bare, p);
+        } else {
+          FcConfigAppFontAddFile(bare, p);
+        }
+      }
+      ListFonts(bare, true, outline);
+      ListFonts(bare, false, raster);
+      FcConfigDestroy(bare);
+    }
+  }
   // First the system font, then the raster families, then the outline
   // families, each group by name.
   Face system;
   system.family = "System";
   system.raster = true;
   system.pitchAndFamily = FF_SWISS | VARIABLE_PITCH;
-  faces.push_back(system);
+  cat.faces.push_back(system);
   for (auto& [k, f] : raster)
-    if (!outline.count(k)) faces.push_back(f);
-  for (auto& [k, f] : outline) faces.push_back(f);
-  for (Face& f : faces)
+    if (!outline.count(k) && k != "system") cat.faces.push_back(f);
+  for (auto& [k, f] : outline)
+    if (k != "system") cat.faces.push_back(f);
+  for (Face& f : cat.faces)
     std::sort(f.files.begin(), f.files.end(), [](const FaceFile& a, const FaceFile& b) {
       return a.pixelSize != b.pixelSize ? a.pixelSize < b.pixelSize
                                         : (a.bold != b.bold ? !a.bold : (!a.italic && b.italic));
     });
-  return faces;
+  return cat;
+}
+
+// The catalogue in use, and those it replaced: a face or file that a font
+// was made from stays valid for the run.
+struct Catalogues {
+  std::vector<std::unique_ptr<Catalogue>> all;
+  uint64_t generation = 0;
+  Catalogue& current() {
+    if (all.empty()) all.push_back(std::make_unique<Catalogue>(Build(IniFonts())));
+    return *all.back();
+  }
+};
+
+Catalogues& TheCatalogues() {
+  static Catalogues c;
+  return c;
 }
 
 }  // namespace
 
-const std::vector<Face>& Faces() {
-  static const std::vector<Face> faces = Build();
-  return faces;
+const std::vector<Face>& Faces() { return TheCatalogues().current().faces; }
+
+bool RefreshFaces() {
+  Catalogues& c = TheCatalogues();
+  Catalogue& cur = c.current();
+  bool changed = cur.system && !FcConfigUptoDate(cur.system.get());
+  uint64_t gen = kernel::WinIniGeneration();
+  std::vector<std::string> ini;
+  if (gen != cur.iniGeneration || changed) {
+    ini = IniFonts();
+    changed = changed || ini != cur.iniFonts;
+    cur.iniGeneration = gen;
+  }
+  if (!changed) return false;
+  c.all.push_back(std::make_unique<Catalogue>(Build(std::move(ini))));
+  ++c.generation;
+  return true;
 }
+
+uint64_t FacesGeneration() { return TheCatalogues().generation; }
 
 const Face* FindFace(const char* name) {
   if (!name || !*name) return nullptr;

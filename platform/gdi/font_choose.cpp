@@ -184,6 +184,12 @@ std::string Key(const LOGFONT& lf) {
 
 std::shared_ptr<RealFont> Realize(const LOGFONT& lf) {
   static std::map<std::string, std::shared_ptr<RealFont>> cache;
+  // Fonts of a catalogue that was replaced are chosen again.
+  static uint64_t generation = 0;
+  if (generation != FacesGeneration()) {
+    cache.clear();
+    generation = FacesGeneration();
+  }
   std::string key = Key(lf);
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;

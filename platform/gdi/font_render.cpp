@@ -219,10 +219,13 @@ class FtFont : public RealFont {
     t.tmDigitizedAspectX = 96;
     t.tmDigitizedAspectY = 96;
     if (spec_.cellOnly) return;
+    // The widest cell holds the ink of every glyph too: faces whose
+    // flourishes reach past their advance (script faces) still fit it.
     int maxw = 0, sum = 0, n = 0;
     for (int c = 32; c < 256; ++c) {
-      int a = AdvanceOf(uint8_t(c));
-      maxw = std::max(maxw, a);
+      int ink = 0;
+      int a = AdvanceOf(uint8_t(c), &ink);
+      maxw = std::max(maxw, std::max(a, ink));
       if (c >= 'a' && c <= 'z') {
         sum += a;
         ++n;
@@ -233,12 +236,15 @@ class FtFont : public RealFont {
     if ((pf & 3) == FIXED_PITCH) t.tmAveCharWidth = AdvanceOf('x');
   }
 
-  // A character's advance without rendering it.
-  int AdvanceOf(uint8_t ch) {
+  // A character's advance without rendering it, and how far right of the
+  // pen its ink reaches.
+  int AdvanceOf(uint8_t ch, int* inkRight = nullptr) {
     if (!ft_) return std::max(2, baseEm_ / 2);
     FT_UInt idx = Index(ch);
     if (!idx) idx = Index(uint8_t(tm_.tmDefaultChar));
     if (FT_Load_Glyph(ft_, idx, FT_LOAD_TARGET_MONO)) return 0;
+    const FT_Glyph_Metrics& m = ft_->glyph->metrics;
+    if (inkRight) *inkRight = int((m.horiBearingX + m.width + 63) >> 6) * spec_.scale;
     return int((ft_->glyph->advance.x + 32) >> 6) * spec_.scale;
   }
 

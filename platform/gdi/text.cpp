@@ -264,6 +264,8 @@ int EnumFonts(HDC hdc, LPCSTR lpFacename, FONTENUMPROC lpFontFunc, LPSTR lpData)
   LOGFONT lf;
   TEXTMETRIC tm;
   if (!lpFacename || !*lpFacename) {
+    // A full enumeration sees the fonts installed since the last one.
+    RefreshFaces();
     for (const Face& face : Faces()) {
       int h = 16;
       if (face.raster && !face.files.empty() && face.family != "System") h = 0;

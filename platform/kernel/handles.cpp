@@ -38,7 +38,7 @@ void ReleaseAll() {
   static const Kind order[] = {Kind::DC,     Kind::MetaFile, Kind::Bitmap, Kind::Brush,
                                Kind::Pen,    Kind::Font,     Kind::Region, Kind::Palette,
                                Kind::Window, Kind::Menu,     Kind::Cursor, Kind::Icon,
-                               Kind::Accelerators};
+                               Kind::Accelerators, Kind::Module};
   if (TaskThreadsRunning()) return;
   Table& t = table();
   for (auto it = t.endHooks.rbegin(); it != t.endHooks.rend(); ++it) (*it)();

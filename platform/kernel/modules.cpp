@@ -16,6 +16,7 @@
 #include "platform/dospath.h"
 #include "platform/handles.h"
 #include "platform/task.h"
+#include "system_end.h"
 
 namespace platform::kernel {
 namespace {
@@ -37,6 +38,14 @@ std::map<std::string, Module*>& ByPath() {
 }
 
 Module* Find(HANDLE h) { return HandleGetAs<Module>(h, Kind::Module); }
+
+// A library still loaded when the process exits keeps its mapping (some,
+// libcups among them, must not be closed while the process has threads
+// that used them); only our record of it goes.
+void SetModuleReleaser() {
+  static const bool set = (SetReleaser(Kind::Module, [](void* o) { delete static_cast<Module*>(o); }), true);
+  (void)set;
+}
 
 std::string SelfExe() {
   char buf[PATH_MAX];
@@ -114,6 +123,7 @@ HANDLE LoadLibrary(LPCSTR lpLibFileName) {
   }
   void* dl = dlopen(key.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!dl) return HANDLE(kBadFormat);
+  SetModuleReleaser();
   auto* m = new Module{0, key, dl, 1};
   m->handle = HandleAlloc(Kind::Module, m);
   if (!m->handle) {

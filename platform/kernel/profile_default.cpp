@@ -1,4 +1,7 @@
 // The WIN.INI written on the first run.
+#include <limits.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -52,6 +55,22 @@ std::string PrintDirectory() {
   return dos;
 }
 
+// The directory of the running program, where its build puts its help file,
+// as a DOS path on drive C:; empty (the current directory) when it has no
+// ANSI name.
+std::string ProgramDirectory() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string exe = n > 0 ? std::string(buf, size_t(n)) : std::string();
+  size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return "";
+  auto ansi = Utf8ToAnsi(slash == 0 ? "/" : exe.substr(0, slash));
+  if (!ansi) return "";
+  std::string dos = "C:";
+  for (char c : *ansi) dos += c == '/' ? '\\' : c;
+  return dos;
+}
+
 }  // namespace
 
 std::string DefaultWinIni() {
@@ -70,11 +89,12 @@ std::string DefaultWinIni() {
   t += "PDF Printer=PDF," + port + "\n";
   t += "\n[Limnar]\n";
   t += "; Directories of picture files, of cut-out files and of palette files,\n";
-  t += "; and of the help file LIMNAR.HLP (empty: the current directory).\n";
+  t += "; and of the help file LIMNAR.HLP (empty: the current directory;\n";
+  t += "; the program's own directory holds it).\n";
   t += "Pictures=\n";
   t += "cutouts=\n";
   t += "colors=\n";
-  t += "help=\n";
+  t += "help=" + ProgramDirectory() + "\n";
   t += "\n[KLVLIB]\n";
   t += "; Directories for swap files, separated by \";\" (at most four). Empty:\n";
   t += "; the directory for temporary files.\n";

@@ -41,8 +41,12 @@ TEST_F(ShellTest, StartsWithABlankUntitledPictureAndTheBrush) {
 
 TEST_F(ShellTest, StartMenuState) {
   ASSERT_TRUE(Start());
-  for (WORD id : {IDM_TOOLS, IDM_PALETTE, IDM_NORMAL, IDM_SIZEFIRST, IDM_FONTFIRST})
-    EXPECT_TRUE(Checked(id)) << id;
+  for (WORD id : {IDM_TOOLS, IDM_PALETTE, IDM_NORMAL, IDM_FONTFIRST}) EXPECT_TRUE(Checked(id)) << id;
+  // The size checked is the height the first face gives for the first size.
+  int sizeItem = int(std::find(sizeArray, sizeArray + 39, theFont.lfHeight) - sizeArray);
+  ASSERT_LT(sizeItem, 39);
+  EXPECT_GE(theFont.lfHeight, sizeArray[0]);
+  EXPECT_TRUE(Checked(WORD(IDM_SIZEFIRST + sizeItem)));
   for (WORD id : {IDM_MOUSEPOS, IDM_PICKCLEAR, IDM_BOLD}) EXPECT_FALSE(Checked(id)) << id;
 
   // Nothing to accept, undo, cut or paste yet.
@@ -51,17 +55,16 @@ TEST_F(ShellTest, StartMenuState) {
   EXPECT_TRUE(GetMenuState(Menu(), 6, MF_BYPOSITION) & MF_GRAYED) << "Pick menu";
   for (WORD id : {IDM_CLEAR, IDM_SHOWSCREEN, IDM_EXIT, IDM_ABOUT, IDM_TOOLS, IDM_PALETTE,
                   IDM_DISPLAYALL, IDM_DISPLAYNONE, IDM_MOUSEPOS, IDM_OPEN, IDM_SAVE, IDM_SAVEAS,
-                  IDM_NEW, IDM_BRUSHSHAPES})
+                  IDM_NEW, IDM_BRUSHSHAPES, IDM_HELP, IDM_HELPINDEX, IDM_ZOOMIN, IDM_ZOOMOUT})
     EXPECT_FALSE(Grayed(id)) << id;
   // Commands the program does not carry out are not offered.
-  for (WORD id : {IDM_HELPINDEX, IDM_ZOOMIN, IDM_HELP})
-    EXPECT_TRUE(Grayed(id)) << id;
+  for (WORD id : {IDM_SCAN})
+    if (!CommandBuilt(id)) EXPECT_TRUE(Grayed(id)) << id;
 }
 
 TEST_F(ShellTest, ACommandThatIsNotCarriedOutDoesNothing) {
   ASSERT_TRUE(Start());
-  Command(IDM_HELPINDEX);
-  Command(IDM_ZOOMIN);
+  Command(IDM_SCAN);
   EXPECT_EQ(GetActiveWindow(), limnarWnd[PARENTWND]);
   EXPECT_EQ(imageWid, 50);
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every message that the manual's Messages section quotes is one that the
 # program shows: each quoted text of the table's first column, with NAME
-# for the file's name, must be a string of the program's string table (its
-# line breaks read as the blank the manual writes).
+# for the file's name and N for a number, must be a string of the
+# program's string table (its line breaks read as the blank the manual
+# writes).
 #   manual_messages.sh MANUAL RESOURCES
 set -euo pipefail
 manual=$1 rc=$2
@@ -17,7 +18,7 @@ if not section:
 strings = set()
 for text in re.findall(r'^\s*IDS_\w+,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)$', rc, re.M):
     joined = "".join(re.findall(r'"((?:[^"\\]|\\.)*)"', text))
-    strings.add(re.sub(r"\s*\\n\s*", " ", joined).replace("%s", "NAME").strip())
+    strings.add(re.sub(r"\s*\\n\s*", " ", joined).replace("%s", "NAME").replace("%d", "N").strip())
 quoted = []
 for row in re.findall(r"^\| (.*?) \| .* \|$", section.group(1), re.M):
     quoted += re.findall(r'"([^"]+)"', row)

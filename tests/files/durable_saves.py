@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The real program's system calls while it replaces files, under strace:
 for every kind of file it writes (its first run's WIN.INI, then pictures as
-LMR, TIFF and bitmap files and cut-outs as LMR, TIFF, bitmap and icon files
-over files that were there), the temporary file's
+LMR, TIFF and bitmap files, cut-outs as LMR, TIFF, bitmap and icon files,
+and the palette as a palette file, over files that were there), the temporary file's
 bytes are written and flushed (fsync) before it is renamed over the target,
 once, and the target's directory is flushed after the rename.
 
@@ -16,15 +16,6 @@ import sys
 import tempfile
 
 SKIP = 77
-
-# Each case: the file replaced, and the script steps that replace it (the
-# old file is made first). Other savers add their rows here.
-SAVES = [
-    ("a.lmr", "Limnar - A.LMR"),
-    ("b.tif", "Limnar - B.TIF"),
-    ("c.bmp", "Limnar - C.BMP"),
-]
-
 
 # Cut-out files written by Copy To over files that were there: a
 # rectangle of the picture, selected with the pick, in each kind.
@@ -50,8 +41,8 @@ def copy_to_steps(path):
     ]
 
 
-def save_as_steps(path, title):
-    return [
+def save_as_steps(title):
+    return lambda path: [
         'menu "File/Save As..."',
         'fill 106 "%s"' % path,
         "push 1",
@@ -59,6 +50,27 @@ def save_as_steps(path, title):
         "push Yes",
         'expect title "%s"' % title,
     ]
+
+
+def save_patterns_steps(path):
+    return [
+        'menu "Options/Save Patterns..."',
+        'fill 106 "%s"' % path,
+        "push 1",
+        'expect-message "Overwrite existing *"',
+        "push Yes",
+        'expect title "Limnar - C.BMP"',
+    ]
+
+
+# Each case: the file replaced, and the script steps that replace it (the
+# old file is made first). Other savers add their rows here.
+SAVES = [
+    ("a.lmr", save_as_steps("Limnar - A.LMR")),
+    ("b.tif", save_as_steps("Limnar - B.TIF")),
+    ("c.bmp", save_as_steps("Limnar - C.BMP")),
+    ("d.pal", save_patterns_steps),
+]
 
 
 # pid, call, its arguments, its result; -y shows descriptors as N</path>.
@@ -141,11 +153,11 @@ def main():
     work = tempfile.mkdtemp(prefix="limnar-durable-")
     try:
         steps = ['expect title "Limnar - Untitled"']
-        for name, title in SAVES:
+        for name, save_steps in SAVES:
             path = os.path.join(work, name)
             with open(path, "wb") as f:
                 f.write(b"the old file")
-            steps += save_as_steps(path, title)
+            steps += save_steps(path)
         for name in COPIES:
             path = os.path.join(work, name)
             with open(path, "wb") as f:

@@ -2,6 +2,10 @@
 // what TextOut draws, and synthesised styles.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -244,3 +248,96 @@ TEST(Text, CharacterExtraWidensTheExtent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bitmap face (BDF) of one 13-pixel font, each character a 5 x 8 box.
+std::string ThirteenPixelFace(const std::string& family) {
+  std::string s = "STARTFONT 2.1\nFONT -test-" + family +
+                  "-medium-r-normal--13-130-75-75-p-60-iso10646-1\nSIZE 13 75 75\n"
+                  "FONTBOUNDINGBOX 6 13 0 -3\nSTARTPROPERTIES 8\nFAMILY_NAME \"" + family +
+                  "\"\nWEIGHT_NAME \"Medium\"\nSLANT \"R\"\nPIXEL_SIZE 13\nFONT_ASCENT 10\n"
+                  "FONT_DESCENT 3\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n"
+                  "ENDPROPERTIES\nCHARS 2\n";
+  for (int c : {32, 65}) {
+    s += "STARTCHAR c" + std::to_string(c) + "\nENCODING " + std::to_string(c) +
+         "\nSWIDTH 460 0\nDWIDTH 6 0\nBBX 6 13 0 -3\nBITMAP\n";
+    for (int y = 0; y < 13; y++) s += c == 65 && y >= 2 && y < 10 ? "F8\n" : "00\n";
+    s += "ENDCHAR\n";
+  }
+  return s + "ENDFONT\n";
+}
+
+bool Listed(const char* face) {
+  for (const Enumerated& e : Enum(nullptr))
+    if (std::string(e.lf.lfFaceName) == face) return true;
+  return false;
+}
+
+}  // namespace
+
+// WIN.INI's [fonts] section names font files of its own; a full
+// enumeration after WIN.INI changed lists what it names now.
+TEST(Fonts, TheFacesFollowWinIniFontsSection) {
+  char dir[] = "/tmp/limnar-gdi-fonts-XXXXXX";
+  ASSERT_TRUE(mkdtemp(dir));
+  std::string ini = std::string(dir) + "/WIN.INI", font = std::string(dir) + "/thirteen.bdf";
+  FILE* f = fopen(font.c_str(), "w");
+  ASSERT_TRUE(f);
+  fputs(ThirteenPixelFace("Gdi Thirteen").c_str(), f);
+  fclose(f);
+  setenv("LIMNAR_WININI", ini.c_str(), 1);
+  auto writeIni = [&](const std::string& text) {
+    FILE* w = fopen(ini.c_str(), "w");
+    fputs(text.c_str(), w);
+    fclose(w);
+  };
+  writeIni("[windows]\r\n");
+  EXPECT_FALSE(Listed("Gdi Thirteen"));
+  writeIni("[windows]\r\n[fonts]\r\nGdi Thirteen 13 (test)=" + font + "\r\nGone=/no/such/file.bdf\r\n");
+  EXPECT_TRUE(Listed("Gdi Thirteen"));
+  // A bitmap face of its one height, drawn as its file has it.
+  std::vector<Enumerated> fonts = Enum("Gdi Thirteen");
+  ASSERT_EQ(fonts.size(), 1u);
+  EXPECT_EQ(fonts[0].type & RASTER_FONTTYPE, RASTER_FONTTYPE);
+  EXPECT_EQ(fonts[0].lf.lfHeight, 13);
+  Drawn d = Draw(fonts[0].lf, "AA");
+  EXPECT_EQ(d.black, 2 * 5 * 8);
+  EXPECT_EQ(d.tm.tmAscent, 10);
+  // Taken out again, it is gone at the next enumeration.
+  writeIni("[windows]\r\n[fonts]\r\n");
+  EXPECT_FALSE(Listed("Gdi Thirteen"));
+  unlink(font.c_str());
+  unlink(ini.c_str());
+  rmdir(dir);
+}
+
+// The widest cell of a font holds the ink of every character, so that a
+// program that draws one character into a cell of tmMaxCharWidth (plus the
+// overhang) loses none of it, even of a script face's flourishes.
+TEST(Text, EveryCharactersInkFitsTheWidestCell) {
+  for (const char* face : {"Z003", "DejaVu Serif", "Helvetica"}) {
+    for (BYTE italic : {0, 1}) {
+      LOGFONT lf{};
+      lf.lfHeight = 28;
+      lf.lfWeight = 500;
+      lf.lfItalic = italic;
+      strcpy(lf.lfFaceName, face);
+      HDC probe = CreateCompatibleDC(HDC());
+      HFONT hf = CreateFontIndirect(&lf);
+      HFONT old = SelectObject(probe, hf);
+      TEXTMETRIC tm;
+      GetTextMetrics(probe, &tm);
+      SelectObject(probe, old);
+      DeleteObject(hf);
+      DeleteDC(probe);
+      for (int ch = 33; ch < 256; ch++) {
+        char s[2] = {char(ch), 0};
+        Drawn d = Draw(lf, s);
+        if (!d.black) continue;
+        EXPECT_LT(d.ink.right - 20, tm.tmMaxCharWidth + tm.tmOverhang + 1)
+            << face << (italic ? " italic " : " ") << ch;
+      }
+    }
+  }
+}

@@ -5,6 +5,7 @@
 
 #include "kernel.h"
 #include "kernel_env.h"
+#include "platform/dospath.h"
 #include "platform/kernel_debug.h"
 
 namespace {
@@ -30,8 +31,12 @@ TEST_F(Profile, FirstRunWritesTheDefaultFile) {
   ASSERT_TRUE(std::filesystem::exists(ktest::WinIni()));
   // The port is a directory given as a DOS path.
   EXPECT_EQ(Get("devices", "PDF Printer"), device.substr(strlen("PDF Printer,")));
-  for (const char* key : {"Pictures", "cutouts", "colors", "help"})
-    EXPECT_EQ(Get("Limnar", key), "") << key;
+  for (const char* key : {"Pictures", "cutouts", "colors"}) EXPECT_EQ(Get("Limnar", key), "") << key;
+  // The help file is looked for beside the program.
+  auto helpDir = platform::DosToHost(Get("Limnar", "help"));
+  ASSERT_TRUE(helpDir);
+  EXPECT_EQ(std::filesystem::path(*helpDir),
+            std::filesystem::canonical("/proc/self/exe").parent_path());
   EXPECT_EQ(Get("KLVLIB", "lntemp"), "");
   char keys[1024];
   int n = GetProfileString("colors", nullptr, "", keys, sizeof keys);

@@ -107,7 +107,7 @@ class Sandbox:
     """A folder of the run's own: pictures, swap folder, temporary folder,
     state folder, WIN.INI."""
 
-    def __init__(self, setup, fixtures):
+    def __init__(self, setup, fixtures, helpdir):
         self.root = tempfile.mkdtemp(prefix="monkey-")
         self.pics = os.path.join(self.root, "pics")
         self.swap = os.path.join(self.root, "swap")
@@ -118,7 +118,10 @@ class Sandbox:
         shutil.copytree(fixtures, self.pics, dirs_exist_ok=True)
         ini = ("[windows]\ndevice=PDF Printer,PDF,S:\\printed\n"
                "[devices]\nPDF Printer=PDF,S:\\printed\n"
-               "[Limnar]\nPictures=S:\\pics\n[KLVLIB]\nlntemp=S:\\swap\n"
+               "[Limnar]\nPictures=S:\\pics\n"
+               # The help file beside the program (drive C: is the root).
+               "help=C:" + helpdir.replace("/", "\\") + "\n"
+               "[KLVLIB]\nlntemp=S:\\swap\n"
                f"[kernel]\nGlobalBudget={setup['budget']}\nEMSPages={setup['ems']}\n"
                f"[drives]\nS={self.root}\n")
         with open(os.path.join(self.root, "WIN.INI"), "w") as f:
@@ -230,7 +233,7 @@ SANITIZER = re.compile(r"ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime er
 
 def run(limnar, setup, steps, fixtures, timeout, keep=None):
     """Plays the script: None when all is well, else (kind, detail)."""
-    box = Sandbox(setup, fixtures)
+    box = Sandbox(setup, fixtures, os.path.dirname(limnar))
     try:
         script = os.path.join(box.root, "monkey.script")
         with open(script, "w") as f:

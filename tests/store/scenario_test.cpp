@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "../help/shipped_help.h"
 #include "klvlib_debug.h"
 #include "platform/kernel_debug.h"
 #include "platform/testdriver.h"
@@ -231,7 +232,8 @@ POINT Button(HWND tools, platform::TestDriver& d, int i) {
 }
 
 TEST_F(ScenarioTest, TheToolboxWithTheMouse) {
-  Start();
+  // The right button shows the built help file's topics.
+  Start("[Limnar]\r\nhelp=" + helptest::ShippedHelpDirectory() + "\r\n");
   auto tool = [&] {
     int t = 0;
     Baton([&] { t = theTool; });
@@ -245,8 +247,17 @@ TEST_F(ScenarioTest, TheToolboxWithTheMouse) {
   d_->Click(tools_, 1, r.bottom - r.top - 1);  // the lowest pixel row
   EXPECT_EQ(tool(), 16);
   POINT b3 = Button(tools_, *d_, 3);
+  Baton([] { platform::dialogs::QueueAnswer({"", {}, "Done"}); });
   d_->Click(tools_, b3.x, b3.y, platform::Button::Right);
   EXPECT_EQ(tool(), 16);
+  Baton([] {
+    // The help of the button clicked, closed again.
+    EXPECT_EQ(platform::dialogs::PendingAnswers(), 0u);
+    EXPECT_TRUE(platform::dialogs::OpenDialogs().empty());
+    std::vector<std::string> help = helptest::LastShownHelpLines();
+    ASSERT_FALSE(help.empty());
+    EXPECT_EQ(help[0], "Text");
+  });
 
   // The selected button is shown inverted: choosing 17 turns both back.
   POINT b16 = Button(tools_, *d_, 16), b17 = Button(tools_, *d_, 17);

@@ -1,5 +1,6 @@
 // The toolbox, the line-size window and the palette window: choosing a
 // tool, a size and the two patterns, and what each window tells the others.
+#include "../help/shipped_help.h"
 #include "klvlib.h"
 #include "platform/kernel_debug.h"
 #include "program_fixture.h"
@@ -9,6 +10,10 @@ namespace {
 
 class ToolWindowsTest : public ProgramTest {
  protected:
+  // The help that the right button shows is the built help file's.
+  std::string WinIniExtra() const override {
+    return "[Limnar]\r\nhelp=" + helptest::ShippedHelpDirectory() + "\r\n";
+  }
   void SetUp() override {
     ProgramTest::SetUp();
     paint = limnarWnd[PAINTWND];
@@ -88,7 +93,13 @@ TEST_F(ToolWindowsTest, ARightClickKeepsTheToolButEndsTheGesture) {
   SetNewproc(OtherDP);  // a procedure of its own for a while
   Log().clear();
   UpdFlag(1);
+  platform::dialogs::QueueAnswer({"", {}, "Done"});
   Click(tools, WM_RBUTTONDOWN, Button(3));
+  // The help of the button clicked: the text tool's.
+  EXPECT_EQ(platform::dialogs::PendingAnswers(), 0u);
+  std::vector<std::string> help = helptest::LastShownHelpLines();
+  ASSERT_FALSE(help.empty());
+  EXPECT_EQ(help[0], "Text");
   EXPECT_EQ(theTool, 9);
   EXPECT_EQ(DrawProc, dpArray[9]);  // the tool's own procedure again
   EXPECT_EQ(DrawCursor, cuArray[9]);
@@ -185,8 +196,12 @@ TEST_F(ToolWindowsTest, TheSizeMarkerRoundsHalfUp) {
   CursorStat &= ~CSR_CAPTURE;
 
   // A right click is help, not a size.
+  platform::dialogs::QueueAnswer({"", {}, "Done"});
   Mouse(sizes, WM_RBUTTONDOWN, 10, 4);
   EXPECT_EQ(theSize, 3);
+  std::vector<std::string> help = helptest::LastShownHelpLines();
+  ASSERT_FALSE(help.empty());
+  EXPECT_EQ(help[0], "Line sizes");
 }
 
 TEST_F(ToolWindowsTest, TheMarkerStandsAtTheSize) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "gdi.h"
+#include "kernel.h"
 #include "platform/handles.h"
 #include "user.h"
 
@@ -16,7 +17,7 @@ using platform::Kind;
 
 const Kind kFreed[] = {Kind::DC,     Kind::MetaFile, Kind::Bitmap, Kind::Brush, Kind::Pen,
                        Kind::Font,   Kind::Region,   Kind::Window, Kind::Menu,  Kind::Cursor,
-                       Kind::Icon};
+                       Kind::Icon,   Kind::Module};
 
 // Registered before anything of the system exists, so it runs after the
 // system's own end: each kind still alive ends the process with its number.
@@ -50,6 +51,9 @@ void HoldEverythingAndExit() {
   HDC meta = CreateMetaFile(nullptr);
   LineTo(meta, 5, 5);
   PostMessage(top, WM_USER, 0, 0);  // a queue with a message in it
+  // A library loaded and never freed (a printer driver whose dialog was
+  // open when the program ended), found beside the program.
+  if (WORD(LoadLibrary("LIBKLVLIB.SO")) < 32) _exit(3);
   std::exit(0);
 }
 

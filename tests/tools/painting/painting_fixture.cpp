@@ -26,7 +26,7 @@ std::string Show(const Text& t) {
 }
 
 void PaintingTest::SetUp() {
-  root_ = storetest::MakeTestRoot("limnar-tools");
+  root_ = storetest::MakeTestRoot("limnar-tools", winIniExtra_);
   ASSERT_FALSE(root_.empty());
   d_ = std::make_unique<platform::TestDriver>(WINMAIN);
   ASSERT_TRUE(d_->RunUntilIdle());

@@ -94,6 +94,7 @@ class PaintingTest : public ::testing::Test {
   }
 
   fs::path root_;
+  std::string winIniExtra_;  // lines for the test's WIN.INI, set before SetUp
   std::unique_ptr<platform::TestDriver> d_;
   HWND parent_ = HWND(), paint_ = HWND(), tools_ = HWND();
 };
