@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "gdi/mono_rop.h"
@@ -121,14 +122,21 @@ inline void MonoRows(const MonoJob& job) {
         X::Store(d, under(tailMask & patternMask(y), p, source(s, p, tailAt, 0, W, true), X::Load(d)));
       }
     }
-    if (headEdge) {
+    // (Whether the first source byte may be read is decided outside the
+    // loop.)
+    auto headPass = [&](auto skipping) {
+      constexpr int from = decltype(skipping)::value ? 1 : 0;
       uint8_t* d = d0;
       const uint8_t* s = s0;
       for (int y = y0; y < y1; ++y, d += j.dstStride, s += j.srcStride) {
         const V p = pattern(y);
-        X::Store(d, under(headMask & patternMask(y), p, source(s, p, 0, skip, W, !skip), X::Load(d)));
+        X::Store(d, under(headMask & patternMask(y), p, source(s, p, 0, from, W, !from), X::Load(d)));
       }
-    }
+    };
+    if (headEdge && skip)
+      headPass(std::true_type{});
+    else if (headEdge)
+      headPass(std::false_type{});
     if (wholeEnd > wholeFrom) {
       uint8_t* d = d0;
       const uint8_t* s = s0;

@@ -62,31 +62,33 @@ bool CpuRuns(RasterIsa isa) {
   }
 }
 
-const MonoKernel* TableOf(RasterIsa isa) {
+const RasterKernels* TableOf(RasterIsa isa) {
   switch (isa) {
-    case RasterIsa::Avx2: return Avx2MonoKernels();
-    case RasterIsa::Avx512: return Avx512MonoKernels();
-    default: return ScalarMonoKernels();
+    case RasterIsa::Avx2: return Avx2RasterKernels();
+    case RasterIsa::Avx512: return Avx512RasterKernels();
+    default: return ScalarRasterKernels();
   }
 }
 
 struct Choice {
   RasterIsa isa;
-  const MonoKernel* table;
+  const RasterKernels* kernels;
 };
 
 Choice& Chosen() {
   static Choice c = [] {
     for (RasterIsa isa : {RasterIsa::Avx512, RasterIsa::Avx2})
       if (RasterIsaRuns(isa)) return Choice{isa, TableOf(isa)};
-    return Choice{RasterIsa::Scalar, ScalarMonoKernels()};
+    return Choice{RasterIsa::Scalar, ScalarRasterKernels()};
   }();
   return c;
 }
 
+constexpr RasterKernels kScalar{kMonoKernels<Words64>.of, nullptr, nullptr};
+
 }  // namespace
 
-const MonoKernel* ScalarMonoKernels() { return kMonoKernels<Words64>.of; }
+const RasterKernels* ScalarRasterKernels() { return &kScalar; }
 
 bool RasterIsaRuns(RasterIsa isa) { return TableOf(isa) && CpuRuns(isa); }
 
@@ -99,14 +101,17 @@ RasterIsa SetRasterIsa(RasterIsa isa) {
 RasterIsa CurrentRasterIsa() { return Chosen().isa; }
 
 void MonoRop(uint8_t rop3, const MonoJob& job) {
-  if (job.bytes > 0 && job.rows > 0) Chosen().table[rop3](job);
+  if (job.bytes > 0 && job.rows > 0) Chosen().kernels->rops[rop3](job);
 }
 
+ExpandBytes ExpandBytesKernel() { return Chosen().kernels->expand; }
+PackBytes PackBytesKernel() { return Chosen().kernels->pack; }
+
 #if !defined(LIMNAR_RASTER_AVX2)
-const MonoKernel* Avx2MonoKernels() { return nullptr; }
+const RasterKernels* Avx2RasterKernels() { return nullptr; }
 #endif
 #if !defined(LIMNAR_RASTER_AVX512)
-const MonoKernel* Avx512MonoKernels() { return nullptr; }
+const RasterKernels* Avx512RasterKernels() { return nullptr; }
 #endif
 
 }  // namespace platform::gdi

@@ -45,6 +45,15 @@ using MonoKernel = void (*)(const MonoJob&);
 // Runs the kernel of rop3 over the job.
 void MonoRop(uint8_t rop3, const MonoJob& job);
 
+// Whole bytes of a packed row to colour pixels, 8 a byte (bit 1 takes one,
+// 0 takes zero), and back (a pixel equal to one gives 1): the middle of
+// the rows of a blit between the formats. Null where the instruction set
+// has nothing better than the table of MonoToColor (rop.h).
+using ExpandBytes = void (*)(const uint8_t* bits, int bytes, uint32_t zero, uint32_t one, uint32_t* out);
+using PackBytes = void (*)(const uint32_t* pixels, int bytes, uint32_t one, uint8_t* out);
+ExpandBytes ExpandBytesKernel();
+PackBytes PackBytesKernel();
+
 // The instruction sets the kernels are built for, the widest the processor
 // runs being chosen at the start. Tests run every one of them.
 enum class RasterIsa { Scalar, Avx2, Avx512 };
@@ -53,10 +62,15 @@ bool RasterIsaRuns(RasterIsa isa);
 RasterIsa SetRasterIsa(RasterIsa isa);
 RasterIsa CurrentRasterIsa();
 
-// The kernel tables of each instruction set (mono_rop*.cpp); null where
-// the build has none.
-const MonoKernel* ScalarMonoKernels();
-const MonoKernel* Avx2MonoKernels();
-const MonoKernel* Avx512MonoKernels();
+// The kernels of each instruction set (mono_rop*.cpp); null where the
+// build has none.
+struct RasterKernels {
+  const MonoKernel* rops;  // by operation
+  ExpandBytes expand;
+  PackBytes pack;
+};
+const RasterKernels* ScalarRasterKernels();
+const RasterKernels* Avx2RasterKernels();
+const RasterKernels* Avx512RasterKernels();
 
 }  // namespace platform::gdi

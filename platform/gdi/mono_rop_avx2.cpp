@@ -57,8 +57,46 @@ struct Words256 {
   }
 };
 
+// The bits of a byte in the other order: a comparison's mask has the first
+// pixel in its lowest bit, a row's byte in its highest.
+struct Reversed {
+  uint8_t of[256];
+};
+constexpr Reversed MakeReversed() {
+  Reversed r{};
+  for (int v = 0; v < 256; ++v) {
+    int x = 0;
+    for (int k = 0; k < 8; ++k) x |= ((v >> k) & 1) << (7 - k);
+    r.of[v] = uint8_t(x);
+  }
+  return r;
+}
+constexpr Reversed kReversed = MakeReversed();
+
+// Eight pixels a byte: the byte in every lane, each lane's own bit tested.
+void Expand(const uint8_t* bits, int bytes, uint32_t zero, uint32_t one, uint32_t* out) {
+  const __m256i lanes = _mm256_setr_epi32(0x80, 0x40, 0x20, 0x10, 8, 4, 2, 1);
+  const __m256i z = _mm256_set1_epi32(int(zero)), o = _mm256_set1_epi32(int(one));
+  for (int i = 0; i < bytes; ++i) {
+    const __m256i b = _mm256_and_si256(_mm256_set1_epi32(bits[i]), lanes);
+    const __m256i set = _mm256_cmpeq_epi32(b, lanes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * i), _mm256_blendv_epi8(z, o, set));
+  }
+}
+
+void Pack(const uint32_t* pixels, int bytes, uint32_t one, uint8_t* out) {
+  const __m256i ref = _mm256_set1_epi32(int(one));
+  for (int i = 0; i < bytes; ++i) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 8 * i));
+    const int m = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(p, ref)));
+    out[i] = kReversed.of[m];
+  }
+}
+
+constexpr RasterKernels kAvx2{kMonoKernels<Words256>.of, &Expand, &Pack};
+
 }  // namespace
 
-const MonoKernel* Avx2MonoKernels() { return kMonoKernels<Words256>.of; }
+const RasterKernels* Avx2RasterKernels() { return &kAvx2; }
 
 }  // namespace platform::gdi

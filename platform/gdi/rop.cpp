@@ -208,6 +208,12 @@ void MonoToColor::Row(const uint8_t* src, long bit0, int n, uint32_t* out) const
     out[i] = ((src[b >> 3] >> (7 - (b & 7))) & 1) ? one_ : zero_;
   }
   const uint8_t* p = src + ((bit0 + i) >> 3);
+  if (ExpandBytes expand = ExpandBytesKernel(); expand && n - i >= 8) {
+    const int bytes = (n - i) / 8;
+    expand(p, bytes, zero_, one_, out + i);
+    i += bytes * 8;
+    p += bytes;
+  }
   for (; i + 8 <= n; i += 8, ++p) std::memcpy(out + i, table_[*p], sizeof table_[0]);
   for (int k = 0; i < n; ++i, ++k) out[i] = table_[*p][k];
 }
@@ -245,6 +251,12 @@ void ColorToMonoRow(const uint32_t* src, int n, uint32_t one, uint8_t* out, long
       out[b >> 3] &= uint8_t(~m);
   }
   uint8_t* p = out + ((bit0 + i) >> 3);
+  if (PackBytes pack = PackBytesKernel(); pack && n - i >= 8) {
+    const int bytes = (n - i) / 8;
+    pack(src + i, bytes, one, p);
+    i += bytes * 8;
+    p += bytes;
+  }
   for (; i + 8 <= n; i += 8, ++p) *p = Pack8(src + i, one);
   for (int k = 0; i < n; ++i, ++k) {
     uint8_t m = uint8_t(0x80 >> k);

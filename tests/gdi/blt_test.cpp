@@ -163,6 +163,41 @@ TEST(RasterOps, EveryBitOffsetOfSourceAndDestination) {
     });
 }
 
+// Copies between the formats, whose rows are converted in runs of whole
+// bytes with the pixels before and after them one by one: every offset of
+// a byte on either side and lengths around the runs' sizes, in every
+// instruction set.
+TEST(RasterOps, CopiesBetweenFormatsAtEveryOffsetAndLength) {
+  ForEachRasterIsa([] {
+    const int W = 300;
+    Canvas mono(W, 2), colour(W, 2, 24), back(W, 2);
+    const auto bits = RandomBytes(size_t(mono.surface().stride) * 2, 31);
+    SetBitmapBits(mono.bitmap(), DWORD(bits.size()), bits.data());
+    const COLORREF text = RGB(10, 20, 30), bk = RGB(200, 100, 50);
+    SetTextColor(colour.dc(), text);
+    SetBkColor(colour.dc(), bk);
+    const uint32_t textPixel = 0x0A141E, bkPixel = 0xC86432;
+    for (int sx = 0; sx < 16; ++sx)
+      for (int dx = 0; dx < 16; ++dx)
+        for (int w : {1, 7, 8, 9, 17, 63, 64, 65, 127, 129, 200, 257}) {
+          FillRect(colour.dc(), std::data({RECT{0, 0, W, 2}}), HBRUSH(GetStockObject(BLACK_BRUSH)));
+          ASSERT_TRUE(BitBlt(colour.dc(), dx, 0, w, 2, mono.dc(), sx, 0, SRCCOPY));
+          PatBlt(back.dc(), 0, 0, W, 2, BLACKNESS);
+          ASSERT_TRUE(BitBlt(back.dc(), sx, 0, w, 2, colour.dc(), dx, 0, SRCCOPY));
+          for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < W; ++x) {
+              const bool inside = x >= dx && x < dx + w;
+              const uint32_t want = inside ? (mono.Bit(x - dx + sx, y) ? bkPixel : textPixel) : 0;
+              ASSERT_EQ(colour.Pixel(x, y), want) << sx << " to " << dx << ", " << w << " wide, at " << x;
+              // Back: the background colour is white, the rest black.
+              const bool there = x >= sx && x < sx + w;
+              ASSERT_EQ(back.Bit(x, y), there && mono.Bit(x, y)) << dx << " to " << sx << ", " << w
+                                                                  << " wide, at " << x;
+            }
+        }
+  });
+}
+
 TEST(RasterOps, All256OnColourPixels) {
   const int W = 12, H = 10;
   Canvas dst(W, H, 24), src(W, H, 24);
