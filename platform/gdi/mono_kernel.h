@@ -110,6 +110,24 @@ inline void MonoRows(const MonoJob& job) {
   const V tailMask = bytes(wholeEnd - tailAt, W) & X::Select(X::ByteIs(W - 1), right, ones);
   const int block = n >= 8192 ? 1 : 8192 / n;
 
+  // A word under a mask at the start of each row and whole words after
+  // it (the common shape of a shifted copy): one loop over the rows.
+  if (headEdge && !tailEdge && !skip && !Masked) {
+    uint8_t* d = j.dst;
+    const uint8_t* s = j.src;
+    for (int y = 0; y < j.rows; ++y, d += j.dstStride, s += j.srcStride) {
+      const V p = pattern(y);
+      X::Store(d, under(headMask, p, source(s, p, 0, 0, W, true), X::Load(d)));
+      for (int o = W; o < wholeEnd; o += W) {
+        const V sv = source(s, p, o, 0, W, true);
+        V dv = p;
+        if constexpr (useD) dv = X::Load(d + o);
+        X::Store(d + o, X::template Rop<R>(p, sv, dv));
+      }
+    }
+    return;
+  }
+
   for (int y0 = 0; y0 < j.rows; y0 += block) {
     const int y1 = j.rows - y0 < block ? j.rows : y0 + block;
     uint8_t* const d0 = j.dst + long(y0) * j.dstStride;

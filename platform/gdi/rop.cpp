@@ -91,6 +91,18 @@ void MonoRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int pat
       const SourceRow first = rows->Row(r.top);
       SourceOf(job, first.bits, first.delta, b0);
       job.srcStride = stride;
+      if (job.skipFirst && job.rows > 1) {
+        // Only the first row's byte before it lies outside the rows: the
+        // others have the row above's last byte there.
+        MonoJob top = job;
+        top.rows = 1;
+        MonoRop(rop3, top);
+        job.rows -= 1;
+        job.dst += job.dstStride;
+        job.src += job.srcStride;
+        job.patternRow = (job.patternRow + 1) & 7;
+        job.skipFirst = false;
+      }
     }
     MonoRop(rop3, job);
     return;
