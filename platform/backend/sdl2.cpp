@@ -288,8 +288,10 @@ void Sdl2::OnWindowEvent(const SDL_WindowEvent& e) {
 // --- Frames ------------------------------------------------------------------------
 
 Uint32 Sdl2::WaitMs() const {
+  // (A frame waiting to be shown goes at once; nothing else makes the pump
+  // turn without waiting, which would keep the baton from the tasks.)
   const Uint64 now = SDL_GetPerformanceCounter();
-  if (now >= nextFrame_) return dirty_ || !shown_ ? 0 : 10;
+  if (now >= nextFrame_) return (dirty_ || !shown_) && frame_.width > 0 ? 0 : 10;
   const Uint64 ms = (nextFrame_ - now) * 1000 / SDL_GetPerformanceFrequency();
   return Uint32(ms < 10 ? ms : 10);
 }
@@ -327,7 +329,12 @@ bool Sdl2::Turn() {
 }
 
 void Sdl2::Present() {
-  if ((!dirty_ && shown_) || frame_.width <= 0) return;
+  if (frame_.width <= 0) {
+    dirty_ = false;  // nothing to show yet
+    changed_.clear();
+    return;
+  }
+  if (!dirty_ && shown_) return;
   if (wholeFrame_) {
     SDL_UpdateTexture(texture_, nullptr, frame_.bits.data(), frame_.stride);
     wholeFrame_ = false;
