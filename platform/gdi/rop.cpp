@@ -207,10 +207,7 @@ void RopRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY
   }
 }
 
-MonoToColor::MonoToColor(uint32_t zero, uint32_t one) : zero_(zero), one_(one) {
-  for (int v = 0; v < 256; ++v)
-    for (int k = 0; k < 8; ++k) table_[v][k] = ((v >> (7 - k)) & 1) ? one : zero;
-}
+MonoToColor::MonoToColor(uint32_t zero, uint32_t one) : zero_(zero), one_(one) {}
 
 void MonoToColor::Row(const uint8_t* src, long bit0, int n, uint32_t* out) const {
   int i = 0;
@@ -226,8 +223,13 @@ void MonoToColor::Row(const uint8_t* src, long bit0, int n, uint32_t* out) const
     i += bytes * 8;
     p += bytes;
   }
+  if (i + 8 <= n && !built_) {
+    for (int v = 0; v < 256; ++v)
+      for (int k = 0; k < 8; ++k) table_[v][k] = ((v >> (7 - k)) & 1) ? one_ : zero_;
+    built_ = true;
+  }
   for (; i + 8 <= n; i += 8, ++p) std::memcpy(out + i, table_[*p], sizeof table_[0]);
-  for (int k = 0; i < n; ++i, ++k) out[i] = table_[*p][k];
+  for (int k = 0; i < n; ++i, ++k) out[i] = ((*p >> (7 - k)) & 1) ? one_ : zero_;
 }
 
 namespace {

@@ -64,7 +64,10 @@ class MonoToColor {
   void Row(const uint8_t* src, long bit0, int n, uint32_t* out) const;
 
  private:
-  uint32_t table_[256][8];
+  // Made at the first row that needs it (none does where the processor's
+  // words convert whole bytes).
+  mutable bool built_ = false;
+  mutable uint32_t table_[256][8];
   uint32_t zero_, one_;
 };
 // Colour to monochrome: pixels equal to `one` give 1, all others 0;
