@@ -7,6 +7,9 @@
 #   ./build.sh sanitize        build with clang, AddressSanitizer and
 #                              UndefinedBehaviorSanitizer (and the fuzz
 #                              targets) in build-sanitize, and run every test
+#   ./build.sh install [PREFIX]  build and install under PREFIX (default
+#                              /usr/local; through sudo when it is not
+#                              writable and not root)
 # CMAKE_FLAGS adds CMake options (-DLIMNAR_WERROR=ON: warnings are errors),
 # JOBS sets the parallel jobs, BUILD the build directory.
 set -euo pipefail
@@ -17,9 +20,9 @@ BUILD=${BUILD:-build}
 JOBS=${JOBS:-$(nproc)}
 
 case "$what" in
-  run | build) scripts/install-deps.sh build ;;
+  run | build | install) scripts/install-deps.sh build ;;
   test | sanitize) scripts/install-deps.sh test ;;
-  *) echo "usage: $0 run [ARGS...] | test | build | sanitize" >&2; exit 2 ;;
+  *) echo "usage: $0 run [ARGS...] | test | build | sanitize | install [PREFIX]" >&2; exit 2 ;;
 esac
 
 if [ "$what" = sanitize ]; then
@@ -37,6 +40,14 @@ cmake -S . -B "$BUILD" -G Ninja ${CMAKE_FLAGS:-} >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 
 case "$what" in
+  install)
+    prefix=${1:-/usr/local}
+    # The nearest directory of the prefix that exists must take the files.
+    dir=$prefix
+    while [ ! -d "$dir" ]; do dir=$(dirname "$dir"); done
+    sudo=()
+    [ -w "$dir" ] || [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    exec "${sudo[@]}" cmake --install "$BUILD" --prefix "$prefix" ;;
   run) exec "$BUILD/limnar" "$@" ;;
   test) exec ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure ;;
 esac

@@ -145,6 +145,12 @@ int LnDialogBox(HWND hwnd, int templateId, DLGPROC proc);
 LPCSTR MaskFromName(LPCSTR name, int bitmaps);
 // Saves the whole picture in its own format; 1 when it was saved.
 int SavePicture(HWND hwnd);
+// WM_DROPFILES: the first file dropped is opened (command IDM_OPENDROPPED).
+void DropFiles(HWND hwnd, HDROP hDrop);
+// Before the picture is replaced: while it has unsaved changes, asks
+// whether to save it and saves it on Yes. 0: the command is to end here
+// (Cancel, or the save failed).
+int SaveQuestion(HWND hwnd);
 
 // --- Module MESSAGE -----------------------------------------------------------------
 

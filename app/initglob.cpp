@@ -182,7 +182,12 @@ int CmdLineName(LPCSTR lpCmdLine) {
   namePtr = fileName;
   pathPtr = filePath;
   lstrcpy(fileName, "");
-  strncat(fileName, lpCmdLine, CMDLINE_NAME);
+  // A longer line that names a file whole (the full path a desktop passes)
+  // is that file's name, not the cut of it.
+  OFSTRUCT of;
+  size_t keep = CMDLINE_NAME;
+  if (strlen(lpCmdLine) > CMDLINE_NAME && OpenFile(lpCmdLine, &of, OF_EXIST) != HFILE_ERROR) keep = PATHLEN - 1;
+  strncat(fileName, lpCmdLine, keep);
 
   char* slash = NULL;
   for (char* p = fileName; *p; p++)

@@ -30,4 +30,4 @@ using std::min;
 #include "dialogs/dialogs.h"
 #include "print/print.h"
 #include "help/help.h"
-// #include "scan/scan.h"
+#include "scan/scan.h"

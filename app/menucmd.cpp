@@ -8,7 +8,7 @@
 // out; it turns the line on when it lands.
 static const WORD builtCommands[] = {
     // The shell, the picture store and the tools.
-    IDM_CLEAR, IDM_SHOWSCREEN, IDM_OPENCMDLINE, IDM_EXIT, IDM_ABOUT, IDM_UNDO, IDM_ACCEPT,
+    IDM_CLEAR, IDM_SHOWSCREEN, IDM_OPENCMDLINE, IDM_OPENDROPPED, IDM_EXIT, IDM_ABOUT, IDM_UNDO, IDM_ACCEPT,
     IDM_PICKCLEAR, IDM_MOUSEPOS, IDM_TOOLS, IDM_PALETTE, IDM_DISPLAYALL, IDM_DISPLAYNONE,
     IDM_BRUSHSHAPES,
     // The picture files and their dialogs.
@@ -25,8 +25,8 @@ static const WORD builtCommands[] = {
     IDM_PRINT, IDM_PAGESETUP, IDM_PRINTERSETUP,
     // Help.
     IDM_HELP, IDM_HELPINDEX,
-    // Scanning:
-    //   IDM_SCAN,
+    // Scanning.
+    IDM_SCAN,
 };
 
 // The menu's command items that the resources enable, by range.
@@ -97,7 +97,23 @@ LPCSTR MaskFromName(LPCSTR name, int bitmaps) {
   if (!lstrcmpi(ext, ".TIF") || (len > 4 && !lstrcmpi(ext - 1, ".TIFF"))) return "*.TIF";
   if (bitmaps && (!lstrcmpi(ext, ".BMP") || !lstrcmpi(ext, ".BM2") || !lstrcmpi(ext, ".BM4")))
     return "*.BMP";
+  // PNG and netpbm files: the files of their own extension.
+  static const char* const others[] = {"*.PNG", "*.PBM", "*.PGM", "*.PPM", "*.PNM", "*.PAM"};
+  for (const char* mask : others)
+    if (!lstrcmpi(ext, mask + 1)) return mask;
   return "*.LMR";
+}
+
+// The loader of a kind of file.
+static int LoadKind(HWND hwnd, int kind) {
+  switch (kind) {
+    case 1:
+    case 2: return LoadTiff(hwnd);
+    case 3: return LoadBitmapFile(hwnd);
+    case KIND_PNG: return LoadPng(hwnd);
+    case KIND_NETPBM: return LoadPnm(hwnd);
+    default: return LoadImg(hwnd);
+  }
 }
 
 int SavePicture(HWND hwnd) {
@@ -108,6 +124,8 @@ int SavePicture(HWND hwnd) {
     case 1:
     case 2: return SaveTiff(hwnd, 0, 0, imageWid, imageHgt);
     case 3: return SaveBitmapFile(hwnd, 0, 0, imageWid, imageHgt, imageByteWid);
+    case KIND_PNG: return SavePng(hwnd, 0, 0, imageWid, imageHgt);
+    case KIND_NETPBM: return SavePnm(hwnd, 0, 0, imageWid, imageHgt);
     default: return SaveImg(hwnd, 0, 0, imageWid, imageHgt, imageByteWid);
   }
 }
@@ -124,9 +142,7 @@ PictureFileKept::~PictureFileKept() {
   wFileType = kind_;
 }
 
-// Asks whether the changed picture is to be saved, and saves it on Yes.
-// 0: the command is to end here.
-static int SaveQuestion(HWND hwnd) {
+int SaveQuestion(HWND hwnd) {
   wildCard = MaskFromName(namePtr, 0);
   namePtr = fileName;
   pathPtr = filePath;
@@ -172,18 +188,65 @@ static void KeepNameUnlessCut() {
   SetTitle(fileName[0] ? fileName : noFile);
 }
 
-// The picture named on the command line, from the directory it named: a
-// TIFF file or a bitmap file by its extension, any other as LMR.
+// The kind of file a name gives by its extension (any letter case): TIFF,
+// a bitmap file, PNG or netpbm, any other LMR.
+static int KindOfName(LPCSTR name) {
+  // ".TIFF", as other systems name TIFF files, is TIFF too.
+  if (EndsWithNoCase(name, ".TIF") || EndsWithNoCase(name, ".TIFF")) return 1;
+  if (EndsWithNoCase(name, ".BMP") || EndsWithNoCase(name, ".BM2") || EndsWithNoCase(name, ".BM4"))
+    return 3;
+  int other = OtherKindOf(name);
+  return other >= 0 ? other : 0;
+}
+
+static void OpenedNamed(int loaded, int kind);
+
+// The picture named on the command line, from the directory it named, by
+// the kind its extension gives.
 static void CmdLineOpen(HWND hwnd) {
   Terminatewnd();
   if (filePath[0]) changeDiskDir(filePath);
   namePtr = fileName;
-  // ".TIFF", as other systems name TIFF files, is TIFF too.
-  const int tiff = EndsWithNoCase(fileName, ".TIF") || EndsWithNoCase(fileName, ".TIFF");
-  const int bitmap = EndsWithNoCase(fileName, ".BMP") || EndsWithNoCase(fileName, ".BM2") ||
-                     EndsWithNoCase(fileName, ".BM4");
-  int kind = tiff ? 1 : bitmap ? 3 : 0;
-  int loaded = kind == 1 ? LoadTiff(hwnd) : kind == 3 ? LoadBitmapFile(hwnd) : LoadImg(hwnd);
+  int kind = KindOfName(fileName);
+  int loaded = LoadKind(hwnd, kind);
+  OpenedNamed(loaded, kind);
+}
+
+// A file dropped on the window: opened as the command line opens one, after
+// the save question. Only while the File menu can be used (not zoomed in or
+// out, not while the pattern editor is open). A question of the file's
+// (the page, the conversion) cancelled leaves the picture as it was.
+static char droppedName[PATHLEN];
+
+void DropFiles(HWND hwnd, HDROP hDrop) {
+  UINT n = DragQueryFile(hDrop, 0, droppedName, sizeof droppedName);
+  DragFinish(hDrop);
+  if (n) MenuCmd(hwnd, IDM_OPENDROPPED);
+}
+
+static void DropOpen(HWND hwnd, HMENU hMenu) {
+  if (GetMenuState(hMenu, 0, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) {
+    MessageBeep(0);
+    return;
+  }
+  if (!SaveQuestion(hwnd)) return;
+  int changed = imageFlag;
+  PictureFileKept kept;
+  CmdLineName(droppedName);
+  if (filePath[0]) changeDiskDir(filePath);
+  namePtr = fileName;
+  int kind = KindOfName(fileName);
+  int loaded = LoadKind(hwnd, kind);
+  if (!loaded && loadCancelled) {
+    imageFlag = changed;
+    return;
+  }
+  kept.Saved();
+  OpenedNamed(loaded, kind);
+}
+
+// The end of an open by name (the command line's, a drop's).
+static void OpenedNamed(int loaded, int kind) {
   if (loaded) {
     wFileType = kind;
     KeepNameUnlessCut();
@@ -206,19 +269,21 @@ static void OpenCmd(HWND hwnd) {
   // opened after all, so that closing still asks.
   int changed = imageFlag;
   imageFlag = 0;
+  // A file whose question (which page, how to make it black and white) is
+  // cancelled leaves the picture as it was, with its name and kind.
+  PictureFileKept kept;
   int result = LnDialogBox(hwnd, IDD_FILEOPEN, lpFileDlg);
   if (result == -1) SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
   if (result != 1) {
     imageFlag = changed;
     return;
   }
-  int loaded;
-  switch (wFileType) {
-    case 1:
-    case 2: loaded = LoadTiff(hwnd); break;
-    case 3: loaded = LoadBitmapFile(hwnd); break;
-    default: loaded = LoadImg(hwnd); break;
+  int loaded = LoadKind(hwnd, wFileType);
+  if (!loaded && loadCancelled) {
+    imageFlag = changed;
+    return;
   }
+  kept.Saved();
   if (loaded) {
     FirstPrint = 1;
     KeepNameUnlessCut();
@@ -573,6 +638,9 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
     case IDM_OPENCMDLINE:
       CmdLineOpen(hwnd);
       break;
+    case IDM_OPENDROPPED:
+      DropOpen(hwnd, hMenu);
+      break;
     case IDM_OPEN:
       OpenCmd(hwnd);
       break;
@@ -648,6 +716,9 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
     case IDM_DISPLAYALL:
     case IDM_DISPLAYNONE:
       DisplayCmd(hMenu, id);
+      break;
+    case IDM_SCAN:
+      ScanCmd(hwnd);
       break;
   }
   return 0;

@@ -102,6 +102,12 @@ static int AskToSave(HWND hwnd) {
 }
 
 static LRESULT ParentClose(HWND hwnd, UINT message) {
+  // A print job still reads the picture: a close cancels it and comes back
+  // once it has ended; the session waits for it.
+  if (printing) {
+    if (message != WM_QUERYENDSESSION) CloseAfterPrint();
+    return 0;
+  }
   {
     WaitCursor wait;
     SendMessage(limnarWnd[PAINTWND], PM_TERMINATE, 0, 0);
@@ -138,7 +144,7 @@ static void ParentDestroy(HWND hwnd) {
   WaitCursor wait;
   VirtualExit();
   DESTROYHELP();
-  // The scanner conversation is closed here once it is in the program.
+  ScanEndConversation(hwnd);
   if (nextViewer != NOVIEWER) {
     ChangeClipboardChain(hwnd, nextViewer);
     nextViewer = NOVIEWER;
@@ -450,6 +456,10 @@ LRESULT ParentWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       defaultWid = defaultHgt = 50;
       parentDestroyed = 0;
+      DragAcceptFiles(hwnd, TRUE);
+      return 0;
+    case WM_DROPFILES:
+      DropFiles(hwnd, HDROP(WORD(wParam)));
       return 0;
     case WM_SIZE:
       ParentSize(hwnd, wParam, lParam);
@@ -500,8 +510,15 @@ LRESULT ParentWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // every move after the menu.
       if (drawing || moving) Terminatewnd();
       break;
+    // The scanner link.
+    case WM_DDE_INITIATE:
+      return ScanInitiate(hwnd, wParam, lParam);
+    case WM_DDE_POKE:
+      return ScanPoke(hwnd, wParam, lParam);
+    case WM_DDE_TERMINATE:
+      return ScanTerminate(wParam);
+    case PM_SCANCLEAR:
+      return ScanClear(hwnd, wParam, lParam);
   }
-  // The DDE messages and PM_SCANCLEAR of the scanner link are handled here
-  // once it is in the program.
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

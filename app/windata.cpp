@@ -237,3 +237,4 @@ DLGPROC lpHelpDlg, lpHelpTopics;
 // ==========================================================================
 
 int ddeInProgress;
+HWND scannerWnd;

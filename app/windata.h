@@ -217,7 +217,8 @@ extern char* namePtr;           // the file dialog's name buffer
 extern char* pathPtr;           // the file dialog's directory buffer
 extern LPCSTR wildCard;         // the file dialog's starting mask
 extern int fileMode;            // 0 save, 1 open
-extern int wFileType;           // 0 LMR, 1 TIFF, 2 uncompressed TIFF, 3 Windows bitmap
+extern int wFileType;           // 0 LMR, 1 TIFF, 2 uncompressed TIFF, 3 Windows bitmap,
+                                // 4 PNG, 5 netpbm (KIND_PNG, KIND_NETPBM of files.h)
 extern BYTE imageHdr[128];      // the LMR header last read by GetInfo or GetFileInfo
 
 // The header of a bitmap file as the information box shows it: the 16-byte
@@ -322,3 +323,4 @@ extern DLGPROC lpHelpDlg, lpHelpTopics;
 // ==========================================================================
 
 extern int ddeInProgress;       // a conversation with the scanner program is open
+extern HWND scannerWnd;         // the scanner's window that opened it

@@ -169,6 +169,10 @@ static void KindFromTail(HWND hDlg, char* text) {
                       !strcmp(tail, ".DIB"))) {
     CheckRadioButton(hDlg, firstKind, lastKind, IDC_KINDBITMAP);
     wFileType = 3;
+  } else if (OtherKindOf(text) >= 0) {
+    // PNG and netpbm have no button: none stays checked.
+    for (int id = firstKind; id <= lastKind; id++) CheckDlgButton(hDlg, id, 0);
+    wFileType = OtherKindOf(text);
   } else {
     CheckRadioButton(hDlg, firstKind, lastKind, IDC_KINDLMR);
     wFileType = 0;
@@ -178,6 +182,7 @@ static void KindFromTail(HWND hDlg, char* text) {
 static int OpenKind(LPCSTR text) {
   LPCSTR ext = LastExtension(text);
   if (!ext) return 0;
+  if (OtherKindOf(text) >= 0) return OtherKindOf(text);
   if (StartsNoCase(ext, "TIF", 3)) return wFileType == 2 ? 2 : 1;
   if (!lstrcmpi(ext, "BMP") || !lstrcmpi(ext, "BM2") || !lstrcmpi(ext, "BM4")) return 3;
   return 0;
@@ -186,6 +191,7 @@ static int OpenKind(LPCSTR text) {
 static int SaveKind(LPCSTR text) {
   LPCSTR ext = LastExtension(text);
   if (!ext) return 0;
+  if (OtherKindOf(text) >= 0) return OtherKindOf(text);
   if (StartsNoCase(ext, "TIF", 3)) return wFileType == 2 ? 2 : 1;
   if (StartsNoCase(ext, "BM", 2)) {
     char third = AnsiUpperChar(ext[2]);
@@ -264,8 +270,15 @@ static void InfoCommand(HWND hDlg) {
   int bitmapName = EndsWithNoCase(text, ".BMP") || EndsWithNoCase(text, ".BM2") ||
                    EndsWithNoCase(text, ".BM4");
   int lmrName = EndsWithNoCase(text, ".LMR");
+  int otherName = OtherKindOf(text);
+  int known = tiffName || bitmapName || lmrName || otherName >= 0;
   int ok, kind;
-  if (tiffName || (!bitmapName && !lmrName && (wFileType == 1 || wFileType == 2))) {
+  picInfo.pages = 1;
+  if (otherName >= 0 || (!known && (wFileType == KIND_PNG || wFileType == KIND_NETPBM))) {
+    kind = otherName >= 0 ? otherName : wFileType;
+    ok = kind == KIND_PNG ? GetPngInfo(hDlg) : GetPnmInfo(hDlg);
+    if (ok) wFileType = kind;
+  } else if (tiffName || (!bitmapName && !lmrName && (wFileType == 1 || wFileType == 2))) {
     ok = GetTiffInfo(hDlg);
     if (ok && wFileType != 2) wFileType = 1;
     kind = 1;

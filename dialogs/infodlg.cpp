@@ -1,5 +1,5 @@
-// INFODLG: the width, height, colours and planes of the file whose header
-// the file dialog has just read.
+// INFODLG: the width, height, colours, planes and pages of the file whose
+// header the file dialog has just read.
 #include "limnar.h"
 
 // 2 to the power n, as text (numbers too large for a field as the power).
@@ -19,7 +19,20 @@ static void ShowNumber(HWND hDlg, int id, unsigned long value) {
 }
 
 static void FillFields(HWND hDlg, int kind) {
-  if (kind == 1 || kind == 2) {
+  // Every kind but TIFF holds one picture.
+  ShowNumber(hDlg, IDC_INFOPAGES, kind == 1 || kind == 2 ? (unsigned long)picInfo.pages : 1);
+  if (kind == KIND_PNG || kind == KIND_NETPBM) {
+    ShowNumber(hDlg, IDC_INFOWIDTH, picInfo.width);
+    ShowNumber(hDlg, IDC_INFOHEIGHT, picInfo.height);
+    if (picInfo.colors) {
+      char text[32];
+      snprintf(text, sizeof text, "%llu", picInfo.colors);
+      SetDlgItemText(hDlg, IDC_INFOCOLORS, text);
+    } else {
+      ShowColors(hDlg, (unsigned)picInfo.colorBits);
+    }
+    ShowNumber(hDlg, IDC_INFOPLANES, picInfo.planes);
+  } else if (kind == 1 || kind == 2) {
     ShowNumber(hDlg, IDC_INFOWIDTH, ts.width);
     ShowNumber(hDlg, IDC_INFOHEIGHT, ts.length);
     ShowColors(hDlg, (unsigned)ts.bitsPerSample * ts.samplesPerPixel);

@@ -318,3 +318,43 @@ int GetBitmapInfo(HWND hDlg);
 int GetBitmapFileInfo(HWND hwnd, LPCSTR name);
 // The bitmap file named by namePtr as the picture. 1 or 0.
 int LoadBitmapFile(HWND hwnd);
+
+// --- PNG and netpbm files, and the conversion of greys ---------------------------------
+
+// The kinds of file (wFileType) beyond the four of the file dialog's
+// buttons, chosen by the name's extension.
+#define KIND_PNG 4     // .PNG
+#define KIND_NETPBM 5  // .PBM, .PGM, .PPM, .PNM, .PAM (saved as the extension says, else PBM)
+
+// The kind an extension gives (a name's last extension, any letter case):
+// KIND_PNG, KIND_NETPBM, or -1 for none of these.
+int OtherKindOf(LPCSTR name);
+
+// The header of a PNG or netpbm file (and the pages of a TIFF file) as the
+// information box shows it: colors, or when 0 two to the power colorBits.
+typedef struct tagPICINFO {
+  DWORD width, height;
+  WORD planes;
+  int colorBits;
+  unsigned long long colors;
+  int pages;
+} PICINFO;
+extern PICINFO picInfo;
+
+// The last open was cancelled by the user (the conversion's or the page's
+// question): the picture is as it was.
+extern int loadCancelled;
+
+// The file named by namePtr as the picture (greys and colours after the
+// question of their conversion). 1 or 0.
+int LoadPng(HWND hwnd);
+int LoadPnm(HWND hwnd);
+// The rectangle of the picture into the file fileName. 1 or 0.
+int SavePng(HWND hwnd, int left, int top, int width, int height);
+int SavePnm(HWND hwnd, int left, int top, int width, int height);
+// The header of the file named in the dialog's edit field 106, or of name,
+// into picInfo. 1 or 0 (with the message shown).
+int GetPngInfo(HWND hDlg);
+int GetPngFileInfo(HWND hwnd, LPCSTR name);
+int GetPnmInfo(HWND hDlg);
+int GetPnmFileInfo(HWND hwnd, LPCSTR name);

@@ -1,19 +1,17 @@
 // GTTIFINF: the header of a TIFF file without its image, for the file
 // dialog's information box and the zoomed-out view.
 #include "limnar.h"
-
-static int Supported(WORD compression) {
-  return compression == TIFF_NONE || compression == TIFF_LZW || compression == TIFF_PACKBITS;
-}
+#include "tifflib.h"
 
 void TiffHeaderMessage(int result, LPCSTR name) {
-  if (result == TIFF_UNSUPPORTED && (ts.tiled || !Supported(ts.compression))) {
-    // Compressions 2, 3 and 4 and 32771 are the CCITT fax codes.
-    WORD c = ts.compression;
-    int fax = (c >= 2 && c <= 4) || c == 32771;
-    int id = ts.tiled ? IDS_TIFFTILES : fax ? IDS_TIFFFAX : IDS_TIFFCOMPRESSION;
-    SimpleMessage(id, name, MB_ICONEXCLAMATION);
-    return;
+  // What libtiff could not read either: a compression it does not know, or
+  // a broken file.
+  if (result == TIFF_UNSUPPORTED && !ts.tiled && ts.compression != TIFF_NONE && ts.compression != TIFF_LZW &&
+      ts.compression != TIFF_PACKBITS) {
+    if (!TiffCodecKnown(ts.compression)) {
+      SimpleMessage(IDS_TIFFCOMPRESSION, name, MB_ICONEXCLAMATION);
+      return;
+    }
   }
   SimpleMessage(IDS_CANTREADHEADER, name, MB_ICONHAND);
 }
@@ -30,11 +28,20 @@ int GetTiffFileInfo(HWND hwnd, LPCSTR name) {
     }
     result = file.ReadHeader();
   }
-  if (result) {
-    TiffHeaderMessage(result, name);
-    return 0;
+  TIFFPROBE probe;
+  int lib = TiffProbe(name, &probe);
+  picInfo.pages = lib ? probe.pages : 1;
+  if (!result) return 1;
+  if (lib && TiffForLibtiff(result, &probe)) {
+    // The first page as libtiff reads it.
+    ts.width = probe.width;
+    ts.length = probe.length;
+    ts.bitsPerSample = probe.bitsPerSample;
+    ts.samplesPerPixel = probe.samplesPerPixel;
+    return 1;
   }
-  return 1;
+  TiffHeaderMessage(result, name);
+  return 0;
 }
 
 int GetTiffInfo(HWND hDlg) {

@@ -1,5 +1,9 @@
-// LOADTIFF: opening a TIFF file as the picture, one strip at a time.
-#include "limnar.h"
+// LOADTIFF: opening a TIFF file as the picture, one strip at a time. The
+// files that this reader does not take (fax and other compressions, tiles,
+// other orientations, greys and colours, pages after the first) go to the
+// reader through libtiff.
+#include "rowsource.h"
+#include "tifflib.h"
 
 // Strips up to this size pass through the file strip's buffer in the local
 // heap. A larger strip (many writers put a whole picture in one) is decoded
@@ -71,8 +75,51 @@ static int ReadSmallStrips() {
   return ReadStrips((BYTE*)fileBuff, (int)ts.rowsPerStrip);
 }
 
+// Whether this reader's refusal of a file (its header result) is for
+// something that libtiff reads: a compression it knows, tiles, more than
+// one bit a pixel, another orientation, or a page of a document.
+int TiffForLibtiff(int result, const TIFFPROBE* probe) {
+  if (result == TIFF_OK)
+    return ts.samplesPerPixel != 1 || ts.bitsPerSample != 1 || probe->orientation != 1;
+  if (result == TIFF_UNSUPPORTED) return probe->codec;
+  // A page of a document is no reduced image.
+  const TIFFTAG& subfile = ts.tags[TT_NEWSUBFILE];
+  return result == TIFF_INVALID && subfile.tag && subfile.value && !(subfile.value & 1);
+}
+
+// Which reader opens the file named, and which page: 0 this one, 1
+// libtiff's, -1 none (the question of the page was cancelled).
+static int ChooseReader(HWND hwnd, int* page) {
+  *page = 0;
+  TIFFPROBE probe;
+  if (!TiffProbe(namePtr, &probe)) return 0;  // this reader says what is wrong
+  int result;
+  {
+    TiffReading file(namePtr);
+    if (!file.opened()) return 0;
+    result = file.ReadHeader();
+  }
+  if (probe.pages > 1) {
+    *page = AskTiffPage(hwnd, namePtr, probe.pages);
+    if (*page < 0) return -1;
+    if (*page > 0) return 1;
+  }
+  return TiffForLibtiff(result, &probe);
+}
+
 int LoadTiff(HWND hwnd) {
-  (void)hwnd;
+  loadCancelled = 0;
+  int page;
+  int reader = ChooseReader(hwnd, &page);
+  if (reader < 0) {
+    loadCancelled = 1;
+    return 0;
+  }
+  if (reader > 0) {
+    RowSource* source = OpenTiffSource(namePtr, page);
+    if (!source) return LoadFailed();
+    return LoadRows(hwnd, source, namePtr);
+  }
   WaitCursor wait;
   int ok;
   {

@@ -4,7 +4,7 @@
 // and the rows from the bottom up, each padded to 32 bits. The readers take
 // such files (uncompressed, one bit per pixel for pictures) and the older
 // 16-byte layout: kind 2, the bitmap record, then the rows from the top.
-#include "limnar.h"
+#include "rowsource.h"
 
 #define BMP_FILEHEADER 14
 #define BMP_INFOHEADER 40
@@ -207,9 +207,40 @@ static int ReadBitmapRows(BMFILE* bm) {
   return 1;
 }
 
+// The rows of a black-and-white file into the picture: 1; 0 with the
+// message shown (the picture as the failure leaves it).
+static int LoadBitmapRows(BMFILE* bm) {
+  if (bm->planes != 1 || bm->bits != 1) {
+    LimnarOkError(IDS_BLACKWHITEONLY, MB_ICONEXCLAMATION);
+    return LoadFailed();
+  }
+  if (bm->rowBytes < ((DWORD)bm->width + 7) / 8) {  // rows shorter than the width
+    SimpleMessage(IDS_BADHEADER, namePtr, MB_ICONEXCLAMATION);
+    return 0;
+  }
+  if (!AllocImg(bm->width, bm->height, 1, 1, 0)) {
+    SimpleMessage(IDS_NOIMAGEMEMORY, NULL, MB_ICONEXCLAMATION);
+    return LoadFailed();
+  }
+  rgbColor = bwColor;
+  InvalidateRect(limnarWnd[COLORWND], NULL, TRUE);
+  int ok = ReadBitmapRows(bm);
+  if (!ok) {
+    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+    return LoadFailed();
+  }
+  imageFlag = 0;
+  if (ok < 0) {
+    SimpleMessage(IDS_BADIMAGEDATA, namePtr, MB_ICONEXCLAMATION);
+    ClearImg();
+    return 0;
+  }
+  CurrentDir(filePath, sizeof filePath);
+  return 1;
+}
+
 int LoadBitmapFile(HWND hwnd) {
-  (void)hwnd;
-  int ok;
+  loadCancelled = 0;
   {
     BitmapFile file(namePtr);
     BMFILE* bm = &file.bm;
@@ -221,34 +252,10 @@ int LoadBitmapFile(HWND hwnd) {
       SimpleMessage(IDS_BADHEADER, namePtr, MB_ICONEXCLAMATION);
       return 0;
     }
-    if (bm->planes != 1 || bm->bits != 1) {
-      LimnarOkError(IDS_BLACKWHITEONLY, MB_ICONEXCLAMATION);
-      return LoadFailed();
-    }
-    if (bm->rowBytes < ((DWORD)bm->width + 7) / 8) {  // rows shorter than the width
-      SimpleMessage(IDS_BADHEADER, namePtr, MB_ICONEXCLAMATION);
-      return 0;
-    }
-    if (!AllocImg(bm->width, bm->height, 1, 1, 0)) {
-      SimpleMessage(IDS_NOIMAGEMEMORY, NULL, MB_ICONEXCLAMATION);
-      return LoadFailed();
-    }
-    rgbColor = bwColor;
-    InvalidateRect(limnarWnd[COLORWND], NULL, TRUE);
-    ok = ReadBitmapRows(bm);
-    if (!ok) {
-      LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-      return LoadFailed();
-    }
+    // A device-independent file of more bits is converted.
+    if (!bm->dib || bm->planes != 1 || bm->bits == 1) return LoadBitmapRows(bm);
   }
-  imageFlag = 0;
-  if (ok < 0) {
-    SimpleMessage(IDS_BADIMAGEDATA, namePtr, MB_ICONEXCLAMATION);
-    ClearImg();
-    return 0;
-  }
-  CurrentDir(filePath, sizeof filePath);
-  return 1;
+  return LoadRows(hwnd, OpenBitmapSource(namePtr), namePtr);
 }
 
 // --- Saving --------------------------------------------------------------------------

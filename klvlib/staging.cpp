@@ -70,14 +70,16 @@ void KeepValidRecords() {
 
 }  // namespace
 
+// The library's own memory, shared: a local heap would be the first
+// client's task's, and go with that task while other clients remain.
 bool CreateStaging() {
   Library& L = lib();
-  L.hStaging = LocalAlloc(LMEM_MOVEABLE, WORD(kBufferBytes));
+  L.hStaging = GlobalAlloc(GMEM_MOVEABLE | GMEM_NOT_BANKED | GMEM_DDESHARE, kBufferBytes);
   if (!L.hStaging) return false;
-  L.staging = reinterpret_cast<BYTE*>(LocalLock(L.hStaging));  // kept locked
+  L.staging = reinterpret_cast<BYTE*>(GlobalLock(L.hStaging));  // kept locked
   if (!L.staging) {
-    LocalFree(L.hStaging);
-    L.hStaging = HLOCAL();
+    GlobalFree(L.hStaging);
+    L.hStaging = HGLOBAL();
     return false;
   }
   PutWord(L.staging, 0);
@@ -88,10 +90,10 @@ bool CreateStaging() {
 void DestroyStaging() {
   Library& L = lib();
   if (L.hStaging) {
-    LocalUnlock(L.hStaging);
-    LocalFree(L.hStaging);
+    GlobalUnlock(L.hStaging);
+    GlobalFree(L.hStaging);
   }
-  L.hStaging = HLOCAL();
+  L.hStaging = HGLOBAL();
   L.staging = nullptr;
   L.stagingUsed = 0;
 }

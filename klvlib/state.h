@@ -27,7 +27,13 @@ constexpr int kTableStep = 16;
 constexpr int kMaxEntries = 4095;
 constexpr int kMaxSwapFiles = 4;
 constexpr WORD kTableFlags = GMEM_NOT_BANKED | GMEM_DDESHARE;  // fixed
-constexpr WORD kBlockFlags = GMEM_MOVEABLE | GMEM_DISCARDABLE | GMEM_NOT_BANKED | GMEM_NOTIFY;
+// Memory a lock brings in is shared: it belongs to the library's block, not
+// to the task that happened to lock it, so that a block a further task of a
+// client (the scanner, through KLVVIRTUALINITSUB) filled and left resident
+// and dirty survives that task's end, and is still offered to the library's
+// notification before the system takes it.
+constexpr WORD kBlockFlags =
+    GMEM_MOVEABLE | GMEM_DISCARDABLE | GMEM_NOT_BANKED | GMEM_NOTIFY | GMEM_DDESHARE;
 constexpr DWORD kStagingBytes = 2048;
 constexpr DWORD kStageLimit = 1024;  // larger blocks go straight to a swap file
 constexpr WORD kReopen = OF_REOPEN | OF_READWRITE;
@@ -57,7 +63,7 @@ struct Library {
   BOOL (*notifyProc)(HANDLE) = nullptr;
 
   // Staging buffer: records of small blocks waiting to be written together.
-  HLOCAL hStaging;
+  HGLOBAL hStaging;
   BYTE* staging = nullptr;
   DWORD stagingUsed = 0;
 

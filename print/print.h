@@ -23,6 +23,10 @@ extern int pageUnits;
 
 extern HWND abortWnd;    // the cancel dialog, 0 when none
 extern int abortFlag;    // the user cancelled
+extern int printing;     // a print job runs: it reads the picture until it ends
+// A close asked for while a job runs: the job is cancelled, and the close
+// is asked for again once the job has ended.
+void CloseAfterPrint();
 // The picture rectangle to print (right and bottom exclusive); for a
 // partial print, the area marked in the zoom-out view.
 extern RECT imageRect;

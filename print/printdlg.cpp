@@ -71,11 +71,15 @@ void DbgPrintInfo(HWND owner) {
   MessageBox(owner, text, "PrinterInfo", MB_ICONINFORMATION);
 }
 
+// Truncated, but a whole number of units that the round trip through
+// millimetres left a hair short of itself stays whole.
+static int Units(double v) { return (int)(v + 1e-6); }
+
 void PageRect(RECT* page) {
-  page->left = (int)(pageLeftMM * hResPrt / hSizePrt);
-  page->top = (int)(pageTopMM * vResPrt / vSizePrt);
-  page->right = (int)((pageLeftMM + pageWidthMM) * hResPrt / hSizePrt);
-  page->bottom = (int)((pageTopMM + pageHeightMM) * vResPrt / vSizePrt);
+  page->left = Units(pageLeftMM * hResPrt / hSizePrt);
+  page->top = Units(pageTopMM * vResPrt / vSizePrt);
+  page->right = Units((pageLeftMM + pageWidthMM) * hResPrt / hSizePrt);
+  page->bottom = Units((pageTopMM + pageHeightMM) * vResPrt / vSizePrt);
 }
 
 // A new picture prints at one picture pixel per printer unit, top left.
@@ -155,6 +159,9 @@ static void PrintOk(HWND hDlg) {
   } else {
     SetRect(&imageRect, 0, 0, imageWid, imageHgt);
     EndDialog(hDlg, 1);
+    // The dialog goes when this returns: until then it must neither show
+    // nor take a click that would start another job inside this one.
+    ShowWindow(hDlg, SW_HIDE);
     PrintImg(&imageRect, &page, workQuality == IDC_DRAFT, copies);
   }
 }
@@ -198,20 +205,58 @@ BOOL PrintDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
 static double workLeft, workTop, workWidth, workHeight;
 static int shownUnits;
 
+// The fields show two decimals (or whole pels): each margin remembers the
+// exact size behind the text the dialog wrote, so that a margin the user
+// leaves as it is keeps that size instead of its rounded text.
+static const int marginIds[4] = {IDC_LEFTMARGIN, IDC_TOPMARGIN, IDC_RIGHTMARGIN, IDC_BOTTOMMARGIN};
+static struct {
+  char text[32];
+  int units;
+  double mm;
+} shownMargin[4];
+
+static int MarginSlot(int id) {
+  for (int i = 0; i < 4; i++)
+    if (marginIds[i] == id) return i;
+  return -1;
+}
+
+static void SetMargin(HWND hDlg, int id, int units, double mm, int horizontal) {
+  SetDlgUnit(hDlg, id, units, mm, horizontal);
+  int i = MarginSlot(id);
+  if (i < 0) return;
+  GetDlgItemText(hDlg, id, shownMargin[i].text, sizeof shownMargin[i].text);
+  shownMargin[i].units = units;
+  shownMargin[i].mm = mm;
+}
+
+static int GetMargin(HWND hDlg, int id, int units, double* mm, int horizontal) {
+  int i = MarginSlot(id);
+  if (i >= 0 && shownMargin[i].units == units) {
+    char text[32];
+    GetDlgItemText(hDlg, id, text, sizeof text);
+    if (!strcmp(text, shownMargin[i].text)) {
+      *mm = shownMargin[i].mm;
+      return 1;
+    }
+  }
+  return GetDlgUnit(hDlg, id, units, mm, horizontal);
+}
+
 // Width or height of the printout from the margins typed: the left (top)
 // margin, then the right (bottom) one; a field that is no number stops it.
 static void RecalcWidth(HWND hDlg) {
   double right;
-  if (!GetDlgUnit(hDlg, IDC_LEFTMARGIN, shownUnits, &workLeft, 1)) return;
-  if (!GetDlgUnit(hDlg, IDC_RIGHTMARGIN, shownUnits, &right, 1)) return;
+  if (!GetMargin(hDlg, IDC_LEFTMARGIN, shownUnits, &workLeft, 1)) return;
+  if (!GetMargin(hDlg, IDC_RIGHTMARGIN, shownUnits, &right, 1)) return;
   workWidth = hSizePrt - right - workLeft;
   SetDlgUnit(hDlg, IDC_PAGEWIDTH, shownUnits, workWidth, 1);
 }
 
 static void RecalcHeight(HWND hDlg) {
   double bottom;
-  if (!GetDlgUnit(hDlg, IDC_TOPMARGIN, shownUnits, &workTop, 0)) return;
-  if (!GetDlgUnit(hDlg, IDC_BOTTOMMARGIN, shownUnits, &bottom, 0)) return;
+  if (!GetMargin(hDlg, IDC_TOPMARGIN, shownUnits, &workTop, 0)) return;
+  if (!GetMargin(hDlg, IDC_BOTTOMMARGIN, shownUnits, &bottom, 0)) return;
   workHeight = vSizePrt - bottom - workTop;
   SetDlgUnit(hDlg, IDC_PAGEHEIGHT, shownUnits, workHeight, 0);
 }
@@ -221,27 +266,27 @@ static void RecalcHeight(HWND hDlg) {
 static int SwitchUnits(HWND hDlg, int units) {
   if (units == shownUnits) return 1;
   double right, bottom, left, top;
-  if (!GetDlgUnit(hDlg, IDC_RIGHTMARGIN, shownUnits, &right, 1)) {
+  if (!GetMargin(hDlg, IDC_RIGHTMARGIN, shownUnits, &right, 1)) {
     LimnarOkError(IDS_LRMARGINS, MB_ICONHAND);
     return 0;
   }
-  if (!GetDlgUnit(hDlg, IDC_BOTTOMMARGIN, shownUnits, &bottom, 0)) {
+  if (!GetMargin(hDlg, IDC_BOTTOMMARGIN, shownUnits, &bottom, 0)) {
     LimnarOkError(IDS_TBMARGINS, MB_ICONHAND);
     return 0;
   }
-  if (!GetDlgUnit(hDlg, IDC_LEFTMARGIN, shownUnits, &left, 1)) {
+  if (!GetMargin(hDlg, IDC_LEFTMARGIN, shownUnits, &left, 1)) {
     LimnarOkError(IDS_BADLEFTMARGIN, MB_ICONHAND);
     return 0;
   }
-  if (!GetDlgUnit(hDlg, IDC_TOPMARGIN, shownUnits, &top, 0)) {
+  if (!GetMargin(hDlg, IDC_TOPMARGIN, shownUnits, &top, 0)) {
     LimnarOkError(IDS_BADTOPMARGIN, MB_ICONHAND);
     return 0;
   }
   shownUnits = units;
-  SetDlgUnit(hDlg, IDC_RIGHTMARGIN, units, right, 1);
-  SetDlgUnit(hDlg, IDC_LEFTMARGIN, units, left, 1);
-  SetDlgUnit(hDlg, IDC_BOTTOMMARGIN, units, bottom, 0);
-  SetDlgUnit(hDlg, IDC_TOPMARGIN, units, top, 0);
+  SetMargin(hDlg, IDC_RIGHTMARGIN, units, right, 1);
+  SetMargin(hDlg, IDC_LEFTMARGIN, units, left, 1);
+  SetMargin(hDlg, IDC_BOTTOMMARGIN, units, bottom, 0);
+  SetMargin(hDlg, IDC_TOPMARGIN, units, top, 0);
   CheckRadioButton(hDlg, IDC_UNITCM, IDC_UNITPELS, units);
   RecalcWidth(hDlg);
   RecalcHeight(hDlg);
@@ -267,10 +312,10 @@ static void FirstPageSetup(HWND hDlg) {
   pageUnits = shownUnits = IDC_UNITPELS;
   PictureMargins(hDlg);
   double left = 0, top = 0, right = 0, bottom = 0;
-  GetDlgUnit(hDlg, IDC_LEFTMARGIN, IDC_UNITPELS, &left, 1);
-  GetDlgUnit(hDlg, IDC_TOPMARGIN, IDC_UNITPELS, &top, 0);
-  GetDlgUnit(hDlg, IDC_RIGHTMARGIN, IDC_UNITPELS, &right, 1);
-  GetDlgUnit(hDlg, IDC_BOTTOMMARGIN, IDC_UNITPELS, &bottom, 0);
+  GetMargin(hDlg, IDC_LEFTMARGIN, IDC_UNITPELS, &left, 1);
+  GetMargin(hDlg, IDC_TOPMARGIN, IDC_UNITPELS, &top, 0);
+  GetMargin(hDlg, IDC_RIGHTMARGIN, IDC_UNITPELS, &right, 1);
+  GetMargin(hDlg, IDC_BOTTOMMARGIN, IDC_UNITPELS, &bottom, 0);
   pageLeftMM = left;
   pageTopMM = top;
   pageWidthMM = hSizePrt - right - pageLeftMM;
@@ -282,6 +327,7 @@ static void FirstPageSetup(HWND hDlg) {
 
 static void PageInit(HWND hDlg) {
   WaitCursor wait;
+  memset(shownMargin, 0, sizeof shownMargin);  // the last opening's, for another printer maybe
   GetPrintParms(GetMenu(limnarWnd[PARENTWND]));
   if (FirstPrint) {
     FirstPageSetup(hDlg);
@@ -292,10 +338,10 @@ static void PageInit(HWND hDlg) {
     workHeight = pageHeightMM;
     // Set first, so that the fields' notifications read them in these units.
     shownUnits = pageUnits;
-    SetDlgUnit(hDlg, IDC_RIGHTMARGIN, pageUnits, hSizePrt - pageWidthMM - pageLeftMM, 1);
-    SetDlgUnit(hDlg, IDC_BOTTOMMARGIN, pageUnits, vSizePrt - pageHeightMM - pageTopMM, 0);
-    SetDlgUnit(hDlg, IDC_LEFTMARGIN, pageUnits, pageLeftMM, 1);
-    SetDlgUnit(hDlg, IDC_TOPMARGIN, pageUnits, pageTopMM, 0);
+    SetMargin(hDlg, IDC_RIGHTMARGIN, pageUnits, hSizePrt - pageWidthMM - pageLeftMM, 1);
+    SetMargin(hDlg, IDC_BOTTOMMARGIN, pageUnits, vSizePrt - pageHeightMM - pageTopMM, 0);
+    SetMargin(hDlg, IDC_LEFTMARGIN, pageUnits, pageLeftMM, 1);
+    SetMargin(hDlg, IDC_TOPMARGIN, pageUnits, pageTopMM, 0);
   }
   SetDlgUnit(hDlg, IDC_PAGEWIDTH, pageUnits, pageWidthMM, 1);
   SetDlgUnit(hDlg, IDC_PAGEHEIGHT, pageUnits, pageHeightMM, 0);
@@ -312,7 +358,7 @@ static void PageDefault(HWND hDlg) {
 
 // A margin read at OK: a number not below 0, else the message.
 static int OkMargin(HWND hDlg, int id, int horizontal, int message, double* mm) {
-  if (GetDlgUnit(hDlg, id, shownUnits, mm, horizontal) && *mm >= 0) return 1;
+  if (GetMargin(hDlg, id, shownUnits, mm, horizontal) && *mm >= 0) return 1;
   SimpleMessage(message, NULL, MB_ICONEXCLAMATION);
   return 0;
 }
@@ -506,6 +552,9 @@ static void PrinterOk(HWND hDlg) {
   EndDialog(hDlg, 0);
 }
 
+// The driver's setup dialog is running: its library stays until it returns.
+static int inDriverSetup;
+
 // The driver's own setup dialog, through its DEVICEMODE entry.
 static void PrinterSetup(HWND hDlg) {
   static char device[ENTRYLEN], value[ENTRYLEN], driver[ENTRYLEN], port[ENTRYLEN];
@@ -524,7 +573,12 @@ static void PrinterSetup(HWND hDlg) {
     }
     if (WORD(h) >= 32) {
       hDriverLib = h;
-      if (auto proc = (DEVICEMODEPROC)GetProcAddress(h, "DEVICEMODE")) proc(hDlg, h, device, port);
+      if (auto proc = (DEVICEMODEPROC)GetProcAddress(h, "DEVICEMODE")) {
+        inDriverSetup = 1;
+        proc(hDlg, h, device, port);
+        inDriverSetup = 0;
+      }
+      if (!IsWindow(hDlg)) FreeDriver();  // the dialog went meanwhile
     }
   }
   PostMessage(HWND_BROADCAST, WM_WININICHANGE, 0, 0);
@@ -546,6 +600,10 @@ BOOL PrinterSetDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         case IDC_PRINTERLIST: PrinterListNotify(hDlg, lParam); return TRUE;
         case IDC_HELP: HELPBOX(hDlg, 45); return TRUE;
       }
+      return FALSE;
+    case WM_DESTROY:
+      // Also when the dialog ends without OK or Cancel (the program ends).
+      if (!inDriverSetup) FreeDriver();
       return FALSE;
   }
   return FALSE;

@@ -9,6 +9,13 @@
 
 HWND abortWnd;
 int abortFlag;
+int printing;
+static int closeAfterPrint;
+
+void CloseAfterPrint() {
+  abortFlag = 1;
+  closeAfterPrint = 1;
+}
 RECT imageRect;
 RECT partialRect;
 int partialcopies, partialquality;
@@ -124,7 +131,8 @@ static int PrintPages(HDC hdc, HDC m1, HDC m2, LPRECT src, LPRECT dst, int copie
 
 void PrintImg(LPRECT src, LPRECT dst, int draft, int copies) {
   (void)draft;  // Draft and Proof print alike
-  if (copies <= 0) return;
+  // One job at a time: the messages a job lets through must not start one.
+  if (copies <= 0 || printing) return;
   // An empty rectangle on either side has nothing to scale.
   if (IsRectEmpty(src) || IsRectEmpty(dst)) return;
   abortWnd = HWND();
@@ -135,6 +143,7 @@ void PrintImg(LPRECT src, LPRECT dst, int draft, int copies) {
     return;
   }
   WaitCursor wait;
+  printing = 1;
   InitPrint(hdc, dst);
   DLGPROC lpAbortDlg = MakeProcInstance(AbortDlg, hInst);
   ABORTPROC lpAbortPrt = MakeProcInstance(AbortPrt, hInst);
@@ -175,4 +184,9 @@ void PrintImg(LPRECT src, LPRECT dst, int draft, int copies) {
   DeleteDC(hdc);
   FreeProcInstance(lpAbortDlg);
   FreeProcInstance(lpAbortPrt);
+  printing = 0;
+  if (closeAfterPrint) {
+    closeAfterPrint = 0;
+    PostMessage(limnarWnd[PARENTWND], WM_CLOSE, 0, 0);
+  }
 }

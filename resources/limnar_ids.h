@@ -19,6 +19,7 @@
 #define IDM_EXIT          110
 #define IDM_PAGESETUP     111
 #define IDM_PRINTERSETUP  112
+#define IDM_OPENDROPPED   113   /* a file dropped on the window; no menu item */
 
 /* Edit */
 #define IDM_ACCEPT        900
@@ -91,6 +92,8 @@
 #define IDD_HELPINDEX     16
 #define IDD_PAGESETUP     17
 #define IDD_PRINTERSETUP  18
+#define IDD_CONVERT       30    /* "Convert to black and white?" */
+#define IDD_TIFFPAGE      31    /* which page of a TIFF file */
 
 /* --- Dialog controls ----------------------------------------------------- */
 
@@ -121,6 +124,15 @@
 #define IDC_KINDBITMAP    145   /* selected by the dialog; in no template */
 #define IDC_KINDTIFFRAW   146
 #define IDC_KINDGROUP     156
+#define IDC_INFOPAGES     170   /* the information box's pages */
+
+/* Conversion to black and white (30) and the page of a TIFF file (31) */
+#define IDC_CVTNAME       171
+#define IDC_CVTTHRESHOLD  172
+#define IDC_CVTPATTERN    173
+#define IDC_CVTDIFFUSE    174
+#define IDC_PAGETEXT      175
+#define IDC_PAGENUMBER    176
 
 /* Mouse position (6) */
 #define IDC_MOUSEX        111
@@ -232,9 +244,9 @@
 #define IDS_PRINTNODISK      1058
 #define IDS_PRINTNOMEM       1059
 #define IDS_NOPRINTER        1060
-#define IDS_TIFFFAX          1065
 #define IDS_TIFFCOMPRESSION  1066
-#define IDS_TIFFTILES        1067
+#define IDS_TIFFPAGES        1080
+#define IDS_CONVERTWHY       1081
 #define IDS_HELPNOFILE       10008
 #define IDS_HELPWARNING      10009
 #define IDS_HELPNOTOPIC      10010

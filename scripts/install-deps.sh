@@ -6,12 +6,12 @@
 # bitmap faces at 75 and 100 dpi.
 set -euo pipefail
 
-build_pkgs=(g++ cmake ninja-build pkg-config
-  libsdl2-dev libx11-dev libxfixes-dev libpng-dev libfreetype-dev libfontconfig-dev libcairo2-dev libcups2-dev libsane-dev
+build_pkgs=(g++ cmake ninja-build pkg-config python3
+  libsdl2-dev libx11-dev libxfixes-dev libpng-dev libtiff-dev libfreetype-dev libfontconfig-dev libcairo2-dev libcups2-dev libsane-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-urw-base35 fonts-freefont-ttf
   xfonts-75dpi xfonts-100dpi
   libgtest-dev libgmock-dev libbenchmark-dev)
-test_pkgs=(libtiff-tools libtiff-dev imagemagick python3-pil xvfb xdotool xclip sane-utils clang libclang-rt-dev strace
+test_pkgs=(libtiff-tools netpbm desktop-file-utils man-db groff-base imagemagick python3-pil xvfb xdotool xclip sane-utils libsane1 clang libclang-rt-dev strace
   poppler-utils cups-daemon cups-core-drivers)
 
 pkgs=("${build_pkgs[@]}")

@@ -156,7 +156,9 @@ static BOOL ScanStoreValid(const WORD FAR* rec, VHANDLE hTable) {
   int bits = (short)rec[SCAN_PIXELS];
   if (width < 1 || height < 1 || bands < 1 || rows < 1 || planes < 1 || bits < 1) return FALSE;
   if ((long)bands * rows < height) return FALSE;
-  if (byteWid & 1 || (long)byteWid * 8 < (long)width * bits) return FALSE;
+  // Rows of another length than GDI gives a bitmap of that width would be
+  // read into the band bitmaps askew.
+  if (byteWid != RowBytes(width, bits)) return FALSE;
   DWORD bandBytes = (DWORD)byteWid * planes * rows;
   if (bandBytes > 16384) return FALSE;
   if (VirtualSize(hTable) < (DWORD)(bands + 1) * sizeof(VHANDLE)) return FALSE;
@@ -199,13 +201,14 @@ int AllocScan(const WORD FAR* rec) {
 
 // Adopts the store of a geometry record (size bytes) and a band table when
 // it has our layout; otherwise frees it and keeps the picture we have.
-static int AdoptOrRefuse(const WORD FAR* rec, DWORD size, VHANDLE hTable) {
+static int AdoptOrRefuse(const WORD FAR* rec, DWORD size, VHANDLE hTable, BOOL* kept) {
   if (size < SCAN_WORDS * sizeof(WORD) || !ScanStoreValid(rec, hTable)) {
     // A store of another layout would be read out of bounds: refuse it and
     // keep the picture we have.
     FreeScanStore(hTable);
     return 0;
   }
+  *kept = FALSE;
   FreeImg();
   hImageBitmap = hTable;
   if (AllocScan(rec)) return 1;
@@ -220,19 +223,22 @@ static int AdoptOrRefuse(const WORD FAR* rec, DWORD size, VHANDLE hTable) {
 
 // The store of a geometry record and a band table adopted, or refused and
 // freed; the record is freed too, unless it could not even be read.
-static int AdoptScanStore(VHANDLE hGeometry, VHANDLE hTable) {
+static int AdoptScanStore(VHANDLE hGeometry, VHANDLE hTable, BOOL* kept) {
   int result = 0;
   {
     VirtualLocked geometry(hGeometry);
     if (!geometry) return 0;
     const WORD FAR* rec = geometry.as<const WORD>();
-    result = AdoptOrRefuse(rec, VirtualSize(hGeometry), hTable);
+    result = AdoptOrRefuse(rec, VirtualSize(hGeometry), hTable, kept);
   }
   VirtualFree(hGeometry);
   return result;
 }
 
-int ProcessDDEScan(HANDLE hData) {
+int ProcessDDEScan(HANDLE hData, BOOL* kept) {
+  BOOL unused;
+  if (!kept) kept = &unused;
+  *kept = TRUE;
   VHANDLE hGeometry, hTable;
   {
     GlobalLocked data(hData);
@@ -240,7 +246,7 @@ int ProcessDDEScan(HANDLE hData) {
     memcpy(&hGeometry, data.bytes() + 4, sizeof(hGeometry));
     memcpy(&hTable, data.bytes() + 6, sizeof(hTable));
   }
-  int result = AdoptScanStore(hGeometry, hTable);
+  int result = AdoptScanStore(hGeometry, hTable, kept);
   GlobalFree(hData);
   return result;
 }

@@ -26,7 +26,10 @@ int AllocTemp(int width, int height, int planes, int bits);
 // Adopts the band store that the scanner program built for our client. hData
 // is the hand-over block: at byte 4 the virtual handle of the geometry
 // record, at byte 6 that of the band table. Both it and the record are freed.
-int ProcessDDEScan(HANDLE hData);
+// *kept (when given) tells whether the picture we had is still the one
+// shown: a store of another layout, or a block that could not be read, is
+// refused without touching it.
+int ProcessDDEScan(HANDLE hData, BOOL* kept = NULL);
 // Takes the geometry of an adopted store from a scanner record (seven words:
 // width, height, bands, rows per band, planes, bytes per row, bits per pixel).
 int AllocScan(const WORD FAR* record);

@@ -86,11 +86,28 @@ static void SliderScroll(HWND hDlg, WPARAM code, LPARAM lParam) {
   if (code == SB_THUMBPOSITION || code == SB_ENDSCROLL) RepaintPalette(TRUE);
 }
 
+// A number (digits between blanks) that does not fit 16 bits.
+static BOOL TooLarge(HWND hDlg, int id) {
+  char text[32];
+  GetDlgItemText(hDlg, id, text, sizeof text);
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') p++;
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9') p++;
+  if (p == digits) return FALSE;
+  while (*p == ' ' || *p == '\t') p++;
+  return *p == 0;
+}
+
 static void NumberField(HWND hDlg, int id) {
   int i = id == IDC_REDEDIT ? 0 : id == IDC_GREENEDIT ? 1 : 2;
-  short v = (short)GetDlgItemInt(hDlg, id, NULL, FALSE);
-  if (v > 255 || v < 0) {
-    v = v > 255 ? 255 : 0;
+  BOOL isNumber;
+  WORD n = GetDlgItemInt(hDlg, id, &isNumber, FALSE);
+  // Any number above 255, however large, is 255; text that is no number
+  // reads as 0.
+  int v = isNumber ? n : TooLarge(hDlg, id) ? 256 : 0;
+  if (v > 255) {
+    v = 255;
     SetDlgItemInt(hDlg, id, (WORD)v, FALSE);
   }
   SetScrollPos(Bar(hDlg, i), SB_CTL, v, TRUE);

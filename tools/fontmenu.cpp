@@ -16,6 +16,16 @@ static HMENU ParentMenu() { return GetMenu(limnarWnd[PARENTWND]); }
 
 // --- The Font menu --------------------------------------------------------------------
 
+// The face an item names: it shows "&&" for each ampersand of the name.
+static void FaceOfItem(const char* shown, char face[LF_FACESIZE]) {
+  int n = 0;
+  for (const char* p = shown; *p && n < LF_FACESIZE - 1; p++) {
+    if (p[0] == '&' && p[1] == '&') p++;
+    face[n++] = *p;
+  }
+  face[n] = 0;
+}
+
 void ClearFontMenu() {
   if (!numFaces) return;
   HMENU hMenu = ParentMenu();
@@ -31,9 +41,15 @@ void ClearFontMenu() {
 int FontMenu(LPLOGFONT lpLogFont, LPTEXTMETRIC, int, LPSTR) {
   if (numFaces >= MAXFACES) return 1;
   HMENU hMenu = ParentMenu();
-  char name[LF_FACESIZE];
-  strncpy(name, lpLogFont->lfFaceName, sizeof name - 1);
-  name[sizeof name - 1] = 0;
+  // An ampersand of the name is doubled, or the menu takes it for the mark
+  // of a mnemonic.
+  char name[2 * LF_FACESIZE];
+  int n = 0;
+  for (int i = 0; i < LF_FACESIZE - 1 && lpLogFont->lfFaceName[i]; i++) {
+    if (lpLogFont->lfFaceName[i] == '&') name[n++] = '&';
+    name[n++] = lpLogFont->lfFaceName[i];
+  }
+  name[n] = 0;
   if (numFaces == 0) {
     ChangeMenu(hMenu, IDM_FONTFIRST, name, IDM_FONTFIRST, MF_CHANGE);
   } else {
@@ -44,9 +60,27 @@ int FontMenu(LPLOGFONT lpLogFont, LPTEXTMETRIC, int, LPSTR) {
   return 1;
 }
 
+static void LabelSizes(HMENU hMenu);
+
+// The faces, and, when the face in use is among them (a refill after a
+// change of WIN.INI), its check mark and its sizes labelled at the
+// printer's resolution now: theFont stays as it is.
 void FillFontMenu() {
-  WindowDC hdc(HWND{});
-  if (hdc) EnumFonts(hdc, NULL, lpFontMenu, NULL);
+  {
+    WindowDC hdc(HWND{});
+    if (hdc) EnumFonts(hdc, NULL, lpFontMenu, NULL);
+  }
+  HMENU hMenu = ParentMenu();
+  for (int i = 0; i < numFaces && theFont.lfFaceName[0]; i++) {
+    WORD id = (WORD)(IDM_FONTFIRST + i);
+    char shown[2 * LF_FACESIZE], face[LF_FACESIZE];
+    if (GetMenuString(hMenu, id, shown, sizeof shown, MF_BYCOMMAND) <= 0) continue;
+    FaceOfItem(shown, face);
+    if (lstrcmpi(face, theFont.lfFaceName) != 0) continue;
+    CheckMenuItem(hMenu, id, MF_CHECKED);
+    LabelSizes(hMenu);
+    break;
+  }
 }
 
 // --- The Size menu ----------------------------------------------------------------------
@@ -89,12 +123,23 @@ int FontInf2(LPLOGFONT lpLogFont, LPTEXTMETRIC, int nFontType, LPSTR lpData) {
   return 1;
 }
 
-void BuildFontMenu(HMENU hMenu) {
+// The labels and sizeAvail for the face of theFont.
+static void EnumSizes(HMENU hMenu) {
   WORD data[2] = {WORD(hMenu), 0};
-  {
-    WindowDC hdc(limnarWnd[PARENTWND]);
-    if (hdc) EnumFonts(hdc, theFont.lfFaceName, lpFontInf2, (LPSTR)data);
-  }
+  WindowDC hdc(limnarWnd[PARENTWND]);
+  if (hdc) EnumFonts(hdc, theFont.lfFaceName, lpFontInf2, (LPSTR)data);
+}
+
+// The labels anew, the check on the height in use, which stays.
+static void LabelSizes(HMENU hMenu) {
+  EnumSizes(hMenu);
+  for (int i = 0; i < 39; i++)
+    CheckMenuItem(hMenu, (WORD)(IDM_SIZEFIRST + i),
+                  sizeArray[i] == theFont.lfHeight ? MF_CHECKED : MF_UNCHECKED);
+}
+
+void BuildFontMenu(HMENU hMenu) {
+  EnumSizes(hMenu);
   int avail[39], n = 0;
   for (int i = 0; i < 39; i++)
     if (sizeAvail[i]) avail[n++] = i;
@@ -203,9 +248,9 @@ static void SizeCmd(HMENU hMenu, WORD id) {
 
 static void FaceCmd(HMENU hMenu, WORD id) {
   for (int i = 0; i < numFaces; i++) CheckItem(hMenu, (WORD)(IDM_FONTFIRST + i), 0);
-  char face[LF_FACESIZE];
-  if (GetMenuString(hMenu, id, face, sizeof face, MF_BYCOMMAND) <= 0) face[0] = 0;
-  lstrcpy(theFont.lfFaceName, face);
+  char shown[2 * LF_FACESIZE];
+  if (GetMenuString(hMenu, id, shown, sizeof shown, MF_BYCOMMAND) <= 0) shown[0] = 0;
+  FaceOfItem(shown, theFont.lfFaceName);
   BuildNewFont();
   BuildFontMenu(hMenu);
   CheckItem(hMenu, id, 1);

@@ -351,8 +351,8 @@ static void FontChange() {
   if (textLen > 0) {
     if (!RedrawBlock(LongestLine())) return;
   } else {
+    // Where the first letter will start, as in a block opened in this font.
     textPos = blockOrg;
-    textPos.x -= textMetric.tmOverhang;
   }
   PlaceCaret();
 }

@@ -262,7 +262,8 @@ BOOL TEXTBLT(HDC hdc, int x, int y, int width, int height, HDC hdcSrc, int srcX,
 
 // FONTMENU. ClearFontMenu empties the Font menu; FontMenu is the callback
 // of the enumeration that fills it (FillFontMenu, on a screen DC): one item
-// per face, at most 60, in columns of 20. BuildFontMenu labels and enables
+// per face, at most 60, in columns of 20; a refill checks the face in use
+// again and labels its sizes at the printer's resolution now. BuildFontMenu labels and enables
 // the Size menu for the face of theFont and chooses its height (FontInf2:
 // the callback, ebalmenu: one height). BuildNewFont takes the LOGFONT of
 // the face named in theFont, keeping the user's height and styles

@@ -8,9 +8,8 @@
 // M is on the screen. A repaint paints the picture and then M over it
 // again, so that drawing M twice always takes it away.
 static int markShown;
-// zoomOutRect is this view's; the part still to paint.
+// zoomOutRect is this view's.
 static int laidOut;
-static RECT paintRest;
 // The last strip could not be painted (the user is told once).
 static int stripFailed;
 
@@ -20,7 +19,6 @@ static int stripFailed;
 
 void ZoomOutStart() {
   markShown = laidOut = stripFailed = 0;
-  SetRectEmpty(&paintRest);
 }
 
 // --- Layout and conversions -------------------------------------------------------
@@ -243,16 +241,9 @@ void ZoomOutPaint(HWND hwnd) {
   SelectObject(ps.hdc, oldBrush);
   if (markShown) XorMark(ps.hdc);
   EndPaint(hwnd, &ps);
-  // The rest is made invalid from the queue: a WM_PAINT that UpdateWindow
-  // sends finds its window invalid again only through a message.
+  // The rest waits for the next WM_PAINT.
   if (painted && r.top + painted < r.bottom) {
     r.top += painted;
-    UnionRect(&paintRest, &paintRest, &r);
-    PostMessage(hwnd, ZM_NEXTSTRIP, 0, 0);
+    InvalidateRect(hwnd, &r, FALSE);
   }
-}
-
-void ZoomOutNextStrip(HWND hwnd) {
-  InvalidateRect(hwnd, &paintRest, FALSE);
-  SetRectEmpty(&paintRest);
 }

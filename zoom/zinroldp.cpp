@@ -39,7 +39,7 @@ static void PaintMask(HDC hdc, HDC maskDC, HBRUSH hbr, int w, int h) {
 // The fill of the cell (cx, cy): 0, or the message of what could not be
 // had (nothing is changed then).
 static int Roll(HWND hwnd, int cx, int cy) {
-  int w = zoomWid, h = zoomHgt;
+  int w = ZoomPartWid(), h = ZoomPartHgt();
   WaitCursor wait;
   WindowDC hdc(hwnd);
   if (!hdc) return IDS_NODC;
@@ -48,7 +48,7 @@ static int Roll(HWND hwnd, int cx, int cy) {
   GdiObject<HBRUSH> hbr(CREATECOMPATIBLEBWBRUSH(rgbColor[theForeg]));
   if (!hbr) return IDS_NOBRUSH;
   GdiObject<HBITMAP> maskBM(CreateBitmap(w + 2, h + 2, 1, 1, NULL));
-  GdiObject<HBITMAP> partBM(maskBM ? CreateBitmap(w, h, 1, 1, NULL) : HBITMAP());
+  GdiObject<HBITMAP> partBM(maskBM ? CreateBitmap(zoomWid, zoomHgt, 1, 1, NULL) : HBITMAP());
   Selection<HBITMAP> mask(maskDC, maskBM), part(partDC, partBM);
   if (!mask || !part) return IDS_NOTOOLMEMORY;
 
@@ -66,7 +66,9 @@ static int Roll(HWND hwnd, int cx, int cy) {
 void ZoomInRollerDP(HWND hwnd, POINT pt) {
   int z = zoomAmount;
   int cx = pt.x / z, cy = pt.y / z;
-  if (pt.x < 0 || pt.y < 0 || cx >= zoomWid || cy >= zoomHgt) return;  // no cell of the part
+  if (pt.x < 0 || pt.y < 0 || cx >= ZoomPartWid() || cy >= ZoomPartHgt()) return;  // no pixel
+  // The inset hides the cells under it: a click there points at none.
+  if (pt.x < viewExt.x && pt.y < viewExt.y) return;
   if (int failure = Roll(hwnd, cx, cy)) {
     SimpleMessage(failure, NULL, MB_ICONEXCLAMATION);
     return;

@@ -60,6 +60,12 @@ int ZoomGridPitch(int z);
 // The cells of an extent of the client area that are on the screen, the
 // last one cut by the edge.
 int ZoomVisible(int extent);
+// The columns and rows of the part that lie on the picture: the part can
+// reach one past the picture's last column and row, and the zoomed window
+// of a tiny picture has cells beside it. Only these are paged in, painted
+// and written back.
+int ZoomPartWid();
+int ZoomPartHgt();
 // The scroll ranges of the zoomed stage, from zoomView's origin.
 int ZoomRangeX();
 int ZoomRangeY();
@@ -82,11 +88,9 @@ void ZoomOutStart();
 // zoomOutRect and the scales from the view's client area. Non-zero when
 // the view had been laid out before.
 int ZoomOutLayout(HWND hwnd);
-// WM_PAINT: a strip of the picture, the frame and M over it; the next
-// strip follows through ZM_NEXTSTRIP, a message of the view's own.
-#define ZM_NEXTSTRIP (WM_USER + 20)
+// WM_PAINT: a strip of the picture, the frame and M over it; the rest
+// of the invalid area is left for the next WM_PAINT.
 void ZoomOutPaint(HWND hwnd);
-void ZoomOutNextStrip(HWND hwnd);
 // A window x or y of the view in picture coordinates (truncated, not
 // limited to the picture).
 int PictureX(int x);

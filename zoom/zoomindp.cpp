@@ -188,9 +188,12 @@ static int PartY() { return imageView.top + zoomView.top; }
 // The inset into the store (or the store into the inset). When the store
 // cannot take it the inset stays marked changed, so that what is painted
 // is not dropped for stored; a commit the user asked for (Accept) says so.
+// Edits that go in change the picture: the paint window, which marks it
+// changed at a press, hands the zoomed stage's presses on unseen.
 static int CommitInset(HWND hwnd, BOOL tell) {
   WindowDC hdc(hwnd);
-  if (hdc && PageOut(PartX(), PartY(), zoomWid, zoomHgt, hdc, viewOrg.x, viewOrg.y)) {
+  if (hdc && PageOut(PartX(), PartY(), ZoomPartWid(), ZoomPartHgt(), hdc, viewOrg.x, viewOrg.y)) {
+    if (updateFlag) imageFlag = 1;
     updateFlag = 0;
     return 1;
   }
@@ -200,7 +203,7 @@ static int CommitInset(HWND hwnd, BOOL tell) {
 
 static void RefreshInset(HWND hwnd) {
   WindowDC hdc(hwnd);
-  if (hdc) PageIn(hdc, viewOrg.x, viewOrg.y, zoomWid, zoomHgt, PartX(), PartY(), SRCCOPY);
+  if (hdc) PageIn(hdc, viewOrg.x, viewOrg.y, ZoomPartWid(), ZoomPartHgt(), PartX(), PartY(), SRCCOPY);
 }
 
 static void ZoomInLeave(HWND hwnd) {
@@ -252,9 +255,11 @@ static void PaintCell(HWND hwnd, int x, int y) {
 static void PencilMove(HWND hwnd, WPARAM wParam, POINT pt) {
   if (theTool == 7) {
     if (drawing) LockAxis(&axisLock, wParam, anchor, &pt);
-    // Only the cells on the screen and beside the inset: the inset covers
-    // the cells under it, and a drag beyond the window reaches no cell.
-    BOOL onScreen = pt.x >= 0 && pt.x < paintWid && pt.y >= 0 && pt.y < paintHgt;
+    // Only the cells on the screen and on the picture, beside the inset:
+    // the inset covers the cells under it, and a drag beyond the window or
+    // the picture reaches no pixel.
+    BOOL onScreen = pt.x >= 0 && pt.x < paintWid && pt.y >= 0 && pt.y < paintHgt &&
+                    pt.x / zoomAmount < ZoomPartWid() && pt.y / zoomAmount < ZoomPartHgt();
     if (drawing && onScreen && (pt.x >= viewExt.x || pt.y >= viewExt.y)) PaintCell(hwnd, pt.x, pt.y);
   }
   if (mouseFlag)
@@ -309,7 +314,11 @@ LRESULT ZoomedInDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // --- The commands while a zoom view is up ------------------------------------------------
 
-// Zoomed in, the Edit and Help menus are the only ones left.
+// Zoomed in, the Edit and Help menus are the only ones left. Their keys
+// stop at the grayed menus; this also stops what the program's own windows
+// send: the palette's double click opens the pattern editor after an
+// Accept that the store could not take, and closing that editor would give
+// the File menu back to a zoomed view.
 static int ZoomedInAllows(WORD id) {
   switch (id) {
     case IDM_ACCEPT:
@@ -320,13 +329,6 @@ static int ZoomedInAllows(WORD id) {
       return 1;
   }
   return 0;
-}
-
-// Zoomed out, the File menu is grayed; Show Screen stays (the pick's double
-// click) and Exit (which leaves the view first).
-static int ZoomedOutAllows(WORD id) {
-  if (id >= IDM_CLEAR && id <= IDM_PRINTERSETUP) return id == IDM_SHOWSCREEN || id == IDM_EXIT;
-  return 1;
 }
 
 int ZoomCommand(HWND hwnd, WORD id) {
@@ -341,8 +343,7 @@ int ZoomCommand(HWND hwnd, WORD id) {
     if (!bZoomedOut && !inMagnify) ZoomOutCmd(hwnd);
     return 1;
   }
-  // A key whose item lies in a grayed menu still reaches here.
   if (inMagnify) return !ZoomedInAllows(id);
-  if (bZoomedOut) return ZoomOutEdit(hwnd, id) || !ZoomedOutAllows(id);
+  if (bZoomedOut) return ZoomOutEdit(hwnd, id);
   return 0;
 }

@@ -12,6 +12,9 @@ int ZoomGridPitch(int z) {
 
 int ZoomVisible(int extent) { return (extent + zoomAmount - 1) / zoomAmount; }
 
+int ZoomPartWid() { return max(0, min(zoomWid, imageWid - (int)(imageView.left + zoomView.left))); }
+int ZoomPartHgt() { return max(0, min(zoomHgt, imageHgt - (int)(imageView.top + zoomView.top))); }
+
 // The columns (rows) the zoomed stage can reach right of (below) the
 // normal view's origin: the client area, plus a scroll bar's breadth where
 // the normal view had no bar but the picture goes on, never beyond the
@@ -64,11 +67,12 @@ static void Magnify(const BYTE* src, int n, BYTE* row, int rowBytes, int w, int 
 static void BuildCells(const BYTE* part, BYTE* cells, BYTE* grid, BYTE* row, int w, int h) {
   int z = zoomAmount, g = ZoomGridPitch(z);
   int partBytes = (zoomWid + 15) / 16 * 2, rowBytes = (w + 15) / 16 * 2;
+  int onWid = ZoomPartWid(), onHgt = ZoomPartHgt();
   memset(grid, 0xFF, (size_t)rowBytes);  // the grid's columns black
   for (int x = g - 1; x < w; x += g) grid[x >> 3] &= (BYTE)~(0x80 >> (x & 7));
   for (int j = 0; j * z < h; j++) {
-    if (j < zoomHgt) {
-      Magnify(part + (DWORD)j * partBytes, zoomWid, row, rowBytes, w, z);
+    if (j < onHgt) {
+      Magnify(part + (DWORD)j * partBytes, onWid, row, rowBytes, w, z);
       for (int i = 0; i < rowBytes; i++) row[i] &= grid[i];
     } else {
       memset(row, 0, (size_t)rowBytes);
@@ -106,7 +110,7 @@ int ZoomDraw(HDC hdc, HDC partDC, HBITMAP partBM) {
   }
   // The inset, over the cells it covers.
   PatBlt(hdc, 0, 0, viewExt.x, viewExt.y, BLACKNESS);
-  BitBlt(hdc, viewOrg.x, viewOrg.y, zoomWid, zoomHgt, partDC, 0, 0, SRCCOPY);
+  BitBlt(hdc, viewOrg.x, viewOrg.y, ZoomPartWid(), ZoomPartHgt(), partDC, 0, 0, SRCCOPY);
   return ok;
 }
 
@@ -126,7 +130,7 @@ static void ZoomPaint(HWND hwnd) {
   BeginPaint(hwnd, &ps);
   if (made) {
     if (!updateFlag)
-      PageIn(part.dc, 0, 0, zoomWid, zoomHgt, imageView.left + zoomView.left,
+      PageIn(part.dc, 0, 0, ZoomPartWid(), ZoomPartHgt(), imageView.left + zoomView.left,
              imageView.top + zoomView.top, SRCCOPY);
     ZoomDraw(ps.hdc, part.dc, part.bm);
     FreeMemBitmap(&part);

@@ -132,10 +132,16 @@ static void ViewMouseMove(HWND hwnd, WPARAM wParam, POINT pt) {
     }
   }
   lastMouse = pt;
-  // The box shows a view point in picture coordinates.
-  if (mouseFlag)
+  // The box shows a view point in picture coordinates; off the picture, on
+  // the gray, it keeps the last pixel it showed.
+  BOOL onPicture = pt.x >= zoomOutRect.left && pt.x < zoomOutRect.right && pt.y >= zoomOutRect.top &&
+                   pt.y < zoomOutRect.bottom;
+  if (mouseFlag && onPicture) {
+    POINT p = ZoomOutToPicture(pt);
     PostMessage(mouseWnd, PM_MOUSEPOS, 0,
-                MAKELPARAM(PictureX(pt.x) - imageView.left, PictureY(pt.y) - imageView.top));
+                MAKELPARAM(min((int)p.x, imageWid - 1) - imageView.left,
+                           min((int)p.y, imageHgt - 1) - imageView.top));
+  }
 }
 
 static void ViewButtonUp(HWND hwnd) {
@@ -347,6 +353,8 @@ static void SaveArea(HWND hwnd) {
         case 1:
         case 2: SaveTiff(hwnd, p.left, p.top, pw, ph); break;
         case 3: SaveBitmapFile(hwnd, p.left, p.top, pw, ph, (pw + 7) / 8); break;
+        case KIND_PNG: SavePng(hwnd, p.left, p.top, pw, ph); break;
+        case KIND_NETPBM: SavePnm(hwnd, p.left, p.top, pw, ph); break;
         default: SaveImg(hwnd, p.left, p.top, pw, ph, (pw + 7) / 8); break;
       }
       lstrcpy(fileName, tempName);
@@ -665,9 +673,6 @@ LRESULT ZoomOtWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_PAINT:
       ZoomOutPaint(hwnd);
-      return 0;
-    case ZM_NEXTSTRIP:
-      ZoomOutNextStrip(hwnd);
       return 0;
     case WM_KEYDOWN:
       if (wParam != VK_ESCAPE) break;

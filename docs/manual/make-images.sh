@@ -26,6 +26,13 @@ trap 'rm -rf "$work"' EXIT
 helpdir=$(dirname "$limnar")
 helpdir="C:${helpdir//\//\\}"
 
+# SANE as the scanning pictures need it: only its test device, showing its
+# colour pattern (of which line art makes a chequerboard).
+mkdir -p "$work/sane"
+echo test >"$work/sane/dll.conf"
+echo 'test-picture "Color pattern"' >"$work/sane/test.conf"
+export SANE_CONFIG_DIR="$work/sane"
+
 # run SCRIPT [SETTINGS [PREPARE]]: the script in its own folder, drive D:
 # mapped onto it; SETTINGS are more lines for its WIN.INI, and PREPARE (a
 # function) gets the folder first.
@@ -63,9 +70,16 @@ run dialogs.script
 run text.script
 run keyboard.script   # checks what the manual says of the keys; no picture
 run cutouts.script
+run scanning.script "$(printf 'scan=yes\n')"
 run printing.script "$(printf '\n[windows]\ndevice=PDF Printer,PDF,D:\\PRINTED\n\n[devices]\nPDF Printer=PDF,D:\\PRINTED\nOffice Laser=PDF,D:\\OFFICE\n')"
 run help.script
 run zoom.script "" wizard
+
+# A picture in colour, to be made black and white as it is opened.
+colours() {
+  "$convert" wizard: -resize 320x "${strip[@]}" "$1/pictures/wizard.png"
+}
+run files.script "" colours
 
 # The window with its parts named. The screenshot is 768 x 576; the labels
 # go in margins added at the left, right, top and bottom.
@@ -141,5 +155,13 @@ crop help.script help-index-raw.png 408x368+104+81 help-index
 crop zoom.script zoomframe-raw.png 240x160+180+160 zoomframe 200
 crop zoom.script zoomin-raw.png 672x464+82+44 zoomin
 crop zoom.script zoomout-raw.png 656x464+82+44 zoomout
+
+# Other programs' pictures: the question of their conversion, its result.
+crop files.script convert-raw.png 388x208+84+101 convert
+crop files.script converted-raw.png 320x427+82+44 converted
+
+# The scanner program in the middle of a scan, and Limnar with a scan.
+crop scanning.script scanning-raw.png 530x401+478+351 scanner
+crop scanning.script scanned-raw.png 1024x768+0+0 scanned
 
 echo "make-images: the pictures are in $out"

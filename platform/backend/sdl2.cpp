@@ -14,6 +14,7 @@
 
 #include "backend/sdl2_beep.h"
 #include "backend/sdl2_clipboard.h"
+#include "backend/x11_clipboard.h"
 #include "platform/backends.h"
 #include "user.h"
 
@@ -104,6 +105,7 @@ class Sdl2 : public Backend {
   void OnKey(const SDL_KeyboardEvent& e);
   void OnText(const SDL_TextInputEvent& e);
   void OnWindowEvent(const SDL_WindowEvent& e);
+  void OnDrop(const SDL_DropEvent& e);
 
   // A turn of the pump after the events: the frame and the title fetched
   // from the system, the pointer's jump, the clipboard, the frame shown.
@@ -116,6 +118,8 @@ class Sdl2 : public Backend {
 
   const ProgramOptions options_;
   Task* program_ = nullptr;
+  std::vector<std::string> dropped_;  // files of the drop in progress
+  bool inDrop_ = false;
   std::string programName_;
   int scale_ = 1;
   SDL_Window* window_ = nullptr;
@@ -144,6 +148,7 @@ int Sdl2::ChooseScale() const {
 }
 
 bool Sdl2::Open() {
+  X11Clipboard::HandleErrors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
     return false;
@@ -190,6 +195,9 @@ bool Sdl2::Open() {
                      ? mode.refresh_rate
                      : 60;
   frameTicks_ = SDL_GetPerformanceFrequency() / Uint64(hz);
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+  SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
+  SDL_EventState(SDL_DROPCOMPLETE, SDL_ENABLE);
   return true;
 }
 
@@ -229,6 +237,10 @@ void Sdl2::Dispatch(const SDL_Event& e) {
     case SDL_TEXTINPUT: OnText(e.text); break;
     case SDL_WINDOWEVENT: OnWindowEvent(e.window); break;
     case SDL_CLIPBOARDUPDATE: hostClipboard_ = true; break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE: OnDrop(e.drop); break;
   }
 }
 
@@ -283,6 +295,32 @@ void Sdl2::OnWindowEvent(const SDL_WindowEvent& e) {
   // Coming back from another program of the host, whose copying may not
   // have been announced.
   if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) hostClipboard_ = true;
+}
+
+// Files dropped on the window come one event each, between the drop's
+// beginning and its end (or alone, from an older SDL): the program hears
+// of them all at once, where the pointer is.
+void Sdl2::OnDrop(const SDL_DropEvent& e) {
+  if (e.type == SDL_DROPFILE && e.file) dropped_.push_back(e.file);
+  if (e.file) SDL_free(e.file);
+  if (e.type == SDL_DROPBEGIN) {
+    dropped_.clear();
+    inDrop_ = true;
+    return;
+  }
+  if (e.type == SDL_DROPTEXT || (e.type == SDL_DROPFILE && inDrop_)) return;
+  inDrop_ = false;
+  if (dropped_.empty()) return;
+  std::optional<POINT> at;
+  int gx, gy, wx, wy, ww, wh;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(window_, &wx, &wy);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (gx >= wx && gy >= wy && gx < wx + ww && gy < wy + wh) at = POINT{(gx - wx) / scale_, (gy - wy) / scale_};
+  std::vector<std::string> files;
+  files.swap(dropped_);
+  BatonGuard g;
+  InjectDropFiles(files, at);
 }
 
 // --- Frames ------------------------------------------------------------------------

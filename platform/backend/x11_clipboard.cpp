@@ -9,6 +9,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/extensions/Xfixes.h>
 #include <poll.h>
 #include <unistd.h>
@@ -26,8 +27,14 @@ namespace {
 std::atomic<Display*> ourDisplay{nullptr};
 XErrorHandler previousHandler = nullptr;
 
+// Errors of our own connection are dropped (the request is simply lost), and
+// so, on any connection, is a reply sent to a client that has gone: the
+// requestor of a selection may vanish at any moment, and SDL answers such
+// requests too. Everything else goes to the handler that was there before
+// (Xlib's own, which ends the process).
 int OnError(Display* d, XErrorEvent* e) {
-  if (d == ourDisplay.load()) return 0;  // ours: the request is simply lost
+  if (d == ourDisplay.load()) return 0;
+  if (e->request_code == X_SendEvent && e->error_code == BadWindow) return 0;
   return previousHandler ? previousHandler(d, e) : 0;
 }
 
@@ -156,7 +163,7 @@ std::unique_ptr<X11Clipboard> X11Clipboard::Open(std::function<void(HostContent)
   if (max == 0) max = XMaxRequestSize(dpy);
   impl->chunk = std::min<size_t>(size_t(max) * 4 - 256, 256 * 1024);
   ourDisplay = dpy;
-  previousHandler = XSetErrorHandler(OnError);
+  HandleErrors();
   // What another client holds now is there for the program from the start.
   Window current = XGetSelectionOwner(dpy, impl->clipboard);
   if (current != None && current != impl->win) impl->StartFetch(CurrentTime);
@@ -167,6 +174,12 @@ std::unique_ptr<X11Clipboard> X11Clipboard::Open(std::function<void(HostContent)
 }
 
 X11Clipboard::X11Clipboard(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+void X11Clipboard::HandleErrors() {
+  // Once only: a second call would take a handler that chains back to ours.
+  static const bool set = (previousHandler = XSetErrorHandler(OnError), true);
+  (void)set;
+}
 
 X11Clipboard::~X11Clipboard() {
   {

@@ -27,6 +27,10 @@ class X11Clipboard {
   // there is no X display, or no XFixes on it.
   static std::unique_ptr<X11Clipboard> Open(std::function<void(HostContent)> fromHost);
   ~X11Clipboard();
+
+  // Sets the process's handler of X errors, once; called before SDL opens
+  // its display, so that SDL chains to it and restores it at its end.
+  static void HandleErrors();
   X11Clipboard(const X11Clipboard&) = delete;
   X11Clipboard& operator=(const X11Clipboard&) = delete;
 

@@ -74,6 +74,9 @@ std::string FamilyName(FcPattern* p) {
                    std::strncmp(reinterpret_cast<char*>(lang), "en", 2) == 0;
     if (english || name.empty()) name = reinterpret_cast<char*>(s);
   }
+  // Control characters (a tab would open a column of a menu) read as blanks.
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   return name;
 }
 
@@ -308,6 +311,12 @@ const Face* FindFace(const char* name) {
   if (!name || !*name) return nullptr;
   for (const Face& f : Faces())
     if (strcasecmp(f.family.c_str(), name) == 0) return &f;
+  // A face name holds 31 characters: a longer family is reported cut, and
+  // found again by what was reported.
+  if (std::strlen(name) == LF_FACESIZE - 1)
+    for (const Face& f : Faces())
+      if (f.family.size() > LF_FACESIZE - 1 && strncasecmp(f.family.c_str(), name, LF_FACESIZE - 1) == 0)
+        return &f;
   return nullptr;
 }
 

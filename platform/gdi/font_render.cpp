@@ -80,8 +80,20 @@ class FtFont : public RealFont {
   Glyph Raw(uint8_t ch) {
     Glyph g;
     if (!ft_) {
-      // No font file at all: a box, so that text still shows.
-      g.advance = std::max(2, baseEm_ / 2);
+      // No font file at all (gone or damaged since it was listed): a box
+      // on the baseline for each character but the blank, so that text
+      // still shows.
+      g.advance = std::max(3, baseEm_ / 2);
+      if (ch == ' ') return g;
+      g.width = g.advance - 1;
+      g.height = std::max(3, baseline_ * 2 / 3);
+      g.top = baseline_ - g.height;
+      g.stride = (g.width + 7) / 8;
+      g.bits.assign(size_t(g.stride) * size_t(g.height), 0);
+      for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+          if (y == 0 || y == g.height - 1 || x == 0 || x == g.width - 1)
+            g.bits[size_t(y) * size_t(g.stride) + size_t(x >> 3)] |= uint8_t(0x80 >> (x & 7));
       return g;
     }
     FT_UInt idx = Index(ch);
@@ -239,7 +251,7 @@ class FtFont : public RealFont {
   // A character's advance without rendering it, and how far right of the
   // pen its ink reaches.
   int AdvanceOf(uint8_t ch, int* inkRight = nullptr) {
-    if (!ft_) return std::max(2, baseEm_ / 2);
+    if (!ft_) return std::max(3, baseEm_ / 2);
     FT_UInt idx = Index(ch);
     if (!idx) idx = Index(uint8_t(tm_.tmDefaultChar));
     if (FT_Load_Glyph(ft_, idx, FT_LOAD_TARGET_MONO)) return 0;

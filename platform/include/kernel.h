@@ -197,6 +197,12 @@ BOOL DosCommitFile(HFILE hFile);
 int DosReplaceFile(LPCSTR from, LPCSTR to);
 BOOL DosRename(LPCSTR from, LPCSTR to);  // DosReplaceFile, TRUE when it gave 0
 
+// Function 4Bh, EXEC: mode 0 loads a program and runs it, with the
+// parameter block of the Windows program loader (LOADPARMS); the result is
+// what the call leaves in AX, LoadModule's. Other modes give 1 (invalid
+// function).
+WORD DosExec(BYTE bMode, LPCSTR lpPath, LPVOID lpParameterBlock);
+
 // --- DOS interrupts and real-mode memory ------------------------------------
 
 // The registers of a software interrupt (AH is HIBYTE(ax), AL LOBYTE(ax)).
@@ -246,6 +252,27 @@ void FreeLibrary(HANDLE hLibModule);
 FARPROC GetProcAddress(HANDLE hModule, LPCSTR lpProcName);
 int GetModuleFileName(HANDLE hModule, LPSTR lpFilename, int nSize);
 HANDLE GetModuleHandle(LPCSTR lpModuleName);
+
+// The program loader. A program is a module file (a shared object) that
+// exports its entry with C linkage:
+//   extern "C" int PASCAL WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
+// It is found by its path (DOS or host) or, when no file is there, by its
+// file name in the directory of the running program, and started as a new
+// task of this system; it runs once the caller waits (GetMessage, Yield...).
+// The result is its instance handle (>= 32), or an error code: 0 out of
+// memory, 2 file not found, 11 not a program. Window classes belong to the
+// instance that registers them here, so every instance is a first one
+// (hPrevInstance 0) and registers its own.
+typedef struct tagLOADPARMS {
+  WORD wEnvSeg;         // 0: the current environment
+  LPSTR lpCmdLine;      // a count byte, the text, a carriage return
+  WORD FAR* lpCmdShow;  // two words: 2, and the show command
+  DWORD dwReserved;     // 0
+} LOADPARMS;
+HANDLE LoadModule(LPCSTR lpModuleName, LPVOID lpParameterBlock);
+// The program named first in the command line (".EXE" added to a name
+// without an extension), with the rest as its command line.
+WORD WinExec(LPCSTR lpCmdLine, WORD nCmdShow);
 
 HTASK GetCurrentTask();
 BOOL Yield();

@@ -1327,3 +1327,25 @@ int LoadString(HINSTANCE hInstance, WORD wID, LPSTR lpBuffer, int nBufferMax);
 // hear WM_ENDSESSION TRUE and every program's loop gets WM_QUIT (with
 // wReturnCode); TRUE. When one refuses, WM_ENDSESSION FALSE; FALSE.
 BOOL ExitWindows(DWORD dwReserved, WORD wReturnCode);
+
+// ===========================================================================
+// Files dropped on a window
+// ===========================================================================
+
+// A window that accepts files (DragAcceptFiles) hears of the files dropped
+// on it from the host (the backend's InjectDropFiles) by WM_DROPFILES, whose
+// wParam is the drop: the names (DOS paths) and the point of the drop,
+// read with DragQueryFile and DragQueryPoint, released with DragFinish.
+#define WM_DROPFILES 0x0233
+#define WS_EX_ACCEPTFILES 0x00000010L
+DECLARE_HANDLE16(HDROP);
+
+void DragAcceptFiles(HWND hWnd, BOOL fAccept);
+// Name iFile of the drop into lpszFile (at most cb - 1 characters and a
+// zero): the name's length. iFile 0xFFFF gives the number of names; a null
+// buffer gives the length the name needs. 0 for a drop or a name not there.
+UINT DragQueryFile(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cb);
+// The point of the drop, in the client coordinates of the window it was
+// given to: TRUE when it lies in the client area.
+BOOL DragQueryPoint(HDROP hDrop, POINT* lppt);
+void DragFinish(HDROP hDrop);

@@ -62,10 +62,15 @@ struct Opened {
 };
 
 // Opens a host path: the descriptor, or -1 with errno set.
+// Without blocking: a FIFO named like a file must not hold the whole system
+// on the open until another process takes its other end (read, it then
+// opens at once and reads as empty; written, it fails at once).
 int OpenHost(const std::string& host, int access, bool create) {
   int flags = access == 1 ? O_WRONLY : access == 2 ? O_RDWR : O_RDONLY;
   if (create) flags = (access == 1 ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC;
-  return open(host.c_str(), flags | O_CLOEXEC, 0666);
+  int fd = open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 // Opens a full DOS path for the given access (0 read, 1 write, 2 both);
@@ -100,7 +105,10 @@ Opened OpenFullDos(const std::string& full, const std::string& root, int access,
     r.error = DosErrorOf(errno);
     return r;
   }
-  if (fstat(fd, &r.st) != 0 || S_ISDIR(r.st.st_mode)) {  // DOS opens no directories
+  // No directories, and no devices or sockets: a name that leads to
+  // /dev/zero would be read for ever.
+  if (fstat(fd, &r.st) != 0 || S_ISDIR(r.st.st_mode) || S_ISCHR(r.st.st_mode) ||
+      S_ISBLK(r.st.st_mode) || S_ISSOCK(r.st.st_mode)) {
     close(fd);
     r.error = kDosAccessDenied;
     return r;

@@ -44,6 +44,9 @@ struct GlobalBlock {
   bool discardable = false;
   bool notify = false;
   bool ddeShare = false;
+  // A shared block outlives the task that allocated it; the notification
+  // procedure that task had still decides about it.
+  GNOTIFYPROC orphanNotify = nullptr;
   bool discarded = false;
   bool offered = false;  // its owner's notification is deciding about it now
   unsigned lockCount = 0;
@@ -154,13 +157,14 @@ class GlobalHeap {
   bool Discard(GlobalBlock* b, bool ask) {
     if (b->discarded) return true;
     if (ask && b->notify && !b->offered) {
-      Task* owner = TaskFromHandle(b->owner);
-      if (owner && owner->notifyProc) {
+      Task* owner = b->owner ? TaskFromHandle(b->owner) : nullptr;
+      GNOTIFYPROC notify = owner ? owner->notifyProc : b->orphanNotify;
+      if (notify) {
         WORD h = b->handle;
         uint64_t serial = b->serial;
         b->offered = true;
         ++notifications_;
-        BOOL agreed = owner->notifyProc(HGLOBAL(h));
+        BOOL agreed = notify(HGLOBAL(h));
         b = Find(h, serial);
         if (!b) return false;  // freed by the notification itself
         b->offered = false;
@@ -176,10 +180,19 @@ class GlobalHeap {
     return true;
   }
 
-  void FreeTaskBlocks(HTASK task) {
+  void FreeTaskBlocks(Task* t) {
+    const HTASK task = t->hTask;
     std::vector<WORD> doomed;
-    for (auto& [h, b] : blocks_)
-      if (b->owner == task && !b->ddeShare) doomed.push_back(h);
+    for (auto& [h, b] : blocks_) {
+      if (b->owner != task) continue;
+      if (!b->ddeShare) {
+        doomed.push_back(h);
+        continue;
+      }
+      // The task's handle may name another task later.
+      b->owner = HTASK();
+      b->orphanNotify = t->notifyProc;
+    }
     for (WORD h : doomed)
       if (GlobalBlock* b = Find(h)) Destroy(b);
   }
@@ -210,7 +223,7 @@ GlobalHeap& Heap() {
   return heap;
 }
 
-void ReleaseTaskBlocks(Task* task) { Heap().FreeTaskBlocks(task->hTask); }
+void ReleaseTaskBlocks(Task* task) { Heap().FreeTaskBlocks(task); }
 
 struct Registrar {
   Registrar() { AddTaskExitHook(ReleaseTaskBlocks); }

@@ -13,6 +13,7 @@
 
 #include "cp1252.h"
 #include "kernel.h"
+#include "module_files.h"
 #include "platform/dospath.h"
 #include "platform/handles.h"
 #include "platform/task.h"
@@ -47,55 +48,9 @@ void SetModuleReleaser() {
   (void)set;
 }
 
-std::string SelfExe() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return n > 0 ? std::string(buf, size_t(n)) : std::string();
-}
-
-// The host file of the running program.
-std::string ProgramFile() {
-  const std::string& path = CurrentTask()->modulePath;
-  if (!path.empty() && path[0] == '/') return path;
-  if (!path.empty())
-    if (auto host = DosToHost(path)) return *host;
-  return SelfExe();
-}
-
-std::string DirectoryOf(const std::string& host) {
-  size_t slash = host.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
-}
-
-std::string FileNameOf(std::string_view path) {
-  size_t cut = path.find_last_of("\\/:");
-  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
-}
-
 std::string Stem(const std::string& name) {
   size_t dot = name.rfind('.');
   return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-bool IsFile(const std::string& host) {
-  struct stat st;
-  return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// A file of that name, in any case, in a host directory.
-std::optional<std::string> FindInDirectory(const std::string& dir, const std::string& ansiName) {
-  DIR* d = opendir(dir.c_str());
-  if (!d) return std::nullopt;
-  std::optional<std::string> found;
-  while (dirent* e = readdir(d)) {
-    auto ansi = Utf8ToAnsi(e->d_name);
-    std::string candidate = dir + (dir == "/" ? "" : "/") + e->d_name;
-    if (AnsiEqualNoCase(ansi ? *ansi : std::string(e->d_name), ansiName) && IsFile(candidate) &&
-        (!found || candidate < *found))
-      found = candidate;
-  }
-  closedir(d);
-  return found;
 }
 
 std::optional<std::string> Locate(LPCSTR name) {

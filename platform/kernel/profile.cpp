@@ -34,6 +34,14 @@ uint64_t WinIniGeneration() {
   return generation;
 }
 
+uint64_t WinIniOutsideChanges(bool look) {
+  std::string path = WinIniPath();
+  if (look && ProfileMayHaveChanged(path)) LoadProfile(path, true);
+  return ProfileOutsideChanges(path);
+}
+
+bool WinIniMayHaveChanged() { return ProfileMayHaveChanged(WinIniPath()); }
+
 namespace {
 
 // A private profile named without a directory lives beside WIN.INI, as the

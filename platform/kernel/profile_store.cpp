@@ -39,6 +39,7 @@ struct Cached {
   std::string raw;
   IniDocument doc;
   uint64_t generation = 0;
+  uint64_t outside = 0;  // changes found on disk that this process did not write
   bool loaded = false;
   // While quiet, the document stands without a look at the disk. A path
   // that cannot be watched is not tried again; it is looked at each time.
@@ -142,6 +143,7 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
 }
 
 void Store(Cached& c, const Signature& sig, std::string raw, IniDocument doc) {
+  if (c.loaded) ++c.outside;  // read from disk and not as before; own writes do not come here
   c.sig = sig;
   c.raw = std::move(raw);
   c.doc = std::move(doc);
@@ -174,7 +176,11 @@ const IniDocument& Read(Cached& c, const std::string& hostPath, bool isWinIni) {
     return c.doc;
   }
   std::string raw;
-  if (!ReadAll(hostPath, raw)) return c.doc;
+  if (!ReadAll(hostPath, raw)) {
+    // Unreadable as it stands: the old document holds until it changes again.
+    if (c.loaded) c.sig = sig;
+    return c.doc;
+  }
   if (c.loaded && raw == c.raw) {
     c.sig = sig;
     return c.doc;
@@ -199,8 +205,27 @@ bool UpdateProfile(const std::string& hostPath, bool isWinIni,
   std::string text = doc.Format();
   if (isWinIni) MakeParents(hostPath);
   if (!WriteAtomically(hostPath, text)) return false;
-  Store(Cache()[hostPath], SignatureOf(hostPath), text, std::move(doc));
+  Cached& c = Cache()[hostPath];
+  c.sig = SignatureOf(hostPath);
+  c.raw = std::move(text);
+  c.doc = std::move(doc);
+  c.generation = ++GenerationClock();
+  c.loaded = true;
   return true;
+}
+
+bool ProfileMayHaveChanged(const std::string& hostPath) {
+  auto it = Cache().find(hostPath);
+  if (it == Cache().end() || !it->second.loaded) return false;
+  PollNotices();
+  const Cached& c = it->second;
+  if (c.unwatchable) return !(SignatureOf(hostPath) == c.sig);
+  return !c.watch.Quiet();
+}
+
+uint64_t ProfileOutsideChanges(const std::string& hostPath) {
+  auto it = Cache().find(hostPath);
+  return it == Cache().end() ? 0 : it->second.outside;
 }
 
 uint64_t ProfileGeneration(const std::string& hostPath) {

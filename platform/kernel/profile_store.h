@@ -20,5 +20,13 @@ const IniDocument& LoadProfile(const std::string& hostPath, bool isWinIni,
 bool UpdateProfile(const std::string& hostPath, bool isWinIni,
                    const std::function<bool(IniDocument&)>& change);
 uint64_t ProfileGeneration(const std::string& hostPath);
+// Cheap (a look at the file notices, or at the file's status where it
+// cannot be watched): whether the file may have changed on disk since it
+// was last read. False for a file not read yet.
+bool ProfileMayHaveChanged(const std::string& hostPath);
+// How many times the file was found changed on disk, read anew and found
+// to differ from what this process last read or wrote: the changes others
+// made (another process, an editor), not this process's own.
+uint64_t ProfileOutsideChanges(const std::string& hostPath);
 
 }  // namespace platform::kernel

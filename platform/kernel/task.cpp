@@ -69,8 +69,12 @@ TaskRecord* RecordOf(Task* task) {
   return nullptr;
 }
 
+// The last registered first: what the higher layers keep of a task (USER's
+// windows, whose procedures still run as they are destroyed) ends before
+// the kernel's parts (its memory, files and local heap) go.
 void RunExitHooks(Task* t) {
-  for (auto hook : exitHooks()) hook(t);
+  const auto& hooks = exitHooks();
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)(t);
 }
 
 }  // namespace
@@ -155,9 +159,7 @@ std::vector<Task*> AllTasks() {
   return out;
 }
 
-Task* TaskStart(const std::string& modulePath, const std::string& commandLine, int nCmdShow,
-                std::function<int(Task*)> entry) {
-  TaskRecord* rec = NewRecord(modulePath, commandLine, nCmdShow);
+static Task* StartThread(TaskRecord* rec, std::function<int(Task*)> entry) {
   rec->ownThread = true;
   Task* t = rec->task.get();
   rec->thread = std::thread([t, entry = std::move(entry)] {
@@ -166,6 +168,10 @@ Task* TaskStart(const std::string& modulePath, const std::string& commandLine, i
     ++runEpoch;
     t->exitCode = entry(t);
     RunExitHooks(t);
+    if (t->loaded) {
+      HandleFree(t->hTask);
+      HandleFree(t->hInstance);
+    }
     t->finished = true;
     BatonNotify();
     BatonRelease();
@@ -173,8 +179,23 @@ Task* TaskStart(const std::string& modulePath, const std::string& commandLine, i
   return t;
 }
 
+Task* TaskStart(const std::string& modulePath, const std::string& commandLine, int nCmdShow,
+                std::function<int(Task*)> entry) {
+  return StartThread(NewRecord(modulePath, commandLine, nCmdShow), std::move(entry));
+}
+
+Task* TaskStartLoaded(const std::string& modulePath, const std::string& commandLine, int nCmdShow,
+                      std::function<int(Task*)> entry) {
+  TaskRecord* rec = NewRecord(modulePath, commandLine, nCmdShow);
+  rec->task->loaded = true;
+  Task* t = StartThread(rec, std::move(entry));
+  rec->thread.detach();
+  return t;
+}
+
 int TaskJoin(Task* task) {
   BatonWait([task] { return task->finished; });
+  if (task->loaded) return task->exitCode;  // its record stays; its handles are gone
   TaskRecord* rec = RecordOf(task);
   if (rec && rec->thread.joinable()) rec->thread.join();
   int code = task->exitCode;

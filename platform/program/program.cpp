@@ -1,6 +1,10 @@
 // RunProgram: the platform around a program's WinMain.
 #include "platform/program.h"
 
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,7 +60,28 @@ int EndProgram(Task* t, int status) {
     }
   }
   int code = TaskJoin(t);
+  if (!backend::EndLoadedPrograms(10000)) {
+    fprintf(stderr, "a program it started does not end\n");
+    fflush(stdout);
+    std::_Exit(status ? status : 3);
+  }
   return status ? status : code;
+}
+
+// The program's own file, its links resolved: where its companions (its
+// libraries, drivers, help file) lie, whichever name or link started it.
+std::string ProgramFile(const char* argv0) {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) return std::string(buf, size_t(n));
+  if (argv0 && realpath(argv0, buf)) return buf;
+  return argv0 ? argv0 : "";
+}
+
+std::string NameOf(const char* argv0) {
+  std::string s = argv0 && *argv0 ? argv0 : "program";
+  size_t slash = s.rfind('/');
+  return slash == std::string::npos ? s : s.substr(slash + 1);
 }
 
 // The queues of the print server are offered as printers before the
@@ -69,9 +94,30 @@ int OfferPrintersAndRun(HINSTANCE hInstance, HINSTANCE hPrev, LPSTR lpCmdLine, i
 
 }  // namespace
 
+std::string ProgramUsage(const ProgramInfo* info, const char* argv0) {
+  std::string name = info && info->name ? info->name : NameOf(argv0);
+  std::string u = "Usage: " + name + " [OPTION]... [--] " +
+                  (info && info->operands ? info->operands : "[COMMAND LINE]") + "\n";
+  if (info && info->summary) u += std::string(info->summary) + "\n";
+  u += "\nOptions:\n"
+       "  --screen WxH   the desktop's size, from 320x200 to 8192x8192 (default 1024x768)\n"
+       "  --scale N      in the window, each desktop pixel is N x N pixels (1 to 16;\n"
+       "                 default: the largest scale that fits the screen)\n"
+       "  --show STATE   how the program's window starts: normal, minimized, maximized,\n"
+       "                 hidden or noactivate (default normal)\n"
+       "  --headless     no window: the desktop lives in memory\n"
+       "  --script FILE  with --headless: run the steps of FILE, printing what the\n"
+       "                 program shows\n"
+       "  -h, --help     print this help and end\n"
+       "  --version      print the version and end\n"
+       "  --             end the options: what follows belongs to the program\n";
+  if (info && info->about) u += std::string("\n") + info->about;
+  return u;
+}
+
 bool ParseProgramOptions(int argc, char** argv, ProgramOptions* o, std::string* error) {
   *o = ProgramOptions{};
-  o->modulePath = argc > 0 ? argv[0] : "";
+  o->modulePath = ProgramFile(argc > 0 ? argv[0] : nullptr);
   std::string cmd;
   bool own = true;
   for (int i = 1; i < argc; ++i) {
@@ -114,6 +160,13 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions* o, std::string* 
         *error = "--show takes normal, minimized, maximized, hidden or noactivate";
         return false;
       }
+    } else if (own && (a == "--help" || a == "-h")) {
+      o->help = true;
+    } else if (own && a == "--version") {
+      o->version = true;
+    } else if (own && a.size() > 1 && a[0] == '-') {
+      *error = "unknown option " + a;
+      return false;
     } else {
       own = false;
       if (!cmd.empty()) cmd += ' ';
@@ -131,14 +184,25 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions* o, std::string* 
   return true;
 }
 
-int RunProgram(int argc, char** argv, WinMainProc entry) {
+int RunProgram(int argc, char** argv, WinMainProc entry, const ProgramInfo* info) {
   programEntry = entry;
   entry = OfferPrintersAndRun;
   ProgramOptions o;
   std::string error;
+  const char* argv0 = argc > 0 ? argv[0] : nullptr;
   if (!ParseProgramOptions(argc, argv, &o, &error)) {
-    fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "program", error.c_str());
+    std::string name = info && info->name ? info->name : NameOf(argv0);
+    fprintf(stderr, "%s: %s\n%s", name.c_str(), error.c_str(), ProgramUsage(info, argv0).c_str());
     return 2;
+  }
+  if (o.help) {
+    fputs(ProgramUsage(info, argv0).c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::string name = info && info->name ? info->name : NameOf(argv0);
+    printf("%s %s\n", name.c_str(), info && info->version ? info->version : "");
+    return 0;
   }
   // Headless, these signals end the run without leftovers; the window takes
   // SIGTERM and SIGINT as a close request instead.

@@ -3,11 +3,13 @@
 #include <cctype>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "kernel.h"
 #include "platform/handles.h"
 #include "platform/resources.h"
 #include "platform/task.h"
+#include "rc/resource_loading.h"
 
 namespace platform {
 
@@ -28,6 +30,11 @@ struct Registry {
   // Tables replaced by a new registration (a library loaded again) are
   // kept, so that templates handed out earlier stay valid.
   std::vector<std::unique_ptr<ResourceModule>> retired;
+  // Tables of modules loaded at run time (upper-case names), and those
+  // registered by the load in progress.
+  std::set<std::string> loaded;
+  bool loading = false;
+  std::vector<std::string> ofThisLoad;
 };
 
 Registry& TheRegistry() {
@@ -72,6 +79,10 @@ void RegisterResourceModule(ResourceModule module) {
   std::string key = Upper(module.name);
   auto& slot = r.modules[key];
   if (slot) r.retired.push_back(std::move(slot));
+  if (r.loading) {
+    r.loaded.insert(key);
+    r.ofThisLoad.push_back(module.name);
+  }
   slot = std::make_unique<ResourceModule>(std::move(module));
 }
 
@@ -96,6 +107,19 @@ void BindResourceModule(HANDLE hInstance, const std::string& moduleName) {
     r.bindings.erase(WORD(hInstance));
   else
     r.bindings[WORD(hInstance)] = Upper(moduleName);
+}
+
+std::vector<std::string> RegisterTablesOfLoad(const std::function<void()>& load) {
+  Registry& r = TheRegistry();
+  {
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.loading = true;
+    r.ofThisLoad.clear();
+  }
+  load();  // registers without the lock held here
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.loading = false;
+  return std::move(r.ofThisLoad);
 }
 
 // The module name of a task's program or of a loaded library, from its file.
@@ -125,7 +149,7 @@ const ResourceModule* ResourceModuleOf(HANDLE hInstance) {
     if (const ResourceModule* m = Lookup(r, taskModule)) return m;
   const ResourceModule* only = nullptr;
   for (const auto& [key, module] : r.modules) {
-    if (!module->program) continue;
+    if (!module->program || r.loaded.count(key)) continue;
     if (only) return nullptr;  // more than one program: no guessing
     only = module.get();
   }

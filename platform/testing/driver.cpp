@@ -76,6 +76,11 @@ int TestDriver::End() {
   }
   exitCode_ = TaskJoin(t);
   task_ = nullptr;
+  if (!backend::EndLoadedPrograms(idleLimitMs_)) {
+    fprintf(stderr, "test driver: a program it started does not end\n");
+    fflush(stderr);
+    std::_Exit(3);
+  }
   if (backend::Installed() == backend_.get()) backend::Install(nullptr);
   BatonRelease();
   ReapPerformed(true);

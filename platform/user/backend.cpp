@@ -123,4 +123,20 @@ void QuitProgram(Task* program, int code) {
   BatonNotify();
 }
 
+bool EndLoadedPrograms(int milliseconds) {
+  std::vector<Task*> running;
+  for (Task* t : AllTasks())
+    if (t->loaded && !t->finished) {
+      QuitProgram(t, 0);
+      running.push_back(t);
+    }
+  return BatonWaitFor(
+      [&running] {
+        for (Task* t : running)
+          if (!t->finished) return false;
+        return true;
+      },
+      milliseconds);
+}
+
 }  // namespace platform::backend

@@ -16,6 +16,20 @@ void CaretWindowGone(Window* w) {
   }
 }
 
+Region CaretClip(Window* w) {
+  Region vis = VisibleRegion(w, true, true);
+  Window* top = TopLevelOf(w);
+  POINT so = SurfaceOrigin(w);
+  // The top-level windows above the caret's (pop-up menus among them)
+  // cover it as they cover the window's own pixels.
+  for (HWND h : Desktop()->children) {
+    if (top && h == top->hwnd) break;
+    Window* t = Win(h);
+    if (t && (t->style & WS_VISIBLE)) vis.Subtract(RectOffset(WindowRectOnScreen(t), -so.x, -so.y));
+  }
+  return vis;
+}
+
 }  // namespace platform::user
 
 using namespace platform;

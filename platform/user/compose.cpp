@@ -223,7 +223,7 @@ void DrawCaret(Surface& out, const Overlay& o, const RECT& clip) {
   RECT part;
   if (!IntersectRect(&part, &at, &clip)) return;
   Window* w = Win(o.caretWnd);
-  Region vis = VisibleRegion(w, true, true);
+  Region vis = CaretClip(w);
   POINT so = SurfaceOrigin(w);
   for (int sy = part.top; sy < part.bottom; ++sy)
     for (int sx = part.left; sx < part.right; ++sx) {

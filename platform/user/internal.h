@@ -28,6 +28,11 @@ void InvalidateWhole(Window* w, bool erase);  // client, frame and children
 void InvalidateUncovered(Window* parent, const RECT& r, Window* except);
 void ValidateClient(Window* w, const Region& rgn);
 bool NeedsPaint(const Window* w);
+// Sends WM_PAINT; a procedure that neither began painting nor validated
+// is taken to have painted everything, or it would be asked again at
+// once. What it invalidated after BeginPaint waits for the next WM_PAINT.
+// dispatched: from the task's own queue (DispatchMessage), else sent.
+LRESULT SendPaint(Window* w, bool dispatched, WPARAM wParam, LPARAM lParam);
 HWND FindPaintWindow(Task* task, HWND filter);
 // What the window may draw on, in its top-level surface's coordinates.
 Region VisibleRegion(Window* w, bool clientArea, bool clipChildren);
@@ -105,6 +110,8 @@ void TrackMenuBarMouse(Window* w, POINT screen);
 void TrackMenuBarKey(Window* w, BYTE ch);
 void TrackSystemMenu(Window* w, bool fromMouse);
 HMENU MakeSystemMenu(Window* w);
+// Grays what the system menu cannot do for the window as it is now.
+void UpdateSysMenuStates(Window* w, HMENU menu);
 void DestroyMenuTree(HMENU menu);
 
 // --- Scroll bars (scrollbar.cpp) -----------------------------------------------------

@@ -135,6 +135,16 @@ BYTE Mnemonic(const std::string& text) {
   return 0;
 }
 
+void UpdateSysMenuStates(Window* w, HMENU menu) {
+  bool iconic = Iconic(w), zoomed = w->style & WS_MAXIMIZE;
+  auto state = [&](WORD id, bool on) { EnableMenuItem(menu, id, on ? MF_ENABLED : MF_GRAYED); };
+  state(SC_RESTORE, iconic || zoomed);
+  state(SC_MOVE, !zoomed);
+  state(SC_SIZE, !iconic && !zoomed);
+  state(SC_MINIMIZE, !iconic);
+  state(SC_MAXIMIZE, !zoomed);
+}
+
 HMENU MakeSystemMenu(Window* w) {
   HMENU h = CreatePopupMenu();
   Menu* m = MenuOf(h);

@@ -231,7 +231,7 @@ class Tracker {
       popup = it.popup;
     }
     RECT r = BarItemScreen(barSel_);
-    POINT at{r.left, r.bottom + (sys ? 1 : 1)};
+    POINT at{r.left, r.bottom};
     if (sys && Iconic(Owner())) at = POINT{r.left, r.top - 1};
     OpenPopup(popup, at, sys, selectFirst, sys && Iconic(Owner()));
   }
@@ -244,7 +244,7 @@ class Tracker {
     int index = barSel_ >= 0 ? barSel_ : 0;
     if (!levels_.empty()) index = levels_.back().sel;
     Send(o, WM_INITMENUPOPUP, WPARAM(WORD(menu)), MAKELPARAM(index, sys ? 1 : 0));
-    if (sys) UpdateSysMenuStates(menu);
+    if (sys) UpdateSysMenuStates(o, menu);
     if (!Win(ownerH_)) return;
     HDC hdc = CreateCompatibleDC(HDC());
     LayoutPopup(m, hdc);
@@ -261,17 +261,6 @@ class Tracker {
     SetWindowPos(wnd, HWND(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     RedrawPopup(levels_.size() - 1);
     if (selectFirst) SelectInLevel(levels_.size() - 1, NextItem(m, -1, 1));
-  }
-
-  void UpdateSysMenuStates(HMENU menu) {
-    Window* o = Owner();
-    bool iconic = Iconic(o), zoomed = o->style & WS_MAXIMIZE;
-    auto state = [&](WORD id, bool on) { EnableMenuItem(menu, id, on ? MF_ENABLED : MF_GRAYED); };
-    state(SC_RESTORE, iconic || zoomed);
-    state(SC_MOVE, !zoomed);
-    state(SC_SIZE, !iconic && !zoomed);
-    state(SC_MINIMIZE, !iconic);
-    state(SC_MAXIMIZE, !zoomed);
   }
 
   void RedrawPopup(size_t level) {

@@ -22,6 +22,9 @@ struct Overlay {
 };
 
 Overlay& TheOverlay();
+// Where the caret of window w may show, in its top-level surface's
+// coordinates: what of its client area nothing covers.
+Region CaretClip(Window* w);
 // Something the compositor shows has changed.
 void OverlayChanged();
 

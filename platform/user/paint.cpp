@@ -90,7 +90,19 @@ void InvalidateUncovered(Window* parent, const RECT& r, Window* except) {
 
 void ValidateClient(Window* w, const Region& rgn) {
   if (!w) return;
+  ++w->paintsAnswered;
   w->update.Subtract(rgn);
+}
+
+LRESULT SendPaint(Window* w, bool dispatched, WPARAM wParam, LPARAM lParam) {
+  HWND h = w->hwnd;
+  unsigned answered = w->paintsAnswered;
+  LRESULT r = dispatched ? CallProc(w, WM_PAINT, wParam, lParam) : Send(w, WM_PAINT, wParam, lParam);
+  if (Window* x = Win(h); x && x->paintsAnswered == answered && NeedsPaint(x)) {
+    ValidateClient(x, Region(ClientBox(x)));
+    x->erase = false;
+  }
+  return r;
 }
 
 bool NeedsPaint(const Window* w) {
@@ -131,6 +143,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
   Region upd = w->update;
   upd.Intersect(RECT{0, 0, ClientWidth(w), ClientHeight(w)});
   w->update.Clear();
+  ++w->paintsAnswered;
   bool erase = w->erase;
   w->erase = false;
   // A window that does not clip its children paints over them: children
@@ -183,6 +196,7 @@ void ValidateRect(HWND hWnd, LPCRECT lpRect) {
   Window* w = Win(hWnd);
   if (!w) return;
   if (!lpRect) {
+    ++w->paintsAnswered;
     w->update.Clear();
     w->erase = false;
     return;
@@ -216,12 +230,7 @@ void UpdateWindow(HWND hWnd) {
       Send(c, WM_NCPAINT, 0, 0);
       continue;
     }
-    Send(c, WM_PAINT, 0, 0);
-    if (Window* x = Win(h); x && !x->update.Empty() && NeedsPaint(x)) {
-      // A procedure that does not validate would be asked forever.
-      x->update.Clear();
-      x->erase = false;
-    }
+    SendPaint(c, false, 0, 0);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "kernel/profile.h"
 #include "kernel/system_end.h"
 #include "user/input.h"
 #include "user/internal.h"
@@ -94,7 +95,29 @@ bool MessageMatches(const MSG& m, HWND filter, UINT min, UINT max) {
   return m.message >= min && m.message <= max;
 }
 
+// --- WIN.INI changed by another hand ---------------------------------------------------
+
+// A program that writes WIN.INI tells the others itself (WM_WININICHANGE to
+// every top-level window); a change made outside the system (another
+// process, an editor) is told by the system once it notices it.
+static uint64_t winIniTold = 0;
+
+static bool WinIniNoticeDue() {
+  return kernel::WinIniMayHaveChanged() || kernel::WinIniOutsideChanges(false) != winIniTold;
+}
+
+// True when it told the windows (and posted to them).
+static bool TellWinIniChange() {
+  if (!WinIniNoticeDue()) return false;
+  uint64_t changes = kernel::WinIniOutsideChanges();
+  if (changes == winIniTold) return false;  // touched, or written as it was
+  winIniTold = changes;
+  for (HWND h : Desktop()->children) PostTo(Win(h), WM_WININICHANGE, 0, 0);
+  return true;
+}
+
 bool QueueReady(Task* task) {
+  if (WinIniNoticeDue()) return true;
   auto* q = static_cast<Queue*>(task->userState);
   if (q && (!q->posted.empty() || !q->input.empty() || !q->sent.empty() || q->quit)) return true;
   if (!RawInput().empty()) {
@@ -152,7 +175,16 @@ static bool TakeFrom(std::deque<MSG>& dq, MSG* out, HWND filter, UINT min, UINT 
   return false;
 }
 
+static bool FetchQueued(Queue& q, MSG* msg, HWND filter, UINT min, UINT max, bool remove);
+
+// The system looks at WIN.INI only when the task has nothing else to do,
+// so that a stream of messages costs nothing more.
 bool FetchMessage(Queue& q, MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
+  if (FetchQueued(q, msg, filter, min, max, remove)) return true;
+  return TellWinIniChange() && FetchQueued(q, msg, filter, min, max, remove);
+}
+
+static bool FetchQueued(Queue& q, MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
   HandleSentMessages(q);
   if (TakeFrom(q.posted, msg, filter, min, max, remove)) return true;
   // Input: what was turned into messages already, then more raw events.
@@ -337,16 +369,8 @@ LRESULT DispatchMessage(const MSG* lpMsg) {
   }
   Window* w = Win(lpMsg->hwnd);
   if (!w) return 0;
-  HWND h = lpMsg->hwnd;
-  LRESULT r = CallProc(w, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
-  // A WM_PAINT that the procedure did not answer with BeginPaint would come
-  // back at once; the original validates the window then.
-  if (lpMsg->message == WM_PAINT)
-    if (Window* x = Win(h); x && NeedsPaint(x)) {
-      ValidateClient(x, Region(RECT{0, 0, ClientWidth(x), ClientHeight(x)}));
-      x->erase = false;
-    }
-  return r;
+  if (lpMsg->message == WM_PAINT) return SendPaint(w, true, lpMsg->wParam, lpMsg->lParam);
+  return CallProc(w, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
 DWORD GetMessagePos() {

@@ -32,11 +32,16 @@ struct Queue {
 
 Queue& QueueOf(Task* task);
 Queue& CurrentQueue();
-// Whether the task has anything to do (for waits and the idle check). Pure:
-// may run on any thread, with the baton held.
+// Whether the task has anything to do (for waits and the idle check),
+// a change of WIN.INI from outside the system that no window was told of
+// yet included. Changes nothing of USER's: may run on any thread, with the
+// baton held.
 bool QueueReady(Task* task);
 // One message for the task: posted, input, quit, paint, timer, in that
-// order. Handles other tasks' sends first. False when there is none.
+// order. Handles other tasks' sends first. When there is none, a change of
+// WIN.INI made outside the system is told to every top-level window
+// (WM_WININICHANGE, posted) and the queue looked at again. False when
+// there is none.
 bool FetchMessage(Queue& q, MSG* msg, HWND filter, UINT min, UINT max, bool remove);
 // Handles the sends waiting for the task.
 void HandleSentMessages(Queue& q);

@@ -168,6 +168,7 @@ void TrackScrollBar(const ScrollTrack& t, POINT screen) {
     for (;;) {
       MSG m;
       if (!ModalNextMessage(q, &m, next)) {
+        if (q.quit) break;  // WM_QUIT, left for the program's own loop
         // Held: the action repeats while the pointer stays on the part.
         if (stillOver()) notify(code, 0);
         next = Now() + repeat;

@@ -51,10 +51,11 @@ void ScrollWindow(HWND hWnd, int XAmount, int YAmount, LPCRECT lpRect, LPCRECT l
   RECT clip = lpClipRect ? RectIntersect(*lpClipRect, client) : client;
   RECT area = RectIntersect(scroll, clip);
 
-  // The pending update region moves with the pixels.
+  // The pending update region moves with the pixels; outside the clip
+  // rectangle nothing moves and it stays.
   Region inside = w->update;
   inside.Intersect(scroll);
-  w->update.Subtract(scroll);
+  w->update.Subtract(area);
   inside.Offset(XAmount, YAmount);
   inside.Intersect(area);
   w->update.Add(inside);

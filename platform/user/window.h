@@ -92,6 +92,7 @@ struct Window {
   Region update;
   bool erase = false;      // WM_ERASEBKGND is due at the next BeginPaint
   bool ncDirty = false;    // WM_NCPAINT is due
+  unsigned paintsAnswered = 0;  // BeginPaint and validations so far
   bool redraw = true;      // WM_SETREDRAW
   bool ncActive = false;   // the frame is drawn active (WM_NCACTIVATE)
   bool sizeMoveSent = false;

@@ -57,14 +57,13 @@ TEST_F(ShellTest, StartMenuState) {
                   IDM_DISPLAYALL, IDM_DISPLAYNONE, IDM_MOUSEPOS, IDM_OPEN, IDM_SAVE, IDM_SAVEAS,
                   IDM_NEW, IDM_BRUSHSHAPES, IDM_HELP, IDM_HELPINDEX, IDM_ZOOMIN, IDM_ZOOMOUT})
     EXPECT_FALSE(Grayed(id)) << id;
-  // Commands the program does not carry out are not offered.
-  for (WORD id : {IDM_SCAN})
-    if (!CommandBuilt(id)) EXPECT_TRUE(Grayed(id)) << id;
 }
 
 TEST_F(ShellTest, ACommandThatIsNotCarriedOutDoesNothing) {
   ASSERT_TRUE(Start());
-  Command(IDM_SCAN);
+  // Every command of the menus is carried out now: an id of none.
+  ASSERT_FALSE(CommandBuilt(999));
+  Command(999);
   EXPECT_EQ(GetActiveWindow(), limnarWnd[PARENTWND]);
   EXPECT_EQ(imageWid, 50);
 }
@@ -91,6 +90,7 @@ TEST_F(ShellTest, ScanYesKeepsTheScanItem) {
   Setting("Limnar", "scan", "yEs");
   ASSERT_TRUE(Start());
   EXPECT_NE(GetMenuState(Menu(), IDM_SCAN, MF_BYCOMMAND), (WORD)-1);
+  EXPECT_FALSE(Grayed(IDM_SCAN)) << "it is carried out";
   Command(IDM_PICKCLEAR);  // every command looks at the item again
   EXPECT_NE(GetMenuState(Menu(), IDM_SCAN, MF_BYCOMMAND), (WORD)-1);
 }

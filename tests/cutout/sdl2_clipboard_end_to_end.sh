@@ -39,10 +39,13 @@ xdotool mousemove --window "$wid" 92 54 mousedown 1 \
     mousemove --window "$wid" 142 74 mouseup 1
 xdotool key --clearmodifiers ctrl+Insert
 
-# Each kind of image read back: the cut-out's 50 x 20 pixels.
+# Each kind of image read back: the cut-out's 50 x 20 pixels. A loaded
+# machine (a sanitizer build among parallel tests) may take seconds to get
+# there, so the waits are long ones that end as soon as the image is there.
 for kind in png bmp; do
   ok=
-  for _ in $(seq 100); do
+  deadline=$((SECONDS + 40))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     if timeout 5 xclip -o -selection clipboard -t "image/$kind" >"cut.$kind" 2>/dev/null &&
         [ -s "cut.$kind" ]; then
       ok=1
@@ -68,7 +71,8 @@ done
 # saved. The host's image reaches Limnar a moment after xclip has it.
 xclip -i -selection clipboard -t image/png theirs.png
 pasted=
-for _ in $(seq 50); do
+deadline=$((SECONDS + 40))
+while [ "$SECONDS" -lt "$deadline" ]; do
   xdotool key --clearmodifiers shift+Insert ctrl+a ctrl+s
   sleep 0.2
   if "$py" - <<'PY'; then pasted=1; break; fi

@@ -12,7 +12,7 @@ py=/usr/bin/python3
 "$py" - "$manual" "$rc" <<'PY'
 import re, sys
 manual, rc = (open(p, encoding="utf-8").read() for p in sys.argv[1:3])
-section = re.search(r"^## Messages\n(.*?)^## ", manual, re.S | re.M)
+section = re.search(r"^## Messages\n(.*?)(?=^## |\Z)", manual, re.S | re.M)
 if not section:
     sys.exit("the manual has no Messages section")
 strings = set()

@@ -142,13 +142,17 @@ TEST_F(BitmapTest, HeadersReadAndRefused) {
   EXPECT_EQ(Shown()[0].facts.icon, "exclamation");
 }
 
-TEST_F(BitmapTest, AColourBitmapIsRefusedAndAPictureOfAnotherKindToo) {
-  std::vector<Bytes> rows(2, Bytes(8, 0x11));
+// A bitmap of more bits whose colours are black and white opens as it is;
+// a file of another kind is refused.
+TEST_F(BitmapTest, APaletteOfBlackAndWhiteOpensAndAPictureOfAnotherKindIsRefused) {
+  // Four bits a pixel, a table of two entries (black, white): 1 is white.
+  std::vector<Bytes> rows = {Bytes(4, 0x11), Bytes(4, 0x01)};
   AllocImg(30, 10, 1, 1, 1);
-  Answer("OK");
-  EXPECT_EQ(Open(Dib(8, 2, rows, false, false, 4)), 0);
-  EXPECT_EQ(Texts().back(), "This version of Limnar \nonly displays black and white images.");
-  EXPECT_EQ(imageWid, 50);
+  ASSERT_EQ(Open(Dib(8, 2, rows, false, false, 4)), 1);
+  EXPECT_EQ(imageWid, 8);
+  EXPECT_EQ(PictureRows()[0][0], 0xFF);
+  EXPECT_EQ(PictureRows()[1][0], 0x55);
+  EXPECT_TRUE(Shown().empty()) << "no question for black and white";
   Answer("OK");
   EXPECT_EQ(Open(Bytes(40, 7)), 0);
   EXPECT_EQ(Texts().back(), "Invalid header in file " + Path("T.BMP"));
@@ -177,22 +181,36 @@ Bytes ColourDib(uint32_t headerSize, int bits, uint32_t compression) {
     put(28, uint32_t(bits), 2);
     put(30, compression, 4);
   }
+  if (compression == 3 && headerSize >= 52) {
+    put(54, 0xFF0000u, 4);
+    put(58, 0x00FF00u, 4);
+    put(62, 0x0000FFu, 4);
+  }
   if (compression == 3 && headerSize < 52) {
     for (uint32_t mask : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
       b.resize(b.size() + 4);
       put(b.size() - 4, mask, 4);
     }
   }
+  // A table of greys for a palette; run-length coded rows (of 8 bits) of
+  // index 0x80 each.
+  if (bits <= 8)
+    for (int i = 0; i < 1 << bits; i++) b.insert(b.end(), {BYTE(i), BYTE(i), BYTE(i), 0});
   put(10, uint32_t(b.size()), 4);
   size_t stride = (size_t(2) * bits + 31) / 32 * 4;
-  b.resize(b.size() + 2 * stride, 0x80);
+  if (compression == 1)
+    b.insert(b.end(), {2, 0x80, 0, 0, 2, 0x80, 0, 1});
+  else
+    b.resize(b.size() + 2 * stride, 0x80);
   put(2, uint32_t(b.size()), 4);
   return b;
 }
 
-// Whatever the size of its header, a colour bitmap gets the one message
-// for pictures of colours, and the information box reads its header.
-TEST_F(BitmapTest, AColourBitmapGetsTheSameMessageForEveryHeaderSize) {
+// Whatever the size of its header, a colour bitmap opens after the question
+// of its conversion, and the information box reads its header.
+TEST_F(BitmapTest, AColourBitmapOfEveryHeaderSizeOpensAfterTheQuestion) {
+  Setting("Limnar", "convert", "threshold");
+  WriteIni();
   struct Case {
     uint32_t headerSize;
     int bits;
@@ -204,11 +222,15 @@ TEST_F(BitmapTest, AColourBitmapGetsTheSameMessageForEveryHeaderSize) {
     std::string what = std::to_string(c.headerSize) + " bytes, " + std::to_string(c.bits) +
                        " bits, compression " + std::to_string(c.compression);
     AllocImg(30, 10, 1, 1, 1);
+    dlg::ClearTranscript();
+    // Every pixel is a middle grey: the threshold makes it white.
     Answer("OK");
-    EXPECT_EQ(Open(ColourDib(c.headerSize, c.bits, c.compression)), 0) << what;
-    ASSERT_FALSE(Texts().empty()) << what;
-    EXPECT_EQ(Texts().back(), "This version of Limnar \nonly displays black and white images.") << what;
-    EXPECT_EQ(imageWid, 50) << what;
+    ASSERT_EQ(Open(ColourDib(c.headerSize, c.bits, c.compression)), 1) << what;
+    ASSERT_EQ(Shown().size(), 1u) << what;
+    EXPECT_FALSE(Shown()[0].facts.messageBox) << what;
+    EXPECT_EQ(imageWid, 2) << what;
+    EXPECT_EQ(imageHgt, 2) << what;
+    for (const Bytes& row : PictureRows()) EXPECT_EQ(row[0] & 0xC0, 0xC0) << what;
     EXPECT_EQ(GetBitmapFileInfo(limnarWnd[PARENTWND], Path("T.BMP").c_str()), 1) << what;
     EXPECT_EQ(BitmapHeader.width, 2) << what;
     EXPECT_EQ(BitmapHeader.bitsPixel, c.bits) << what;

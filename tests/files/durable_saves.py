@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The real program's system calls while it replaces files, under strace:
 for every kind of file it writes (its first run's WIN.INI, then pictures as
-LMR, TIFF and bitmap files, cut-outs as LMR, TIFF, bitmap and icon files,
+LMR, TIFF, bitmap, PNG and netpbm files, cut-outs as LMR, TIFF, bitmap and icon files,
 and the palette as a palette file, over files that were there), the temporary file's
 bytes are written and flushed (fsync) before it is renamed over the target,
 once, and the target's directory is flushed after the rename.
@@ -70,6 +70,8 @@ SAVES = [
     ("b.tif", save_as_steps("Limnar - B.TIF")),
     ("c.bmp", save_as_steps("Limnar - C.BMP")),
     ("d.pal", save_patterns_steps),
+    ("e.png", save_as_steps("Limnar - E.PNG")),
+    ("f.pbm", save_as_steps("Limnar - F.PBM")),
 ]
 
 

@@ -15,7 +15,7 @@ namespace {
 
 namespace dbg = platform::debug;
 
-enum class Kind { Lmr, Tiff, Bitmap };
+enum class Kind { Lmr, Tiff, Bitmap, Png, Netpbm };
 
 struct Case {
   Kind kind;
@@ -40,6 +40,8 @@ class FailedSave : public PictureTest, public ::testing::WithParamInterface<Case
       case Kind::Lmr: return SaveImg(hwnd, 0, 0, imageWid, imageHgt, imageByteWid);
       case Kind::Tiff: wFileType = 1; return SaveTiff(hwnd, 0, 0, imageWid, imageHgt);
       case Kind::Bitmap: return SaveBitmapFile(hwnd, 0, 0, imageWid, imageHgt, imageByteWid);
+      case Kind::Png: return SavePng(hwnd, 0, 0, imageWid, imageHgt);
+      case Kind::Netpbm: return SavePnm(hwnd, 0, 0, imageWid, imageHgt);
     }
     return 0;
   }
@@ -257,7 +259,9 @@ TEST_P(FailedSave, WhenTheFaultIsGoneTheFileIsReplaced) {
 INSTANTIATE_TEST_SUITE_P(Writers, FailedSave,
                          ::testing::Values(Case{Kind::Lmr, "old.lmr", "Can't create file %s"},
                                            Case{Kind::Tiff, "old.tif", "Unable to open %s"},
-                                           Case{Kind::Bitmap, "old.bmp", "Can't create file %s"}),
+                                           Case{Kind::Bitmap, "old.bmp", "Can't create file %s"},
+                                           Case{Kind::Png, "old.png", "Can't create file %s"},
+                                           Case{Kind::Netpbm, "old.pgm", "Can't create file %s"}),
                          [](const auto& info) { return std::string(info.param.name).substr(4); });
 
 }  // namespace

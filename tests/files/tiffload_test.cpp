@@ -90,8 +90,6 @@ TEST_F(TiffLoad, RefusalsAndTheirMessages) {
   const Refusal cases[] = {
       {"a reduced image", Bilevel(16, 2).Entry(254, 4, {1}).Strip({1, 2, 3, 4}).Build(),
        "Unable to read header of %s", 50, 50, 1},
-      {"four-bit grey", Bilevel(4, 2).Entry(258, 3, {4}).Entry(262, 3, {1}).Strip({1, 2, 3, 4}).Build(),
-       "This version of Limnar \nonly displays black and white images.", 50, 50, 1},
       {"LZW one byte too many", Bilevel(16, 1).Entry(259, 3, {5}).Strip(lzw).Build(),
        "Invalid image data in file %s", 16, 1, 1},
       {"LZW one byte short", Bilevel(32, 1).Entry(259, 3, {5}).Strip(lzw).Build(),
@@ -124,29 +122,34 @@ TEST_F(TiffLoad, RefusalsAndTheirMessages) {
   EXPECT_EQ(Shown().back().facts.icon, "hand");
 }
 
-// A file the reader cannot take says what stands in the way (a fax
-// compression, another compression, tiles), on opening and in the
-// information box alike; opening leaves the blank default picture.
-TEST_F(TiffLoad, KindsTheReaderCannotTakeSaySo) {
-  const char* fax = "%s is a fax image (CCITT compression), \nwhich this version of Limnar cannot read.";
-  const char* other =
-      "%s is compressed in a way this version \nof Limnar cannot read (it reads LZW, \nPackBits "
-      "and uncompressed TIFF files).";
-  const char* tiles = "%s is stored in tiles, \nwhich this version of Limnar cannot read.";
+// A file this reader cannot take goes to libtiff's: a broken strip of a
+// compression libtiff knows is damaged image data (a picture of the file's
+// size, cleared), and the information box reads the header; a compression
+// that no reader knows is said, on opening and in the information box
+// alike, and opening leaves the blank default picture.
+TEST_F(TiffLoad, KindsTheReaderCannotTakeGoToLibtiff) {
+  const char* broken = "Invalid image data in file %s";
+  const char* unknown = "%s is compressed in a way this version \nof Limnar cannot read.";
+  // The strip's 8 bytes lie past the end of the file.
   Bytes strip(8, 0);
-  auto compressed = [&](uint32_t c) { return Bilevel(16, 4).Entry(259, 3, {c}).Strip(strip).Build(); };
+  auto compressed = [&](uint32_t c) {
+    Bytes b = Bilevel(16, 4).Entry(259, 3, {c}).Strip(strip).Build();
+    b.resize(b.size() - strip.size());
+    return b;
+  };
   const struct {
     const char* what;
     Bytes file;
     const char* message;
+    int width;  // the picture afterwards
   } cases[] = {
-      {"CCITT run lengths", compressed(2), fax},
-      {"CCITT Group 3", compressed(3), fax},
-      {"CCITT Group 4", compressed(4), fax},
-      {"JPEG", compressed(7), other},
-      {"Deflate", compressed(8), other},
+      {"CCITT run lengths", compressed(2), broken, 16},
+      {"CCITT Group 3", compressed(3), broken, 16},
+      {"CCITT Group 4", compressed(4), broken, 16},
+      {"Deflate", compressed(8), broken, 16},
       {"tiles", Bilevel(16, 16).Entry(322, 3, {16}).Entry(323, 3, {16}).Entry(324, 4, {200}).Entry(325, 4, {32}).Build(),
-       tiles},
+       broken, 16},
+      {"a compression nobody knows", compressed(50123), unknown, 50},
   };
   for (const auto& c : cases) {
     std::string want = c.message;
@@ -158,11 +161,17 @@ TEST_F(TiffLoad, KindsTheReaderCannotTakeSaySo) {
     ASSERT_FALSE(Texts().empty()) << c.what;
     EXPECT_EQ(Texts().back(), want) << c.what;
     EXPECT_EQ(Shown().back().facts.icon, "exclamation") << c.what;
-    EXPECT_EQ(imageWid, 50) << c.what;
+    EXPECT_EQ(imageWid, c.width) << c.what;
     EXPECT_EQ(imageFlag, 0) << c.what;
-    Answer("OK");
-    EXPECT_EQ(GetTiffFileInfo(limnarWnd[PARENTWND], Name().c_str()), 0) << c.what;
-    EXPECT_EQ(Texts().back(), want) << c.what;
+    for (const Bytes& row : PictureRows()) EXPECT_EQ(row[0], 0xFF) << c.what;
+    if (c.message == unknown) {
+      Answer("OK");
+      EXPECT_EQ(GetTiffFileInfo(limnarWnd[PARENTWND], Name().c_str()), 0) << c.what;
+      EXPECT_EQ(Texts().back(), want) << c.what;
+    } else {
+      EXPECT_EQ(GetTiffFileInfo(limnarWnd[PARENTWND], Name().c_str()), 1) << c.what;
+      EXPECT_EQ(ts.width, 16u) << c.what;
+    }
   }
   EXPECT_EQ(Pending(), 0u);
 }

@@ -191,6 +191,71 @@ TEST_F(ShippedHelp, EveryTopicShowsItsTitleAndPlainText) {
   EXPECT_EQ(Pending(), 3u);
 }
 
+// Every part of the manual that tells how to use the program is in some
+// topic: a section the map does not reach is help that the user never
+// sees. A section is reached when the map names it (whole, its
+// introduction or a paragraph of it) or names a section around it whole.
+TEST(ManualInHelp, EverySectionWithTextIsInATopic) {
+  // Not about the running program: the manual's contents, how to start the
+  // program from a shell, and the list of grayed commands; and a section
+  // that only points to the Cut-outs.
+  const std::set<std::string> outside = {"Limnar user manual", "Starting Limnar", "Installing", "Not yet available",
+                                         "Scissors and Pick"};
+  std::set<std::string> named, whole;
+  {
+    std::ifstream in(fs::path(LIMNAR_SOURCE_DIR) / "help" / "topics.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+      size_t eq = line.find(" = ");
+      if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
+      std::stringstream parts(line.substr(eq + 3));
+      std::string part;
+      while (std::getline(parts, part, ';')) {
+        part = std::regex_replace(part, std::regex("^\\s+|\\s+$"), "");
+        size_t hash = part.find('#');
+        named.insert(part.substr(0, hash));
+        if (hash == std::string::npos) whole.insert(part);
+      }
+    }
+  }
+  ASSERT_FALSE(named.empty());
+  struct Section {
+    std::string title;
+    std::vector<std::string> around;  // the sections it lies in
+    bool hasText = false;
+  };
+  std::vector<Section> sections;
+  {
+    std::ifstream in(fs::path(LIMNAR_SOURCE_DIR) / "docs" / "manual.md");
+    std::string line;
+    std::vector<std::string> open;  // the headings that hold this line, outermost first
+    bool code = false;
+    while (std::getline(in, line)) {
+      if (line.rfind("```", 0) == 0) code = !code;
+      std::smatch m;
+      if (!code && std::regex_match(line, m, std::regex("(#+) (.*)"))) {
+        size_t level = size_t(m[1].length());
+        open.resize(level - 1);
+        Section s;
+        s.title = m[2];
+        s.around = open;
+        sections.push_back(s);
+        open.push_back(s.title);
+      } else if (!sections.empty() && line.find_first_not_of(' ') != std::string::npos &&
+                 line.rfind("![", 0) != 0) {
+        sections.back().hasText = true;
+      }
+    }
+  }
+  ASSERT_GT(sections.size(), 10u);
+  for (const auto& s : sections) {
+    if (!s.hasText || outside.count(s.title)) continue;
+    bool reached = named.count(s.title) > 0;
+    for (const auto& a : s.around) reached = reached || whole.count(a);
+    EXPECT_TRUE(reached) << "the manual's \"" << s.title << "\" is in no help topic";
+  }
+}
+
 }  // namespace
 }  // namespace helptest
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "help_fixture.h"
+#include "platform/handles.h"
 #include "platform/kernel_debug.h"
 
 namespace helptest {
@@ -164,6 +165,32 @@ TEST_F(HelpWindows, TheHelpBoxGoesFromTopicToIndexAndBackUntilDone) {
   }
   EXPECT_EQ(helpActive, 0);
   EXPECT_FALSE(hHelpLine);
+}
+
+// The help box, from topic to index and back until done, leaves no file
+// open (the file is opened again for each topic) and no GDI object or
+// window behind. The first round loads the index, which stays.
+TEST_F(HelpWindows, TheHelpBoxKeepsNoFileNorObject) {
+  using platform::Kind;
+  const Kind kinds[] = {Kind::DC, Kind::Font, Kind::Bitmap, Kind::Brush, Kind::Window};
+  auto counts = [&] {
+    std::vector<size_t> c{platform::debug::OpenFileCount()};
+    for (Kind k : kinds) c.push_back(platform::LiveCount(k));
+    return c;
+  };
+  auto round = [&] {
+    Answer("Next");
+    Answer("Previous");
+    Answer("Topics");
+    Answer("View");
+    Answer("Done");
+    HELPBOX(limnarWnd[PARENTWND], 7);
+    EXPECT_EQ(Pending(), 0u);
+  };
+  round();
+  std::vector<size_t> before = counts();
+  round();
+  EXPECT_EQ(counts(), before);
 }
 
 TEST_F(HelpWindows, ARequestWhileHelpIsUpIsIgnored) {

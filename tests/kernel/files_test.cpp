@@ -423,3 +423,22 @@ TEST_F(Files, CommitAndReplaceReachTheDiskInOrder) {
   debug::ClearFileFaults();
   EXPECT_EQ(DosReplaceFile(D("NONE.TMP").c_str(), D("PIC.LMR").c_str()), 2);
 }
+
+// A FIFO named like a file never holds the system on the open: read, it
+// opens at once and reads as empty while no process writes it; written, it
+// fails at once while no process reads it.
+TEST_F(Files, AFifoNeverHoldsTheOpen) {
+  ASSERT_EQ(mkfifo((dir + "/pipe.pal").c_str(), 0600), 0);
+  OFSTRUCT of;
+  int h = OpenFile(D("PIPE.PAL").c_str(), &of, OF_READ);
+  ASSERT_NE(h, HFILE_ERROR);
+  char buf[4];
+  EXPECT_EQ(_lread(h, buf, sizeof buf), 0);
+  _lclose(h);
+  EXPECT_EQ(OpenFile(D("PIPE.PAL").c_str(), &of, OF_WRITE), HFILE_ERROR);
+  EXPECT_EQ(_lopen(D("PIPE.PAL").c_str(), OF_WRITE), HFILE_ERROR);
+  // A device under a file's name (which would be read without end) does
+  // not open at all.
+  fs::create_symlink("/dev/zero", dir + "/limnar.hlp");
+  EXPECT_EQ(OpenFile(D("LIMNAR.HLP").c_str(), &of, OF_READ), HFILE_ERROR);
+}

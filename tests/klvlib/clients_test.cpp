@@ -133,6 +133,35 @@ TEST_F(Clients, AJoiningTaskIsNotified) {
   EXPECT_EQ(Verify(c, h, 3000, 77), "");
 }
 
+// A task that joined, filled blocks and ended with them resident and dirty
+// (the scanner handing its picture over) loses none of them: their memory
+// is the library's, and the system still asks before it takes it.
+TEST_F(Clients, BlocksAJoinedTaskLeftResidentAndDirtySurviveItsEnd) {
+  short c = Start(0x1234);
+  platform::BatonGuard baton;
+  const DWORD sizes[] = {600, 3000, 16384};  // staged, written out, a whole band
+  VHANDLE h[3] = {};
+  platform::Task* t = platform::TaskStart("scanner", "1234", 1, [&](platform::Task*) {
+    short joined = KLVVIRTUALINITSUB(0x1234);
+    for (int i = 0; i < 3; ++i) h[i] = NewBlock(joined, sizes[i], 50 + i);
+    return 0;
+  });
+  EXPECT_EQ(platform::TaskJoin(t), 0);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_GT(h[i], 0);
+    EXPECT_EQ(Flags(h[i]) & (VF_GLOBAL | VF_DIRTY), VF_GLOBAL | VF_DIRTY) << sizes[i];
+    EXPECT_EQ(Verify(c, h[i], sizes[i], 50 + i), "") << sizes[i];
+  }
+  // The system takes their memory: each is put away first.
+  platform::debug::ResetGlobalCounters();
+  DiscardAll();
+  EXPECT_EQ(platform::debug::GlobalNotificationCount(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(Flags(h[i]) & VF_GLOBAL) << sizes[i];
+    EXPECT_EQ(Verify(c, h[i], sizes[i], 50 + i), "") << sizes[i];
+  }
+}
+
 TEST(Exports, TheSixteenNamesAndNothingElse) {
   void* lib = dlopen("libklvlib.so", RTLD_NOW | RTLD_NOLOAD);
   if (!lib) lib = dlopen(LIMNAR_BINARY_DIR "/libklvlib.so", RTLD_NOW);

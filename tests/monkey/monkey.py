@@ -37,6 +37,7 @@ KEYS = ("enter esc tab shift+tab space backspace delete insert home end pageup p
 MENUS = {"f": "cnosaitprh", "e": "utcptf", "d": "iotpanm", "n": "12abc", "s": "nbiuos",
          "z": "", "p": "hvistc", "o": "begs", "h": "hib"}
 NAMES = ["cat.lmr", "dog.lmr", "house.tif", "sign.bmp", "tree.lmr", "new.lmr", "out.tif", "out.bmp",
+         "photo.pgm", "out.png", "out.pbm",
          "pictures\\tree.lmr", "nosuch.lmr", "a b.lmr", "..\\up.lmr", "x" * 40 + ".lmr",
          "*.tif", "", "pictures", "bad:name.lmr"]
 NUMBERS = ["0", "1", "7", "50", "300", "640", "1000", "2500", "4000", "65535", "-3", "2.5"]
@@ -92,7 +93,7 @@ def make_setup(rng):
         "budget": rng.choice(["192K", "512K", "2M", "16M"]),
         "disk": rng.choice([2, 6, 64]) << 20,
         "ems": rng.choice([0, 0, 12, 40]),
-        "open": rng.choice(["", "", "cat.lmr", "dog.lmr", "house.tif", "pictures\\tree.lmr"]),
+        "open": rng.choice(["", "", "cat.lmr", "dog.lmr", "house.tif", "pictures\\tree.lmr", "photo.pgm"]),
     }
 
 
@@ -113,12 +114,16 @@ class Sandbox:
         self.swap = os.path.join(self.root, "swap")
         self.tmp = os.path.join(self.root, "tmp")
         self.state = os.path.join(self.root, "state")
-        for d in (self.pics, self.swap, self.tmp, self.state):
+        self.sane = os.path.join(self.root, "sane")
+        for d in (self.pics, self.swap, self.tmp, self.state, self.sane):
             os.makedirs(d)
+        # File > Scan Image starts the scanner program on SANE's test device.
+        with open(os.path.join(self.sane, "dll.conf"), "w") as f:
+            f.write("test\n")
         shutil.copytree(fixtures, self.pics, dirs_exist_ok=True)
         ini = ("[windows]\ndevice=PDF Printer,PDF,S:\\printed\n"
                "[devices]\nPDF Printer=PDF,S:\\printed\n"
-               "[Limnar]\nPictures=S:\\pics\n"
+               "[Limnar]\nPictures=S:\\pics\nscan=yes\n"
                # The help file beside the program (drive C: is the root).
                "help=C:" + helpdir.replace("/", "\\") + "\n"
                "[KLVLIB]\nlntemp=S:\\swap\n"
@@ -127,7 +132,7 @@ class Sandbox:
         with open(os.path.join(self.root, "WIN.INI"), "w") as f:
             f.write(ini)
         self.env = dict(os.environ, LIMNAR_WININI=os.path.join(self.root, "WIN.INI"),
-                        TMPDIR=self.tmp, XDG_STATE_HOME=self.state,
+                        TMPDIR=self.tmp, XDG_STATE_HOME=self.state, SANE_CONFIG_DIR=self.sane,
                         LIMNAR_DISK_FREE=f"S:{setup['disk']}")
         self.env.pop("LIMNAR_GLOBAL_BUDGET", None)
         self.env.pop("LIMNAR_EMS_PAGES", None)
@@ -137,8 +142,10 @@ class Sandbox:
         for top, _, files in os.walk(self.root):
             for name in files:
                 path = os.path.join(top, name)
+                # The held files' records, not whatever a script saved in
+                # the state folder through the file dialog.
                 if re.fullmatch(r"~(vme|ln).*\.tmp", name, re.I) or \
-                        path.startswith(self.state + os.sep):
+                        path.startswith(os.path.join(self.state, "limnar", "held") + os.sep):
                     found.append(os.path.relpath(path, self.root))
         return sorted(found)
 
@@ -217,6 +224,13 @@ def write_bmp(path, width, height, seed):
         f.write(out + data)
 
 
+def write_pgm(path, width, height):
+    """Greys, which ask how to become black and white."""
+    data = bytes((x * 255 // max(1, width - 1) + y) % 256 for y in range(height) for x in range(width))
+    with open(path, "wb") as f:
+        f.write(b"P5\n%d %d\n255\n" % (width, height) + data)
+
+
 def make_pictures(folder):
     """The real pictures that every run starts with."""
     os.makedirs(os.path.join(folder, "pictures"), exist_ok=True)
@@ -225,6 +239,7 @@ def make_pictures(folder):
     write_lmr(os.path.join(folder, "pictures", "tree.lmr"), 3000, 2000, 3)
     write_tiff(os.path.join(folder, "house.tif"), 640, 480, 4)
     write_bmp(os.path.join(folder, "sign.bmp"), 333, 97, 5)
+    write_pgm(os.path.join(folder, "photo.pgm"), 200, 150)
 
 
 SANITIZER = re.compile(r"ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime error:|"

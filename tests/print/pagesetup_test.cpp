@@ -56,19 +56,20 @@ TEST_F(PageSetup, TheFirstOpeningShowsThePicturesOwnSizeInInches) {
   EXPECT_EQ(FirstPrint, 0);
   EXPECT_EQ(printCopies, 1);
   EXPECT_EQ(printWindow, IDC_WHOLE);
-  // In pels the bottom margin has passed through its two-decimal inches.
+  // In pels the margins are the picture's own again: a margin left as it
+  // was shown keeps its exact size, not its two-decimal inches.
   Do(hDlg, IDC_UNITPELS);
   EXPECT_EQ(Units(hDlg), IDC_UNITPELS);
-  EXPECT_EQ(Shown(hDlg), (Fields{"     0", "     0", "  1760", "  2671", "   640", "   479"}));
+  EXPECT_EQ(Shown(hDlg), (Fields{"     0", "     0", "  1760", "  2670", "   640", "   480"}));
   DestroyWindow(hDlg);
 
   FirstPrint = 1;
   hDlg = Open();
   Do(hDlg, IDC_UNITCM);
-  EXPECT_EQ(Field(hDlg, IDC_RIGHTMARGIN), " 14.88");
-  EXPECT_EQ(Field(hDlg, IDC_PAGEWIDTH), "  5.42");
+  EXPECT_EQ(Field(hDlg, IDC_RIGHTMARGIN), " 14.89");
+  EXPECT_EQ(Field(hDlg, IDC_PAGEWIDTH), "  5.41");
   Do(hDlg, IDC_UNITCM);  // the units shown: nothing happens
-  EXPECT_EQ(Field(hDlg, IDC_RIGHTMARGIN), " 14.88");
+  EXPECT_EQ(Field(hDlg, IDC_RIGHTMARGIN), " 14.89");
   DestroyWindow(hDlg);
 }
 
@@ -197,8 +198,41 @@ TEST_F(PageSetup, WidthAndHeightFollowTheMarginsAsTheyAreTyped) {
   Type(hDlg, IDC_LEFTMARGIN, "0.00");
   Do(hDlg, IDC_DEFAULT);
   EXPECT_EQ(Units(hDlg), IDC_UNITINCH);
-  EXPECT_EQ(Shown(hDlg), (Fields{"  0.00", "  0.00", "  5.86", "  8.88", "  2.13", "  1.59"}));
+  EXPECT_EQ(Shown(hDlg), (Fields{"  0.00", "  0.00", "  5.86", "  8.88", "  2.13", "  1.60"}));
   DestroyWindow(hDlg);
+}
+
+// What is shown has two decimals; a margin left as it was shown keeps its
+// exact size, so that looking at the dialog and pressing OK changes
+// nothing, whichever units it was shown in.
+TEST_F(PageSetup, OkWithTheMarginsAsShownKeepsTheirExactSize) {
+  for (int units : {IDC_UNITINCH, IDC_UNITCM, IDC_UNITPELS}) {
+    SCOPED_TRACE(units);
+    FirstPrint = 1;
+    HWND hDlg = Open();
+    Do(hDlg, units);
+    Do(hDlg, IDOK);
+    EXPECT_FALSE(IsWindowVisible(hDlg));
+    DestroyWindow(hDlg);
+    RECT page;
+    PageRect(&page);
+    EXPECT_EQ(page, (RECT{0, 0, 640, 480}));
+    // Opened again and OK again, switching the units to and fro on the way.
+    hDlg = Open();
+    Do(hDlg, units == IDC_UNITCM ? IDC_UNITINCH : IDC_UNITCM);
+    Do(hDlg, units);
+    Do(hDlg, IDOK);
+    DestroyWindow(hDlg);
+    PageRect(&page);
+    EXPECT_EQ(page, (RECT{0, 0, 640, 480}));
+  }
+  // A margin typed is taken as typed.
+  HWND hDlg = Open();
+  Do(hDlg, IDC_UNITINCH);
+  Type(hDlg, IDC_LEFTMARGIN, "1.00");
+  Do(hDlg, IDOK);
+  DestroyWindow(hDlg);
+  EXPECT_NEAR(pageLeftMM, 25.4, 1e-9);
 }
 
 TEST_F(PageSetup, TheMarginsPlaceThePrintoutOnThePage) {
@@ -212,7 +246,7 @@ TEST_F(PageSetup, TheMarginsPlaceThePrintoutOnThePage) {
   EXPECT_NEAR(pageTopMM, 12.7, 1e-9);
   RECT page;
   PageRect(&page);
-  EXPECT_EQ(page, (RECT{300, 150, 640, 478}));
+  EXPECT_EQ(page, (RECT{300, 150, 640, 480}));
   BlackPicture();
   PrintCommand();
   ASSERT_EQ(Log().pages.size(), 1u);

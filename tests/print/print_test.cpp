@@ -211,6 +211,56 @@ TEST_F(PrintTest, CancellingDuringThePageStopsAtTheNextBand) {
   EXPECT_EQ(Log().escapes.back(), "ENDDOC");
 }
 
+// While the job runs, the Print dialog that started it is gone from the
+// screen: its OK cannot start a second job inside the first.
+TEST_F(PrintTest, ThePrintDialogIsGoneWhileItsJobRuns) {
+  MakePicture(64, 64, 2);
+  BOOL shown = TRUE;
+  Spec().onBand = [&](int band) {
+    if (band != 1) return;
+    HWND printDlg = FindWindow(NULL, "Enter print options ...");
+    shown = printDlg && IsWindowVisible(printDlg);
+    if (printDlg) PostMessage(printDlg, WM_COMMAND, IDOK, 0);  // a click on its OK
+  };
+  PrintCommand();
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(Log().Count("STARTDOC"), 1);
+  EXPECT_EQ(Log().pages.size(), 1u);
+  EXPECT_FALSE(abortWnd);
+}
+
+// The picture must outlive the job that reads it: a close while the
+// printout runs cancels the printout first and closes after it; the end of
+// the session waits for it.
+TEST_F(PrintTest, ClosingWhilePrintingCancelsThePrintoutThenCloses) {
+  MakePicture(64, 64, 2);
+  Spec().onBand = [&](int band) {
+    // The close box, or Close of the system menu.
+    if (band == 1) PostMessage(limnarWnd[PARENTWND], WM_SYSCOMMAND, SC_CLOSE, 0);
+  };
+  PrintCommand("3");
+  // Had the program closed there, the job would have gone on printing from
+  // a picture that is gone.
+  EXPECT_TRUE(Log().pages.empty());
+  EXPECT_LE(Log().Count("NEXTBAND"), 2);
+  EXPECT_EQ(Log().Count("ABORTDOC"), 1);
+  EXPECT_EQ(Log().escapes.back(), "ENDDOC");
+  Pump();
+  EXPECT_FALSE(IsWindow(limnarWnd[PARENTWND])) << "the close is not lost";
+}
+
+TEST_F(PrintTest, TheSessionDoesNotEndWhilePrinting) {
+  MakePicture(64, 64, 2);
+  LRESULT answer = 1;
+  Spec().onBand = [&](int band) {
+    if (band == 1) answer = SendMessage(limnarWnd[PARENTWND], WM_QUERYENDSESSION, 0, 0);
+  };
+  PrintCommand();
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(Log().pages.size(), 1u) << "the printout goes on";
+  EXPECT_TRUE(IsWindow(limnarWnd[PARENTWND]));
+}
+
 TEST_F(PrintTest, TheCancelDialogNamesThePicture) {
   struct Case {
     const char* fileName;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/handles.h"
 #include "platform/task.h"
 
 namespace printtest {
@@ -166,6 +167,21 @@ TEST_F(PrinterSetup, SetupOpensTheDriversOwnDialogAndTellsEveryProgram) {
   EXPECT_TRUE(posted);
   SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
   DestroyWindow(hDlg);
+}
+
+TEST_F(PrinterSetup, TheDriverLoadedForItsSetupGoesWithTheDialogHoweverItEnds) {
+  const std::string out = dir_ + "/printed";
+  Setting("devices", "PDF Test", "PDF," + out);
+  WriteIni();
+  const size_t modules = platform::LiveCount(platform::Kind::Module);
+  HWND hDlg = Open();
+  ASSERT_TRUE(Choose(hDlg, "PDF Test on " + out, false));
+  Answer("OK", "PDF Test");
+  SendMessage(hDlg, WM_COMMAND, IDC_SETUP, 0);
+  EXPECT_EQ(Pending(), 0u);
+  // Neither OK nor Cancel: the program ends with the dialog open.
+  DestroyWindow(hDlg);
+  EXPECT_EQ(platform::LiveCount(platform::Kind::Module), modules);
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ TEST(LimnarResources, EveryDialogWithItsControls) {
       {2, {100, 101, 102, 103, 104, 1, 2, 122, 10}, {}},
       {3, {142, 106, 105, 136, 107, 156, 143, 144, 1, 2, 108, 10}, {146}},
       {4, {142, 106, 105, 136, 107, 156, 143, 144, 146, 1, 2, 108, 10}, {}},
-      {5, {100, 101, 109, 110, 1, 10}, {}},
+      {5, {100, 101, 109, 110, 170, 1, 10}, {}},
       {6, {111, 112}, {}},
       {7, {113, 114, 115, 116, 117, 118, 1, 2, 10}, {}},
       {8, {119, 120, 121, 152, 153, 154, 123, 1, 2, 122, 10}, {}},
@@ -236,6 +236,8 @@ TEST(LimnarResources, EveryDialogWithItsControls) {
       {16, {152, 10, 1, 2}, {}},
       {17, {126, 138, 127, 139, 100, 101, 104, 103, 102, 1, 122, 2, 10}, {}},
       {18, {140, 141, 1, 2, 137, 10}, {}},
+      {30, {171, 172, 173, 174, 1, 2}, {}},
+      {31, {175, 176, 1, 2}, {}},
   };
   for (const DialogWant& w : dialogs) {
     SCOPED_TRACE("dialog " + std::to_string(w.number));
@@ -322,7 +324,7 @@ TEST(LimnarResources, EveryDialogWithItsControls) {
   EXPECT_EQ(FindDialogResource(Inst(), MAKEINTRESOURCE(17))->caption, "Page Setup");
   EXPECT_EQ(FindDialogResource(Inst(), MAKEINTRESOURCE(18))->caption, "Printer Setup");
   // The radio buttons the procedures check themselves are not automatic.
-  for (auto [dlg, id] : {std::pair{2, 102}, {2, 104}, {3, 143}, {4, 146}, {13, 129}, {17, 103}})
+  for (auto [dlg, id] : {std::pair{2, 102}, {2, 104}, {3, 143}, {4, 146}, {13, 129}, {17, 103}, {30, 172}, {30, 174}})
     EXPECT_EQ(item(dlg, id)->style & 0xF, 4u) << dlg << "/" << id;  // BS_RADIOBUTTON
 }
 

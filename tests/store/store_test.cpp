@@ -418,6 +418,7 @@ TEST_F(StoreTest, AScannedStoreOfAnotherLayoutIsRefused) {
       {{100, 25, 3, 0, 1, 14, 1}, 4},     // no rows per band
       {{100, 25, 2, 10, 1, 14, 1}, 3},    // bands too few for the height
       {{100, 25, 3, 10, 1, 12, 1}, 4},    // rows too short for the width
+      {{100, 25, 3, 10, 1, 16, 1}, 4},    // rows longer than a bitmap's
       {{100, 25, 3, 10, 1, 14, 1}, 2},    // table shorter than the bands
       {{100, 25, 3, 2000, 1, 14, 1}, 4},  // bands above 16 KB
   };

@@ -2,6 +2,8 @@
 // the mouse and the keyboard; accelerators.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/handles.h"
 #include "platform/testdriver.h"
 #include "sample.h"
@@ -258,6 +260,95 @@ TEST_F(SampleMenus, Accelerators) {
   // The accelerator of a grayed item sends nothing.
   d->Key('N', platform::kCtrl);
   EXPECT_EQ(Commands().size(), 4u);
+}
+
+// A key stands for a menu command only where the user could choose it.
+TEST_F(SampleMenus, AcceleratorsFollowWhatTheMenuAllows) {
+  struct Case {
+    const char* name;
+    std::function<void()> setup;  // run with the baton held
+    WORD vk;
+    int mods;
+    std::vector<WORD> commands;
+    int initPopups;  // pop-ups opened for the program to update
+  };
+  auto grayOptions = [&] { EnableMenuItem(GetMenu(main), 1, MF_BYPOSITION | MF_GRAYED); };
+  auto capture = [&] { SetCapture(main); };
+  auto nothing = [] {};
+  const Case cases[] = {
+      {"an item in a grayed pop-up", grayOptions, VK_F5, 0, {}, 0},
+      {"another item of that pop-up", grayOptions, VK_F6, platform::kShift, {}, 0},
+      {"an item of an enabled pop-up beside it", grayOptions, 'N', platform::kCtrl, {IDM_NEW}, 1},
+      {"a command of no item, with the pop-up grayed", grayOptions, VK_F9, 0, {IDM_NOITEM}, 0},
+      {"a menu item while the mouse is captured", capture, 'N', platform::kCtrl, {IDM_NEW}, 0},
+      {"a command of no item while captured", capture, VK_F9, 0, {IDM_NOITEM}, 0},
+      {"a grayed pop-up's item while captured", [&] { grayOptions(), capture(); }, VK_F5, 0, {}, 0},
+      {"an enabled item, to compare", nothing, VK_F5, 0, {IDM_GRID}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    d->WithBaton([&] {
+      sample::Seen().commands.clear();
+      sample::Seen().messages.clear();
+      c.setup();
+    });
+    d->Key(c.vk, c.mods);
+    EXPECT_EQ(Commands(), c.commands);
+    int initPopup = 0;
+    d->WithBaton([&] {
+      for (UINT m : sample::Seen().messages) initPopup += m == WM_INITMENUPOPUP;
+      // Put the menu back for the next case.
+      ReleaseCapture();
+      EnableMenuItem(GetMenu(main), 1, MF_BYPOSITION | MF_ENABLED);
+    });
+    EXPECT_EQ(initPopup, c.initPopups);
+  }
+  // Grid was toggled once above; the check state is the proof it ran once.
+  EXPECT_EQ(State(IDM_GRID) & MF_CHECKED, 0);
+}
+
+// The system menu's commands come as WM_SYSCOMMAND and follow its states;
+// minimised, the window's own menu sends nothing, but a command of no item
+// still goes.
+TEST_F(SampleMenus, AcceleratorsOfAMinimisedWindow) {
+  auto sysCommands = [&] {
+    std::vector<UINT> s;
+    d->WithBaton([&] {
+      for (UINT m : sample::Seen().messages)
+        if (m == WM_SYSCOMMAND) s.push_back(m);
+    });
+    return s.size();
+  };
+  d->Key(VK_F11);
+  bool iconic = false;
+  d->WithBaton([&] { iconic = IsIconic(main); });
+  EXPECT_TRUE(iconic);
+  EXPECT_EQ(sysCommands(), 1u);
+  EXPECT_TRUE(Commands().empty());
+  d->Key(VK_F11);  // Minimize is grayed now
+  EXPECT_EQ(sysCommands(), 1u);
+  d->Key('N', platform::kCtrl);
+  d->Key(VK_F9);
+  EXPECT_EQ(Commands(), (std::vector<WORD>{IDM_NOITEM}));
+}
+
+// A pop-up opened from the bar or the system-menu box lies with its top
+// border on the line under the title (the bar's or the caption's): one
+// black line between them, not two.
+TEST_F(SampleMenus, APopupsTopBorderLiesOnTheLineUnderItsTitle) {
+  for (WORD key : {WORD('F'), WORD(VK_SPACE)}) {
+    SCOPED_TRACE(key == 'F' ? "File" : "the system menu");
+    d->Key(key, platform::kAlt);
+    HWND popup = d->FindWindow("#32768", nullptr);
+    ASSERT_TRUE(popup);
+    RECT p = d->WindowRect(popup);
+    int x = p.left + 6, black = 0;
+    for (int y = p.top - 3; y <= p.top + 2; ++y) black += d->ScreenPixel(x, y) == RGB(0, 0, 0);
+    EXPECT_EQ(d->ScreenPixel(x, p.top), RGB(0, 0, 0));
+    EXPECT_EQ(black, 1);
+    d->Key(VK_ESCAPE);
+    d->Key(VK_ESCAPE);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/testdriver.h"
@@ -116,6 +117,27 @@ TEST_F(SampleScroll, ArrowsRepeatWhileHeldAndTheThumbTracks) {
   d->WithBaton([&] { EXPECT_EQ(GetScrollPos(main, SB_VERT), 100); });
 }
 
+// The program is told to end while a scroll arrow is held: the scrolling
+// stops and the program's loop gets its WM_QUIT. (The fault was a held
+// arrow that took the quit for the repeat's clock and asked again at once,
+// forever, without letting go of the system: this test then hangs.)
+TEST(ScrollBars, AQuitWhileAnArrowIsHeldEndsTheScrolling) {
+  sample::Seen() = sample::Record{};
+  TestDriver::Options o;
+  o.idleLimitMs = 3000;
+  TestDriver d(sample::WinMain, o);
+  HWND main = sample::Seen().main;
+  RECT c = d.ClientRectOnScreen(main);
+  int arrow = GetSystemMetrics(SM_CYVSCROLL);
+  d.MoveTo(c.right + GetSystemMetrics(SM_CXVSCROLL) / 2, c.bottom - arrow / 2);
+  d.Press();
+  // The close goes through the arrow's loop; the window ends with code 7.
+  d.WithBaton([&] { PostMessage(main, WM_CLOSE, 0, 0); });
+  d.AdvanceTime(200);
+  EXPECT_FALSE(d.Stuck());
+  EXPECT_EQ(d.WaitForExit(), 7);
+}
+
 TEST_F(SampleScroll, PointerAndCursors) {
   HCURSOR arrow, custom;
   d->WithBaton([&] {
@@ -176,6 +198,36 @@ TEST_F(SampleScroll, CaretBlinksOnTheClock) {
     DestroyCaret();
   });
   EXPECT_EQ(d->ScreenPixel(c.left + 30, c.top + 30), RGB(0, 0, 0));
+}
+
+// The caret is covered like its window: where a pop-up menu (or any other
+// window above) lies over it, the screen shows that window's pixels.
+TEST_F(SampleScroll, APopupMenuCoversTheCaret) {
+  RECT c = d->ClientRectOnScreen(main);
+  d->Key('F', platform::kAlt);
+  HWND popup = d->FindWindow("#32768", nullptr);
+  ASSERT_TRUE(popup);
+  RECT p = d->WindowRect(popup);
+  // A caret half under the pop-up's right edge, half beside it.
+  int x = p.right - 2 - c.left, y = std::max(p.top, c.top) + 4 - c.top;
+  d->WithBaton([&] {
+    CreateCaret(main, HBITMAP(), 4, 10);
+    SetCaretPos(x, y);
+    ShowCaret(main);
+  });
+  for (int dy = 0; dy < 10; ++dy)
+    for (int dx = 0; dx < 4; ++dx) {
+      int sx = c.left + x + dx, sy = c.top + y + dy;
+      SCOPED_TRACE(testing::Message() << "caret pixel " << dx << "," << dy);
+      COLORREF under = sx < p.right ? d->ClientPixel(popup, sx - p.left, sy - p.top)
+                                    : d->ClientPixel(main, x + dx, y + dy) ^ 0xFFFFFF;
+      EXPECT_EQ(d->ScreenPixel(sx, sy), under);
+    }
+  d->Key(VK_ESCAPE);
+  d->Key(VK_ESCAPE);
+  // With the menu gone the whole caret shows.
+  EXPECT_EQ(d->ScreenPixel(c.left + x, c.top + y), d->ClientPixel(main, x, y) ^ 0xFFFFFF);
+  d->WithBaton([] { DestroyCaret(); });
 }
 
 // The colours are read once, when first asked for: this test runs in a

@@ -106,6 +106,17 @@ TEST(Paint, ScrollWindowMovesPixelsAndInvalidatesTheStrip) {
   // The uncovered strip at the top and the old region, 5 lower.
   u = Painted(d, win);
   EXPECT_TRUE(EqualRect(&u, &(const RECT&)RECT{0, 0, 100, 25}));
+
+  // Clipped: an invalid part just below the clip rectangle is carried into
+  // it, and also stays invalid where it is, since nothing moved there.
+  d.WithBaton([] {
+    RECT inv{0, 52, 10, 58}, clip{0, 0, 100, 50};
+    InvalidateRect(win, &inv, FALSE);
+    ScrollWindow(win, 0, -10, nullptr, &clip);
+  });
+  d.RunUntilIdle();
+  u = Painted(d, win);
+  EXPECT_TRUE(EqualRect(&u, &(const RECT&)RECT{0, 42, 10, 58}));
 }
 
 TEST(Paint, AChildPaintedBeforeItsParentPaintsAgain) {
@@ -255,6 +266,91 @@ TEST(Paint, UpdateRegionsKeepTheirShapeThroughTheRegionCalls) {
 
   for (HRGN r : {upd, oval, rest}) DeleteObject(r);
   DestroyWindow(h);
+}
+
+}  // namespace
+
+namespace {
+
+// A window that paints in strips: each WM_PAINT paints what it is given and
+// asks for one strip more, from inside BeginPaint/EndPaint or after it,
+// until none is left; or a window that never calls BeginPaint.
+struct Strips {
+  int left = 0;
+  int paints = 0;
+  bool inside = false;
+  bool begins = true;
+} strips;
+
+LRESULT StripProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m != WM_PAINT) return DefWindowProc(h, m, w, l);
+  ++strips.paints;
+  if (!strips.begins) return 0;
+  RECT next{0, 10 * strips.left, 100, 10 * strips.left + 10};
+  auto askNext = [&] {
+    if (strips.left == 0) return;
+    --strips.left;
+    InvalidateRect(h, &next, FALSE);
+  };
+  PAINTSTRUCT ps;
+  BeginPaint(h, &ps);
+  if (strips.inside) askNext();
+  EndPaint(h, &ps);
+  if (!strips.inside) askNext();
+  return 0;
+}
+
+HWND StripWindow() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = StripProc;
+    wc.lpszClassName = "StripPaint";
+    registered = RegisterClass(&wc);
+  }
+  return CreateWindow("StripPaint", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(), HINSTANCE(),
+                      nullptr);
+}
+
+// What a paint handler invalidates again stays invalid for the next
+// WM_PAINT, whether UpdateWindow or the queue sent the one it answers; a
+// handler that never calls BeginPaint is asked once and then left alone.
+TEST(Paint, AnAreaInvalidatedDuringItsPaintWaitsForTheNext) {
+  struct Case {
+    const char* name;
+    bool inside, begins, byUpdateWindow;
+    bool stillInvalid;
+    int allPaints;    // once the queue is empty
+  };
+  const Case cases[] = {
+      {"inside BeginPaint, from UpdateWindow", true, true, true, true, 4},
+      {"after EndPaint, from UpdateWindow", false, true, true, true, 4},
+      {"inside BeginPaint, from the queue", true, true, false, true, 4},
+      {"after EndPaint, from the queue", false, true, false, true, 4},
+      {"no BeginPaint, from UpdateWindow", false, false, true, false, 1},
+      {"no BeginPaint, from the queue", false, false, false, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND h = StripWindow();
+    Pump();
+    strips = Strips{3, 0, c.inside, c.begins};
+    InvalidateRect(h, nullptr, FALSE);
+    if (c.byUpdateWindow) {
+      UpdateWindow(h);
+    } else {
+      MSG m;
+      ASSERT_TRUE(PeekMessage(&m, h, WM_PAINT, WM_PAINT, PM_REMOVE));
+      DispatchMessage(&m);
+    }
+    EXPECT_EQ(strips.paints, 1);
+    EXPECT_EQ(GetUpdateRect(h, nullptr, FALSE) != 0, c.stillInvalid);
+    Pump();
+    EXPECT_EQ(strips.paints, c.allPaints);
+    EXPECT_EQ(strips.left, c.begins ? 0 : 3);
+    EXPECT_FALSE(GetUpdateRect(h, nullptr, FALSE));
+    DestroyWindow(h);
+  }
 }
 
 }  // namespace

@@ -78,4 +78,35 @@ TEST(Tasks, SendAcrossTasksAndActivateTheOtherProgram) {
   });
 }
 
+// A program whose loop ends while its window is still there: the window
+// is destroyed as the task ends, and its procedure still has the task's
+// local heap, its files and its memory while it is.
+HANDLE localBlock, globalBlock;
+int destroyedWithLocal = -1, destroyedWithGlobal = -1;
+
+int PASCAL LeavingMain(HINSTANCE hInst, HINSTANCE, LPSTR, int) {
+  RegisterRecordingClass(hInst);
+  Rec().hook = [](HWND, UINT m, WPARAM, LPARAM, bool*) -> LRESULT {
+    if (m == WM_DESTROY) {
+      destroyedWithLocal = LocalSize(localBlock);
+      destroyedWithGlobal = int(GlobalSize(globalBlock));
+    }
+    return 0;
+  };
+  localBlock = LocalAlloc(LMEM_MOVEABLE, 100);
+  globalBlock = GlobalAlloc(GMEM_MOVEABLE, 200);
+  CreateWindow("Rec", "Leaving", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 150, HWND(), HMENU(), hInst,
+               nullptr);
+  MSG m;
+  while (GetMessage(&m, HWND(), 0, 0)) DispatchMessage(&m);
+  return 0;
+}
+
+TEST(Tasks, WindowsLeftAtATasksEndStillHaveItsMemory) {
+  TestDriver d(LeavingMain);
+  EXPECT_EQ(d.End(), 0);
+  EXPECT_EQ(destroyedWithLocal, 100);
+  EXPECT_EQ(destroyedWithGlobal, 200);
+}
+
 }  // namespace

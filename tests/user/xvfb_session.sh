@@ -36,6 +36,10 @@ fail() {
 
 # Xvfb picks a free display and writes its number once it is ready.
 start_xvfb() {
+  # No session bus: without this, libdbus (which SDL asks at its start)
+  # launches a bus of its own for the new display, which can hold the
+  # program's start on a loaded machine.
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/no-session-bus"
   mkfifo "$tmp/displayfd"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/displayfd" 2>"$tmp/xvfb.log" &
   xpid=$!

@@ -1,5 +1,6 @@
 // Zoom In: the frame that chooses the part, the magnified view with its
 // grid and inset, the pencil and the roller, scrolling, Accept and Undo.
+#include "platform/dialogs.h"
 #include "platform/gdi_debug.h"
 #include "platform/handles.h"
 #include "platform/kernel_debug.h"
@@ -250,6 +251,20 @@ TEST_F(ZoomInTest, TheRollerOnAOnePixelLineFillsThatLine) {
   EXPECT_EQ(Picture(2, 6, 30, 3), (Text{white, white, black}));
 }
 
+// A click on the inset is on no cell: the roller fills nothing there (the
+// cell under the inset stands for another pixel than the one pointed at).
+TEST_F(ZoomInTest, TheRollerOverTheInsetFillsNothing) {
+  ZoomInAt(0, 0);
+  ChooseTool(6);
+  SetColors(0, 1);  // black on the white picture
+  POINT ext = Ext();
+  ClickCell(ext.x / 8 - 1, ext.y / 8 - 1);  // the inset's last cell
+  EXPECT_EQ(Global(updateFlag), 0);
+  EXPECT_EQ(Ink(Inset(0, 0, Global(zoomWid), Global(zoomHgt))), 0);
+  ClickCell(ext.x / 8, 0);  // beside it: the whole white part
+  EXPECT_EQ(Ink(Inset(0, 0, Global(zoomWid), Global(zoomHgt))), Global(zoomWid) * Global(zoomHgt));
+}
+
 // Without a DC, a brush or a bitmap the roller says so and changes nothing.
 TEST_F(ZoomInTest, TheRollerTellsWhatIsMissingAndChangesNothing) {
   using platform::Kind;
@@ -379,6 +394,102 @@ TEST_F(ZoomInTest, EditsTheStoreCannotTakeStay) {
   Accept();
   EXPECT_EQ(Global(inMagnify), 0);
   EXPECT_TRUE(PicturePixel(20, 5));
+}
+
+// A part scrolled to the picture's last row reaches one row past it (the
+// client area is a whole number of cells); here that row would lie in no
+// band, as the picture ends with a full band. The edits still go in, by
+// scrolling and by Accept, and the roller's area ends at the picture.
+TEST_F(ZoomInTest, ThePartAtThePicturesBottomIsWrittenBack) {
+  NewPicture(1024, 256);
+  ASSERT_EQ(Global(bandHgt) * Global(imageBands), 256) << "the last band is full";
+  // Two black areas that meet the last row, white between them.
+  Draw(20, 250, Text(6, std::string(4, '#')));
+  Draw(30, 250, Text(6, std::string(4, '#')));
+  ZoomInAt(0, 0);
+  d_->Key(VK_END);  // the bottom
+  RECT zv = ZoomView();
+  int last = (Global(paintHgt) - 1) / 8;
+  ASSERT_EQ(zv.top + last, 255) << "the last cells show the last row";
+  ASSERT_GT(zv.bottom, 256) << "and the part goes past it";
+  ClickCell(40, last);
+  d_->Key(VK_HOME);
+  EXPECT_EQ(TakeMessageBox(), "") << "the scroll commits";
+  EXPECT_EQ(ZoomView().top, 0);
+  EXPECT_TRUE(PicturePixel(40, 255));
+  d_->Key(VK_END);
+  ChooseTool(6);
+  SetColors(1, 0);  // white over black
+  ClickCell(21, last);
+  EXPECT_EQ(Cells(20, last - 5, 4, 6), Text(6, "...."));
+  EXPECT_EQ(Cells(30, last - 5, 4, 6), Text(6, "####")) << "not through a row past the picture";
+  Accept();
+  EXPECT_EQ(TakeMessageBox(), "");
+  EXPECT_EQ(Global(inMagnify), 0);
+  EXPECT_EQ(Picture(20, 250, 14, 6), Text(6, "..........####"));
+}
+
+// The cells beside a picture smaller than the zoomed window stand for no
+// pixel: painting them changes nothing.
+TEST_F(ZoomInTest, CellsBesideATinyPictureAreNotPainted) {
+  for (int size : {1, 16}) {
+    NewPicture(size, size);
+    ZoomInAt(0, 0);
+    int pw = Global(paintWid), ph = Global(paintHgt);
+    RECT zv = ZoomView();
+    int inside = size - zv.left;  // the cells on the picture, across
+    for (int i = 1; i * 8 < pw; i++)
+      for (int j = 1; j * 8 < ph; j++) {
+        char before = Cells(i, j, 1, 1)[0][0];
+        ClickCell(i, j);
+        EXPECT_EQ(Cells(i, j, 1, 1)[0][0], i < inside && j < size - zv.top ? '#' : before)
+            << size << ": " << i << "," << j;
+      }
+    Accept();
+    EXPECT_EQ(TakeMessageBox(), "") << size;
+    EXPECT_EQ(Global(inMagnify), 0) << size;
+  }
+}
+
+// What the zoom writes into the picture makes it changed, so that New,
+// Open and Exit ask before dropping it; edits that Undo drops do not.
+TEST_F(ZoomInTest, EditsThatGoInMarkThePictureChanged) {
+  const struct {
+    const char* what;
+    std::function<void()> edit, leave;
+    int changed;
+  } cases[] = {
+      {"a cell, Accept", [&] { ClickCell(20, 5); }, [&] { Accept(); }, 1},
+      {"a fill, Accept", [&] { ChooseTool(6), ClickCell(20, 5); }, [&] { Accept(); }, 1},
+      {"a cell, a scroll, Undo", [&] { ClickCell(20, 5), d_->Key(VK_NEXT, platform::kShift); },
+       [&] { Undo(); }, 1},
+      {"a cell, Undo", [&] { ClickCell(20, 5); }, [&] { Undo(); }, 0},
+      {"nothing, Accept", [] {}, [&] { Accept(); }, 0},
+  };
+  for (const auto& c : cases) {
+    NewPicture(300, 200);
+    ChooseTool(7);
+    Baton([] { imageFlag = 0; });
+    ZoomInAt(0, 0);
+    c.edit();
+    c.leave();
+    ASSERT_EQ(Global(inMagnify), 0) << c.what;
+    EXPECT_EQ(Global(imageFlag), c.changed) << c.what;
+  }
+  // And New asks.
+  ZoomInAt(0, 0);
+  ClickCell(20, 5);
+  Accept();
+  Baton([] {
+    platform::dialogs::ClearTranscript();
+    platform::dialogs::QueueAnswer({"", {}, "Cancel"});
+  });
+  d_->Key('N', platform::kCtrl);
+  Baton([] {
+    auto shown = platform::dialogs::Transcript();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].facts.text, "Save current image Untitled ?");
+  });
 }
 
 // A repaint keeps what is not committed yet: the inset is the working copy.

@@ -322,6 +322,18 @@ TEST_F(ZoomOutTest, EscapeAndZoomInLeave) {
   }
 }
 
+// The File menu is grayed in the view, and its keys with it: New, Save
+// and Show Screen open nothing and the view stays.
+TEST_F(ZoomOutTest, TheKeysOfTheGrayedFileMenuDoNothing) {
+  ZoomOut400();
+  for (WORD key : {WORD('N'), WORD('S'), WORD('C')}) {
+    d_->Key(key, platform::kCtrl);
+    EXPECT_EQ(d_->ActiveWindow(), parent_) << "nothing opened for " << char(key);
+    EXPECT_EQ(Global(bZoomedOut), 1);
+    EXPECT_TRUE(View());
+  }
+}
+
 // Choosing the pick in the toolbox accepts what is pending and ends the
 // mark: a selection changes nothing, a paste is written.
 TEST_F(ZoomOutTest, ThePickButtonAcceptsAndEndsTheMark) {
@@ -374,16 +386,28 @@ TEST_F(ZoomOutTest, AResizedViewKeepsTheMarksPart) {
   EXPECT_NEAR(after.bottom, before.bottom, 2);
 }
 
-// The mouse-position box shows the picture pixel under the pointer.
+// The mouse-position box shows the picture pixel under the pointer; off
+// the picture it keeps the last one, as over the normal view.
 TEST_F(ZoomOutTest, TheMousePositionBoxShowsThePicturePixel) {
   d_->ChooseMenu(parent_, "Display/Mouse Position");
   ZoomOut400();
-  d_->MoveTo(View(), 250, 200);
-  Baton([&] {
-    ASSERT_TRUE(mouseWnd);
-    EXPECT_EQ(int(GetDlgItemInt(mouseWnd, IDC_MOUSEX, NULL, TRUE)), 400);
-    EXPECT_EQ(int(GetDlgItemInt(mouseWnd, IDC_MOUSEY, NULL, TRUE)), 240);
-  });
+  const struct {
+    POINT at;
+    int x, y;  // shown
+  } cases[] = {{{250, 200}, 400, 240},
+               {{399, 349}, 638, 478},
+               // Beside the picture, on the gray: the last pixel stays.
+               {{100, 20}, 638, 478},
+               {{200, 380}, 638, 478},
+               {{0, 50}, 0, 0}};
+  for (const auto& c : cases) {
+    d_->MoveTo(View(), c.at.x, c.at.y);
+    Baton([&] {
+      ASSERT_TRUE(mouseWnd);
+      EXPECT_EQ(int(GetDlgItemInt(mouseWnd, IDC_MOUSEX, NULL, TRUE)), c.x) << c.at.x << "," << c.at.y;
+      EXPECT_EQ(int(GetDlgItemInt(mouseWnd, IDC_MOUSEY, NULL, TRUE)), c.y) << c.at.x << "," << c.at.y;
+    });
+  }
 }
 
 // --- Failures ---------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,17 @@ bool InputPending();
 // is needed; false when no key gives it.
 bool KeyForChar(BYTE ch, WORD* vk, bool* shift);
 
+// --- Files dropped on the host window ----------------------------------------------
+
+// Files (host paths, UTF-8) dropped on the host window at a screen point
+// (or none, when the host does not tell where): the window under the point
+// that accepts files (DragAcceptFiles), or its nearest parent that does,
+// else the active window when it does, hears WM_DROPFILES with their DOS
+// names. False, and nothing is posted, when no such window takes input
+// there (a modal dialog disables the window under it) or no name can be
+// written in the code page.
+bool InjectDropFiles(const std::vector<std::string>& hostPaths, std::optional<POINT> screen);
+
 // --- Time ----------------------------------------------------------------------
 
 // The message clock (GetMessageTime, timers, double clicks, the caret's
@@ -157,5 +169,9 @@ void RequestClose(Task* program);
 // The program's message loop ends: its next GetMessage gives WM_QUIT with
 // the code (or the one of a PostQuitMessage not yet taken).
 void QuitProgram(Task* program, int code);
+// The process ends with its program: the programs that the program loader
+// started and that still run end too (their loops get WM_QUIT). True when
+// all have ended within the time.
+bool EndLoadedPrograms(int milliseconds);
 
 }  // namespace platform::backend

@@ -248,7 +248,8 @@ void BindResourceModule(HANDLE hInstance, const std::string& moduleName);
 //      its file name without directory and extension ("PDF.DRV": PDF);
 //   3. otherwise, when exactly one program's table is registered, that one
 //      (a program linked with its own resources finds them whatever its
-//      file is called);
+//      file is called); tables of programs the loader brought in at run
+//      time do not count;
 //   null otherwise, and always for a null handle.
 const ResourceModule* ResourceModuleOf(HANDLE hInstance);
 

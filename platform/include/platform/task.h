@@ -69,6 +69,8 @@ struct Task {
 
   bool finished = false;
   int exitCode = 0;
+  // Started by the program loader: nobody joins it (TaskStartLoaded).
+  bool loaded = false;
 };
 
 // The task of the calling thread. A thread that is no task (a unit test
@@ -84,6 +86,12 @@ std::vector<Task*> AllTasks();
 // is entry's result.
 Task* TaskStart(const std::string& modulePath, const std::string& commandLine, int nCmdShow,
                 std::function<int(Task*)> entry);
+// As TaskStart, for a program that the program loader starts: nobody joins
+// it, so its thread is its own and its task and instance handles go as it
+// ends. The Task itself stays for the life of the process, so that a
+// pointer to it held anywhere (a send waiting for it) stays good.
+Task* TaskStartLoaded(const std::string& modulePath, const std::string& commandLine, int nCmdShow,
+                      std::function<int(Task*)> entry);
 // Waits (giving up the baton) until the task has ended; returns its exit code.
 int TaskJoin(Task* task);
 
@@ -92,7 +100,8 @@ int TaskJoin(Task* task);
 bool AllTasksIdle();
 
 // Subsystems register what must happen when a task ends (windows destroyed,
-// memory freed). Hooks run on the task's thread, with the baton held.
+// memory freed). Hooks run on the task's thread, with the baton held, the
+// last registered first.
 void AddTaskExitHook(void (*hook)(Task*));
 
 }  // namespace platform

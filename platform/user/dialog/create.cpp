@@ -267,14 +267,19 @@ int RunModal(HWND hDlg, HWND owner) {
     // not lose its place to another window.
     // An owner that another modal dialog keeps disabled cannot take it: the
     // window that was active before this one, that dialog, gets it back.
-    if (GetActiveWindow() == hDlg) {
+    // So does the owner when nothing is active (the dialog hid itself, or
+    // a window it opened went while the owner was still disabled): the
+    // keyboard must not be left with nobody.
+    if (GetActiveWindow() == hDlg || !GetActiveWindow()) {
       HWND next = owner;
       if (next && IsWindow(next) && !IsWindowEnabled(next) && before && before != hDlg &&
           IsWindow(before) && IsWindowEnabled(before))
         next = before;
-      if (next && IsWindow(next)) SetActiveWindow(next);
+      if (next && IsWindow(next) && IsWindowVisible(next)) SetActiveWindow(next);
     }
     DestroyWindow(hDlg);
+  } else if (!GetActiveWindow() && owner && IsWindow(owner) && IsWindowVisible(owner)) {
+    SetActiveWindow(owner);
   }
   if (quit) PostQuitMessage(quitCode);
   return result;

@@ -106,8 +106,9 @@ TEST_F(PatternEditor, ANumberIsClampedAndCopiedIntoTheOtherFields) {
     const char* typed;
     int grey;
     const char* shown;  // what the typed field shows afterwards
-  } cases[] = {{"300", 255, "255"}, {"", 0, ""}, {"grey", 0, "grey"}, {"77", 77, "77"},
-               {"65535", 0, "0"},  {"0", 0, "0"}};
+  } cases[] = {{"300", 255, "255"}, {"", 0, ""},          {"grey", 0, "grey"},
+               {"77", 77, "77"},    {"40000", 255, "255"}, {"65535", 255, "255"},
+               {"99999", 255, "255"}, {"1 2", 0, "1 2"}, {"0", 0, "0"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     Type(IDC_GREENEDIT, c.typed);

@@ -217,5 +217,111 @@ TEST_F(MenuTest, AWinIniChangeRefillsTheFontMenuAndKeepsTheFont) {
   EXPECT_EQ(Global(numFaces), faces);
 }
 
+// WIN.INI edited while the program runs, with nobody to tell it: the
+// system notices and the Font menu follows.
+TEST_F(MenuTest, AFaceAddedToWinIniFromOutsideJoinsTheFontMenu) {
+  ASSERT_EQ(FaceItem("Limnar Edited In"), 0);
+  std::string path = FontFile("edited.bdf", BitmapFace("Limnar Edited In", 12, 4));
+  std::ofstream(root_ / "WIN.INI") << "[windows]\r\n[fonts]\r\n" << FontsLine("Edited", path);
+  d_->RunUntilIdle();
+  EXPECT_NE(FaceItem("Limnar Edited In"), 0);
+}
+
+// Told of a change of WIN.INI (a printer chosen in Printer Setup tells so
+// too), the menus still show the font in use: its face checked, and its
+// sizes labelled at the resolution of the printer now in use.
+TEST_F(MenuTest, AfterAWinIniChangeTheMenusStillShowTheFontInUse) {
+  std::string outline = FaceOfFamily(FF_ROMAN, false);
+  ASSERT_FALSE(outline.empty());
+  ChooseFace(outline);
+  ChooseSize(36);
+  WORD before = FaceItem(outline);
+  ASSERT_NE(before, 0);
+  Baton([&] {
+    nVertRes = 150;
+    SendMessage(parent_, WM_WININICHANGE, 0, 0);
+  });
+  d_->RunUntilIdle();
+  WORD now = FaceItem(outline);
+  for (const Item& it : Popup(3))
+    EXPECT_EQ((it.state & MF_CHECKED) != 0, it.id == now) << it.text;
+  EXPECT_EQ(SizeItem(6).text, "2.9 ");
+  EXPECT_EQ(SizeItem(84).text, "40.3 ");
+  EXPECT_EQ(SizeItem(16).text, "7.7*");
+  for (int h : {6, 16, 36, 84}) EXPECT_EQ((SizeItem(h).state & MF_CHECKED) != 0, h == 36) << h;
+  EXPECT_EQ(Font().lfHeight, 36);
+}
+
+// Faces whose names a menu cannot show as they stand: longer than a face
+// name can be, with an ampersand, with a tab. Each face draws boxes 6 wide
+// and ascent - 2 high, 7 apart.
+class OddNames : public TestFaces {
+ protected:
+  static constexpr const char* kLong = "Limnar Face Whose Family Name Runs Past Thirty-One";
+  void SetUp() override {
+    winIniExtra_ = "[fonts]\r\n" + Offer(kLong, 14, 4) + Offer("Limnar Fish & Chips", 20, 4) +
+                   Offer("Limnar Tab\tFace", 12, 4);
+    TestFaces::SetUp();
+  }
+  // The face chosen from its menu item, typed in: its own height and glyphs.
+  void TypedIn(const std::string& item, int ascent, int descent) {
+    SCOPED_TRACE(item);
+    WORD id = FaceItem(item);
+    ASSERT_NE(id, 0);
+    Command(id);
+    EXPECT_EQ(Font().lfHeight, ascent + descent);
+    Text blank(kHeight, std::string(kWidth, '.'));
+    ClickText(10, 60);
+    Type("ab");
+    Text want = blank;
+    for (int box = 0; box < 2; box++)
+      for (int y = 60 - ascent + 2; y < 60; y++)
+        for (int x = 10 + 7 * box; x < 16 + 7 * box; x++) want[size_t(y)][size_t(x)] = '#';
+    EXPECT_EQ(ScreenAll(), want) << painting::Show(ScreenAll());
+    Undo();
+  }
+};
+
+TEST_F(OddNames, EveryFaceIsListedAsItReadsAndDrawsWhenChosen) {
+  // A name is cut to what a face name holds, and the cut name still finds
+  // the face.
+  TypedIn(std::string(kLong).substr(0, LF_FACESIZE - 1), 14, 4);
+  // An ampersand shows as itself, not as the mark of a mnemonic; the face
+  // name keeps one.
+  TypedIn("Limnar Fish & Chips", 20, 4);
+  char shown[64] = "";
+  WORD fish = FaceItem("Limnar Fish & Chips");
+  Baton([&] { GetMenuString(GetMenu(parent_), fish, shown, sizeof shown, MF_BYCOMMAND); });
+  EXPECT_STREQ(shown, "Limnar Fish && Chips");
+  char face[LF_FACESIZE];
+  Baton([&] { lstrcpy(face, theFont.lfFaceName); });
+  EXPECT_STREQ(face, "Limnar Fish & Chips");
+  // A tab would make a column of its own: the face is named with a blank.
+  TypedIn("Limnar Tab Face", 12, 4);
+}
+
+// A face whose file went away (or was damaged) after it was listed: what is
+// typed in it shows all the same, a box for each letter.
+class GoneFace : public TestFaces {
+ protected:
+  void SetUp() override {
+    winIniExtra_ = "[fonts]\r\n" + Offer("Limnar Gone");
+    TestFaces::SetUp();
+  }
+};
+
+TEST_F(GoneFace, WhatIsTypedStillShows) {
+  ASSERT_NE(FaceItem("Limnar Gone"), 0);
+  fs::remove(fontDir_ + "/Limnar Gone.bdf");
+  ChooseFace("Limnar Gone");
+  ClickText(10, 60);
+  Type("a");
+  int one = Ink(ScreenAll());
+  EXPECT_GT(one, 0);
+  Type(" b");
+  EXPECT_EQ(Ink(ScreenAll()), 2 * one);  // the blank stays blank
+  EXPECT_EQ(TakeMessageBox(), "");
+}
+
 }  // namespace
 }  // namespace texttest

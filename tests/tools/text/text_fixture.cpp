@@ -60,7 +60,15 @@ WORD TextTest::FaceItem(const std::string& face) {
     HMENU menu = GetMenu(parent_);
     for (int i = 0; i < numFaces && !found; i++) {
       char text[LF_FACESIZE] = "";
-      GetMenuString(menu, WORD(IDM_FONTFIRST + i), text, sizeof text, MF_BYCOMMAND);
+      char shown[2 * LF_FACESIZE] = "";
+      GetMenuString(menu, WORD(IDM_FONTFIRST + i), shown, sizeof shown, MF_BYCOMMAND);
+      // "&&" shows one ampersand.
+      int n = 0;
+      for (const char* p = shown; *p && n < LF_FACESIZE - 1; p++, n++) {
+        if (p[0] == '&' && p[1] == '&') p++;
+        text[n] = *p;
+      }
+      text[n] = 0;
       if (face == text) found = WORD(IDM_FONTFIRST + i);
     }
   });

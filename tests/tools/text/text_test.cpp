@@ -152,14 +152,22 @@ TEST_F(TextTest, ABlockHoldsAtMost2500CharactersLineEndsIncluded) {
   EXPECT_GT(Ink(shown), 0);
 }
 
+// The caret stays at the click, as in a block opened in that font: the
+// first letter starts there, and a later redraw does not move it.
 TEST_F(TextTest, AFontChangeOfAnEmptyBlockOnlyMovesTheCaret) {
   ClickText(40, 50);
   Command(IDM_ITALIC);
   TEXTMETRIC tm = Metrics(Font());
   ASSERT_GT(tm.tmOverhang, 0);
-  EXPECT_EQ(Caret().x, 40 - tm.tmOverhang);
+  EXPECT_EQ(Caret().x, 40);
   EXPECT_EQ(Caret().y, 50 - tm.tmAscent);
   EXPECT_EQ(ScreenAll(), Text(kHeight, std::string(kWidth, '.')));
+  Type("abc");
+  Text want = Reference(Font(), 40, 50, {"abc"}, 0);
+  EXPECT_EQ(ScreenAll(), want) << Diff(ScreenAll(), want);
+  Backspace();
+  Type("c");
+  EXPECT_EQ(ScreenAll(), want) << Diff(ScreenAll(), want);
 }
 
 TEST_F(TextTest, TypedAfterAChangeTheTextGoesOnWhereItEnded) {

@@ -330,6 +330,25 @@ TEST_F(DialogTest, AModalDialogDestroyedWithoutEndDialogEndsItsLoop) {
   EXPECT_TRUE(shown[0].ended);
 }
 
+// A modal dialog that hides itself before it ends (as one does that goes on
+// working with its own window out of the way) leaves nothing active while
+// its owner is disabled; when it ends the owner is active again.
+TEST_F(DialogTest, TheOwnerIsActiveAgainAfterADialogThatHidItself) {
+  struct Hides {
+    static BOOL Proc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+      if (msg == WM_INITDIALOG) PostMessage(hDlg, WM_USER + 1, 0, 0);
+      if (msg == WM_USER + 1) {
+        ShowWindow(hDlg, SW_HIDE);
+        EndDialog(hDlg, IDOK);
+        return TRUE;
+      }
+      return RecordingDlgProc(hDlg, msg, wParam, lParam);
+    }
+  };
+  EXPECT_EQ(DialogBoxIndirect(HINSTANCE(), form.get(), owner, Hides::Proc), IDOK);
+  EXPECT_EQ(GetActiveWindow(), owner);
+}
+
 // A message box over a modal dialog, owned by the dialog's (disabled)
 // owner: when it goes, the dialog is active again and has the keyboard, and
 // the edit field that had it shows its whole text selected, to be typed over.
