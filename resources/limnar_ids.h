@@ -4,6 +4,9 @@
 #ifndef LIMNAR_IDS_H
 #define LIMNAR_IDS_H
 
+/* The columns are kept by hand. */
+/* clang-format off */
+
 /* --- Menu commands and accelerators ------------------------------------ */
 
 /* File */

@@ -7,6 +7,7 @@
 namespace platform::user {
 namespace {
 
+// clang-format off
 const char* const kArrow[] = {
     "X...........",
     "XX..........",
@@ -381,6 +382,7 @@ const char* const kIconAsterisk[] = {
     "................................",
     nullptr};
 
+// clang-format on
 }  // namespace
 
 CursorImage FromArt(const char* const* rows, POINT hot) {

@@ -88,8 +88,9 @@ TEST_F(LibtiffFiles, AFileOfPagesAsksWhichPage) {
   Answer("", "", {{"176", "2"}});
   ASSERT_EQ(Open(multi), 1);
   EXPECT_TRUE(SamePixels(Picture(), b));
-  ASSERT_EQ(Shown().size(), 1u);
-  for (const auto& ctl : Shown()[0].facts.controls) {
+  const auto shown = Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  for (const auto& ctl : shown[0].facts.controls) {
     if (ctl.id == IDC_PAGETEXT) {
       EXPECT_EQ(ctl.text, multi + " holds 3 pages.");
     }
