@@ -85,13 +85,16 @@ void EnterTransform(DRAWPROC dp, WORD item);
 #define CLIP_CUR 8
 #define CLIP_BM4 16
 #define CLIP_TIF 32
+#define CLIP_PNG 64   // ".PNG"
+#define CLIP_PNM 128  // ".PBM", ".PGM", ".PPM", ".PNM", ".PAM"
 int ClipKind(LPCSTR name);
 
 // The image of hdc (the bitmap selected in it, width x height) into the
 // file clipName, of the kind its name says. 1 when the file was written.
 int SaveClip(HDC hdc, HBITMAP bitmap, int width, int height);
 // The savers of one kind, on the stream that SaveClip opened, through the
-// one-row file strip it made: 0 written, non-zero when writing failed.
+// one-row file strip it made: 0 written; above 0 when writing failed (the
+// disk is full), below 0 when the saver failed and has said why.
 struct tagLNSTREAM;
 int SaveLmrClip(HDC hdc, const BITMAP* bm, int width, int height, int kind,
                 struct tagLNSTREAM* stream);
@@ -103,6 +106,9 @@ int SaveBitmapClip(HDC hdc, const BITMAP* bm, int width, int height, int kind,
                    struct tagLNSTREAM* stream);
 int SaveBitmap1Clip(HDC hdc, const BITMAP* bm, int width, int height, int kind,
                     struct tagLNSTREAM* stream);
+// PNG (one-bit greyscale) or netpbm (raw, of the variant the name says).
+int SavePngClip(HDC hdc, const BITMAP* bm, int width, int height, int kind,
+                struct tagLNSTREAM* stream);
 
 // --- LOADCLIP, LDBITCLP: reading cut-out files ------------------------------------------
 
@@ -147,6 +153,17 @@ int ZLoadBit1Clip(HWND hwnd, int x, int y);
 int LoadBitmapClip(HWND hwnd);
 int LoadIconClip(HWND hwnd);
 int ZLoadIconClip(HWND hwnd, int x, int y, int skipX, int skipY);
+// PNG and netpbm files (wFileType KIND_PNG, KIND_NETPBM) through the
+// picture files' readers; greys and colours become black and white as the
+// picture loaders' question says. How the file clipName becomes black and
+// white: a CONVERT_ value or a conversion method (files.h), after the
+// question when its pixels are not all black or white.
+int PngClipConversion(HWND hwnd);
+// The file as the cut-out: 1, or 0 with the message shown (or Cancel).
+int LoadPngClip(HWND hwnd);
+// The file into the store as ZLoadClip writes, converted by method as
+// PngClipConversion gave it (asked again if the file changed since).
+int ZLoadPngClip(HWND hwnd, int x, int y, int skipX, int skipY, int method);
 // The image size of a cut-out file of any kind (wFileType and the name
 // decide, as for Paste From), without reading its rows; 0 (no message)
 // when it cannot be had. For the zoomed-out view, which marks the place.

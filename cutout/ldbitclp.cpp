@@ -3,7 +3,7 @@
 // and icon and cursor files, read into a new cut-out or straight into the
 // picture store. An icon's colours become black or white as the display
 // shows them on a one-bit surface; its transparent pixels are white.
-#include "limnar.h"
+#include "files/rowsource.h"
 
 #define ICON_DIR 6
 #define ICON_ENTRY 16
@@ -316,6 +316,8 @@ int ClipFileSize(LPCSTR name, int* width, int* height) {
     FreeIcon(&im);
     return 1;
   }
+  if (wFileType == KIND_PNG) return PngFileSize(name, width, height);
+  if (wFileType == KIND_NETPBM) return PnmFileSize(name, width, height);
   if (wFileType == 3) {
     BMFILE bm;
     if (BitmapFileOpen(&bm, name) <= 0) return 0;

@@ -285,6 +285,7 @@ int IsIconName(LPCSTR name) { return EndsWithNoCase(name, ".ICO") || EndsWithNoC
 
 int LoadClipFile(HWND hwnd) {
   if (wFileType == 1 || wFileType == 2) return LoadTiffClip(hwnd);
+  if (wFileType == KIND_PNG || wFileType == KIND_NETPBM) return LoadPngClip(hwnd);
   if (IsIconName(clipName)) return LoadIconClip(hwnd);
   if (wFileType == 3) return LoadBitmapClip(hwnd);
   return LoadClip(hwnd);

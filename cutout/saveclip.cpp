@@ -1,8 +1,8 @@
 // SAVECLIP: writing a cut-out to a file of its own. The kind follows the
-// name: LMR (any other ending), TIFF, Windows bitmap, icon or cursor. The
-// image moves one row at a time through the file strip, and the file is
-// written beside its target and put in place only when complete, so that a
-// failed Copy To leaves an existing file as it was.
+// name: LMR (any other ending), TIFF, Windows bitmap, icon, cursor, PNG or
+// netpbm. The image moves one row at a time through the file strip, and
+// the file is written beside its target and put in place only when
+// complete, so that a failed Copy To leaves an existing file as it was.
 #include "limnar.h"
 
 static void Put16(BYTE* p, DWORD v) {
@@ -20,6 +20,8 @@ int ClipKind(LPCSTR name) {
     int kind;
   } kinds[] = {{"BMP", CLIP_BMP}, {"BM2", CLIP_BM2}, {"ICO", CLIP_ICO},
                {"CUR", CLIP_CUR}, {"BM4", CLIP_BM4}, {"TIF", CLIP_TIF}};
+  int other = OtherKindOf(name);
+  if (other >= 0) return other == KIND_PNG ? CLIP_PNG : CLIP_PNM;
   size_t len = strlen(name);
   if (len < 3) return CLIP_LMR;
   for (const auto& k : kinds)
@@ -166,13 +168,14 @@ int SaveBitClip(HDC hdc, const BITMAP* bm, int width, int height, int kind, LNST
 // --- Saving ----------------------------------------------------------------------------
 
 // Ends the save: the file in place when everything was written, else
-// dropped with the message that says why. 1 when the file is in place.
+// dropped with the message that says why (a saver's failure below 0 has
+// said it). 1 when the file is in place.
 static int FinishClip(SAFESAVE* save, LNSTREAM* stream, int failed) {
-  if (LnStreamFlush(stream) || LnError(stream)) failed = 1;
+  if ((LnStreamFlush(stream) || LnError(stream)) && !failed) failed = 1;
   stream->hFile = HFILE_ERROR;  // the save's handle: the save closes it
   if (failed) {
     SafeAbort(save);
-    SimpleMessage(IDS_DISKFULL, clipName, MB_ICONEXCLAMATION);
+    if (failed > 0) SimpleMessage(IDS_DISKFULL, clipName, MB_ICONEXCLAMATION);
     return 0;
   }
   if (!SafeCommit(save)) {
@@ -183,7 +186,11 @@ static int FinishClip(SAFESAVE* save, LNSTREAM* stream, int failed) {
 }
 
 int SaveClip(HDC hdc, HBITMAP bitmap, int width, int height) {
-  if (!AllocTemp(width, 1, imagePlanes, imagePixels)) {
+  int kind = ClipKind(clipName);
+  // PNG and netpbm files are black and white: the strip of one bit makes
+  // the rows so.
+  int other = kind == CLIP_PNG || kind == CLIP_PNM;
+  if (!AllocTemp(width, 1, other ? 1 : imagePlanes, other ? 1 : imagePixels)) {
     LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
     return 0;
   }
@@ -196,7 +203,6 @@ int SaveClip(HDC hdc, HBITMAP bitmap, int width, int height) {
   }
   LNSTREAM stream;
   LnStreamOpen(&stream, hFile, "wb");
-  int kind = ClipKind(clipName);
 
   int failed;
   {
@@ -215,6 +221,8 @@ int SaveClip(HDC hdc, HBITMAP bitmap, int width, int height) {
       case CLIP_ICO:
       case CLIP_CUR: failed = SaveBitClip(hdc, &bm, width, height, kind, &stream); break;
       case CLIP_TIF: failed = SaveTiffClip(hdc, &bm, width, height, kind, &stream); break;
+      case CLIP_PNG:
+      case CLIP_PNM: failed = SavePngClip(hdc, &bm, width, height, kind, &stream); break;
       default: failed = SaveLmrClip(hdc, &bm, width, height, kind, &stream); break;
     }
     FreeTemp();

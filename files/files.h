@@ -358,3 +358,39 @@ int GetPngInfo(HWND hDlg);
 int GetPngFileInfo(HWND hwnd, LPCSTR name);
 int GetPnmInfo(HWND hDlg);
 int GetPnmFileInfo(HWND hwnd, LPCSTR name);
+
+// The writers of these kinds, shared by the picture's saves and Copy To.
+// The rows of a black-and-white image, as a writer takes them.
+class BitRows {
+ public:
+  // Row y packed (leftmost pixel in the top bit, 1 = white) in a buffer of
+  // at least (width + 7) / 8 bytes that the writer may change; null when it
+  // cannot be had.
+  virtual BYTE* Row(int y) = 0;
+
+ protected:
+  ~BitRows() = default;
+};
+
+// What a writer gives.
+#define WRITE_OK 1
+#define WRITE_FAILED 0     // a write failed: the disk is full
+#define WRITE_NOMEMORY -1  // a row, or the writer's memory, could not be had
+#define WRITE_NOHEADER -2  // the header could not be written
+// A one-bit greyscale PNG of width x height from rows into stream. The
+// header is flushed before the rows, so that a full disk shows there.
+int WritePngImage(LNSTREAM* stream, int width, int height, BitRows* rows);
+// The netpbm variant a name asks for: 5 (PGM) and 6 (PPM) by their
+// extensions, else 4 (PBM).
+int PnmVariantOf(LPCSTR name);
+// A raw netpbm file of variant 4, 5 or 6 (the last two of black and white).
+int WritePnmImage(LNSTREAM* stream, int variant, int width, int height, BitRows* rows);
+// Tells the user why a writer's result is a failure, about the file name.
+void WriteFailureMessage(int result, LPCSTR name);
+
+// How a reader's rows become black and white (ChooseConversion): as they
+// are, or CVT_THRESHOLD, CVT_PATTERN, CVT_DIFFUSE (cvtbw.h) for greys; or
+// nothing, when the user cancelled or the rows cannot be read.
+#define CONVERT_NONE -1
+#define CONVERT_CANCELLED -2
+#define CONVERT_FAILED -3

@@ -68,6 +68,23 @@ static int PutRows(RowSource* src, Converter* conv, BYTE* grey, int stripRows) {
   return 1;
 }
 
+int ChooseConversion(HWND hwnd, RowSource* src, LPCSTR name, BYTE* grey) {
+  if (src->format != ROWS_GREY) return CONVERT_NONE;
+  int bw;
+  {
+    WaitCursor wait;
+    bw = AllBlackOrWhite(src, grey);
+  }
+  if (bw < 0) {
+    SimpleMessage(IDS_BADIMAGEDATA, name, MB_ICONEXCLAMATION);
+    return CONVERT_FAILED;
+  }
+  // Black and white in greys loses nothing by the threshold.
+  if (bw) return CVT_THRESHOLD;
+  int method = AskConversion(hwnd, name);
+  return method < 0 ? CONVERT_CANCELLED : method;
+}
+
 int LoadRows(HWND hwnd, RowSource* source, LPCSTR name) {
   loadCancelled = 0;
   std::unique_ptr<RowSource> src(source);
@@ -79,23 +96,11 @@ int LoadRows(HWND hwnd, RowSource* source, LPCSTR name) {
     LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
     return 0;
   }
-  int method = -1;
-  if (src->format == ROWS_GREY) {
-    int bw;
-    {
-      WaitCursor wait;
-      bw = AllBlackOrWhite(src.get(), grey.bytes());
-    }
-    if (bw < 0) {
-      SimpleMessage(IDS_BADIMAGEDATA, name, MB_ICONEXCLAMATION);
-      return 0;
-    }
-    // Black and white in greys loses nothing by the threshold.
-    method = bw ? CVT_THRESHOLD : AskConversion(hwnd, name);
-    if (method < 0) {
-      loadCancelled = 1;
-      return 0;
-    }
+  int method = ChooseConversion(hwnd, src.get(), name, grey.bytes());
+  if (method == CONVERT_FAILED) return 0;
+  if (method == CONVERT_CANCELLED) {
+    loadCancelled = 1;
+    return 0;
   }
 
   if (!AllocImg(src->width, src->height, 1, 1, 0)) {

@@ -54,6 +54,11 @@ class PngSource : public RowSource {
   // The header of the file, and with rows also what must be read before
   // the first row: 1; 0 with the message shown.
   int Open(LPCSTR name, int headerOnly = 0);
+  // The header only, without a message: 1 or 0.
+  int Header(LPCSTR name) {
+    snprintf(name_, sizeof name_, "%s", name);
+    return Begin();
+  }
   int Start() override;
   int Next(BYTE* dest) override;
 
@@ -288,6 +293,14 @@ RowSource* OpenPngSource(LPCSTR name) {
 
 int LoadPng(HWND hwnd) { return LoadRows(hwnd, OpenPngSource(namePtr), namePtr); }
 
+int PngFileSize(LPCSTR name, int* width, int* height) {
+  PngSource src;
+  if (!src.Header(name)) return 0;
+  *width = src.width;
+  *height = src.height;
+  return 1;
+}
+
 // --- The header for the information box -------------------------------------------
 
 int GetPngFileInfo(HWND hwnd, LPCSTR name) {
@@ -317,35 +330,46 @@ static png_uint_32 PerMetre(int dpi) {
   return dpi > 0 ? (png_uint_32)((dpi * 10000L + 127) / 254) : 0;
 }
 
-// The rows of the rectangle, one bit of grey each pixel (1 white, as in the
-// picture). 1; 0 when a row could not be written; -1 when it could not be
-// taken from the picture; -2 when the header could not be written.
-static int WritePngRows(png_structp png, png_infop info, LNSTREAM* stream, int left, int top,
-                        int width, int height) {
+// The rows, one bit of grey each pixel (1 white, as in the picture): a
+// WRITE_ result.
+static int WritePngRows(png_structp png, png_infop info, LNSTREAM* stream, int width, int height,
+                        BitRows* rows) {
   volatile int taken = 1, header = 1;
-  if (setjmp(png_jmpbuf(png))) return header ? -2 : taken ? 0 : -1;
+  if (setjmp(png_jmpbuf(png))) return header ? WRITE_NOHEADER : taken ? WRITE_FAILED : WRITE_NOMEMORY;
   png_set_write_fn(png, stream, PngWrite, PngFlush);
   png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 1, PNG_COLOR_TYPE_GRAY,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_uint_32 x = PerMetre(nHorizRes), y = PerMetre(nVertRes);
   if (x && y) png_set_pHYs(png, info, x, y, PNG_RESOLUTION_METER);
   png_write_info(png, info);
-  if (LnStreamFlush(stream)) return -2;
+  if (LnStreamFlush(stream)) return WRITE_NOHEADER;
   header = 0;
   DWORD used = ((DWORD)width + 7) / 8;
   BYTE lastMask = (BYTE)(width % 8 ? 0xFF << (8 - width % 8) : 0xFF);
   for (int r = 0; r < height; r++) {
-    if (!PageIn(fileDC, 0, 0, width, 1, left, top + r, SRCCOPY) ||
-        !GetBitmapBits(fileBitmap, fileByteWid, fileBuff)) {
+    BYTE* row = rows->Row(r);
+    if (!row) {
       taken = 0;
-      png_error(png, "the picture cannot be read");
+      png_error(png, "the image cannot be read");
     }
     // The bits past the right edge are padding.
-    ((BYTE*)fileBuff)[used - 1] &= lastMask;
-    png_write_row(png, (png_bytep)fileBuff);
+    row[used - 1] &= lastMask;
+    png_write_row(png, row);
   }
   png_write_end(png, info);
-  return 1;
+  return WRITE_OK;
+}
+
+int WritePngImage(LNSTREAM* stream, int width, int height, BitRows* rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, PngError, PngWarning);
+  png_infop info = png ? png_create_info_struct(png) : NULL;
+  if (!info) {
+    if (png) png_destroy_write_struct(&png, NULL);
+    return WRITE_NOMEMORY;
+  }
+  int result = WritePngRows(png, info, stream, width, height, rows);
+  png_destroy_write_struct(&png, &info);
+  return result;
 }
 
 // The file written beside its target; 0 (message shown, the target as it
@@ -356,31 +380,20 @@ static int WritePng(int left, int top, int width, int height) {
     LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
     return 0;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, PngError, PngWarning);
-  png_infop info = png ? png_create_info_struct(png) : NULL;
-  if (!info) {
-    if (png) png_destroy_write_struct(&png, NULL);
-    strip.Free();
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+  SafeFile save(fileName);
+  if (save.handle() == HFILE_ERROR) {
+    SimpleMessage(IDS_CANTCREATE, fileName, MB_ICONEXCLAMATION);
     return 0;
   }
-  int ok = 0;
+  FileStream stream(save.handle(), "wb", true);
+  PictureBits rows(left, top, width);
+  int ok;
   {
-    SafeFile save(fileName);
-    if (save.handle() == HFILE_ERROR) {
-      SimpleMessage(IDS_CANTCREATE, fileName, MB_ICONEXCLAMATION);
-    } else {
-      FileStream stream(save.handle(), "wb", true);
-      WaitCursor wait;
-      ok = WritePngRows(png, info, stream, left, top, width, height);
-      if (ok == 0) SimpleMessage(IDS_DISKFULL, fileName, MB_ICONEXCLAMATION);
-      if (ok == -1) LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-      if (ok == -2) SimpleMessage(IDS_CANTSAVEHEADER, fileName, MB_ICONEXCLAMATION);
-      ok = SafeFinishStream(save, stream, ok);
-    }
+    WaitCursor wait;
+    ok = WritePngImage(stream, width, height, &rows);
   }
-  png_destroy_write_struct(&png, &info);
-  return ok;
+  WriteFailureMessage(ok, fileName);
+  return SafeFinishStream(save, stream, ok);
 }
 
 int SavePng(HWND hwnd, int left, int top, int width, int height) {

@@ -157,6 +157,11 @@ class PnmSource : public RowSource {
   ~PnmSource() override { End(); }
   // The header: 1; 0 with the message shown.
   int Open(LPCSTR name);
+  // The header only, without a message: 1 or 0.
+  int Header(LPCSTR name) {
+    snprintf(name_, sizeof name_, "%s", name);
+    return Begin();
+  }
   int Start() override;
   int Next(BYTE* dest) override;
   PnmHeader header;
@@ -301,6 +306,14 @@ RowSource* OpenPnmSource(LPCSTR name) {
 
 int LoadPnm(HWND hwnd) { return LoadRows(hwnd, OpenPnmSource(namePtr), namePtr); }
 
+int PnmFileSize(LPCSTR name, int* width, int* height) {
+  PnmSource src;
+  if (!src.Header(name)) return 0;
+  *width = src.width;
+  *height = src.height;
+  return 1;
+}
+
 // --- The header for the information box -------------------------------------------
 
 int GetPnmFileInfo(HWND hwnd, LPCSTR name) {
@@ -326,49 +339,45 @@ int GetPnmInfo(HWND hDlg) {
 
 // --- Writing ----------------------------------------------------------------------
 
-// The rows of the rectangle in the variant kind (4 PBM, 5 PGM, 6 PPM): 1; 0
-// when a row could not be written (message shown); -1 when it could not be
-// taken from the picture.
-static int WritePnmRows(LNSTREAM* stream, int kind, int left, int top, int width, int height,
-                        BYTE* row) {
-  DWORD used = ((DWORD)width + 7) / 8;
-  BYTE lastMask = (BYTE)(width % 8 ? 0xFF << (8 - width % 8) : 0xFF);
-  DWORD n = kind == 4 ? used : (DWORD)width * (kind == 6 ? 3 : 1);
-  for (int y = 0; y < height; y++) {
-    if (!PageIn(fileDC, 0, 0, width, 1, left, top + y, SRCCOPY)) return -1;
-    if (!GetBitmapBits(fileBitmap, fileByteWid, fileBuff)) return -1;
-    const BYTE* bits = (const BYTE*)fileBuff;
-    if (kind == 4) {
-      // 1 is black; the bits past the right edge are 0.
-      for (DWORD i = 0; i < used; i++) row[i] = (BYTE)~bits[i];
-      row[used - 1] &= lastMask;
-    } else {
-      int samples = kind == 6 ? 3 : 1;
-      for (int x = 0; x < width; x++) {
-        BYTE v = bits[x >> 3] & (0x80 >> (x & 7)) ? 255 : 0;
-        for (int k = 0; k < samples; k++) row[x * samples + k] = v;
-      }
-    }
-    if (LnWrite(stream, row, n) != n) {
-      SimpleMessage(IDS_DISKFULL, fileName, MB_ICONEXCLAMATION);
-      return 0;
-    }
-  }
-  return 1;
-}
-
-// The variant a name asks for: PGM and PPM by their extensions, else PBM.
-static int PnmKindOf(LPCSTR name) {
+int PnmVariantOf(LPCSTR name) {
   if (EndsWithNoCase(name, ".PGM")) return 5;
   if (EndsWithNoCase(name, ".PPM")) return 6;
   return 4;
 }
 
+int WritePnmImage(LNSTREAM* stream, int variant, int width, int height, BitRows* rows) {
+  GlobalBlock line(GMEM_MOVEABLE, (DWORD)width * 3 + 8);
+  if (!line) return WRITE_NOMEMORY;
+  char head[64];
+  int n = variant == 4 ? wsprintf(head, "P4\n%d %d\n", width, height)
+                       : wsprintf(head, "P%d\n%d %d\n255\n", variant, width, height);
+  if (LnWrite(stream, head, (DWORD)n) != (DWORD)n || LnStreamFlush(stream)) return WRITE_NOHEADER;
+  BYTE* row = line.bytes();
+  DWORD used = ((DWORD)width + 7) / 8;
+  BYTE lastMask = (BYTE)(width % 8 ? 0xFF << (8 - width % 8) : 0xFF);
+  int samples = variant == 6 ? 3 : 1;
+  DWORD bytes = variant == 4 ? used : (DWORD)width * samples;
+  for (int y = 0; y < height; y++) {
+    const BYTE* bits = rows->Row(y);
+    if (!bits) return WRITE_NOMEMORY;
+    if (variant == 4) {
+      // 1 is black; the bits past the right edge are 0.
+      for (DWORD i = 0; i < used; i++) row[i] = (BYTE)~bits[i];
+      row[used - 1] &= lastMask;
+    } else {
+      for (int x = 0; x < width; x++) {
+        BYTE v = bits[x >> 3] & (0x80 >> (x & 7)) ? 255 : 0;
+        for (int k = 0; k < samples; k++) row[x * samples + k] = v;
+      }
+    }
+    if (LnWrite(stream, row, bytes) != bytes) return WRITE_FAILED;
+  }
+  return WRITE_OK;
+}
+
 static int WritePnm(int left, int top, int width, int height) {
-  int kind = PnmKindOf(fileName);
   FileStrip strip(width, 1, 1, 1);
-  GlobalBlock row(GMEM_MOVEABLE, (DWORD)width * 3 + 8);
-  if (!strip || !row) {
+  if (!strip) {
     LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
     return 0;
   }
@@ -378,17 +387,13 @@ static int WritePnm(int left, int top, int width, int height) {
     return 0;
   }
   FileStream stream(save.handle(), "wb", true);
-  char head[64];
-  int n = kind == 4 ? wsprintf(head, "P4\n%d %d\n", width, height)
-                    : wsprintf(head, "P%d\n%d %d\n255\n", kind, width, height);
-  int ok = LnWrite(stream, head, (DWORD)n) == (DWORD)n && !LnStreamFlush(stream);
-  if (!ok) {
-    SimpleMessage(IDS_CANTSAVEHEADER, fileName, MB_ICONEXCLAMATION);
-  } else {
+  PictureBits rows(left, top, width);
+  int ok;
+  {
     WaitCursor wait;
-    ok = WritePnmRows(stream, kind, left, top, width, height, row.bytes());
-    if (ok < 0) LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+    ok = WritePnmImage(stream, PnmVariantOf(fileName), width, height, &rows);
   }
+  WriteFailureMessage(ok, fileName);
   return SafeFinishStream(save, stream, ok);
 }
 

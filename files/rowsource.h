@@ -104,7 +104,38 @@ inline int OverWhite(int grey, int alpha) {
 void MirrorBits(BYTE* row, int width);
 void MirrorBytes(BYTE* row, int width);
 
+// The sizes of a PNG and a netpbm file from their headers, without a
+// message: 1, or 0 when they cannot be had.
+int PngFileSize(LPCSTR name, int* width, int* height);
+int PnmFileSize(LPCSTR name, int* width, int* height);
+
+// --- The writers' rows from the picture ------------------------------------------
+
+// The rows of a rectangle of the picture, through the file strip (one row,
+// one plane of one bit).
+class PictureBits : public BitRows {
+ public:
+  PictureBits(int left, int top, int width) : left_(left), top_(top), width_(width) {}
+  BYTE* Row(int y) override {
+    if (!PageIn(fileDC, 0, 0, width_, 1, left_, top_ + y, SRCCOPY) ||
+        !GetBitmapBits(fileBitmap, fileByteWid, fileBuff))
+      return nullptr;
+    return (BYTE*)fileBuff;
+  }
+
+ private:
+  int left_, top_, width_;
+};
+
 // --- The loader ------------------------------------------------------------------
+
+// How the rows of src become black and white (a CONVERT_ value or a CVT_
+// method of cvtbw.h): CONVERT_NONE for a reader of bits; for greys the
+// threshold at once when every pixel is black or white, else the user's
+// answer to the question about name (CONVERT_CANCELLED for Cancel).
+// CONVERT_FAILED when the rows cannot be read (message shown). grey holds a
+// row of greys; the reader starts again at the top.
+int ChooseConversion(HWND hwnd, RowSource* src, LPCSTR name, BYTE* grey);
 
 // The picture from a reader (message shown, and the state a failed open
 // leaves: see LoadRows in loadrows.cpp). 1 or 0. The reader is deleted.

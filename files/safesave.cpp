@@ -100,6 +100,14 @@ int SafeFinishStream(SAFESAVE* save, LNSTREAM* stream, int ok) {
   return 1;
 }
 
+void WriteFailureMessage(int result, LPCSTR name) {
+  switch (result) {
+    case WRITE_FAILED: SimpleMessage(IDS_DISKFULL, name, MB_ICONEXCLAMATION); break;
+    case WRITE_NOMEMORY: LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND); break;
+    case WRITE_NOHEADER: SimpleMessage(IDS_CANTSAVEHEADER, name, MB_ICONEXCLAMATION); break;
+  }
+}
+
 int SavedAs() {
   if (bZoomedOut) return 0;
   imageFlag = 0;

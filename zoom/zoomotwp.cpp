@@ -8,6 +8,7 @@
 static int cursorIsHand;   // the hand shows over a pending paste (-1: not set yet)
 static HBITMAP pasteOld;   // what pasteDC held before pasteBM
 static int pasteFileType;  // the kind the dialog gave the cut-out file of a paste
+static int pasteMethod;    // how a PNG or netpbm file of a paste becomes black and white
 
 enum { MENU_NOTHING, MENU_SELECTION, MENU_PENDING };
 
@@ -233,6 +234,8 @@ static void PasteFromFile(HWND hwnd, const RECT* m, const RECT* in) {
     WaitCursor wait;
     if (wFileType == 1 || wFileType == 2)
       ZLoadTiffClip(hwnd, x, y, skipX, skipY);
+    else if (wFileType == KIND_PNG || wFileType == KIND_NETPBM)
+      ZLoadPngClip(hwnd, x, y, skipX, skipY, pasteMethod);
     else if (IsIconName(clipName))
       ZLoadIconClip(hwnd, x, y, skipX, skipY);
     else if (wFileType == 3)
@@ -429,6 +432,11 @@ static void StartFilePaste(HWND hwnd) {
   if (!ClipFileSize(clipName, &width, &height) || width < 1 || height < 1) {
     SimpleMessage(IDS_NOPASTEFILE, NULL, MB_ICONEXCLAMATION);
     return;
+  }
+  // A file of greys or colours is asked about now: Cancel pastes nothing.
+  if (wFileType == KIND_PNG || wFileType == KIND_NETPBM) {
+    pasteMethod = PngClipConversion(hwnd);
+    if (pasteMethod == CONVERT_CANCELLED || pasteMethod == CONVERT_FAILED) return;
   }
   pasteFileType = wFileType;
   pasteKind = 3;

@@ -1,9 +1,10 @@
 // The cut-out file readers on any file, with the program running headless.
-// The first byte chooses the kind (LMR, TIFF, bitmap, icon) and whether the
-// file becomes a cut-out or goes into the picture store (the zoomed-out
-// view's paste), the next four the place and the columns and rows left
-// out; the rest is the file. Every box a reader shows is answered; after a
-// failure no cut-out is left, and the file strip is always released.
+// The first byte chooses the kind (LMR, TIFF, bitmap, icon; with bit 3 set
+// PNG or netpbm instead) and whether the file becomes a cut-out or goes
+// into the picture store (the zoomed-out view's paste), the next four the
+// place and the columns and rows left out; the rest is the file. Every box
+// a reader shows is answered; after a failure no cut-out is left, and the
+// file strip is always released.
 #include <fstream>
 
 #include "fuzz_file.h"
@@ -36,16 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzfile::Check(started);
   if (size < 5) return 0;
   int kind = data[0] % 4, toStore = (data[0] >> 2) & 1;
+  if (data[0] & 8) kind = 4 + (kind & 1);
   int x = data[1] - 64, y = data[2] - 64, skipX = data[3] % 64, skipY = data[4] % 64;
   // The name says the kind of an icon; the others go by wFileType.
-  static const char* const suffixes[] = {".LMR", ".TIF", ".BMP", ".ICO"};
+  static const char* const suffixes[] = {".LMR", ".TIF", ".BMP", ".ICO", ".PNG", ".PNM"};
   static char name[PATHLEN];
   lstrcpy(name, fuzzfile::Write(data + 5, size - 5));
   std::string named = std::string(name) + suffixes[kind];
   std::rename(name, named.c_str());
   lstrcpy(clipName, named.c_str());
   namePtr = clipName;
-  wFileType = kind == 1 ? 1 : kind == 2 ? 3 : 0;
+  static const int fileTypes[] = {0, 1, 3, 0, KIND_PNG, KIND_NETPBM};
+  wFileType = fileTypes[kind];
   {
     platform::BatonGuard baton;
     for (int i = 0; i < 4; i++) platform::dialogs::QueueAnswer({"", {}, ""});
@@ -53,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HWND hwnd = limnarWnd[PARENTWND];
   int ok;
   if (toStore)
-    ok = kind == 2   ? ZLoadBitmapClip(hwnd, x, y)
+    ok = kind >= 4   ? ZLoadPngClip(hwnd, x, y, skipX, skipY, CONVERT_FAILED)
+         : kind == 2 ? ZLoadBitmapClip(hwnd, x, y)
          : kind == 1 ? ZLoadTiffClip(hwnd, x, y, skipX, skipY)
                      : ZLoadClip(hwnd, x, y, skipX, skipY);
   else

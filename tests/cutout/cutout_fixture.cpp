@@ -10,6 +10,14 @@ namespace cutouttest {
 
 Text Blank(int w, int h, char c) { return Text(size_t(h), std::string(size_t(w), c)); }
 
+Text Scatter(int w, int h) {
+  Text t = Blank(w, h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++)
+      if ((x * 7 + y * 3 + x * y) % 11 < 4) t[size_t(y)][size_t(x)] = '#';
+  return t;
+}
+
 Text Pasted(Text t, const Text& part, int x, int y) {
   for (size_t r = 0; r < part.size(); r++)
     for (size_t c = 0; c < part[r].size(); c++) {

@@ -15,6 +15,9 @@ using platform::Button;
 
 // A text of w x h of one character.
 Text Blank(int w, int h, char c = '.');
+// A picture with no symmetry whose rows end inside a byte (for widths that
+// are no multiple of 8), so that a flip or a lost bit shows.
+Text Scatter(int w, int h);
 // t with the rectangle (x, y) of it replaced by part.
 Text Pasted(Text t, const Text& part, int x, int y);
 Text Crop(const Text& t, int x, int y, int w, int h);

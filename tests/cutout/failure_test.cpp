@@ -141,6 +141,7 @@ TEST_F(FailureTest, PastingAFileWithoutMemorySaysWhyAndLeavesNothing) {
   PickSelect({10, 10}, {16, 15});
   ASSERT_TRUE(CopyTo("cut.lmr"));
   ASSERT_TRUE(CopyTo("cut.tif", IDC_KINDTIFF));
+  ASSERT_TRUE(CopyTo("cut.png"));
   Accept();
   WarmUp();
   Accept();
@@ -154,7 +155,9 @@ TEST_F(FailureTest, PastingAFileWithoutMemorySaysWhyAndLeavesNothing) {
   for (Case c : {Case{"no strip", "cut.lmr", 0, "Not enough memory for this operation"},
                  Case{"no cut-out", "cut.lmr", 1, "Can't allocate memory for image"},
                  Case{"no TIFF strip", "cut.tif", 0, "Not enough memory for this operation"},
-                 Case{"no TIFF cut-out", "cut.tif", 2, "Can't allocate memory for image"}}) {
+                 Case{"no TIFF cut-out", "cut.tif", 2, "Can't allocate memory for image"},
+                 Case{"no PNG strip", "cut.png", 0, "Not enough memory for this operation"},
+                 Case{"no PNG cut-out", "cut.png", 1, "Can't allocate memory for image"}}) {
     int n = c.bitmapsFirst;
     ASSERT_TRUE(FileDialog("Edit/Paste From...", c.name, 0, [n] {
       dbg::FailGdiCreationAfter(Kind::Bitmap, n);

@@ -351,33 +351,39 @@ TEST_F(FilesTest, EveryFailedCopyToSaysWhyKeepsTheOldFileAndHoldsNothing) {
   Messages();
   std::string dir = *platform::HostToDos(root_.string());
   std::string temp = Dos("~LN0000.TMP");
-  enum Says { kDiskFull, kCannotCreate, kHeaderThenDiskFull };
+  enum Says { kDiskFull, kCannotCreate, kHeaderThenDiskFull, kHeader };
+  // A PNG of this cut-out is some 200 bytes: its rows come sooner.
+  int rowsAt = 300;
   struct Fault {
     const char* what;
     std::function<void()> set;
     Says says;
     Says bitmapSays;  // a bitmap file flushes its header first
+    Says pngSays;     // so does a PNG, whose writer says so alone
     bool keepsOld;    // false: the new file took the name before the fault
   };
   const Fault faults[] = {
       {"nothing can be created", [&] { dbg::FailCreateIn(dir); }, kCannotCreate, kCannotCreate,
-       true},
+       kCannotCreate, true},
       {"a full disk before the header",
        [&] { dbg::DiskFullAfter(dbg::FaultTarget::Path(temp), 10); }, kDiskFull,
-       kHeaderThenDiskFull, true},
-      {"a full disk in the rows", [&] { dbg::DiskFullAfter(dbg::FaultTarget::Path(temp), 300); },
-       kDiskFull, kDiskFull, true},
-      {"a flush that fails", [&] { dbg::FailFileFlushIn(dir); }, kDiskFull, kDiskFull, true},
+       kHeaderThenDiskFull, kHeader, true},
+      {"a full disk in the rows",
+       [&] { dbg::DiskFullAfter(dbg::FaultTarget::Path(temp), rowsAt); }, kDiskFull, kDiskFull,
+       kDiskFull, true},
+      {"a flush that fails", [&] { dbg::FailFileFlushIn(dir); }, kDiskFull, kDiskFull, kDiskFull,
+       true},
       {"a directory flush that fails", [&] { dbg::FailDirectoryFlush(dir); }, kDiskFull, kDiskFull,
-       false},
+       kDiskFull, false},
   };
   Counts before = Alive();
   size_t files = 0;
   Baton([&] { files = dbg::OpenFileCount(); });
-  for (std::string name : {"old.lmr", "old.tif", "old.bmp", "old.ico"}) {
+  for (std::string name : {"old.lmr", "old.tif", "old.bmp", "old.ico", "old.png", "old.pbm"}) {
     std::string upper = name, ext = name.substr(3);
     for (char& ch : upper) ch = char(toupper(ch));
     for (char& ch : ext) ch = char(toupper(ch));
+    rowsAt = ext == ".PNG" ? 100 : 300;
     for (const Fault& f : faults) {
       WriteBytes(Host(name), old);
       Baton([&] { f.set(); });
@@ -385,10 +391,11 @@ TEST_F(FilesTest, EveryFailedCopyToSaysWhyKeepsTheOldFileAndHoldsNothing) {
       EXPECT_EQ(TakeMessageBox(), "Overwrite existing old" + ext + "?");
       std::vector<std::string> said = Messages();
       Baton([] { dbg::ClearFileFaults(); });
-      Says says = ext == ".BMP" ? f.bitmapSays : f.says;
+      Says says = ext == ".BMP" ? f.bitmapSays : ext == ".PNG" ? f.pngSays : f.says;
       std::vector<std::string> want = {"Not enough disk space for " + upper};
       if (says == kCannotCreate) want = {"Can't create file " + upper};
       if (says == kHeaderThenDiskFull) want.insert(want.begin(), "Can't save header of " + upper);
+      if (says == kHeader) want = {"Can't save header of " + upper};
       EXPECT_EQ(said, want) << name << ", " << f.what;
       if (f.keepsOld) {
         EXPECT_EQ(ReadBytes(Host(name)), old) << name << ", " << f.what;

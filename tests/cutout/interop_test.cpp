@@ -12,16 +12,6 @@ namespace fs = std::filesystem;
 
 const char kConvert[] = "/usr/bin/convert";
 
-// A picture of 100 x 80 with no symmetry, so that every icon and cursor
-// pixel is the cut-out's.
-Text Scatter(int w, int h) {
-  Text t = Blank(w, h);
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++)
-      if ((x * 7 + y * 3 + x * y) % 11 < 4) t[size_t(y)][size_t(x)] = '#';
-  return t;
-}
-
 // The rows that a program prints, one character a pixel.
 Text Lines(const std::string& out) {
   Text t;

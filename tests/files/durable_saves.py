@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The real program's system calls while it replaces files, under strace:
 for every kind of file it writes (its first run's WIN.INI, then pictures as
-LMR, TIFF, bitmap, PNG and netpbm files, cut-outs as LMR, TIFF, bitmap and icon files,
-and the palette as a palette file, over files that were there), the temporary file's
-bytes are written and flushed (fsync) before it is renamed over the target,
-once, and the target's directory is flushed after the rename.
+LMR, TIFF, bitmap, PNG and netpbm files, cut-outs as LMR, TIFF, bitmap, icon,
+PNG and netpbm files, and the palette as a palette file, over files that were
+there), the temporary file's bytes are written and flushed (fsync) before it
+is renamed over the target, once, and the target's directory is flushed after
+the rename.
 
 Usage: durable_saves.py LIMNAR. Exit 77 when strace cannot trace here.
 """
@@ -19,7 +20,7 @@ SKIP = 77
 
 # Cut-out files written by Copy To over files that were there: a
 # rectangle of the picture, selected with the pick, in each kind.
-COPIES = ["d.lmr", "e.tif", "f.bmp", "g.ico"]
+COPIES = ["d.lmr", "e.tif", "f.bmp", "g.ico", "h.png", "i.pbm"]
 
 
 def copy_to_steps(path):

@@ -268,6 +268,57 @@ TEST_F(ZoomOutTest, AFilePasteGoesStraightIntoThePicture) {
   }
 }
 
+// A PNG of greys is asked about when Paste From names it, before its place
+// is shown, and goes in as the answer says; Cancel leaves nothing pending.
+TEST_F(ZoomOutTest, AFilePasteOfGreysAsksFirst) {
+  std::string python = filestest::Python();
+  if (python.empty()) GTEST_SKIP() << "Pillow is missing";
+  std::string dir = (root_ / "cut").string();
+  fs::create_directories(dir);
+  // Dark greys where the pattern is black, light ones elsewhere.
+  const Text cut = PatternText(5, 2, 40, 20);
+  std::string pgm = "P5\n40 20\n255\n";
+  for (const std::string& row : cut)
+    for (char c : row) pgm += char(c == '#' ? 60 : 200);
+  filestest::WriteBytes(dir + "/grey.pgm", filestest::Bytes(pgm.begin(), pgm.end()));
+  int status = 0;
+  filestest::Run(python + " -c \"from PIL import Image; Image.open('" + dir +
+                     "/grey.pgm').save('" + dir + "/GREY.PNG')\"",
+                 &status);
+  ASSERT_EQ(status, 0);
+  // The question open now, answered with the threshold's button and push.
+  auto answer = [&](const char* push) {
+    bool asked = false;
+    Baton([&] {
+      auto top = platform::dialogs::TopDialog();
+      if (!top || top->messageBox) return;
+      asked = platform::dialogs::Check(top->hwnd, std::to_string(IDC_CVTTHRESHOLD), true) &&
+              platform::dialogs::PressLater(top->hwnd, push);
+    });
+    d_->RunUntilIdle();
+    return asked;
+  };
+  ZoomOut400();
+  Baton([&] { lstrcpy(clipPath, Dos(dir).c_str()); });
+  for (const char* push : {"Cancel", "OK"}) {
+    Baton([&] { platform::dialogs::QueueAnswer({"", {{"106", "GREY.PNG"}}, "1"}); });
+    Menu("Paste From...");
+    EXPECT_EQ(Global(pasteKind), 0) << "nothing placed before the answer";
+    ASSERT_TRUE(answer(push)) << push;
+    EXPECT_EQ(TakeMessageBox(), "") << push;
+    EXPECT_EQ(Global(pasteKind), push[0] == 'O' ? 3 : 0) << push;
+    EXPECT_EQ(Global(markPlaced), push[0] == 'O' ? 1 : 0) << push;
+  }
+  EXPECT_EQ(Mark(), (RECT{0, 50, 25, 62}));
+  ViewDrag(5, 52, -5, 47);  // 10 left and 5 up: (-16, -8) in the picture
+  Menu("Accept");
+  Text want = PatternText(0, 0, 50, 30);
+  for (int y = 8; y < 20; y++)
+    for (int x = 16; x < 40; x++) want[size_t(y - 8)][size_t(x - 16)] = cut[size_t(y)][size_t(x)];
+  EXPECT_EQ(Picture(0, 0, 50, 30), want);
+  d_->Key(VK_ESCAPE);
+}
+
 // A cut-out file's size is read without loading it; a file whose size
 // cannot be read says so, and nothing is pending.
 TEST_F(ZoomOutTest, AFilePasteHasTheFilesSize) {
