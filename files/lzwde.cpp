@@ -42,78 +42,112 @@ void LZWDECLOSE(HANDLE hTable) {
   if (hTable) GlobalFree(hTable);
 }
 
+// The code of width bits at bit position at of the source (an odd source
+// read as if a zero byte followed it, past its end zeros): four bytes at
+// once while they are there.
+static inline WORD CodeAt(const BYTE* src, DWORD srcLen, uint64_t at, int width) {
+  const DWORD byte = (DWORD)(at >> 3);
+  DWORD v;
+  if (byte + 4 <= srcLen) {
+    memcpy(&v, src + byte, 4);
+    v = __builtin_bswap32(v);
+  } else {
+    v = 0;
+    for (DWORD k = 0; k < 4; k++) v = v << 8 | (byte + k < srcLen ? src[byte + k] : 0);
+  }
+  return (WORD)((v >> (32 - (int)(at & 7) - width)) & ((1u << width) - 1));
+}
+
+// The single bytes as strings, with room for a whole piece after each.
+static const struct Alphabet {
+  BYTE b[256 + 16];
+  Alphabet() {
+    for (int i = 0; i < 256 + 16; i++) b[i] = (BYTE)i;
+  }
+} alphabet;
+
+// A string of more than a piece, or close behind itself (the code being
+// made right now: its last byte is its first), or near the strip's end.
+static void CopyLong(BYTE* to, const BYTE* from, DWORD len, DWORD room) {
+  const DWORD distance = (DWORD)(to - from);
+  if (len + 16 <= room && distance >= 16) {
+    BYTE piece[16];
+    for (DWORD i = 0; i < len; i += 16) {
+      memcpy(piece, from + i, 16);
+      memcpy(to + i, piece, 16);
+    }
+  } else if (distance >= len) {
+    memcpy(to, from, len);
+  } else {
+    for (DWORD i = 0; i < len; i++) to[i] = from[i];
+  }
+}
+
 static int Decode(LZWDENTRY* table, const BYTE* src, DWORD srcLen, DWORD expected, BYTE* dest) {
-  // An odd source is read as if a zero byte followed it.
-  uint64_t bitsLeft = ((uint64_t)srcLen + (srcLen & 1)) * 8;
-  DWORD in = 0;
-  uint64_t acc = 0;  // bits not yet taken, at the bottom
-  int accBits = 0;
-  int width = 9, counter = LZW_FIRST;
-  int limit = 512;
-  int cleared = 0;        // a Clear code was seen
-  int afterClear = 0;     // the next code starts the table again
-  WORD prev = 0, next = LZW_FIRST;
-  DWORD out = 0, prevStart = 0;
+  const uint64_t totalBits = ((uint64_t)srcLen + (srcLen & 1)) * 8;
+  uint64_t at = 0;  // the next code's bit position
+  int width = 9, counter = LZW_FIRST, limit = 512;
+  DWORD out = 0, prevStart = 0, prevLen = 0;  // where the previous string began, its length
+  WORD next = LZW_FIRST;
 
+  // The strip starts with a Clear code.
+  if (totalBits < 9) return 3;
+  if (CodeAt(src, srcLen, 0, 9) != LZW_CLEAR) return 4;
+  at = 9;
   for (;;) {
-    if (bitsLeft < (uint64_t)width) return 3;  // the data ends without an end code
-    while (accBits < width) {
-      acc = acc << 8 | (in < srcLen ? src[in] : 0);
-      in++;
-      accBits += 8;
-    }
-    accBits -= width;
-    bitsLeft -= width;
-    WORD code = (WORD)((acc >> accBits) & ((1u << width) - 1));
-
-    if (code == LZW_CLEAR) {
-      width = 9;
-      limit = 512;
-      counter = LZW_FIRST;
-      next = LZW_FIRST;
-      cleared = afterClear = 1;
-      continue;
-    }
-    if (!cleared) return 4;
+    // After a Clear: more Clears, the end, or a single byte.
+    width = 9;
+    limit = 512;
+    counter = next = LZW_FIRST;
+    WORD code;
+    do {
+      if (totalBits - at < (uint64_t)width) return 3;
+      code = CodeAt(src, srcLen, at, width);
+      at += (uint64_t)width;
+    } while (code == LZW_CLEAR);
     if (++counter == limit) {
       if (++width > 12) return 3;
       limit <<= 1;
     }
     if (code == LZW_EOI) return out == expected ? 0 : 3;
+    if (code >= 256 || out >= expected) return 3;
+    prevStart = out;
+    prevLen = 1;
+    dest[out++] = (BYTE)code;
 
-    if (afterClear) {
-      // The first code after a Clear is a single byte.
-      if (code >= 256 || out >= expected) return 3;
+    for (;;) {
+      if (totalBits - at < (uint64_t)width) return 3;  // the data ends without an end code
+      code = CodeAt(src, srcLen, at, width);
+      at += (uint64_t)width;
+      if (code == LZW_CLEAR) break;
+      if (++counter == limit) {
+        if (++width > 12) return 3;
+        limit <<= 1;
+      }
+      if (code == LZW_EOI) return out == expected ? 0 : 3;
+      if (code > next || next > LZW_LAST) return 3;
+      // The new entry: the previous string and the first byte of this one.
+      LZWDENTRY* e = &table[next];
+      e->offset = prevStart;
+      e->length = (WORD)(prevLen + 1);
+      const DWORD len = table[code].length;
+      if (len > expected - out) return 3;
+      // A short string in one piece, the bytes past it written over later.
+      const BYTE* from = code < 256 ? alphabet.b + code : dest + table[code].offset;
+      if (len <= 16 && code != next && out + 16 <= expected) {
+        BYTE piece[16];
+        memcpy(piece, from, 16);
+        memcpy(dest + out, piece, 16);
+      } else if (code < 256) {
+        dest[out] = (BYTE)code;
+      } else {
+        CopyLong(dest + out, from, len, expected - out);
+      }
       prevStart = out;
-      dest[out++] = (BYTE)code;
-      prev = code;
-      afterClear = 0;
-      continue;
+      prevLen = len;
+      out += len;
+      next++;
     }
-    if (code > next || next > LZW_LAST) return 3;
-    // The new entry: the previous string and the first byte of this one.
-    DWORD start = out;
-    LZWDENTRY* e = &table[next];
-    e->offset = prevStart;
-    e->length = (WORD)(table[prev].length + 1);
-    WORD len = table[code].length;
-    if (len > expected - out) return 3;
-    if (code < 256) {
-      dest[out] = (BYTE)code;
-    } else {
-      // Forward, byte after byte: the string being made right now ends in
-      // its own first byte.
-      const BYTE* from = dest + table[code].offset;
-      BYTE* to = dest + out;
-      if (code == next)
-        for (WORD i = 0; i < len; i++) to[i] = from[i];
-      else
-        memcpy(to, from, len);
-    }
-    out += len;
-    next++;
-    prev = code;
-    prevStart = start;
   }
 }
 

@@ -3,6 +3,7 @@
 
 void FreeImg() {
   if (!imageDC) return;
+  FreeBandCopy();
   DeleteDC(imageDC);
   imageDC = 0;
   imageBitmap = (VHANDLE FAR*)VirtualLock(hImageBitmap);

@@ -65,6 +65,9 @@ int PageOut(int x, int y, int w, int h, HDC hdcSrc, int sx, int sy);
 // from hdc into the picture. 1, or 0 when a row lies outside the bands or a
 // block cannot be had (the rows before it are copied).
 int BandCopy(HDC hdc, int dx, int dy, int w, int h, int px, int py, DWORD rop, BOOL toBands);
+// Releases what the copies keep for the picture: the bitmap they go through
+// and the bands' handles (FreeImg, before imageDC goes).
+void FreeBandCopy();
 
 // --- VIRTMEM: the library, for our client --------------------------------------
 

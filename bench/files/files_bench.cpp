@@ -7,13 +7,16 @@
 //    running program, against writing a file of the same size straight to
 //    the disk (and against doing that durably: flushed, renamed, the
 //    directory flushed);
-//  - our LZW decoder against libtiff's on the same strips.
+//  - our LZW decoder against libtiff's on the same strips, and our LZW
+//    encoder against libtiff's on the same rows (libtiff writing its
+//    strips to memory).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -303,6 +306,84 @@ void BM_LzwDecodeAgainstLibtiff(benchmark::State& state) {
   state.counters["ratio"] = ours / theirs;
 }
 BENCHMARK(BM_LzwDecodeAgainstLibtiff)->Unit(benchmark::kMillisecond);
+
+// A TIFF written to nowhere: libtiff's seeks and writes only move a
+// position, so that its time is its encoder's and its bookkeeping's.
+struct Sink {
+  uint64_t at = 0, end = 0;
+};
+tsize_t SinkRead(thandle_t, tdata_t, tsize_t) { return 0; }
+tsize_t SinkWrite(thandle_t h, tdata_t, tsize_t n) {
+  Sink* s = static_cast<Sink*>(h);
+  s->at += uint64_t(n);
+  s->end = std::max(s->end, s->at);
+  return n;
+}
+toff_t SinkSeek(thandle_t h, toff_t off, int whence) {
+  Sink* s = static_cast<Sink*>(h);
+  s->at = whence == SEEK_SET ? off : whence == SEEK_CUR ? s->at + off : s->end + off;
+  return s->at;
+}
+int SinkClose(thandle_t) { return 0; }
+toff_t SinkSize(thandle_t h) { return static_cast<Sink*>(h)->end; }
+int SinkMap(thandle_t, tdata_t*, toff_t*) { return 0; }
+void SinkUnmap(thandle_t, tdata_t, toff_t) {}
+
+void BM_LzwEncodeAgainstLibtiff(benchmark::State& state) {
+  const Strips& s = LzwStrips();
+  // The strips' rows, decoded once.
+  std::vector<std::vector<uint8_t>> rows;
+  {
+    TIFF* tif = TIFFOpen(s.path.c_str(), "rm");
+    for (tstrip_t k = 0; k < s.raw.size(); k++) {
+      std::vector<uint8_t> strip(s.size);
+      TIFFReadEncodedStrip(tif, k, strip.data(), tsize_t(strip.size()));
+      rows.push_back(std::move(strip));
+    }
+    TIFFClose(tif);
+  }
+  HANDLE coder, out;
+  if (LZWCMOPEN(&coder, s.size, &out)) {
+    state.SkipWithError("no LZW coder");
+    return;
+  }
+  double ours = 0, theirs = 0;
+  uint64_t ourBytes = 0, theirBytes = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (const auto& strip : rows) {
+      DWORD len = 0;
+      if (LZWCMSTRIP(coder, DWORD(strip.size()), strip.data(), &len))
+        state.SkipWithError("our encoder refused a strip");
+      ourBytes += len;
+    }
+    ours += Seconds(t0);
+    t0 = Clock::now();
+    Sink sink;
+    TIFF* tif = TIFFClientOpen("sink", "w", &sink, SinkRead, SinkWrite, SinkSeek, SinkClose, SinkSize,
+                               SinkMap, SinkUnmap);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(2048));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(s.size / 2048 * rows.size()));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(s.size / 2048));
+    for (tstrip_t k = 0; k < rows.size(); k++)
+      if (TIFFWriteEncodedStrip(tif, k, rows[k].data(), tsize_t(rows[k].size())) < 0)
+        state.SkipWithError("libtiff refused a strip");
+    TIFFClose(tif);
+    theirs += Seconds(t0);
+    theirBytes += sink.end;
+  }
+  LZWCMCLOSE(coder);
+  double bytes = double(state.iterations()) * double(s.size) * double(rows.size());
+  state.counters["ours_MBps"] = bytes / ours / 1e6;
+  state.counters["libtiff_MBps"] = bytes / theirs / 1e6;
+  state.counters["ratio"] = ours / theirs;
+  state.counters["size_vs_libtiff"] = double(ourBytes) / double(theirBytes);
+}
+BENCHMARK(BM_LzwEncodeAgainstLibtiff)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,14 +1,21 @@
 // Raster operations against memcpy of the same bytes, in one run:
-//   a 16 KB monochrome band copied (SRCCOPY) and filled (PATCOPY), against
-//   memcpy of 16 KB (goal: at least half of memcpy's throughput);
+//   a 16 KB monochrome band copied (SRCCOPY), shifted by 3 pixels, filled
+//   (PATCOPY), and put through the two-step mask transfer of every tool's
+//   paint (D & ~S, then (P & S) | D), against memcpy of the band's bytes
+//   from its source onto its destination (goals: at least half of
+//   memcpy's throughput, 0.4 for the two-step transfer);
 //   a 1024 x 768 monochrome view blitted onto the colour screen surface and
-//   back, against memcpy of the colour bytes (goal: within 4 x its time);
+//   back, against memcpy of the colour bytes (goal: within 1.3 x its time);
 //   a 4096 x 4096 monochrome picture shrunk to a quarter (as a zoomed-out
 //   view does) and a 512 x 512 one enlarged four times, against memcpy of
 //   the larger picture's bytes.
+// The comparisons run each operation and its memcpy in alternate batches
+// within every iteration, so that what else the machine does falls on
+// both alike; their counters give both times per call and the ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -38,6 +45,39 @@ struct MonoDC {
   }
 };
 
+using Clock = std::chrono::steady_clock;
+
+// op and ref in alternate batches. Counters: each one's nanoseconds per
+// call, and op's throughput (opBytes per call) over ref's (refBytes).
+template <class Op, class Ref>
+void Against(benchmark::State& state, Op&& op, Ref&& ref, double opBytes, double refBytes) {
+  constexpr int kBatch = 16;
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) op();
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) ref();
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    ours += std::chrono::duration<double>(t1 - t0).count();
+    theirs += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double calls = double(state.iterations()) * kBatch;
+  state.counters["ns"] = ours * 1e9 / calls;
+  state.counters["memcpy_ns"] = theirs * 1e9 / calls;
+  state.counters["throughput_vs_memcpy"] = (opBytes / ours) / (refBytes / theirs);
+  state.counters["time_vs_memcpy"] = ours / theirs;
+}
+
+// memcpy of a monochrome DC's bitmap bytes onto another's.
+void CopyBits(const MonoDC& from, const MonoDC& to) {
+  auto a = platform::SurfaceOfDC(from.dc), b = platform::SurfaceOfDC(to.dc);
+  std::memcpy(b->bits.data(), a->bits.data(), size_t(a->stride) * size_t(a->height));
+  benchmark::DoNotOptimize(b->bits.data());
+}
+
 void Memcpy(benchmark::State& state) {
   const size_t n = size_t(state.range(0));
   // The destination is offset from the source by less than a page, so
@@ -56,14 +96,13 @@ BENCHMARK(Memcpy)->Name("memcpy_16KB")->Arg(kBandW / 8 * kBandH);
 BENCHMARK(Memcpy)->Name("memcpy_colour_view")->Arg(kViewW * kViewH * 4);
 BENCHMARK(Memcpy)->Name("memcpy_4096x4096_mono")->Arg(4096 / 8 * 4096);
 
+constexpr double kBandBytes = kBandW / 8 * kBandH;
+
 void BandSrcCopy(benchmark::State& state) {
   MonoDC src(kBandW, kBandH), dst(kBandW, kBandH);
   const int x = int(state.range(0));
-  for (auto _ : state) {
-    BitBlt(dst.dc, x, 0, kBandW - x, kBandH, src.dc, 0, 0, SRCCOPY);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * (kBandW / 8) * kBandH);
+  Against(state, [&] { BitBlt(dst.dc, x, 0, kBandW - x, kBandH, src.dc, 0, 0, SRCCOPY); },
+          [&] { CopyBits(src, dst); }, kBandBytes, kBandBytes);
 }
 BENCHMARK(BandSrcCopy)->Name("BitBlt_SRCCOPY_band")->Arg(0);
 BENCHMARK(BandSrcCopy)->Name("BitBlt_SRCCOPY_band_shifted")->Arg(3);
@@ -72,13 +111,11 @@ void BandPatCopy(benchmark::State& state) {
   MonoDC dst(kBandW, kBandH);
   HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
   HBRUSH old = SelectObject(dst.dc, grey);
-  for (auto _ : state) {
-    PatBlt(dst.dc, 0, 0, kBandW, kBandH, PATCOPY);
-    benchmark::ClobberMemory();
-  }
+  MonoDC src(kBandW, kBandH);
+  Against(state, [&] { PatBlt(dst.dc, 0, 0, kBandW, kBandH, PATCOPY); }, [&] { CopyBits(src, dst); },
+          kBandBytes, kBandBytes);
   SelectObject(dst.dc, old);
   DeleteObject(grey);
-  state.SetBytesProcessed(int64_t(state.iterations()) * (kBandW / 8) * kBandH);
 }
 BENCHMARK(BandPatCopy)->Name("PatBlt_PATCOPY_band");
 
@@ -86,14 +123,15 @@ void MaskTransferBand(benchmark::State& state) {
   MonoDC mask(kBandW, kBandH), dst(kBandW, kBandH);
   HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
   HBRUSH old = SelectObject(dst.dc, grey);
-  for (auto _ : state) {
-    BitBlt(dst.dc, 0, 0, kBandW, kBandH, mask.dc, 0, 0, 0x00220326);
-    BitBlt(dst.dc, 0, 0, kBandW, kBandH, mask.dc, 0, 0, 0x00EA02E9);
-    benchmark::ClobberMemory();
-  }
+  Against(
+      state,
+      [&] {
+        BitBlt(dst.dc, 0, 0, kBandW, kBandH, mask.dc, 0, 0, 0x00220326);
+        BitBlt(dst.dc, 0, 0, kBandW, kBandH, mask.dc, 0, 0, 0x00EA02E9);
+      },
+      [&] { CopyBits(mask, dst); }, 2 * kBandBytes, kBandBytes);
   SelectObject(dst.dc, old);
   DeleteObject(grey);
-  state.SetBytesProcessed(int64_t(state.iterations()) * 2 * (kBandW / 8) * kBandH);
 }
 BENCHMARK(MaskTransferBand)->Name("BitBlt_mask_transfer_band");
 
@@ -101,13 +139,19 @@ void ViewToScreenAndBack(benchmark::State& state) {
   MonoDC view(kViewW, kViewH);
   auto screen = platform::CreateSurface(kViewW, kViewH, 32);
   HDC sdc = platform::CreateSurfaceDC(screen, POINT{0, 0}, HRGN());
-  for (auto _ : state) {
-    BitBlt(sdc, 0, 0, kViewW, kViewH, view.dc, 0, 0, SRCCOPY);
-    BitBlt(view.dc, 0, 0, kViewW, kViewH, sdc, 0, 0, SRCCOPY);
-    benchmark::ClobberMemory();
-  }
+  std::vector<uint8_t> copy(size_t(kViewW) * kViewH * 4);
+  Against(
+      state,
+      [&] {
+        BitBlt(sdc, 0, 0, kViewW, kViewH, view.dc, 0, 0, SRCCOPY);
+        BitBlt(view.dc, 0, 0, kViewW, kViewH, sdc, 0, 0, SRCCOPY);
+      },
+      [&] {
+        std::memcpy(copy.data(), screen->bits.data(), copy.size());
+        benchmark::DoNotOptimize(copy.data());
+      },
+      double(copy.size()), double(copy.size()));
   DeleteDC(sdc);
-  state.SetBytesProcessed(int64_t(state.iterations()) * kViewW * kViewH * 4);
 }
 BENCHMARK(ViewToScreenAndBack)->Name("BitBlt_mono_view_to_screen_and_back");
 

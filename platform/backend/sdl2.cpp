@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "backend/sdl2_beep.h"
 #include "backend/sdl2_clipboard.h"
@@ -111,6 +112,9 @@ class Sdl2 : public Backend {
   // False once the program has ended.
   bool Turn();
   void Present();
+  // Milliseconds the pump may wait for events: until the next frame is due,
+  // 10 at most.
+  Uint32 WaitMs() const;
 
   const ProgramOptions options_;
   Task* program_ = nullptr;
@@ -122,6 +126,11 @@ class Sdl2 : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   Surface frame_;
+  std::vector<SDL_Rect> changed_;  // parts of frame_ the texture does not have yet
+  bool wholeFrame_ = true;         // the texture needs all of frame_
+  bool shown_ = true;              // the window shows the texture as it is
+  Uint64 nextFrame_ = 0;           // frames go at most once a host refresh
+  Uint64 frameTicks_ = 0;
   std::string title_;
   bool dirty_ = true;          // the frame must be shown again
   bool hostClipboard_ = true;  // the host's text is there for the program from the start
@@ -179,6 +188,13 @@ bool Sdl2::Open() {
   }
   // The platform draws the pointer itself.
   SDL_ShowCursor(SDL_DISABLE);
+  // One frame a refresh of the host's display (60 a second when it does
+  // not say).
+  SDL_DisplayMode mode;
+  const int hz = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0
+                     ? mode.refresh_rate
+                     : 60;
+  frameTicks_ = SDL_GetPerformanceFrequency() / Uint64(hz);
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
   SDL_EventState(SDL_DROPCOMPLETE, SDL_ENABLE);
@@ -200,7 +216,7 @@ int Sdl2::Run(Task* program) {
   StartClipboard();
   for (;;) {
     SDL_Event e;
-    for (bool got = SDL_WaitEventTimeout(&e, 10); got; got = SDL_PollEvent(&e)) Dispatch(e);
+    for (bool got = SDL_WaitEventTimeout(&e, int(WaitMs())); got; got = SDL_PollEvent(&e)) Dispatch(e);
     if (!Turn()) break;
   }
   Close();
@@ -275,7 +291,7 @@ void Sdl2::OnText(const SDL_TextInputEvent& e) {
 }
 
 void Sdl2::OnWindowEvent(const SDL_WindowEvent& e) {
-  if (e.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
+  if (e.event == SDL_WINDOWEVENT_EXPOSED) shown_ = false;
   // Coming back from another program of the host, whose copying may not
   // have been announced.
   if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) hostClipboard_ = true;
@@ -309,15 +325,27 @@ void Sdl2::OnDrop(const SDL_DropEvent& e) {
 
 // --- Frames ------------------------------------------------------------------------
 
+Uint32 Sdl2::WaitMs() const {
+  // (A frame waiting to be shown goes at once; nothing else makes the pump
+  // turn without waiting, which would keep the baton from the tasks.)
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (now >= nextFrame_) return (dirty_ || !shown_) && frame_.width > 0 ? 0 : 10;
+  const Uint64 ms = (nextFrame_ - now) * 1000 / SDL_GetPerformanceFrequency();
+  return Uint32(ms < 10 ? ms : 10);
+}
+
 bool Sdl2::Turn() {
   bool finished;
+  const bool due = SDL_GetPerformanceCounter() >= nextFrame_;
   {
     BatonGuard g;
     BatonNotify();  // waits on the message clock look again
     finished = program_->finished;
-    if (!finished && (dirty_ || ScreenChanged())) {
-      ComposeScreen(frame_, true);
-      dirty_ = true;
+    if (!finished && due && ScreenChanged()) {
+      // Only what changed is composed again, and goes to the texture.
+      for (const RECT& r : ComposeScreenChanges(frame_, true))
+        changed_.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+      dirty_ = !changed_.empty();
     }
     std::string t = ActiveTitle();
     if (t != title_) {
@@ -334,17 +362,32 @@ bool Sdl2::Turn() {
   if (finished) return false;
   SyncClipboard(hostClipboard_);
   hostClipboard_ = false;
-  Present();
+  if (due) Present();
   return true;
 }
 
 void Sdl2::Present() {
-  if (!dirty_ || frame_.width <= 0) return;
-  SDL_UpdateTexture(texture_, nullptr, frame_.bits.data(), frame_.stride);
+  if (frame_.width <= 0) {
+    dirty_ = false;  // nothing to show yet
+    changed_.clear();
+    return;
+  }
+  if (!dirty_ && shown_) return;
+  if (wholeFrame_) {
+    SDL_UpdateTexture(texture_, nullptr, frame_.bits.data(), frame_.stride);
+    wholeFrame_ = false;
+  } else {
+    for (const SDL_Rect& r : changed_)
+      SDL_UpdateTexture(texture_, &r, frame_.bits.data() + size_t(r.y) * frame_.stride + size_t(r.x) * 4,
+                        frame_.stride);
+  }
+  changed_.clear();
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   dirty_ = false;
+  shown_ = true;
+  nextFrame_ = SDL_GetPerformanceCounter() + frameTicks_;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // PatBlt and BitBlt, between surfaces of either format.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "dither.h"
@@ -19,6 +20,10 @@ class DirectRows : public RowSource {
   SourceRow Row(int y) override {
     const int sy = y + dy_;
     return SourceRow{s_.bits.data() + size_t(sy) * size_t(s_.stride), delta_};
+  }
+  bool Strided(long* stride) override {
+    *stride = s_.stride;
+    return true;
   }
 
  private:
@@ -116,11 +121,14 @@ bool DeviceBlt(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3) {
   if (RectEmpty(d)) return true;
   const bool useS = RopUsesSource(rop3);
   if (useS && (!src || !src->surface)) return false;
-  Pattern pat;
+  // (A brush is realised only for an operation that reads it.)
+  static const Pattern kNoPattern;
+  std::optional<Pattern> brush;
   if (RopUsesPattern(rop3)) {
-    pat = CurrentBrush(dst);
-    if (pat.null) return true;  // with the null brush an operation of the pattern draws nothing
+    brush = CurrentBrush(dst);
+    if (brush->null) return true;  // with the null brush an operation of the pattern draws nothing
   }
+  const Pattern& pat = brush ? *brush : kNoPattern;
   std::unique_ptr<Snapshot> snap;
   if (useS && src->surface == dst.surface) {
     snap = TakeSnapshot(*src, RECT{sx, sy, sx + d.right - d.left, sy + d.bottom - d.top});
@@ -137,7 +145,7 @@ bool DeviceBlt(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3) {
     sb.bottom += d.top - sy;
   }
   RECT clipRect;
-  Region area;
+  std::optional<Region> area;  // made only when the clip is no rectangle
   const bool simple = DeviceClipRect(dst, &clipRect);
   if (simple) {
     clipRect = RectIntersect(clipRect, d);
@@ -145,8 +153,8 @@ bool DeviceBlt(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3) {
     if (RectEmpty(clipRect)) return true;
   } else {
     area = Region::Combine(Region::FromRect(d), DeviceClip(dst), RGN_AND);
-    if (useS) area.Intersect(sb);
-    if (area.Empty()) return true;
+    if (useS) area->Intersect(sb);
+    if (area->Empty()) return true;
   }
   Surface& ds = *dst.surface;
   const int patX = dst.st.brushOrg.x - dst.origin.x, patY = dst.st.brushOrg.y - dst.origin.y;
@@ -196,8 +204,8 @@ bool DeviceBlt(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3) {
     blit(clipRect);
     MarkDirty(dst, clipRect);
   } else {
-    area.ForEachRect(blit);
-    MarkDirty(dst, area.Box());
+    area->ForEachRect(blit);
+    MarkDirty(dst, area->Box());
   }
   return true;
 }

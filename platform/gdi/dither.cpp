@@ -26,15 +26,30 @@ constexpr uint8_t kHatch[6][8] = {
     {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // HS_DIAGCROSS
 };
 
+// The rows of each level of white, 0..64, made once: a solid brush is
+// realised at every fill and blit.
+struct DitherLevels {
+  uint8_t rows[65][8];
+};
+
+constexpr DitherLevels MakeDitherLevels() {
+  DitherLevels t{};
+  for (int whites = 0; whites <= 64; ++whites)
+    for (int y = 0; y < 8; ++y) {
+      uint8_t v = 0;
+      for (int x = 0; x < 8; ++x) v = uint8_t((v << 1) | (kBayer[y][x] < whites ? 1 : 0));
+      t.rows[whites][y] = v;
+    }
+  return t;
+}
+
+constexpr DitherLevels kDitherLevels = MakeDitherLevels();
+
 }  // namespace
 
 void DitherRows(COLORREF color, uint8_t rows[8]) {
   const int whites = (Brightness(color) * 64 + 127) / 255;  // 0..64
-  for (int y = 0; y < 8; ++y) {
-    uint8_t v = 0;
-    for (int x = 0; x < 8; ++x) v = uint8_t((v << 1) | (kBayer[y][x] < whites ? 1 : 0));
-    rows[y] = v;
-  }
+  std::memcpy(rows, kDitherLevels.rows[whites], 8);
 }
 
 Pattern RealizeColor(COLORREF color, const DC& dc) {

@@ -1,6 +1,6 @@
 // The raster operation engine: the 256 ternary operations of pattern (P),
 // source (S) and destination (D), applied to packed monochrome rows a
-// machine word at a time and to colour rows a pixel at a time.
+// machine word at a time (mono_rop.h) and to colour rows a pixel at a time.
 #pragma once
 
 #include <cstdint>
@@ -31,14 +31,21 @@ class RowSource {
  public:
   virtual ~RowSource() = default;
   virtual SourceRow Row(int y) = 0;  // y: destination surface row
+  // True when the rows lie evenly in memory, stride bytes apart, with the
+  // same delta: the rows of a surface.
+  virtual bool Strided(long* stride) {
+    (void)stride;
+    return false;
+  }
 };
 
 // The truth table byte of a ternary raster operation code.
 inline uint8_t RopIndex(DWORD rop) { return uint8_t(rop >> 16); }
 // The ternary table of a binary (pen) drawing mode R2_BLACK..R2_WHITE.
 uint8_t Rop2ToRop3(int rop2);
-bool RopUsesSource(uint8_t rop3);
-bool RopUsesPattern(uint8_t rop3);
+// Whether the table differs between source (pattern) bits 0 and 1.
+inline bool RopUsesSource(uint8_t rop3) { return ((rop3 >> 2) ^ rop3) & 0x33; }
+inline bool RopUsesPattern(uint8_t rop3) { return ((rop3 >> 4) ^ rop3) & 0x0F; }
 
 // Applies the operation to the rectangle r of the surface (surface
 // coordinates, already clipped). The pattern pixel of surface point (X, Y)
@@ -57,7 +64,10 @@ class MonoToColor {
   void Row(const uint8_t* src, long bit0, int n, uint32_t* out) const;
 
  private:
-  uint32_t table_[256][8];
+  // Made at the first row that needs it (none does where the processor's
+  // words convert whole bytes).
+  mutable bool built_ = false;
+  mutable uint32_t table_[256][8];
   uint32_t zero_, one_;
 };
 // Colour to monochrome: pixels equal to `one` give 1, all others 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cp1252.h"
+#include "dir_listing.h"
 #include "drives.h"
 #include "fs_notices.h"
 #include "path_cache.h"
@@ -159,6 +160,48 @@ class Walk {
   std::vector<PathDependency> deps_;
 };
 
+std::optional<ResolvedPath> Resolve(const std::string& full, const std::string& root,
+                                    bool forCreate, int& error, bool fresh, bool asked);
+
+// A name its directory does not hold, told from the directory's kept
+// resolution and listing without a look at the disk: true with the answer
+// in out (none and error set, or the entry to be made), false when they
+// cannot tell. With read, the directory is resolved and its listing read
+// and kept when they are not yet (after a walk found the name missing, so
+// that the next look needs neither).
+bool AnswerFromListing(const std::string& full, const std::string& root, bool forCreate,
+                       int& error, std::optional<ResolvedPath>& out, bool read) {
+  const size_t cut = full.find_last_of('\\');
+  if (full.size() <= 3 || cut == std::string::npos || cut < 2 || cut + 1 >= full.size()) return false;
+  const std::string name = full.substr(cut + 1);
+  if (name.find('/') != std::string::npos) return false;
+  const bool inRoot = cut == 2;
+  const std::string parent = inRoot ? full.substr(0, 3) : full.substr(0, cut);
+  int parentError = 0;
+  std::optional<ResolvedPath> dir;
+  if (read) {
+    dir = Resolve(parent, root, false, parentError, false, /*asked=*/false);
+  } else if (const CachedPath* c = FindCachedPath(root + '\n' + parent, /*countHit=*/false)) {
+    dir = ResolvedPath{c->host, c->dos, true, true, c->id, c->link};
+  }
+  // Notices vouch for a kept resolution of a directory, not for one through
+  // a link as its last name.
+  if (!dir || !dir->exists || !dir->kept || dir->link) return false;
+  ListedName listed = LookUpListed(dir->host, name, read);
+  if (!listed.known || listed.host) return false;
+  if (!forCreate) {
+    error = kDosFileNotFound;
+    out.reset();
+    return true;
+  }
+  const std::string made = NewHostName(name);
+  ResolvedPath r;
+  r.host = HostJoin(dir->host, made);
+  r.dos = dir->dos + (inRoot ? "" : "\\") + HostNameToAnsi(made);
+  out = std::move(r);
+  return true;
+}
+
 }  // namespace
 
 std::string HostNameToAnsi(const std::string& utf8) {
@@ -178,6 +221,15 @@ std::optional<ResolvedPath> ResolveDosPath(const std::string& full, bool forCrea
 
 std::optional<ResolvedPath> ResolveDosPath(const std::string& full, const std::string& root,
                                            bool forCreate, int& error, bool fresh) {
+  return Resolve(full, root, forCreate, error, fresh, /*asked=*/true);
+}
+
+namespace {
+
+// asked: the caller's own path, not the directory of one (whose lookup is
+// not counted as a hit).
+std::optional<ResolvedPath> Resolve(const std::string& full, const std::string& root,
+                                    bool forCreate, int& error, bool fresh, bool asked) {
   // The same DOS path names another host path once the drive is mapped
   // elsewhere.
   std::string key = root;
@@ -185,14 +237,27 @@ std::optional<ResolvedPath> ResolveDosPath(const std::string& full, const std::s
   key += full;
   if (fresh) {
     ForgetCachedPath(key);
-  } else if (const CachedPath* c = FindCachedPath(key)) {
+  } else if (const CachedPath* c = FindCachedPath(key, asked)) {
     return ResolvedPath{c->host, c->dos, true, true, c->id, c->link};
   }
-  // Only what exists is kept: a missing name is looked for afresh each
-  // time (so that nothing another host made can stay hidden), and without
-  // the cost of watches.
+  // Only what exists is kept. A missing name is told from its directory's
+  // listing while notices vouch for it; otherwise it is looked for afresh
+  // each time (so that nothing another host made can stay hidden), and
+  // without the cost of watches.
+  std::optional<ResolvedPath> answer;
+  if (!fresh) {
+    NoticeBatch batch;
+    if (AnswerFromListing(full, root, forCreate, error, answer, /*read=*/false)) return answer;
+  }
   Walk look(/*watching=*/false);
   auto r = look.Run(root, full, forCreate, error);
+  const bool missing = r ? !r->exists : error == kDosFileNotFound;
+  if (missing && look.keepable()) {
+    // Whatever the listing tells now agrees with the walk; it is read for
+    // the next look.
+    int listedError = 0;
+    AnswerFromListing(full, root, forCreate, listedError, answer, /*read=*/true);
+  }
   if (!r || !r->exists || !look.keepable()) return r;
   // Looked at again, watching. Nothing between the walk's first watch and
   // the store takes in notices, so one about a change made during the walk
@@ -203,5 +268,7 @@ std::optional<ResolvedPath> ResolveDosPath(const std::string& full, const std::s
     r->kept = StoreCachedPath(key, CachedPath{r->host, r->dos, r->link}, walk.TakeDependencies());
   return r;
 }
+
+}  // namespace
 
 }  // namespace platform::kernel

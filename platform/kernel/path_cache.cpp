@@ -42,11 +42,11 @@ class PathCache {
     return cache;
   }
 
-  const CachedPath* Find(const std::string& key) {
+  const CachedPath* Find(const std::string& key, bool countHit) {
     PollNotices();
     auto it = entries_.find(key);
     if (it == entries_.end()) return nullptr;
-    ++hits_;
+    if (countHit) ++hits_;
     return &it->second->path;
   }
 
@@ -180,7 +180,9 @@ class PathCache {
 
 }  // namespace
 
-const CachedPath* FindCachedPath(const std::string& key) { return PathCache::Get().Find(key); }
+const CachedPath* FindCachedPath(const std::string& key, bool countHit) {
+  return PathCache::Get().Find(key, countHit);
+}
 
 uint64_t StoreCachedPath(const std::string& key, CachedPath path,
                          std::vector<PathDependency> deps) {

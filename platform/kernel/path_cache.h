@@ -27,8 +27,9 @@ struct CachedPath {
 };
 
 // The resolution kept under key, once the notices that have arrived are
-// taken in; null when there is none.
-const CachedPath* FindCachedPath(const std::string& key);
+// taken in; null when there is none. A hit counts (debug::ResolvedPathHits)
+// unless the lookup is the kernel's own.
+const CachedPath* FindCachedPath(const std::string& key, bool countHit = true);
 // Keeps a resolution and gives its id. The cache takes over the watches of
 // the dependencies and gives them back when it drops the resolution.
 uint64_t StoreCachedPath(const std::string& key, CachedPath path,

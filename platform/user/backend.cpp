@@ -82,6 +82,9 @@ bool PutHostClipboardImage(const Surface& image, const std::string& hostText) {
 
 void SetScreenSize(int width, int height) { user::SetScreenSize(width, height); }
 void ComposeScreen(Surface& out, bool withPointer) { user::ComposeScreen(out, withPointer); }
+std::vector<RECT> ComposeScreenChanges(Surface& out, bool withPointer) {
+  return user::ComposeScreenChanges(out, withPointer);
+}
 bool ScreenChanged() { return user::ScreenChanged(); }
 
 std::string ActiveTitle() {

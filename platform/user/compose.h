@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/surface.h"
 #include "user/window.h"
@@ -13,6 +14,11 @@ namespace platform::user {
 
 // Call with the baton held. out becomes screen-sized, 32 bits per pixel.
 void ComposeScreen(Surface& out, bool withPointer = true);
+// The same for a frame kept from call to call: only what changed since the
+// last call is composed again; those parts of the screen are the result
+// (the whole screen at the first call, for another frame, or after the
+// screen's size changed).
+std::vector<RECT> ComposeScreenChanges(Surface& out, bool withPointer);
 // Whether anything visible changed since the last ComposeScreen.
 bool ScreenChanged();
 // Paints the desktop's invalid parts (its background and the icon titles).

@@ -1,6 +1,10 @@
 // The coders on their own, byte by byte: the LMR row code, PackBits and LZW.
 #include <string.h>
 
+#ifdef LIMNAR_HAVE_LIBTIFF
+#include <tiffio.h>
+#endif
+
 #include "files_fixture.h"
 
 namespace filestest {
@@ -366,6 +370,99 @@ TEST_F(Lzw, A3838thCodeWithoutClearIsTooWide) {
   codes.push_back(257);
   EXPECT_EQ(Decode(Stream(codes), &out, 3837), 3);
 }
+
+#ifdef LIMNAR_HAVE_LIBTIFF
+// One strip of 8-bit samples (a row of data.size() pixels) written by
+// libtiff with LZW: its raw code. With ours, our code is written as the raw
+// strip instead, and libtiff decodes it into *decoded.
+Bytes LibtiffStrip(const std::string& path, const Bytes& data, const Bytes* ours = nullptr,
+                   Bytes* decoded = nullptr) {
+  TIFFSetWarningHandler(nullptr);
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  EXPECT_TRUE(tif);
+  if (!tif) return {};
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(data.size()));
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 1u);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1u);
+  if (ours)
+    TIFFWriteRawStrip(tif, 0, const_cast<BYTE*>(ours->data()), tsize_t(ours->size()));
+  else
+    TIFFWriteEncodedStrip(tif, 0, const_cast<BYTE*>(data.data()), tsize_t(data.size()));
+  TIFFClose(tif);
+  tif = TIFFOpen(path.c_str(), "r");
+  EXPECT_TRUE(tif);
+  if (!tif) return {};
+  Bytes raw(size_t(TIFFRawStripSize(tif, 0)));
+  TIFFReadRawStrip(tif, 0, raw.data(), tsize_t(raw.size()));
+  if (decoded) {
+    decoded->assign(data.size(), 0);
+    EXPECT_EQ(TIFFReadEncodedStrip(tif, 0, decoded->data(), tsize_t(decoded->size())), tsize_t(data.size()));
+  }
+  TIFFClose(tif);
+  return raw;
+}
+
+// Each fixture through both coders both ways: what libtiff encodes we
+// decode, what we encode libtiff decodes, each to the bytes put in; the
+// strips of the LZW files of the fuzz corpus decode to what libtiff makes
+// of them.
+TEST_F(Lzw, AgainstLibtiffOnEveryFixture) {
+  TempDir dir;
+  Bytes text, page, grey, runs;
+  for (int i = 0; i < 5000; i++) text.push_back(BYTE("the rain in spain stays mainly "[i % 31]));
+  for (int i = 0; i < 32000; i++) page.push_back(i % 250 < 200 ? 0xFF : BYTE(0xF0 >> (i % 5)));  // a bilevel page
+  for (int i = 0; i < 30000; i++) grey.push_back(BYTE(i % 2048 / 8 + (i % 7 == 0)));
+  for (int i = 0; i < 20000; i++) runs.push_back(BYTE(i / 700 % 2 ? 0x00 : 0xFF));
+  Bytes all(256);
+  for (int i = 0; i < 256; i++) all[size_t(i)] = BYTE(i);
+  struct Fixture { const char* what; Bytes data; };
+  const Fixture fixtures[] = {
+      {"random", RandomBytes(32767, 3)},   {"random, many clears", RandomBytes(20000, 5)},
+      {"text", text},                      {"a scanned page", page},
+      {"a grey ramp", grey},               {"long runs", runs},
+      {"every byte once", all},            {"one byte", {0x42}},
+      {"two bytes", {0x42, 0x42}},         {"zeros", Bytes(32767, 0)},
+  };
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.what);
+    Bytes theirs = LibtiffStrip(dir.File("theirs.tif"), f.data), back;
+    ASSERT_EQ(Decode(theirs, &back, f.data.size()), 0);
+    EXPECT_EQ(Bytes(back.begin(), back.begin() + long(f.data.size())), f.data);
+    Bytes ours = Encode(f.data), decoded;
+    LibtiffStrip(dir.File("ours.tif"), f.data, &ours, &decoded);
+    EXPECT_EQ(decoded, f.data);
+  }
+
+  const fs::path corpus = fs::path(LIMNAR_SOURCE_DIR) / "fuzz/files/corpus/tiff";
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(corpus)) {
+    TIFF* tif = TIFFOpen(entry.path().c_str(), "r");
+    if (!tif) continue;
+    uint16_t compression = 0, predictor = 1;
+    TIFFGetField(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetField(tif, TIFFTAG_PREDICTOR, &predictor);
+    // (libtiff undoes a predictor after the LZW code; the code is compared.)
+    if (compression == COMPRESSION_LZW && predictor == 1) {
+      SCOPED_TRACE(entry.path().filename().string());
+      ++files;
+      for (tstrip_t k = 0; k < TIFFNumberOfStrips(tif); k++) {
+        Bytes raw(size_t(TIFFRawStripSize(tif, k))), theirs(size_t(TIFFStripSize(tif))), ours;
+        TIFFReadRawStrip(tif, k, raw.data(), tsize_t(raw.size()));
+        const tsize_t n = TIFFReadEncodedStrip(tif, k, theirs.data(), tsize_t(theirs.size()));
+        if (n < 0) continue;  // libtiff refuses it as well
+        EXPECT_EQ(Decode(raw, &ours, size_t(n)), 0) << "strip " << k;
+        EXPECT_EQ(Bytes(ours.begin(), ours.begin() + n), Bytes(theirs.begin(), theirs.begin() + n));
+      }
+    }
+    TIFFClose(tif);
+  }
+  EXPECT_GE(files, 3) << "the corpus's LZW files";
+}
+#endif
 
 }  // namespace
 }  // namespace filestest

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "gdi/mono_rop.h"
 
 namespace {
 
@@ -51,7 +52,23 @@ HBRUSH ColourPatternBrush(HDC from, HBITMAP* bm) {
   return CreatePatternBrush(*bm);
 }
 
+// Runs f with the monochrome kernels of every instruction set the
+// processor runs.
+template <class F>
+void ForEachRasterIsa(F&& f) {
+  using platform::gdi::RasterIsa;
+  const RasterIsa before = platform::gdi::CurrentRasterIsa();
+  for (RasterIsa isa : {RasterIsa::Scalar, RasterIsa::Avx2, RasterIsa::Avx512}) {
+    if (!platform::gdi::RasterIsaRuns(isa)) continue;
+    platform::gdi::SetRasterIsa(isa);
+    SCOPED_TRACE("instruction set " + std::to_string(int(isa)));
+    f();
+  }
+  platform::gdi::SetRasterIsa(before);
+}
+
 TEST(RasterOps, All256OnMonochromeRowsAtEveryAlignment) {
+  ForEachRasterIsa([] {
   const int W = 83, H = 9;
   Canvas dst(W, H), src(W, H);
   auto dbits = RandomBytes(size_t(dst.surface().stride) * H, 1);
@@ -81,6 +98,104 @@ TEST(RasterOps, All256OnMonochromeRowsAtEveryAlignment) {
   }
   SelectObject(dst.dc(), old);
   DeleteObject(brush);
+  });
+}
+
+// Every bit offset 0..63 of destination and source against each other,
+// spans from one bit to many of the widest words, ending inside a row and
+// at its end, rows narrower than a word, a source starting in its first
+// byte, plain and transparent patterns: the kernels of every instruction
+// set against the Boolean definition, for operations of each shape (source
+// only, source and destination, all three, pattern only, destination only).
+TEST(RasterOps, EveryBitOffsetOfSourceAndDestination) {
+  const int rops[] = {0xCC, 0x33, 0x66, 0x22, 0xB8, 0xE2, 0x5A, 0x55, 0xF0};
+  const uint8_t hatch[8] = {0x08, 0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08};  // HS_CROSS
+  struct Case { int width, w1, w2; bool transparent; };
+  // Canvas widths; spans of w1 and w2 bits and to the row's end, in turn.
+  for (Case c : {Case{1400, 9, 777, false}, Case{1400, 513, 65, true}, Case{40, 1, 13, false}})
+    ForEachRasterIsa([&] {
+      const int W = c.width, H = 4;
+      Canvas dst(W, H), src(W, H);
+      const size_t stride = size_t(dst.surface().stride);
+      const auto dbits = RandomBytes(stride * H, 21), sbits = RandomBytes(stride * H, 22);
+      SetBitmapBits(src.bitmap(), DWORD(sbits.size()), sbits.data());
+      uint8_t pat[8];
+      for (int i = 0; i < 8; ++i) pat[i] = RandomBytes(8, 23)[size_t(i)];
+      HBRUSH brush = c.transparent ? CreateHatchBrush(HS_CROSS, RGB(0, 0, 0)) : MonoPatternBrush(pat);
+      HBRUSH old = SelectObject(dst.dc(), brush);
+      SetBkMode(dst.dc(), c.transparent ? TRANSPARENT : OPAQUE);
+      SetBrushOrg(dst.dc(), 5, 3);
+      std::vector<uint8_t> got(dbits.size()), want;
+      auto bit = [](const std::vector<uint8_t>& b, size_t row, int x) {
+        return (b[row + size_t(x >> 3)] >> (7 - (x & 7))) & 1;
+      };
+      const int most = std::min(W, 64);
+      for (int dx = 0; dx < most; ++dx)
+        for (int sx = 0; sx < most; ++sx) {
+          const int room = W - std::max(dx, sx);
+          const int spans[] = {c.w1, c.w2, room};
+          const int w = std::min(spans[(dx + sx) % 3], room);
+          const int dy = 1, sy = (dx + sx) % 3, h = 2;
+          for (int rop : rops) {
+            SetBitmapBits(dst.bitmap(), DWORD(dbits.size()), dbits.data());
+            ASSERT_TRUE(BitBlt(dst.dc(), dx, dy, w, h, src.dc(), sx, sy, Code(rop)));
+            GetBitmapBits(dst.bitmap(), LONG(got.size()), got.data());
+            want = dbits;
+            for (int y = dy; y < dy + h; ++y)
+              for (int x = dx; x < dx + w; ++x) {
+                const int d = bit(dbits, y * stride, x), s = bit(sbits, (y - dy + sy) * stride, x - dx + sx);
+                const int px = (x + 5) & 7, py = (y + 3) & 7;
+                int r;
+                const bool usesPattern = ((rop >> 4) ^ rop) & 0x0F;
+                if (c.transparent && usesPattern)  // black lines, nothing between them
+                  r = (hatch[py] >> (7 - px)) & 1 ? RopBit(rop, 0, s, d) : d;
+                else
+                  r = RopBit(rop, PatBit(pat, px, py), s, d);
+                uint8_t& b = want[y * stride + size_t(x >> 3)];
+                b = uint8_t(r ? b | (0x80 >> (x & 7)) : b & ~(0x80 >> (x & 7)));
+              }
+            ASSERT_EQ(got, want) << "rop " << rop << ", destination at " << dx << ", source at " << sx
+                                 << ", " << w << " wide on a canvas of " << W;
+          }
+        }
+      SelectObject(dst.dc(), old);
+      DeleteObject(brush);
+    });
+}
+
+// Copies between the formats, whose rows are converted in runs of whole
+// bytes with the pixels before and after them one by one: every offset of
+// a byte on either side and lengths around the runs' sizes, in every
+// instruction set.
+TEST(RasterOps, CopiesBetweenFormatsAtEveryOffsetAndLength) {
+  ForEachRasterIsa([] {
+    const int W = 300;
+    Canvas mono(W, 2), colour(W, 2, 24), back(W, 2);
+    const auto bits = RandomBytes(size_t(mono.surface().stride) * 2, 31);
+    SetBitmapBits(mono.bitmap(), DWORD(bits.size()), bits.data());
+    const COLORREF text = RGB(10, 20, 30), bk = RGB(200, 100, 50);
+    SetTextColor(colour.dc(), text);
+    SetBkColor(colour.dc(), bk);
+    const uint32_t textPixel = 0x0A141E, bkPixel = 0xC86432;
+    for (int sx = 0; sx < 16; ++sx)
+      for (int dx = 0; dx < 16; ++dx)
+        for (int w : {1, 7, 8, 9, 17, 63, 64, 65, 127, 129, 200, 257}) {
+          FillRect(colour.dc(), std::data({RECT{0, 0, W, 2}}), HBRUSH(GetStockObject(BLACK_BRUSH)));
+          ASSERT_TRUE(BitBlt(colour.dc(), dx, 0, w, 2, mono.dc(), sx, 0, SRCCOPY));
+          PatBlt(back.dc(), 0, 0, W, 2, BLACKNESS);
+          ASSERT_TRUE(BitBlt(back.dc(), sx, 0, w, 2, colour.dc(), dx, 0, SRCCOPY));
+          for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < W; ++x) {
+              const bool inside = x >= dx && x < dx + w;
+              const uint32_t want = inside ? (mono.Bit(x - dx + sx, y) ? bkPixel : textPixel) : 0;
+              ASSERT_EQ(colour.Pixel(x, y), want) << sx << " to " << dx << ", " << w << " wide, at " << x;
+              // Back: the background colour is white, the rest black.
+              const bool there = x >= sx && x < sx + w;
+              ASSERT_EQ(back.Bit(x, y), there && mono.Bit(x, y)) << dx << " to " << sx << ", " << w
+                                                                  << " wide, at " << x;
+            }
+        }
+  });
 }
 
 TEST(RasterOps, All256OnColourPixels) {

@@ -136,6 +136,66 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// A name that is not there is told from its directory's kept listing,
+// without reading the directory again; an entry of that name made in any
+// way, in any case, by anyone, is found at the next lookup.
+struct AppearCase {
+  const char* what;
+  const char* query;  // below the case's directory
+  std::function<void(const std::string&)> change;
+  const char* after;  // host path found afterwards
+};
+
+void PrintTo(const AppearCase& c, std::ostream* os) { *os << c.what; }
+
+class MissingNames : public PathCache, public ::testing::WithParamInterface<AppearCase> {};
+
+TEST_P(MissingNames, AreToldFromTheListingUntilTheyAppear) {
+  const AppearCase& c = GetParam();
+  const std::string query = dos + "\\" + c.query;
+  int err = 0;
+  EXPECT_FALSE(DosToHost(query, &err));
+  EXPECT_EQ(err, kDosFileNotFound);
+  const auto created = DosToHostForCreate(query);
+  ASSERT_TRUE(created);
+  const uint64_t reads = debug::DirectoryListingReads();
+  for (int i = 0; i < 3; ++i) {
+    err = 0;
+    EXPECT_FALSE(DosToHost(query, &err));
+    EXPECT_EQ(err, kDosFileNotFound);
+    EXPECT_EQ(DosToHostForCreate(query), created) << "the name to be made is the one a walk gives";
+  }
+  EXPECT_EQ(debug::DirectoryListingReads(), reads) << "the directory was read again";
+  c.change(root);
+  EXPECT_EQ(DosToHost(query), root + "/" + c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernel, MissingNames,
+    ::testing::Values(
+        AppearCase{"made in another case", "PICS\\NEW.TXT",
+                   [](auto& r) { ktest::WriteFile(r + "/Pics/New.Txt", "n"); }, "Pics/New.Txt"},
+        AppearCase{"made by another process", "PICS\\NEW.TXT",
+                   [](auto& r) { ASSERT_EQ(RunProgram({"/bin/cp", "/dev/null", r + "/Pics/nEw.txt"}), 0); },
+                   "Pics/nEw.txt"},
+        AppearCase{"renamed into place", "PICS\\NEW.TXT",
+                   [](auto& r) { Rename(r + "/Pics/Data.txt", r + "/Pics/new.txt"); }, "Pics/new.txt"},
+        AppearCase{"a directory made", "PICS\\NEW", [](auto& r) { fs::create_directory(r + "/Pics/New"); },
+                   "Pics/New"},
+        AppearCase{"the directory replaced by one that holds it", "PICS\\SUB\\NEW.TXT",
+                   [](auto& r) {
+                     Rename(r + "/Pics/Sub", r + "/Pics/Old");
+                     fs::create_directory(r + "/Pics/sub");
+                     ktest::WriteFile(r + "/Pics/sub/NEW.txt", "n");
+                   },
+                   "Pics/sub/NEW.txt"}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
 // A mapped drive's root is watched up to the host's root: moving a
 // directory above it unmaps nothing, but the drive no longer holds the file.
 TEST_F(PathCache, DriveRootMovedAway) {

@@ -259,6 +259,48 @@ TEST_F(StoreTest, TheFileStrip) {
   FreeTemp();
 }
 
+// The strip's whole rows of a picture without bits past its width go
+// between the strip and the bands as they are; the others through a blit:
+// either way the same pixels arrive, across a band's end too.
+TEST_F(StoreTest, TheFileStripPagesRowsBothWays) {
+  struct Case { int width, bandEnd; };  // bandEnd: the first row of the second band
+  for (Case c : {Case{640, 204}, Case{100, 1170}}) {
+    SCOPED_TRACE(c.width);
+    ASSERT_TRUE(AllocImg(c.width, 1300, 1, 1, 1));
+    ASSERT_TRUE(AllocTemp(c.width, 3, 1, 1));
+    const int bw = fileByteWid;
+    for (int y : {0, c.bandEnd - 1}) {
+      std::vector<BYTE> strip;
+      for (int k = 0; k < 3; ++k) {
+        std::vector<BYTE> row = PatternRow(y + k, bw, 5);
+        strip.insert(strip.end(), row.begin(), row.end());
+      }
+      SetBitmapBits(fileBitmap, DWORD(strip.size()), strip.data());
+      ASSERT_TRUE(PageOut(0, y, c.width, 3, fileDC, 0, 0));
+      for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(SamePixels(BandRow(y + k), PatternRow(y + k, bw, 5), c.width)) << "row " << y + k;
+
+      // Back into a black strip.
+      std::vector<BYTE> black(strip.size(), 0), got(strip.size());
+      SetBitmapBits(fileBitmap, DWORD(black.size()), black.data());
+      ASSERT_TRUE(PageIn(fileDC, 0, 0, c.width, 3, 0, y, SRCCOPY));
+      GetBitmapBits(fileBitmap, LONG(got.size()), got.data());
+      for (int k = 0; k < 3; ++k) {
+        std::vector<BYTE> row(got.begin() + k * bw, got.begin() + (k + 1) * bw);
+        EXPECT_TRUE(SamePixels(row, PatternRow(y + k, bw, 5), c.width)) << "row " << y + k;
+      }
+    }
+    // A row of the strip other than its first.
+    std::vector<BYTE> strip(size_t(bw) * 3, 0);
+    std::vector<BYTE> second = PatternRow(9, bw, 6);
+    std::copy(second.begin(), second.end(), strip.begin() + bw);
+    SetBitmapBits(fileBitmap, DWORD(strip.size()), strip.data());
+    ASSERT_TRUE(PageOut(0, 40, c.width, 1, fileDC, 0, 1));
+    EXPECT_TRUE(SamePixels(BandRow(40), second, c.width));
+    FreeTemp();
+  }
+}
+
 TEST_F(StoreTest, AStripLargerThanALocalBlockIsRefused) {
   ASSERT_TRUE(AllocImg(50, 50, 1, 1, 1));
   EXPECT_FALSE(AllocTemp(20000, 30, 1, 1));  // 75000 bytes

@@ -515,7 +515,9 @@ TEST_F(ZoomOutTest, EachFailureSaysWhatWentWrong) {
        1, false, false},
       {"clipboard held", [] { ASSERT_TRUE(OpenClipboard(HWND())); }, "Copy", "Clipboard not Available",
        0, false, false},
-      {"no strip", [] { platform::debug::FailGdiCreationAfter(Kind::Bitmap, 2); }, "Cut",
+      // The strip is the second bitmap a cut makes, after the clipboard's (the
+      // store pages through a bitmap it keeps).
+      {"no strip", [] { platform::debug::FailGdiCreationAfter(Kind::Bitmap, 1); }, "Cut",
        "Copy done, Cut failed", 0, true, false},
   };
   for (const auto& c : cases) {

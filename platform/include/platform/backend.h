@@ -143,6 +143,13 @@ void SetScreenSize(int width, int height);
 // frame of a window being moved, the caret and (withPointer) the pointer.
 // out becomes screen-sized, 32 bits per pixel.
 void ComposeScreen(Surface& out, bool withPointer);
+// The same into a frame the backend keeps from call to call, composing
+// again only what changed since the last call: the parts of the screen
+// composed, in screen coordinates (the whole screen at the first call,
+// for another frame, or after the screen's size changed; none when
+// nothing changed). A host that keeps a copy of the frame (a texture)
+// brings just those parts up to date.
+std::vector<RECT> ComposeScreenChanges(Surface& out, bool withPointer);
 // Whether anything visible changed since the last ComposeScreen.
 bool ScreenChanged();
 // The title of the active window's top-level owner (UTF-8), or "".

@@ -87,6 +87,9 @@ std::vector<std::string> FileCalls();
 // Resolutions of DOS paths answered from the kernel's cache of resolved
 // paths, since the start.
 uint64_t ResolvedPathHits();
+// Directories read for the kept listings that tell missing names, since the
+// start.
+uint64_t DirectoryListingReads();
 
 // --- Disk free space --------------------------------------------------------
 

@@ -11,11 +11,30 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "wintypes.h"
 
 namespace platform {
+
+// Pixel memory begins on a 64-byte boundary, where the widest words of
+// the raster code are aligned (rows of a suitable stride stay so).
+template <class T>
+struct PixelAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t kAlign{64};
+  PixelAllocator() = default;
+  template <class U>
+  PixelAllocator(const PixelAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlign)); }
+  void deallocate(T* p, size_t) { ::operator delete(p, kAlign); }
+  template <class U>
+  bool operator==(const PixelAllocator<U>&) const {
+    return true;
+  }
+};
+using PixelBytes = std::vector<uint8_t, PixelAllocator<uint8_t>>;
 
 struct Surface {
   int width = 0;
@@ -26,7 +45,7 @@ struct Surface {
   // bit, 1 = white (the layout of GetBitmapBits). Colour: one uint32_t per
   // pixel, 0x00RRGGBB. CreateSurface and ResizeSurface leave a few bytes
   // of slack after the last row, so that word-wise code may read past it.
-  std::vector<uint8_t> bits;
+  PixelBytes bits;
 
   // What changed since the compositor last looked, in surface pixels.
   bool dirty = false;
