@@ -116,19 +116,13 @@ std::unique_ptr<Snapshot> TakeSnapshot(DC& src, const RECT& deviceRect) {
   return snap;
 }
 
-bool DeviceBlt(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3) {
-  if (!dst.surface) return false;
-  if (RectEmpty(d)) return true;
+namespace {
+
+constexpr Pattern kNoPattern{};
+
+// DeviceBlt with the pattern, when the operation reads one, realised.
+bool BltWith(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3, const Pattern& pat) {
   const bool useS = RopUsesSource(rop3);
-  if (useS && (!src || !src->surface)) return false;
-  // (A brush is realised only for an operation that reads it.)
-  static const Pattern kNoPattern;
-  std::optional<Pattern> brush;
-  if (RopUsesPattern(rop3)) {
-    brush = CurrentBrush(dst);
-    if (brush->null) return true;  // with the null brush an operation of the pattern draws nothing
-  }
-  const Pattern& pat = brush ? *brush : kNoPattern;
   std::unique_ptr<Snapshot> snap;
   if (useS && src->surface == dst.surface) {
     snap = TakeSnapshot(*src, RECT{sx, sy, sx + d.right - d.left, sy + d.bottom - d.top});
@@ -180,6 +174,10 @@ bool DeviceBlt(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3) {
                      size_t(ds.stride) * size_t(sr.bottom - sr.top));
         return;
       }
+      if (ds.bitsPerPixel == 1) {
+        MonoSurfaceRect(ds, sr, pat, patX, patY, rop3, ss, dy, delta);
+        return;
+      }
       DirectRows rows(ss, dy, delta);
       RopRect(ds, sr, pat, patX, patY, rop3, &rows);
     } else if (ss.bitsPerPixel == 1) {
@@ -210,6 +208,19 @@ bool DeviceBlt(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3) {
   return true;
 }
 
+}  // namespace
+
+bool DeviceBlt(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3) {
+  if (!dst.surface) return false;
+  if (RectEmpty(d)) return true;
+  if (RopUsesSource(rop3) && (!src || !src->surface)) return false;
+  if (!RopUsesPattern(rop3)) return BltWith(dst, d, src, sx, sy, rop3, kNoPattern);
+  // (A brush is realised only for an operation that reads it.)
+  const Pattern brush = CurrentBrush(dst);
+  if (brush.null) return true;  // with the null brush an operation of the pattern draws nothing
+  return BltWith(dst, d, src, sx, sy, rop3, brush);
+}
+
 }  // namespace platform::gdi
 
 using namespace platform;
@@ -237,6 +248,16 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int 
   if (dst->meta) return MetaBitBlt(*dst, x, y, nWidth, nHeight, src, xSrc, ySrc, nWidth, nHeight, dwRop, false);
   if (!src) return PatBlt(hdcDest, x, y, nWidth, nHeight, dwRop);
   if (src->meta || src->kind == DCKind::Info) return FALSE;
+  if (dst->st.mapMode == MM_TEXT && src->st.mapMode == MM_TEXT) {
+    // Both mappings only move, so the extents agree on both sides: the
+    // common case found without the general mapping.
+    const DCState &ds = dst->st, &ss = src->st;
+    const int x2 = x + nWidth, y2 = y + nHeight;
+    const RECT d{std::min(x, x2) - ds.windowOrg.x + ds.viewportOrg.x, std::min(y, y2) - ds.windowOrg.y + ds.viewportOrg.y,
+                 std::max(x, x2) - ds.windowOrg.x + ds.viewportOrg.x, std::max(y, y2) - ds.windowOrg.y + ds.viewportOrg.y};
+    return DeviceBlt(*dst, d, src, std::min(xSrc, xSrc + nWidth) - ss.windowOrg.x + ss.viewportOrg.x,
+                     std::min(ySrc, ySrc + nHeight) - ss.windowOrg.y + ss.viewportOrg.y, rop3);
+  }
   POINT d1 = LPtoDPPoint(dst->st, POINT{x, y}), d2 = LPtoDPPoint(dst->st, POINT{x + nWidth, y + nHeight});
   POINT s1 = LPtoDPPoint(src->st, POINT{xSrc, ySrc}),
         s2 = LPtoDPPoint(src->st, POINT{xSrc + nWidth, ySrc + nHeight});

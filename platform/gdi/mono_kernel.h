@@ -80,7 +80,7 @@ inline void MonoRows(const MonoJob& job) {
     const uint8_t* s = j.src;
     for (int y = 0; y < j.rows; ++y, d += j.dstStride, s += j.srcStride) {
       const V p = pattern(y);
-      const V sv = source(s, p, 0, skip, n, false);
+      const V sv = source(s, p, 0, y == 0 ? skip : 0, n, false);
       const V dv = roomy ? X::Load(d) : X::LoadRange(d, 0, n);
       const V r = under(m & patternMask(y), p, sv, dv);
       if (roomy)
@@ -111,20 +111,28 @@ inline void MonoRows(const MonoJob& job) {
   const int block = n >= 8192 ? 1 : 8192 / n;
 
   // A word under a mask at the start of each row and whole words after
-  // it (the common shape of a shifted copy): one loop over the rows.
-  if (headEdge && !tailEdge && !skip && !Masked) {
+  // it (the common shape of a shifted copy): one loop over the rows, the
+  // first row taken before it when its first source byte may not be read.
+  if (headEdge && !tailEdge && !Masked) {
     uint8_t* d = j.dst;
     const uint8_t* s = j.src;
-    for (int y = 0; y < j.rows; ++y, d += j.dstStride, s += j.srcStride) {
+    auto row = [&](int y, auto skipping) {
+      constexpr int from = decltype(skipping)::value ? 1 : 0;
       const V p = pattern(y);
-      X::Store(d, under(headMask, p, source(s, p, 0, 0, W, true), X::Load(d)));
+      X::Store(d, under(headMask, p, source(s, p, 0, from, W, !from), X::Load(d)));
       for (int o = W; o < wholeEnd; o += W) {
         const V sv = source(s, p, o, 0, W, true);
         V dv = p;
         if constexpr (useD) dv = X::Load(d + o);
         X::Store(d + o, X::template Rop<R>(p, sv, dv));
       }
+    };
+    int y = 0;
+    if (skip) {
+      row(0, std::true_type{});
+      y = 1, d += j.dstStride, s += j.srcStride;
     }
+    for (; y < j.rows; ++y, d += j.dstStride, s += j.srcStride) row(y, std::false_type{});
     return;
   }
 
@@ -140,21 +148,23 @@ inline void MonoRows(const MonoJob& job) {
         X::Store(d, under(tailMask & patternMask(y), p, source(s, p, tailAt, 0, W, true), X::Load(d)));
       }
     }
-    // (Whether the first source byte may be read is decided outside the
-    // loop.)
-    auto headPass = [&](auto skipping) {
+    // (Whether the first row's first source byte may be read is decided
+    // outside the loop.)
+    auto head = [&](int y, uint8_t* d, const uint8_t* s, auto skipping) {
       constexpr int from = decltype(skipping)::value ? 1 : 0;
+      const V p = pattern(y);
+      X::Store(d, under(headMask & patternMask(y), p, source(s, p, 0, from, W, !from), X::Load(d)));
+    };
+    if (headEdge) {
       uint8_t* d = d0;
       const uint8_t* s = s0;
-      for (int y = y0; y < y1; ++y, d += j.dstStride, s += j.srcStride) {
-        const V p = pattern(y);
-        X::Store(d, under(headMask & patternMask(y), p, source(s, p, 0, from, W, !from), X::Load(d)));
+      int y = y0;
+      if (skip && y0 == 0) {
+        head(0, d, s, std::true_type{});
+        y = 1, d += j.dstStride, s += j.srcStride;
       }
-    };
-    if (headEdge && skip)
-      headPass(std::true_type{});
-    else if (headEdge)
-      headPass(std::false_type{});
+      for (; y < y1; ++y, d += j.dstStride, s += j.srcStride) head(y, d, s, std::false_type{});
+    }
     if (wholeEnd > wholeFrom) {
       uint8_t* d = d0;
       const uint8_t* s = s0;

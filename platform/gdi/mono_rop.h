@@ -27,8 +27,9 @@ struct MonoJob {
   int rowTail = 0;
   int rows = 0;
   int shift = 0;  // 0..7
-  // The span's first source byte lies before the source row and must not
-  // be read (its bits all fall outside the rectangle).
+  // In the first row the span's first source byte lies before the source
+  // row and must not be read (its bits all fall outside the rectangle); in
+  // the rows after it that byte is the last of the row above, and is read.
   bool skipFirst = false;
   uint8_t leftMask = 0xFF, rightMask = 0xFF;  // the rectangle's bits in the first and last byte
   // The pattern bytes of the eight pattern rows, rotated to the span's

@@ -68,11 +68,9 @@ void SourceOf(MonoJob& job, const uint8_t* bits, long delta, int b0) {
   job.skipFirst = byte < 0;
 }
 
-// The monochrome rectangle: one job for all rows when the source's rows
-// lie evenly in memory (or there is no source), else one job per row.
-void MonoRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY, uint8_t rop3,
-              RowSource* rows) {
-  MonoJob job;
+// The job of a monochrome rectangle, all its rows, without a source.
+void DestinationOf(MonoJob& job, Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY,
+                   uint8_t rop3) {
   SpanOf(job, r.left, r.right);
   const int b0 = r.left >> 3;
   job.dst = dst.Row1(r.top) + b0;
@@ -84,25 +82,22 @@ void MonoRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int pat
   if (pat.masked)
     for (int k = 0; k < 8; ++k) job.mask[k] = Rotl8(pat.mask[k], patX);
   job.patternRow = (r.top + patY) & 7;
+  job.rows = r.bottom - r.top;
+}
+
+// The monochrome rectangle: one job for all rows when the source's rows
+// lie evenly in memory (or there is no source), else one job per row.
+void MonoRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY, uint8_t rop3,
+              RowSource* rows) {
+  MonoJob job;
+  DestinationOf(job, dst, r, pat, patX, patY, rop3);
+  const int b0 = r.left >> 3;
   long stride = 0;
   if (!rows || rows->Strided(&stride)) {
-    job.rows = r.bottom - r.top;
     if (rows) {
       const SourceRow first = rows->Row(r.top);
       SourceOf(job, first.bits, first.delta, b0);
       job.srcStride = stride;
-      if (job.skipFirst && job.rows > 1) {
-        // Only the first row's byte before it lies outside the rows: the
-        // others have the row above's last byte there.
-        MonoJob top = job;
-        top.rows = 1;
-        MonoRop(rop3, top);
-        job.rows -= 1;
-        job.dst += job.dstStride;
-        job.src += job.srcStride;
-        job.patternRow = (job.patternRow + 1) & 7;
-        job.skipFirst = false;
-      }
     }
     MonoRop(rop3, job);
     return;
@@ -118,6 +113,16 @@ void MonoRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int pat
 }
 
 }  // namespace
+
+void MonoSurfaceRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY, uint8_t rop3,
+                     const Surface& src, int dy, long delta) {
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  MonoJob job;
+  DestinationOf(job, dst, r, pat, patX, patY, rop3);
+  SourceOf(job, src.bits.data() + size_t(r.top + dy) * size_t(src.stride), delta, r.left >> 3);
+  job.srcStride = src.stride;
+  MonoRop(rop3, job);
+}
 
 Pattern Pattern::Solid(bool white) {
   Pattern p;

@@ -54,6 +54,12 @@ inline bool RopUsesPattern(uint8_t rop3) { return ((rop3 >> 4) ^ rop3) & 0x0F; }
 void RopRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY, uint8_t rop3,
              RowSource* rows);
 
+// The same between monochrome surfaces, straight from the source's rows:
+// source pixel (X + delta, Y + dy) belongs to destination point (X, Y).
+// For an operation that reads the source.
+void MonoSurfaceRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY, uint8_t rop3,
+                     const Surface& src, int dy, long delta);
+
 // Pixel conversions between formats, for one row.
 // Monochrome to colour: 0 -> zero, 1 -> one, eight pixels per source byte
 // from a table made once per blit.
