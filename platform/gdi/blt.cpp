@@ -120,9 +120,44 @@ namespace {
 
 constexpr Pattern kNoPattern{};
 
+// A blit between two monochrome surfaces under a rectangular clip c
+// (device coordinates), the commonest of all: the rectangle worked out in
+// plain numbers, in the destination surface's coordinates.
+bool MonoBlt(DC& dst, const RECT& c, const RECT& d, const DC& src, int sx, int sy, uint8_t rop3,
+             const Pattern& pat) {
+  Surface& ds = *dst.surface;
+  const Surface& ss = *src.surface;
+  const int ox = dst.origin.x, oy = dst.origin.y;
+  // Surface row and column offsets from destination to source.
+  const int dy = (sy - d.top) + src.origin.y - oy;
+  const long delta = long(sx - d.left) + src.origin.x - ox;
+  // Within the rectangle, the clip, the destination surface and the
+  // source surface.
+  const long l = std::max({long(d.left), long(c.left), long(-ox)}) + ox,
+             r = std::min({long(d.right), long(c.right), long(ds.width - ox)}) + ox;
+  const int t = std::max({d.top, c.top, -oy}) + oy, b = std::min({d.bottom, c.bottom, ds.height - oy}) + oy;
+  const RECT sr{int(std::max(l, -delta)), std::max(t, -dy), int(std::min(r, ss.width - delta)),
+                std::min(b, ss.height - dy)};
+  if (RectEmpty(sr)) return true;
+  if (rop3 == 0xCC && sr.left == 0 && sr.right == ds.width && ss.stride == ds.stride && delta == 0) {
+    // Whole rows, one block.
+    std::memmove(ds.Row1(sr.top), ss.bits.data() + size_t(sr.top + dy) * size_t(ss.stride),
+                 size_t(ds.stride) * size_t(sr.bottom - sr.top));
+  } else {
+    MonoSurfaceRect(ds, sr, pat, dst.st.brushOrg.x - ox, dst.st.brushOrg.y - oy, rop3, ss, dy, delta);
+  }
+  ds.MarkDirty(sr);
+  return true;
+}
+
 // DeviceBlt with the pattern, when the operation reads one, realised.
 bool BltWith(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3, const Pattern& pat) {
   const bool useS = RopUsesSource(rop3);
+  if (useS && src->surface != dst.surface && dst.surface->bitsPerPixel == 1 &&
+      src->surface->bitsPerPixel == 1) {
+    RECT c;
+    if (DeviceClipRect(dst, &c)) return MonoBlt(dst, c, d, *src, sx, sy, rop3, pat);
+  }
   std::unique_ptr<Snapshot> snap;
   if (useS && src->surface == dst.surface) {
     snap = TakeSnapshot(*src, RECT{sx, sy, sx + d.right - d.left, sy + d.bottom - d.top});

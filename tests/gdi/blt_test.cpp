@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <random>
 #include <set>
 #include <vector>
@@ -407,6 +408,95 @@ TEST(RasterOps, OverlappingCopyWithinOneBitmapMovesThePicture) {
     BitBlt(c.dc(), 6 + dx, 6 + dy, 20, 10, c.dc(), 6, 6, SRCCOPY);
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 20; ++x) ASSERT_EQ(int(c.Bit(6 + dx + x, 6 + dy + y)), bit(6 + x, 6 + y));
+  }
+}
+
+// Monochrome blits between DCs with origins on their surfaces, window
+// origins and viewports, clip rectangles and regions and visible regions,
+// the rectangle reaching past either surface on every side and given with
+// negative extents: against the definition pixel by pixel, the dirty
+// rectangle exactly what the blit may have touched.
+TEST(RasterOps, MonochromeBlitsClipToBothSurfacesAndTheDestinationsClip) {
+  auto empty = [](const RECT& r) { return r.right <= r.left || r.bottom <= r.top; };
+  const int DW = 70, DH = 30;
+  auto surface = platform::CreateSurface(DW, DH, 1);
+  const size_t stride = size_t(surface->stride);
+  const auto dbits = RandomBytes(stride * DH, 41);
+  Canvas src(45, 25);
+  const auto sbits = RandomBytes(size_t(src.surface().stride) * 25, 42);
+  SetBitmapBits(src.bitmap(), DWORD(sbits.size()), sbits.data());
+  SetWindowOrg(src.dc(), -4, 3);  // source logical (x, y) is device (x + 4, y - 3)
+  struct Case {
+    POINT origin;    // of the destination DC on its surface
+    RECT visible;    // surface coordinates; empty: the whole surface
+    RECT clip;       // logical; empty: none
+    bool roundClip;  // the clip an ellipse instead (no rectangle)
+    POINT viewport;  // the destination's viewport origin
+    int x, y, w, h, xSrc, ySrc;
+    int rop;
+  };
+  const Case cases[] = {
+      {{0, 0}, {}, {}, false, {0, 0}, 5, 3, 40, 20, 1, 4, 0xCC},        // inside both
+      {{0, 0}, {}, {}, false, {0, 0}, -6, -2, 30, 12, 0, 5, 0x66},      // past the destination's top left
+      {{0, 0}, {}, {}, false, {0, 0}, 50, 20, 40, 40, 2, 6, 0x66},      // past its bottom right
+      {{0, 0}, {}, {}, false, {0, 0}, 3, 2, 60, 28, -9, -1, 0xCC},      // past the source's top left
+      {{0, 0}, {}, {}, false, {0, 0}, 1, 1, 60, 28, 20, 10, 0xEE},      // past its bottom right
+      {{0, 0}, {}, {}, false, {0, 0}, 40, 25, -30, -20, 3, 7, 0xCC},    // negative extents
+      {{9, 4}, {}, {}, false, {0, 0}, -12, -7, 50, 20, 0, 3, 0x66},     // an origin on the surface
+      {{9, 4}, {12, 6, 50, 22}, {}, false, {3, -2}, 0, 0, 60, 25, 0, 3, 0xCC},  // and a visible part
+      {{0, 0}, {}, {7, 5, 33, 19}, false, {2, 1}, 0, 0, 64, 30, 0, 3, 0x66},    // a clip rectangle
+      {{9, 4}, {12, 6, 50, 22}, {0, 0, 30, 12}, false, {0, 0}, 0, 0, 60, 25, 0, 3, 0xCC},
+      {{5, 2}, {}, {4, 2, 40, 24}, true, {0, 0}, 0, 0, 60, 25, 0, 3, 0x66},    // a clip of no rectangle
+      {{0, 0}, {}, {}, false, {0, 0}, 80, 3, 10, 10, 0, 3, 0xCC},       // nothing left
+  };
+  for (const Case& c : cases) {
+    std::memcpy(surface->bits.data(), dbits.data(), dbits.size());
+    surface->ClearDirty();
+    HRGN vis = empty(c.visible) ? HRGN() : CreateRectRgnIndirect(&c.visible);
+    HDC dc = platform::CreateSurfaceDC(surface, c.origin, vis);
+    if (vis) DeleteObject(vis);
+    SetViewportOrg(dc, c.viewport.x, c.viewport.y);
+    HRGN clip = HRGN();
+    if (!empty(c.clip)) {
+      // Clip regions are in device coordinates.
+      const RECT d{c.clip.left + c.viewport.x, c.clip.top + c.viewport.y, c.clip.right + c.viewport.x,
+                   c.clip.bottom + c.viewport.y};
+      clip = c.roundClip ? CreateEllipticRgnIndirect(&d) : CreateRectRgnIndirect(&d);
+      SelectClipRgn(dc, clip);
+    }
+    ASSERT_TRUE(BitBlt(dc, c.x, c.y, c.w, c.h, src.dc(), c.xSrc, c.ySrc, Code(c.rop)));
+    RECT touched{DW, DH, 0, 0};
+    const int x0 = std::min(c.x, c.x + c.w), y0 = std::min(c.y, c.y + c.h);
+    const int sx0 = std::min(c.xSrc, c.xSrc + c.w), sy0 = std::min(c.ySrc, c.ySrc + c.h);
+    for (int Y = 0; Y < DH; ++Y)
+      for (int X = 0; X < DW; ++X) {
+        const int dxv = X - c.origin.x, dyv = Y - c.origin.y;  // device
+        const int lx = dxv - c.viewport.x, ly = dyv - c.viewport.y;  // logical
+        const int sx = lx - x0 + sx0 + 4, sy = ly - y0 + sy0 - 3;  // source surface
+        bool inside = lx >= x0 && lx < x0 + std::abs(c.w) && ly >= y0 && ly < y0 + std::abs(c.h) &&
+                      sx >= 0 && sx < 45 && sy >= 0 && sy < 25;
+        if (!empty(c.visible)) inside = inside && X >= c.visible.left && X < c.visible.right && Y >= c.visible.top && Y < c.visible.bottom;
+        if (clip) inside = inside && PtInRegion(clip, dxv, dyv);
+        const int d = (dbits[size_t(Y) * stride + size_t(X >> 3)] >> (7 - (X & 7))) & 1;
+        const int want = inside ? RopBit(c.rop, 0, src.Bit(sx, sy), d) : d;
+        ASSERT_EQ((surface->Row1(Y)[X >> 3] >> (7 - (X & 7))) & 1, want)
+            << "case at " << c.x << "," << c.y << ", surface point " << X << "," << Y;
+        if (inside && !c.roundClip)
+          touched = RECT{std::min<int>(touched.left, X), std::min<int>(touched.top, Y),
+                         std::max<int>(touched.right, X + 1), std::max<int>(touched.bottom, Y + 1)};
+      }
+    if (clip) DeleteObject(clip);
+    DeleteDC(dc);
+    if (c.roundClip) continue;  // (marked by the region's box)
+    if (empty(touched)) {
+      EXPECT_FALSE(surface->dirty) << "case at " << c.x << "," << c.y;
+      continue;
+    }
+    ASSERT_TRUE(surface->dirty) << "case at " << c.x << "," << c.y;
+    const RECT& got = surface->dirtyRect;
+    EXPECT_TRUE(got.left == touched.left && got.top == touched.top && got.right == touched.right &&
+                got.bottom == touched.bottom)
+        << "case at " << c.x << "," << c.y;
   }
 }
 
