@@ -3,7 +3,8 @@
 //   (PATCOPY), and put through the two-step mask transfer of every tool's
 //   paint (D & ~S, then (P & S) | D), against memcpy of the band's bytes
 //   from its source onto its destination (goals: at least half of
-//   memcpy's throughput, 0.4 for the two-step transfer);
+//   memcpy's throughput, 0.4 for the two-step transfer); an 8 x 8 square
+//   shifted, for the cost of a call besides its pixels;
 //   a 1024 x 768 monochrome view blitted onto the colour screen surface and
 //   back, against memcpy of the colour bytes (goal: within 1.3 x its time);
 //   a 4096 x 4096 monochrome picture shrunk to a quarter (as a zoomed-out
@@ -106,6 +107,21 @@ void BandSrcCopy(benchmark::State& state) {
 }
 BENCHMARK(BandSrcCopy)->Name("BitBlt_SRCCOPY_band")->Arg(0);
 BENCHMARK(BandSrcCopy)->Name("BitBlt_SRCCOPY_band_shifted")->Arg(3);
+
+// What every BitBlt costs besides its pixels: an 8 x 8 square (a glyph, a
+// tool's mark) shifted by 3 pixels, against memcpy of its eight bytes.
+void SmallShifted(benchmark::State& state) {
+  MonoDC src(kBandW, kBandH), dst(kBandW, kBandH);
+  uint8_t from[8] = {1, 2, 3, 4, 5, 6, 7, 8}, to[8];
+  Against(state, [&] { BitBlt(dst.dc, 3, 0, 8, 8, src.dc, 0, 0, SRCCOPY); },
+          [&] {
+            benchmark::DoNotOptimize(from);
+            std::memcpy(to, from, 8);
+            benchmark::DoNotOptimize(to);
+          },
+          8, 8);
+}
+BENCHMARK(SmallShifted)->Name("BitBlt_SRCCOPY_8x8_shifted");
 
 void BandPatCopy(benchmark::State& state) {
   MonoDC dst(kBandW, kBandH);

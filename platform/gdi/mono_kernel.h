@@ -35,8 +35,23 @@ inline void MonoRows(const MonoJob& job) {
   using V = typename X::V;
   constexpr int W = X::W;
   constexpr bool useS = UsesS(R), useD = UsesD(R);
-  // A copy, which the stores through the rows cannot be taken to change.
-  const MonoJob j = job;
+  // The job's numbers in locals, which the stores through the rows cannot
+  // be taken to change; field by field, as a copy in wide words would wait
+  // for the narrow stores that have just made the job. The pattern rows
+  // are read once a row, where they are.
+  const struct {
+    uint8_t* dst;
+    long dstStride;
+    const uint8_t* src;
+    long srcStride;
+    int bytes, rowTail, rows, shift;
+    bool skipFirst;
+    uint8_t leftMask, rightMask;
+    const uint8_t* pattern;
+    int patternRow;
+    const uint8_t* mask;
+  } j{job.dst,   job.dstStride, job.src,       job.srcStride, job.bytes,   job.rowTail, job.rows, job.shift,
+      job.skipFirst, job.leftMask, job.rightMask, job.pattern,   job.patternRow, job.mask};
   const int n = j.bytes;
   const int skip = j.skipFirst ? 1 : 0;
   // The source's own bits of each byte, once shifted up; the shifts.
