@@ -278,27 +278,12 @@ int PngSource::Next(BYTE* dest) {
 
 }  // namespace
 
-RowSource* OpenPngSource(LPCSTR name) {
-  PngSource* src = new (std::nothrow) PngSource;
-  if (!src) {
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-    return NULL;
-  }
-  if (!src->Open(name)) {
-    delete src;
-    return NULL;
-  }
-  return src;
-}
+RowSource* OpenPngSource(LPCSTR name) { return OpenSource<PngSource>(name); }
 
 int LoadPng(HWND hwnd) { return LoadRows(hwnd, OpenPngSource(namePtr), namePtr); }
 
 int PngFileSize(LPCSTR name, int* width, int* height) {
-  PngSource src;
-  if (!src.Header(name)) return 0;
-  *width = src.width;
-  *height = src.height;
-  return 1;
+  return SourceSize<PngSource>(name, width, height);
 }
 
 // --- The header for the information box -------------------------------------------

@@ -291,27 +291,12 @@ int PnmSource::Next(BYTE* dest) {
 
 }  // namespace
 
-RowSource* OpenPnmSource(LPCSTR name) {
-  PnmSource* src = new (std::nothrow) PnmSource;
-  if (!src) {
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-    return NULL;
-  }
-  if (!src->Open(name)) {
-    delete src;
-    return NULL;
-  }
-  return src;
-}
+RowSource* OpenPnmSource(LPCSTR name) { return OpenSource<PnmSource>(name); }
 
 int LoadPnm(HWND hwnd) { return LoadRows(hwnd, OpenPnmSource(namePtr), namePtr); }
 
 int PnmFileSize(LPCSTR name, int* width, int* height) {
-  PnmSource src;
-  if (!src.Header(name)) return 0;
-  *width = src.width;
-  *height = src.height;
-  return 1;
+  return SourceSize<PnmSource>(name, width, height);
 }
 
 // --- The header for the information box -------------------------------------------
