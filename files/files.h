@@ -312,6 +312,11 @@ class BitmapFile {
 // The rectangle of the picture into the file fileName, as a
 // device-independent bitmap file. 1 or 0.
 int SaveBitmapFile(HWND hwnd, int left, int top, int width, int height, int bytesPerRow);
+// The standard file's headers and colour table for a picture of one bit
+// per pixel (BITMAP_HEADER_BYTES into h): "BM", the 40-byte information
+// header, black for 0 and white for 1; rows of stride bytes, bottom up.
+#define BITMAP_HEADER_BYTES 62
+void BuildBitmapHeader(BYTE* h, int width, int height, DWORD stride);
 // The header of the file named in the dialog's edit field 106, or of name,
 // into BitmapHeader. 1 or 0.
 int GetBitmapInfo(HWND hDlg);
