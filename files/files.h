@@ -392,6 +392,11 @@ int PnmVariantOf(LPCSTR name);
 int WritePnmImage(LNSTREAM* stream, int variant, int width, int height, BitRows* rows);
 // Tells the user why a writer's result is a failure, about the file name.
 void WriteFailureMessage(int result, LPCSTR name);
+// The rectangle of the picture written by write (one of the writers above)
+// into a file beside fileName, put in place when all went well: 1, or 0
+// with the message shown and the target as it was.
+typedef int (*ROWWRITER)(LNSTREAM* stream, int width, int height, BitRows* rows);
+int WritePictureFile(int left, int top, int width, int height, ROWWRITER write);
 
 // How a reader's rows become black and white (ChooseConversion): as they
 // are, or CVT_THRESHOLD, CVT_PATTERN, CVT_DIFFUSE (cvtbw.h) for greys; or

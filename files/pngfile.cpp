@@ -357,32 +357,8 @@ int WritePngImage(LNSTREAM* stream, int width, int height, BitRows* rows) {
   return result;
 }
 
-// The file written beside its target; 0 (message shown, the target as it
-// was) when anything failed.
-static int WritePng(int left, int top, int width, int height) {
-  FileStrip strip(width, 1, 1, 1);
-  if (!strip) {
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-    return 0;
-  }
-  SafeFile save(fileName);
-  if (save.handle() == HFILE_ERROR) {
-    SimpleMessage(IDS_CANTCREATE, fileName, MB_ICONEXCLAMATION);
-    return 0;
-  }
-  FileStream stream(save.handle(), "wb", true);
-  PictureBits rows(left, top, width);
-  int ok;
-  {
-    WaitCursor wait;
-    ok = WritePngImage(stream, width, height, &rows);
-  }
-  WriteFailureMessage(ok, fileName);
-  return SafeFinishStream(save, stream, ok);
-}
-
 int SavePng(HWND hwnd, int left, int top, int width, int height) {
   (void)hwnd;
-  if (!WritePng(left, top, width, height)) return 0;
+  if (!WritePictureFile(left, top, width, height, WritePngImage)) return 0;
   return SavedAs();
 }
