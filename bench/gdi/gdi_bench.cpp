@@ -113,13 +113,14 @@ BENCHMARK(BandSrcCopy)->Name("BitBlt_SRCCOPY_band_shifted")->Arg(3);
 void SmallShifted(benchmark::State& state) {
   MonoDC src(kBandW, kBandH), dst(kBandW, kBandH);
   uint8_t from[8] = {1, 2, 3, 4, 5, 6, 7, 8}, to[8];
-  Against(state, [&] { BitBlt(dst.dc, 3, 0, 8, 8, src.dc, 0, 0, SRCCOPY); },
-          [&] {
-            benchmark::DoNotOptimize(from);
-            std::memcpy(to, from, 8);
-            benchmark::DoNotOptimize(to);
-          },
-          8, 8);
+  Against(
+      state, [&] { BitBlt(dst.dc, 3, 0, 8, 8, src.dc, 0, 0, SRCCOPY); },
+      [&] {
+        benchmark::DoNotOptimize(from);
+        std::memcpy(to, from, 8);
+        benchmark::DoNotOptimize(to);
+      },
+      8, 8);
 }
 BENCHMARK(SmallShifted)->Name("BitBlt_SRCCOPY_8x8_shifted");
 

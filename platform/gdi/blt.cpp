@@ -135,16 +135,19 @@ bool MonoBlt(DC& dst, const RECT& c, const RECT& d, const DC& src, int sx, int s
   // source surface.
   const long l = std::max({long(d.left), long(c.left), long(-ox)}) + ox,
              r = std::min({long(d.right), long(c.right), long(ds.width - ox)}) + ox;
-  const int t = std::max({d.top, c.top, -oy}) + oy, b = std::min({d.bottom, c.bottom, ds.height - oy}) + oy;
+  const int t = std::max({d.top, c.top, -oy}) + oy,
+            b = std::min({d.bottom, c.bottom, ds.height - oy}) + oy;
   const RECT sr{int(std::max(l, -delta)), std::max(t, -dy), int(std::min(r, ss.width - delta)),
                 std::min(b, ss.height - dy)};
   if (RectEmpty(sr)) return true;
-  if (rop3 == 0xCC && sr.left == 0 && sr.right == ds.width && ss.stride == ds.stride && delta == 0) {
+  if (rop3 == 0xCC && sr.left == 0 && sr.right == ds.width && ss.stride == ds.stride &&
+      delta == 0) {
     // Whole rows, one block.
     std::memmove(ds.Row1(sr.top), ss.bits.data() + size_t(sr.top + dy) * size_t(ss.stride),
                  size_t(ds.stride) * size_t(sr.bottom - sr.top));
   } else {
-    MonoSurfaceRect(ds, sr, pat, dst.st.brushOrg.x - ox, dst.st.brushOrg.y - oy, rop3, ss, dy, delta);
+    MonoSurfaceRect(ds, sr, pat, dst.st.brushOrg.x - ox, dst.st.brushOrg.y - oy, rop3, ss, dy,
+                    delta);
   }
   ds.MarkDirty(sr);
   return true;
@@ -288,9 +291,12 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int 
     // common case found without the general mapping.
     const DCState &ds = dst->st, &ss = src->st;
     const int x2 = x + nWidth, y2 = y + nHeight;
-    const RECT d{std::min(x, x2) - ds.windowOrg.x + ds.viewportOrg.x, std::min(y, y2) - ds.windowOrg.y + ds.viewportOrg.y,
-                 std::max(x, x2) - ds.windowOrg.x + ds.viewportOrg.x, std::max(y, y2) - ds.windowOrg.y + ds.viewportOrg.y};
-    return DeviceBlt(*dst, d, src, std::min(xSrc, xSrc + nWidth) - ss.windowOrg.x + ss.viewportOrg.x,
+    const RECT d{std::min(x, x2) - ds.windowOrg.x + ds.viewportOrg.x,
+                 std::min(y, y2) - ds.windowOrg.y + ds.viewportOrg.y,
+                 std::max(x, x2) - ds.windowOrg.x + ds.viewportOrg.x,
+                 std::max(y, y2) - ds.windowOrg.y + ds.viewportOrg.y};
+    return DeviceBlt(*dst, d, src,
+                     std::min(xSrc, xSrc + nWidth) - ss.windowOrg.x + ss.viewportOrg.x,
                      std::min(ySrc, ySrc + nHeight) - ss.windowOrg.y + ss.viewportOrg.y, rop3);
   }
   POINT d1 = LPtoDPPoint(dst->st, POINT{x, y}), d2 = LPtoDPPoint(dst->st, POINT{x + nWidth, y + nHeight});

@@ -69,8 +69,8 @@ void SourceOf(MonoJob& job, const uint8_t* bits, long delta, int b0) {
 }
 
 // The job of a monochrome rectangle, all its rows, without a source.
-void DestinationOf(MonoJob& job, Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY,
-                   uint8_t rop3) {
+void DestinationOf(MonoJob& job, Surface& dst, const RECT& r, const Pattern& pat, int patX,
+                   int patY, uint8_t rop3) {
   SpanOf(job, r.left, r.right);
   const int b0 = r.left >> 3;
   job.dst = dst.Row1(r.top) + b0;
@@ -114,8 +114,8 @@ void MonoRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int pat
 
 }  // namespace
 
-void MonoSurfaceRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY, uint8_t rop3,
-                     const Surface& src, int dy, long delta) {
+void MonoSurfaceRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY,
+                     uint8_t rop3, const Surface& src, int dy, long delta) {
   if (r.left >= r.right || r.top >= r.bottom) return;
   MonoJob job;
   DestinationOf(job, dst, r, pat, patX, patY, rop3);

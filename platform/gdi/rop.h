@@ -57,8 +57,8 @@ void RopRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY
 // The same between monochrome surfaces, straight from the source's rows:
 // source pixel (X + delta, Y + dy) belongs to destination point (X, Y).
 // For an operation that reads the source.
-void MonoSurfaceRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY, uint8_t rop3,
-                     const Surface& src, int dy, long delta);
+void MonoSurfaceRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY,
+                     uint8_t rop3, const Surface& src, int dy, long delta);
 
 // Pixel conversions between formats, for one row.
 // Monochrome to colour: 0 -> zero, 1 -> one, eight pixels per source byte

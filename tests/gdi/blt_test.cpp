@@ -436,18 +436,21 @@ TEST(RasterOps, MonochromeBlitsClipToBothSurfacesAndTheDestinationsClip) {
     int rop;
   };
   const Case cases[] = {
-      {{0, 0}, {}, {}, false, {0, 0}, 5, 3, 40, 20, 1, 4, 0xCC},        // inside both
-      {{0, 0}, {}, {}, false, {0, 0}, -6, -2, 30, 12, 0, 5, 0x66},      // past the destination's top left
-      {{0, 0}, {}, {}, false, {0, 0}, 50, 20, 40, 40, 2, 6, 0x66},      // past its bottom right
-      {{0, 0}, {}, {}, false, {0, 0}, 3, 2, 60, 28, -9, -1, 0xCC},      // past the source's top left
-      {{0, 0}, {}, {}, false, {0, 0}, 1, 1, 60, 28, 20, 10, 0xEE},      // past its bottom right
-      {{0, 0}, {}, {}, false, {0, 0}, 40, 25, -30, -20, 3, 7, 0xCC},    // negative extents
-      {{9, 4}, {}, {}, false, {0, 0}, -12, -7, 50, 20, 0, 3, 0x66},     // an origin on the surface
-      {{9, 4}, {12, 6, 50, 22}, {}, false, {3, -2}, 0, 0, 60, 25, 0, 3, 0xCC},  // and a visible part
+      {{0, 0}, {}, {}, false, {0, 0}, 5, 3, 40, 20, 1, 4, 0xCC},      // inside both
+      {{0, 0}, {}, {}, false, {0, 0}, -6, -2, 30, 12, 0, 5, 0x66},    // past the destination's top
+                                                                      // left
+      {{0, 0}, {}, {}, false, {0, 0}, 50, 20, 40, 40, 2, 6, 0x66},    // past its bottom right
+      {{0, 0}, {}, {}, false, {0, 0}, 3, 2, 60, 28, -9, -1, 0xCC},    // past the source's top left
+      {{0, 0}, {}, {}, false, {0, 0}, 1, 1, 60, 28, 20, 10, 0xEE},    // past its bottom right
+      {{0, 0}, {}, {}, false, {0, 0}, 40, 25, -30, -20, 3, 7, 0xCC},  // negative extents
+      {{9, 4}, {}, {}, false, {0, 0}, -12, -7, 50, 20, 0, 3, 0x66},   // an origin on the surface
+      {{9, 4}, {12, 6, 50, 22}, {}, false, {3, -2}, 0, 0, 60, 25, 0, 3, 0xCC},  // and a visible
+                                                                                // part
       {{0, 0}, {}, {7, 5, 33, 19}, false, {2, 1}, 0, 0, 64, 30, 0, 3, 0x66},    // a clip rectangle
       {{9, 4}, {12, 6, 50, 22}, {0, 0, 30, 12}, false, {0, 0}, 0, 0, 60, 25, 0, 3, 0xCC},
-      {{5, 2}, {}, {4, 2, 40, 24}, true, {0, 0}, 0, 0, 60, 25, 0, 3, 0x66},    // a clip of no rectangle
-      {{0, 0}, {}, {}, false, {0, 0}, 80, 3, 10, 10, 0, 3, 0xCC},       // nothing left
+      {{5, 2}, {}, {4, 2, 40, 24}, true, {0, 0}, 0, 0, 60, 25, 0, 3, 0x66},  // a clip of no
+                                                                             // rectangle
+      {{0, 0}, {}, {}, false, {0, 0}, 80, 3, 10, 10, 0, 3, 0xCC},            // nothing left
   };
   for (const Case& c : cases) {
     std::memcpy(surface->bits.data(), dbits.data(), dbits.size());
@@ -459,8 +462,8 @@ TEST(RasterOps, MonochromeBlitsClipToBothSurfacesAndTheDestinationsClip) {
     HRGN clip = HRGN();
     if (!empty(c.clip)) {
       // Clip regions are in device coordinates.
-      const RECT d{c.clip.left + c.viewport.x, c.clip.top + c.viewport.y, c.clip.right + c.viewport.x,
-                   c.clip.bottom + c.viewport.y};
+      const RECT d{c.clip.left + c.viewport.x, c.clip.top + c.viewport.y,
+                   c.clip.right + c.viewport.x, c.clip.bottom + c.viewport.y};
       clip = c.roundClip ? CreateEllipticRgnIndirect(&d) : CreateRectRgnIndirect(&d);
       SelectClipRgn(dc, clip);
     }
@@ -470,12 +473,14 @@ TEST(RasterOps, MonochromeBlitsClipToBothSurfacesAndTheDestinationsClip) {
     const int sx0 = std::min(c.xSrc, c.xSrc + c.w), sy0 = std::min(c.ySrc, c.ySrc + c.h);
     for (int Y = 0; Y < DH; ++Y)
       for (int X = 0; X < DW; ++X) {
-        const int dxv = X - c.origin.x, dyv = Y - c.origin.y;  // device
+        const int dxv = X - c.origin.x, dyv = Y - c.origin.y;        // device
         const int lx = dxv - c.viewport.x, ly = dyv - c.viewport.y;  // logical
-        const int sx = lx - x0 + sx0 + 4, sy = ly - y0 + sy0 - 3;  // source surface
+        const int sx = lx - x0 + sx0 + 4, sy = ly - y0 + sy0 - 3;    // source surface
         bool inside = lx >= x0 && lx < x0 + std::abs(c.w) && ly >= y0 && ly < y0 + std::abs(c.h) &&
                       sx >= 0 && sx < 45 && sy >= 0 && sy < 25;
-        if (!empty(c.visible)) inside = inside && X >= c.visible.left && X < c.visible.right && Y >= c.visible.top && Y < c.visible.bottom;
+        if (!empty(c.visible))
+          inside = inside && X >= c.visible.left && X < c.visible.right && Y >= c.visible.top &&
+                   Y < c.visible.bottom;
         if (clip) inside = inside && PtInRegion(clip, dxv, dyv);
         const int d = (dbits[size_t(Y) * stride + size_t(X >> 3)] >> (7 - (X & 7))) & 1;
         const int want = inside ? RopBit(c.rop, 0, src.Bit(sx, sy), d) : d;
