@@ -23,15 +23,30 @@ namespace platform::kernel {
 namespace {
 
 // The date and time of the last change, as DOS keeps them (for OF_VERIFY).
+// A file reopened over and over mostly has the same second as before: the
+// last conversion is kept with the time zone it was made in (tzset, which
+// may take a new TZ, sets these), so that the same second in the same zone
+// is not converted again.
 void DosStamp(const struct stat& st, BYTE out[4]) {
-  struct tm t;
-  localtime_r(&st.st_mtime, &t);
-  WORD date = WORD(((t.tm_year - 80) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);
-  WORD time = WORD((t.tm_hour << 11) | (t.tm_min << 5) | (t.tm_sec / 2));
-  out[0] = LOBYTE(time);
-  out[1] = HIBYTE(time);
-  out[2] = LOBYTE(date);
-  out[3] = HIBYTE(date);
+  struct Last {
+    time_t when;
+    const char* names[2];
+    long zone;
+    int daylight;
+    BYTE stamp[4];
+    bool made = false;
+  };
+  thread_local Last last;
+  if (!last.made || last.when != st.st_mtime || last.names[0] != tzname[0] ||
+      last.names[1] != tzname[1] || last.zone != timezone || last.daylight != daylight) {
+    struct tm t;
+    localtime_r(&st.st_mtime, &t);
+    WORD date = WORD(((t.tm_year - 80) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);
+    WORD time = WORD((t.tm_hour << 11) | (t.tm_min << 5) | (t.tm_sec / 2));
+    last = Last{st.st_mtime, {tzname[0], tzname[1]}, timezone, daylight,
+                {LOBYTE(time), HIBYTE(time), LOBYTE(date), HIBYTE(date)}, true};
+  }
+  std::memcpy(out, last.stamp, 4);
 }
 
 // A path too long for the record is not cut (a cut path would name another
