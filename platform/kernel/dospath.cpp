@@ -56,19 +56,22 @@ bool IsFullForm(std::string_view p) {
 
 }  // namespace
 
-std::optional<std::string> kernel::FullDosPathAndRoot(std::string_view p, std::string* root) {
-  if (p.empty()) return std::nullopt;
+bool kernel::FullDosPathAndRoot(std::string_view p, std::string& out, std::string* root) {
+  if (p.empty()) return false;
   const kernel::DosCurrent& cur = kernel::CurrentState().current;
   int drive = cur.drive - 1;
   if (p.size() >= 2 && p[1] == ':') {
     unsigned char letter = kernel::AnsiToUpper(static_cast<unsigned char>(p[0]));
-    if (letter < 'A' || letter > 'Z') return std::nullopt;
+    if (letter < 'A' || letter > 'Z') return false;
     drive = letter - 'A';
   }
   const auto& driveRoot = kernel::AllDriveRoots()[size_t(drive)];
-  if (!driveRoot) return std::nullopt;
+  if (!driveRoot) return false;
   if (root) *root = *driveRoot;
-  if (IsFullForm(p)) return std::string(p);
+  if (IsFullForm(p)) {
+    out.assign(p);
+    return true;
+  }
   if (p.size() >= 2 && p[1] == ':') p.remove_prefix(2);
   std::vector<std::string> parts;
   if (p.empty() || !IsSeparator(p[0])) parts = SplitComponents(cur.directories[size_t(drive)]);
@@ -80,13 +83,18 @@ std::optional<std::string> kernel::FullDosPathAndRoot(std::string_view p, std::s
     }
     parts.push_back(std::move(c));
   }
-  std::string out;
-  out += char('A' + drive);
+  out.assign(1, char('A' + drive));
   out += ":\\";
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i) out += '\\';
     out += parts[i];
   }
+  return true;
+}
+
+std::optional<std::string> kernel::FullDosPathAndRoot(std::string_view p, std::string* root) {
+  std::string out;
+  if (!FullDosPathAndRoot(p, out, root)) return std::nullopt;
   return out;
 }
 
