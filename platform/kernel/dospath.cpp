@@ -43,13 +43,13 @@ std::optional<kernel::ResolvedPath> Resolve(std::string_view dosPath, bool forCr
 bool IsFullForm(std::string_view p) {
   if (p.size() < 3 || p[0] < 'A' || p[0] > 'Z' || p[1] != ':' || p[2] != '\\') return false;
   if (p.size() == 3) return true;
-  size_t start = 3;
-  for (size_t i = 3; i <= p.size(); ++i) {
-    if (i < p.size() && p[i] == '/') return false;
-    if (i < p.size() && p[i] != '\\') continue;
-    std::string_view name = p.substr(start, i - start);
+  if (p.back() == '\\' || p.find('/') != std::string_view::npos) return false;
+  for (size_t start = 3; start < p.size();) {
+    size_t end = p.find('\\', start);
+    if (end == std::string_view::npos) end = p.size();
+    std::string_view name = p.substr(start, end - start);
     if (name.empty() || name == "." || name == "..") return false;
-    start = i + 1;
+    start = end + 1;
   }
   return true;
 }

@@ -210,7 +210,10 @@ int OpenFile(LPCSTR lpFileName, LPOFSTRUCT of, WORD wStyle) {
   // rewritten (a name may also lie in the record without OF_REOPEN). A
   // program reopens its files over and over: the copies go to room kept
   // for the next call.
-  thread_local std::string name, full, root, dos;
+  thread_local struct {
+    std::string name, full, root, dos;
+  } room;
+  auto& [name, full, root, dos] = room;
   if (wStyle & OF_REOPEN)
     name.assign(of->szPathName, strnlen(of->szPathName, sizeof of->szPathName));
   else
