@@ -6,21 +6,12 @@
 // version 3 get the older 16-byte layout.
 #include "limnar.h"
 
-#define BMP_FILEHEADER 14
-#define BMP_INFOHEADER 40
-#define BMP_COLORS 8
 #define OLD_HEADER 16
 
 static void Put16(BYTE* p, DWORD v) {
   p[0] = (BYTE)v;
   p[1] = (BYTE)(v >> 8);
 }
-static void Put32(BYTE* p, DWORD v) {
-  Put16(p, v);
-  Put16(p + 2, v >> 16);
-}
-
-static DWORD PerMetre(int dpi) { return dpi > 0 ? (DWORD)((dpi * 10000L + 127) / 254) : 0; }
 
 static void FetchRow(HDC hdc, int width, int y) {
   BitBlt(fileDC, 0, 0, width, 1, hdc, 0, y, SRCCOPY);
@@ -36,27 +27,8 @@ int SaveBitmapClip(HDC hdc, const BITMAP* bm, int width, int height, int kind, L
   if (LOBYTE(LOWORD(GetVersion())) < 3)
     return SaveBitmap1Clip(hdc, bm, width, height, kind, stream);
   DWORD stride = (((DWORD)width + 31) / 32) * 4;
-  DWORD image = stride * (DWORD)height;
-  DWORD offBits = BMP_FILEHEADER + BMP_INFOHEADER + BMP_COLORS;
-  BYTE h[BMP_FILEHEADER + BMP_INFOHEADER + BMP_COLORS];
-  memset(h, 0, sizeof h);
-  h[0] = 'B';
-  h[1] = 'M';
-  Put32(h + 2, offBits + image);
-  Put32(h + 10, offBits);
-  BYTE* info = h + BMP_FILEHEADER;
-  Put32(info, BMP_INFOHEADER);
-  Put32(info + 4, (DWORD)width);
-  Put32(info + 8, (DWORD)height);  // positive: the bottom row first
-  Put16(info + 12, 1);
-  Put16(info + 14, 1);
-  Put32(info + 20, image);
-  Put32(info + 24, PerMetre(nHorizRes));
-  Put32(info + 28, PerMetre(nVertRes));
-  Put32(info + 32, 2);
-  Put32(info + 36, 2);
-  BYTE* colors = info + BMP_INFOHEADER;
-  colors[4] = colors[5] = colors[6] = 0xFF;  // 0 black, 1 white, as the bits
+  BYTE h[BITMAP_HEADER_BYTES];
+  BuildBitmapHeader(h, width, height, stride);
   if (LnWrite(stream, h, sizeof h) != sizeof h || LnStreamFlush(stream)) return HeaderFailed();
 
   // The padding after the last pixel is 0.

@@ -240,15 +240,4 @@ int BmpSource::Next(BYTE* dest) {
 
 }  // namespace
 
-RowSource* OpenBitmapSource(LPCSTR name) {
-  BmpSource* src = new (std::nothrow) BmpSource;
-  if (!src) {
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-    return NULL;
-  }
-  if (!src->Open(name)) {
-    delete src;
-    return NULL;
-  }
-  return src;
-}
+RowSource* OpenBitmapSource(LPCSTR name) { return OpenSource<BmpSource>(name); }

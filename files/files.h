@@ -312,6 +312,11 @@ class BitmapFile {
 // The rectangle of the picture into the file fileName, as a
 // device-independent bitmap file. 1 or 0.
 int SaveBitmapFile(HWND hwnd, int left, int top, int width, int height, int bytesPerRow);
+// The standard file's headers and colour table for a picture of one bit
+// per pixel (BITMAP_HEADER_BYTES into h): "BM", the 40-byte information
+// header, black for 0 and white for 1; rows of stride bytes, bottom up.
+#define BITMAP_HEADER_BYTES 62
+void BuildBitmapHeader(BYTE* h, int width, int height, DWORD stride);
 // The header of the file named in the dialog's edit field 106, or of name,
 // into BitmapHeader. 1 or 0.
 int GetBitmapInfo(HWND hDlg);
@@ -387,6 +392,11 @@ int PnmVariantOf(LPCSTR name);
 int WritePnmImage(LNSTREAM* stream, int variant, int width, int height, BitRows* rows);
 // Tells the user why a writer's result is a failure, about the file name.
 void WriteFailureMessage(int result, LPCSTR name);
+// The rectangle of the picture written by write (one of the writers above)
+// into a file beside fileName, put in place when all went well: 1, or 0
+// with the message shown and the target as it was.
+typedef int (*ROWWRITER)(LNSTREAM* stream, int width, int height, BitRows* rows);
+int WritePictureFile(int left, int top, int width, int height, ROWWRITER write);
 
 // How a reader's rows become black and white (ChooseConversion): as they
 // are, or CVT_THRESHOLD, CVT_PATTERN, CVT_DIFFUSE (cvtbw.h) for greys; or

@@ -278,27 +278,12 @@ int PngSource::Next(BYTE* dest) {
 
 }  // namespace
 
-RowSource* OpenPngSource(LPCSTR name) {
-  PngSource* src = new (std::nothrow) PngSource;
-  if (!src) {
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-    return NULL;
-  }
-  if (!src->Open(name)) {
-    delete src;
-    return NULL;
-  }
-  return src;
-}
+RowSource* OpenPngSource(LPCSTR name) { return OpenSource<PngSource>(name); }
 
 int LoadPng(HWND hwnd) { return LoadRows(hwnd, OpenPngSource(namePtr), namePtr); }
 
 int PngFileSize(LPCSTR name, int* width, int* height) {
-  PngSource src;
-  if (!src.Header(name)) return 0;
-  *width = src.width;
-  *height = src.height;
-  return 1;
+  return SourceSize<PngSource>(name, width, height);
 }
 
 // --- The header for the information box -------------------------------------------
@@ -372,32 +357,8 @@ int WritePngImage(LNSTREAM* stream, int width, int height, BitRows* rows) {
   return result;
 }
 
-// The file written beside its target; 0 (message shown, the target as it
-// was) when anything failed.
-static int WritePng(int left, int top, int width, int height) {
-  FileStrip strip(width, 1, 1, 1);
-  if (!strip) {
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-    return 0;
-  }
-  SafeFile save(fileName);
-  if (save.handle() == HFILE_ERROR) {
-    SimpleMessage(IDS_CANTCREATE, fileName, MB_ICONEXCLAMATION);
-    return 0;
-  }
-  FileStream stream(save.handle(), "wb", true);
-  PictureBits rows(left, top, width);
-  int ok;
-  {
-    WaitCursor wait;
-    ok = WritePngImage(stream, width, height, &rows);
-  }
-  WriteFailureMessage(ok, fileName);
-  return SafeFinishStream(save, stream, ok);
-}
-
 int SavePng(HWND hwnd, int left, int top, int width, int height) {
   (void)hwnd;
-  if (!WritePng(left, top, width, height)) return 0;
+  if (!WritePictureFile(left, top, width, height, WritePngImage)) return 0;
   return SavedAs();
 }

@@ -291,27 +291,12 @@ int PnmSource::Next(BYTE* dest) {
 
 }  // namespace
 
-RowSource* OpenPnmSource(LPCSTR name) {
-  PnmSource* src = new (std::nothrow) PnmSource;
-  if (!src) {
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-    return NULL;
-  }
-  if (!src->Open(name)) {
-    delete src;
-    return NULL;
-  }
-  return src;
-}
+RowSource* OpenPnmSource(LPCSTR name) { return OpenSource<PnmSource>(name); }
 
 int LoadPnm(HWND hwnd) { return LoadRows(hwnd, OpenPnmSource(namePtr), namePtr); }
 
 int PnmFileSize(LPCSTR name, int* width, int* height) {
-  PnmSource src;
-  if (!src.Header(name)) return 0;
-  *width = src.width;
-  *height = src.height;
-  return 1;
+  return SourceSize<PnmSource>(name, width, height);
 }
 
 // --- The header for the information box -------------------------------------------
@@ -375,30 +360,13 @@ int WritePnmImage(LNSTREAM* stream, int variant, int width, int height, BitRows*
   return WRITE_OK;
 }
 
-static int WritePnm(int left, int top, int width, int height) {
-  FileStrip strip(width, 1, 1, 1);
-  if (!strip) {
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-    return 0;
-  }
-  SafeFile save(fileName);
-  if (save.handle() == HFILE_ERROR) {
-    SimpleMessage(IDS_CANTCREATE, fileName, MB_ICONEXCLAMATION);
-    return 0;
-  }
-  FileStream stream(save.handle(), "wb", true);
-  PictureBits rows(left, top, width);
-  int ok;
-  {
-    WaitCursor wait;
-    ok = WritePnmImage(stream, PnmVariantOf(fileName), width, height, &rows);
-  }
-  WriteFailureMessage(ok, fileName);
-  return SafeFinishStream(save, stream, ok);
+// The variant fileName asks for.
+static int WriteNamedPnm(LNSTREAM* stream, int width, int height, BitRows* rows) {
+  return WritePnmImage(stream, PnmVariantOf(fileName), width, height, rows);
 }
 
 int SavePnm(HWND hwnd, int left, int top, int width, int height) {
   (void)hwnd;
-  if (!WritePnm(left, top, width, height)) return 0;
+  if (!WritePictureFile(left, top, width, height, WriteNamedPnm)) return 0;
   return SavedAs();
 }

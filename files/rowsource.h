@@ -9,6 +9,8 @@
 // its swap files like the picture's own bands.
 #pragma once
 
+#include <new>
+
 #include "limnar.h"
 
 // What a reader gives.
@@ -126,6 +128,33 @@ class PictureBits : public BitRows {
  private:
   int left_, top_, width_;
 };
+
+// A reader of kind S opened on a file (S's Open takes the arguments): NULL
+// when it cannot be, with the message shown.
+template <class S, class... Args>
+RowSource* OpenSource(Args... args) {
+  S* src = new (std::nothrow) S;
+  if (!src) {
+    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+    return NULL;
+  }
+  if (!src->Open(args...)) {
+    delete src;
+    return NULL;
+  }
+  return src;
+}
+
+// The size a file of kind S says in its header (S's Header): 1, or 0 when
+// it cannot be read.
+template <class S>
+int SourceSize(LPCSTR name, int* width, int* height) {
+  S src;
+  if (!src.Header(name)) return 0;
+  *width = src.width;
+  *height = src.height;
+  return 1;
+}
 
 // --- The loader ------------------------------------------------------------------
 

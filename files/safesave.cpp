@@ -1,7 +1,7 @@
 // Saving without losing the previous file: the picture is written to a new
 // temporary file in the target's directory (so that putting it in place is
 // a rename within one disk), and only a complete file replaces the old one.
-#include "limnar.h"
+#include "rowsource.h"
 
 HFILE SafeCreate(SAFESAVE* save, LPCSTR name) {
   save->hFile = HFILE_ERROR;
@@ -113,4 +113,26 @@ int SavedAs() {
   imageFlag = 0;
   SetTitle(fileName);
   return 1;
+}
+
+int WritePictureFile(int left, int top, int width, int height, ROWWRITER write) {
+  FileStrip strip(width, 1, 1, 1);
+  if (!strip) {
+    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
+    return 0;
+  }
+  SafeFile save(fileName);
+  if (save.handle() == HFILE_ERROR) {
+    SimpleMessage(IDS_CANTCREATE, fileName, MB_ICONEXCLAMATION);
+    return 0;
+  }
+  FileStream stream(save.handle(), "wb", true);
+  PictureBits rows(left, top, width);
+  int ok;
+  {
+    WaitCursor wait;
+    ok = write(stream, width, height, &rows);
+  }
+  WriteFailureMessage(ok, fileName);
+  return SafeFinishStream(save, stream, ok);
 }

@@ -12,6 +12,7 @@
 #define BMP_SHORTINFO 16  // width, height, planes and bits alone
 #define BMP_COLORS 8  // two RGBQUAD entries
 #define OLD_HEADER 16
+static_assert(BITMAP_HEADER_BYTES == BMP_FILEHEADER + BMP_INFOHEADER + BMP_COLORS);
 
 static WORD Get16(const BYTE* p) { return (WORD)(p[0] | p[1] << 8); }
 static DWORD Get32(const BYTE* p) {
@@ -263,7 +264,7 @@ int LoadBitmapFile(HWND hwnd) {
 // Pixels per metre of a resolution in dots per inch.
 static DWORD PerMetre(int dpi) { return dpi > 0 ? (DWORD)((dpi * 10000L + 127) / 254) : 0; }
 
-static void BuildHeader(BYTE* h, int width, int height, DWORD stride) {
+void BuildBitmapHeader(BYTE* h, int width, int height, DWORD stride) {
   DWORD image = stride * (DWORD)height;
   DWORD offBits = BMP_FILEHEADER + BMP_INFOHEADER + BMP_COLORS;
   memset(h, 0, offBits);
@@ -331,8 +332,8 @@ static int WriteBitmap(int left, int top, int width, int height) {
     return 0;
   }
   FileStream stream(save.handle(), "wb", true);
-  BYTE h[BMP_FILEHEADER + BMP_INFOHEADER + BMP_COLORS];
-  BuildHeader(h, width, height, stride);
+  BYTE h[BITMAP_HEADER_BYTES];
+  BuildBitmapHeader(h, width, height, stride);
   int ok = LnWrite(stream, h, sizeof h) == sizeof h && !LnStreamFlush(stream);
   if (!ok) {
     SimpleMessage(IDS_CANTSAVEHEADER, fileName, MB_ICONEXCLAMATION);

@@ -477,18 +477,7 @@ int TiffSource::Next(BYTE* dest) {
 
 }  // namespace
 
-RowSource* OpenTiffSource(LPCSTR name, int page) {
-  TiffSource* src = new (std::nothrow) TiffSource;
-  if (!src) {
-    LimnarOkError(IDS_NOTENOUGHMEM, MB_SYSTEMMODAL | MB_ICONHAND);
-    return NULL;
-  }
-  if (!src->Open(name, page)) {
-    delete src;
-    return NULL;
-  }
-  return src;
-}
+RowSource* OpenTiffSource(LPCSTR name, int page) { return OpenSource<TiffSource>(name, page); }
 
 // --- What the own reader leaves to this one ------------------------------------------
 

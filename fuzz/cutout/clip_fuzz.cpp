@@ -5,35 +5,10 @@
 // place and the columns and rows left out; the rest is the file. Every box
 // a reader shows is answered; after a failure no cut-out is left, and the
 // file strip is always released.
-#include <fstream>
-
-#include "fuzz_file.h"
-#include "platform/dialogs.h"
-#include "platform/task.h"
-
-namespace {
-
-bool Start() {
-  char dir[] = "/tmp/limnar-fuzz-clip-XXXXXX";
-  if (!mkdtemp(dir)) return false;
-  std::string ini = std::string(dir) + "/WIN.INI";
-  std::ofstream(ini) << "[windows]\r\n[KLVLIB]\r\nlntemp=" << dir << "\r\n";
-  setenv("LIMNAR_WININI", ini.c_str(), 1);
-  platform::debug::SetGlobalBudget(32u << 20);
-  platform::debug::SetFakeDiskFree(3, 16u << 20, 1u << 30);
-  HINSTANCE h = platform::CurrentTask()->hInstance;
-  hInst = h;
-  if (!WndInit(h)) return false;
-  hAccel = LoadAccelerators(h, pgmName);
-  SetConf();
-  if (!WndInitGlob(h, (LPSTR) "", SW_SHOWNORMAL)) return false;
-  return AllocImg(200, 100, 1, 1, 1) != 0;
-}
-
-}  // namespace
+#include "fuzz_program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool started = Start();
+  static bool started = fuzzfile::StartProgram() && AllocImg(200, 100, 1, 1, 1) != 0;
   fuzzfile::Check(started);
   if (size < 5) return 0;
   int kind = data[0] % 4, toStore = (data[0] >> 2) & 1;
@@ -49,10 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   namePtr = clipName;
   static const int fileTypes[] = {0, 1, 3, 0, KIND_PNG, KIND_NETPBM};
   wFileType = fileTypes[kind];
-  {
-    platform::BatonGuard baton;
-    for (int i = 0; i < 4; i++) platform::dialogs::QueueAnswer({"", {}, ""});
-  }
+  fuzzfile::AnswerBoxes(4);
   HWND hwnd = limnarWnd[PARENTWND];
   int ok;
   if (toStore)
@@ -62,11 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      : ZLoadClip(hwnd, x, y, skipX, skipY);
   else
     ok = LoadClipFile(hwnd);
-  {
-    platform::BatonGuard baton;
-    platform::dialogs::ClearAnswers();
-    platform::dialogs::ClearTranscript();
-  }
+  fuzzfile::ClearBoxes();
   fuzzfile::Check(!fileDC && !hfileBuff);
   fuzzfile::Check(toStore || ok ? true : !pickDC && !pickBM && !monoBM);
   if (ok && !toStore) fuzzfile::Check(pickDC && pickWid > 0 && pickHgt > 0);
