@@ -163,6 +163,17 @@ class Walk {
 std::optional<ResolvedPath> Resolve(const std::string& full, const std::string& root,
                                     bool forCreate, int& error, bool fresh, bool asked);
 
+// The cache's key of a path: the same DOS path names another host path
+// once the drive is mapped elsewhere. Made in room used again (a lookup
+// that finds the path makes no copy); valid until the next call.
+const std::string& KeyOf(const std::string& full, const std::string& root) {
+  thread_local std::string key;
+  key.assign(root);
+  key += '\n';
+  key += full;
+  return key;
+}
+
 // A name its directory does not hold, told from the directory's kept
 // resolution and listing without a look at the disk: true with the answer
 // in out (none and error set, or the entry to be made), false when they
@@ -181,7 +192,7 @@ bool AnswerFromListing(const std::string& full, const std::string& root, bool fo
   std::optional<ResolvedPath> dir;
   if (read) {
     dir = Resolve(parent, root, false, parentError, false, /*asked=*/false);
-  } else if (const CachedPath* c = FindCachedPath(root + '\n' + parent, /*countHit=*/false)) {
+  } else if (const CachedPath* c = FindCachedPath(KeyOf(parent, root), /*countHit=*/false)) {
     dir = ResolvedPath{c->host, c->dos, true, true, c->id, c->link};
   }
   // Notices vouch for a kept resolution of a directory, not for one through
@@ -224,22 +235,21 @@ std::optional<ResolvedPath> ResolveDosPath(const std::string& full, const std::s
   return Resolve(full, root, forCreate, error, fresh, /*asked=*/true);
 }
 
+const CachedPath* FindKeptResolution(const std::string& full, const std::string& root) {
+  return FindCachedPath(KeyOf(full, root));
+}
+
 namespace {
 
 // asked: the caller's own path, not the directory of one (whose lookup is
 // not counted as a hit).
 std::optional<ResolvedPath> Resolve(const std::string& full, const std::string& root,
                                     bool forCreate, int& error, bool fresh, bool asked) {
-  // The same DOS path names another host path once the drive is mapped
-  // elsewhere.
-  std::string key = root;
-  key += '\n';
-  key += full;
-  if (fresh) {
-    ForgetCachedPath(key);
-  } else if (const CachedPath* c = FindCachedPath(key, asked)) {
-    return ResolvedPath{c->host, c->dos, true, true, c->id, c->link};
-  }
+  if (!fresh)
+    if (const CachedPath* c = FindCachedPath(KeyOf(full, root), asked))
+      return ResolvedPath{c->host, c->dos, true, true, c->id, c->link};
+  const std::string key = KeyOf(full, root);
+  if (fresh) ForgetCachedPath(key);
   // Only what exists is kept. A missing name is told from its directory's
   // listing while notices vouch for it; otherwise it is looked for afresh
   // each time (so that nothing another host made can stay hidden), and

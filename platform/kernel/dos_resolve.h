@@ -11,6 +11,8 @@
 
 namespace platform::kernel {
 
+struct CachedPath;
+
 struct ResolvedPath {
   std::string host;  // the host path; for a name still to be made, the one it gets
   std::string dos;   // the full DOS path as the disk spells it (a new name as it will be made)
@@ -40,6 +42,13 @@ std::optional<ResolvedPath> ResolveDosPath(const std::string& fullDos, const std
 // DosFullPath, with the host root of the path's drive in *root (when root
 // is given). In dospath.cpp.
 std::optional<std::string> FullDosPathAndRoot(std::string_view dosPath, std::string* root);
+// The same into full, whose room is used again (false: no such path).
+bool FullDosPathAndRoot(std::string_view dosPath, std::string& full, std::string* root);
+
+// The kept resolution of an existing path, as ResolveDosPath would take it
+// from the cache (and counted as such a hit); null when none is kept. It
+// stands until notices are next taken in.
+const CachedPath* FindKeptResolution(const std::string& fullDos, const std::string& root);
 
 // The ANSI name of a host entry; a name the code page cannot show keeps its
 // bytes, so that it still resolves to itself.

@@ -43,32 +43,35 @@ std::optional<kernel::ResolvedPath> Resolve(std::string_view dosPath, bool forCr
 bool IsFullForm(std::string_view p) {
   if (p.size() < 3 || p[0] < 'A' || p[0] > 'Z' || p[1] != ':' || p[2] != '\\') return false;
   if (p.size() == 3) return true;
-  size_t start = 3;
-  for (size_t i = 3; i <= p.size(); ++i) {
-    if (i < p.size() && p[i] == '/') return false;
-    if (i < p.size() && p[i] != '\\') continue;
-    std::string_view name = p.substr(start, i - start);
+  if (p.back() == '\\' || p.find('/') != std::string_view::npos) return false;
+  for (size_t start = 3; start < p.size();) {
+    size_t end = p.find('\\', start);
+    if (end == std::string_view::npos) end = p.size();
+    std::string_view name = p.substr(start, end - start);
     if (name.empty() || name == "." || name == "..") return false;
-    start = i + 1;
+    start = end + 1;
   }
   return true;
 }
 
 }  // namespace
 
-std::optional<std::string> kernel::FullDosPathAndRoot(std::string_view p, std::string* root) {
-  if (p.empty()) return std::nullopt;
+bool kernel::FullDosPathAndRoot(std::string_view p, std::string& out, std::string* root) {
+  if (p.empty()) return false;
   const kernel::DosCurrent& cur = kernel::CurrentState().current;
   int drive = cur.drive - 1;
   if (p.size() >= 2 && p[1] == ':') {
     unsigned char letter = kernel::AnsiToUpper(static_cast<unsigned char>(p[0]));
-    if (letter < 'A' || letter > 'Z') return std::nullopt;
+    if (letter < 'A' || letter > 'Z') return false;
     drive = letter - 'A';
   }
   const auto& driveRoot = kernel::AllDriveRoots()[size_t(drive)];
-  if (!driveRoot) return std::nullopt;
+  if (!driveRoot) return false;
   if (root) *root = *driveRoot;
-  if (IsFullForm(p)) return std::string(p);
+  if (IsFullForm(p)) {
+    out.assign(p);
+    return true;
+  }
   if (p.size() >= 2 && p[1] == ':') p.remove_prefix(2);
   std::vector<std::string> parts;
   if (p.empty() || !IsSeparator(p[0])) parts = SplitComponents(cur.directories[size_t(drive)]);
@@ -80,13 +83,18 @@ std::optional<std::string> kernel::FullDosPathAndRoot(std::string_view p, std::s
     }
     parts.push_back(std::move(c));
   }
-  std::string out;
-  out += char('A' + drive);
+  out.assign(1, char('A' + drive));
   out += ":\\";
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i) out += '\\';
     out += parts[i];
   }
+  return true;
+}
+
+std::optional<std::string> kernel::FullDosPathAndRoot(std::string_view p, std::string* root) {
+  std::string out;
+  if (!FullDosPathAndRoot(p, out, root)) return std::nullopt;
   return out;
 }
 

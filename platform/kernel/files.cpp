@@ -23,15 +23,30 @@ namespace platform::kernel {
 namespace {
 
 // The date and time of the last change, as DOS keeps them (for OF_VERIFY).
+// A file reopened over and over mostly has the same second as before: the
+// last conversion is kept with the time zone it was made in (tzset, which
+// may take a new TZ, sets these), so that the same second in the same zone
+// is not converted again.
 void DosStamp(const struct stat& st, BYTE out[4]) {
-  struct tm t;
-  localtime_r(&st.st_mtime, &t);
-  WORD date = WORD(((t.tm_year - 80) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);
-  WORD time = WORD((t.tm_hour << 11) | (t.tm_min << 5) | (t.tm_sec / 2));
-  out[0] = LOBYTE(time);
-  out[1] = HIBYTE(time);
-  out[2] = LOBYTE(date);
-  out[3] = HIBYTE(date);
+  struct Last {
+    time_t when;
+    const char* names[2];
+    long zone;
+    int daylight;
+    BYTE stamp[4];
+    bool made = false;
+  };
+  thread_local Last last;
+  if (!last.made || last.when != st.st_mtime || last.names[0] != tzname[0] ||
+      last.names[1] != tzname[1] || last.zone != timezone || last.daylight != daylight) {
+    struct tm t;
+    localtime_r(&st.st_mtime, &t);
+    WORD date = WORD(((t.tm_year - 80) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);
+    WORD time = WORD((t.tm_hour << 11) | (t.tm_min << 5) | (t.tm_sec / 2));
+    last = Last{st.st_mtime, {tzname[0], tzname[1]}, timezone, daylight,
+                {LOBYTE(time), HIBYTE(time), LOBYTE(date), HIBYTE(date)}, true};
+  }
+  std::memcpy(out, last.stamp, 4);
 }
 
 // A path too long for the record is not cut (a cut path would name another
@@ -50,7 +65,6 @@ int Fail(LPOFSTRUCT of, int error) {
 struct Opened {
   int fd = -1;
   std::string host;
-  std::string dos;  // the full DOS path as the disk spells it
   struct stat st {};
   int error = 0;
   uint64_t resolution = 0;  // the kept resolution it was opened through
@@ -73,26 +87,54 @@ int OpenHost(const std::string& host, int access, bool create) {
   return fd;
 }
 
+// No directories, and no devices or sockets: a name that leads to
+// /dev/zero would be read for ever. True when fd may be used (st filled).
+bool UsableFile(int fd, struct stat& st) {
+  return fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode) && !S_ISCHR(st.st_mode) &&
+         !S_ISBLK(st.st_mode) && !S_ISSOCK(st.st_mode);
+}
+
 // Opens a full DOS path for the given access (0 read, 1 write, 2 both);
-// create makes a new file or truncates an existing one. With keep (a file
+// create makes a new file or truncates an existing one. dos (when given)
+// receives the full DOS path as the disk spells it. With keep (a file
 // opened through its reopen record, as a program does over and over), the
 // descriptor is kept on closing while notices vouch for the path, and the
 // next such open takes it instead of opening the host file again.
 Opened OpenFullDos(const std::string& full, const std::string& root, int access, bool create,
-                   bool keep = false) {
+                   std::string* dos, bool keep = false) {
   Opened r;
-  auto path = ResolveDosPath(full, root, create, r.error);
+  // A descriptor kept while notices vouch for the path is the file that
+  // opening the path would find. A new or truncated file is opened afresh,
+  // and a link's target, which may be replaced where no notice tells, is
+  // never kept.
+  keep = keep && !create;
+  std::optional<ResolvedPath> path;
+  if (const CachedPath* c = keep ? FindKeptResolution(full, root) : nullptr) {
+    // The path as kept, taken without a copy while its descriptor waits.
+    int fd = !c->link && !OpenForbidden(c->host) ? TakeParkedDescriptor(c->id, access) : -1;
+    if (fd >= 0) {
+      if (!UsableFile(fd, r.st)) {
+        close(fd);
+        r.error = kDosAccessDenied;
+        return r;
+      }
+      r.fd = fd;
+      r.host = c->host;
+      if (dos) *dos = c->dos;
+      r.resolution = c->id;
+      r.access = access;
+      return r;
+    }
+    path = ResolvedPath{c->host, c->dos, true, true, c->id, c->link};
+  } else {
+    path = ResolveDosPath(full, root, create, r.error);
+  }
   if (!path) return r;
   if (OpenForbidden(path->host) ||
       (create && CreateForbidden(ParentOf(path->host)) && !Exists(path->host))) {
     r.error = kDosAccessDenied;
     return r;
   }
-  // A descriptor kept while notices vouch for the path is the file that
-  // opening the path would find. A new or truncated file is opened afresh,
-  // and a link's target, which may be replaced where no notice tells, is
-  // never kept.
-  keep = keep && !create;
   int fd = keep && path->kept && !path->link ? TakeParkedDescriptor(path->kept, access) : -1;
   if (fd < 0) fd = OpenHost(path->host, access, create);
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR) && path->cached) {
@@ -105,17 +147,14 @@ Opened OpenFullDos(const std::string& full, const std::string& root, int access,
     r.error = DosErrorOf(errno);
     return r;
   }
-  // No directories, and no devices or sockets: a name that leads to
-  // /dev/zero would be read for ever.
-  if (fstat(fd, &r.st) != 0 || S_ISDIR(r.st.st_mode) || S_ISCHR(r.st.st_mode) ||
-      S_ISBLK(r.st.st_mode) || S_ISSOCK(r.st.st_mode)) {
+  if (!UsableFile(fd, r.st)) {
     close(fd);
     r.error = kDosAccessDenied;
     return r;
   }
   r.fd = fd;
   r.host = std::move(path->host);
-  r.dos = std::move(path->dos);
+  if (dos) *dos = std::move(path->dos);
   if (keep && !path->link) {
     r.resolution = path->kept;
     r.access = access;
@@ -132,7 +171,7 @@ Opened OpenDos(LPCSTR name, int access, bool create) {
     r.error = kDosInvalidDrive;
     return r;
   }
-  return OpenFullDos(*full, root, access, create);
+  return OpenFullDos(*full, root, access, create, nullptr);
 }
 
 // Deletes the file of a full DOS path; 0 or the DOS error. dos receives the
@@ -167,35 +206,43 @@ int OpenFile(LPCSTR lpFileName, LPOFSTRUCT of, WORD wStyle) {
   if (!of) return HFILE_ERROR;
   // Every lookup comes before the one change this call may make.
   NoticeBatch batch;
-  // The reopen record's own path is the name; copy it before it is rewritten.
-  std::string name = (wStyle & OF_REOPEN) ? std::string(of->szPathName)
-                                          : std::string(lpFileName ? lpFileName : "");
+  // The reopen record's own path is the name; copy it before it is
+  // rewritten (a name may also lie in the record without OF_REOPEN). A
+  // program reopens its files over and over: the copies go to room kept
+  // for the next call.
+  thread_local struct {
+    std::string name, full, root, dos;
+  } room;
+  auto& [name, full, root, dos] = room;
+  if (wStyle & OF_REOPEN)
+    name.assign(of->szPathName, strnlen(of->szPathName, sizeof of->szPathName));
+  else
+    name.assign(lpFileName ? lpFileName : "");
   of->cBytes = BYTE(sizeof(OFSTRUCT) > 255 ? 255 : sizeof(OFSTRUCT));
   of->fFixedDisk = 1;
   of->nErrCode = 0;
-  std::string root;
-  auto full = FullDosPathAndRoot(name, &root);
-  if (!full) return Fail(of, name.empty() ? kDosFileNotFound : kDosPathNotFound);
-  if (full->size() >= sizeof of->szPathName) return Fail(of, kDosPathNotFound);
+  if (!FullDosPathAndRoot(name, full, &root))
+    return Fail(of, name.empty() ? kDosFileNotFound : kDosPathNotFound);
+  if (full.size() >= sizeof of->szPathName) return Fail(of, kDosPathNotFound);
   if (wStyle & OF_PARSE) {
-    SetPath(of, *full);
+    SetPath(of, full);
     return 0;
   }
   if (wStyle & OF_DELETE) {
-    std::string dos = *full;
-    int error = DeleteFullDos(*full, root, dos);
+    dos = full;
+    int error = DeleteFullDos(full, root, dos);
     SetPath(of, dos);
     return error ? Fail(of, error) : 1;
   }
   BYTE stamp[4];
   std::memcpy(stamp, of->reserved, 4);
   bool create = (wStyle & OF_CREATE) != 0;
-  Opened o = OpenFullDos(*full, root, wStyle & 3, create, (wStyle & OF_REOPEN) != 0);
+  Opened o = OpenFullDos(full, root, wStyle & 3, create, &dos, (wStyle & OF_REOPEN) != 0);
   if (o.fd < 0) {
-    SetPath(of, *full);
+    SetPath(of, full);
     return Fail(of, o.error);
   }
-  if (!SetPath(of, o.dos)) {
+  if (!SetPath(of, dos)) {
     close(o.fd);
     return Fail(of, kDosPathNotFound);
   }

@@ -1,9 +1,12 @@
 // GetProfileString and friends over WIN.INI and private profile files.
 #include "profile.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cp1252.h"
 #include "kernel.h"
@@ -12,12 +15,63 @@
 
 namespace platform::kernel {
 
-std::string WinIniPath() {
+namespace {
+
+std::string WinIniPathFromEnvironment() {
   if (const char* p = std::getenv("LIMNAR_WININI"); p && *p) return p;
   if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/')
     return std::string(x) + "/limnar/WIN.INI";
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : "/") + "/.config/limnar/WIN.INI";
+}
+
+// The path as last derived, with the environment it was derived from: its
+// array of entries. setenv and unsetenv change the array (a new or changed
+// variable is a new entry; glibc never rewrites an entry's text in place),
+// so the path stands while the array is the same, and comparing it costs
+// far less than the lookups. The entries of the variables the path comes
+// from are compared by their text as well, for a string given to putenv
+// and changed in its place afterwards.
+struct PathFromEnvironment {
+  std::string path;
+  char** array = nullptr;
+  std::vector<char*> entries;  // as the array held them, with its null
+  struct Used {
+    size_t index;
+    std::string text;
+  };
+  std::vector<Used> used;
+
+  bool Stands() const {
+    if (environ != array || !array) return false;
+    if (std::memcmp(array, entries.data(), entries.size() * sizeof(char*)) != 0) return false;
+    for (const Used& u : used)
+      if (u.text != array[u.index]) return false;
+    return true;
+  }
+
+  void Take() {
+    path = WinIniPathFromEnvironment();
+    array = environ;
+    entries.clear();
+    used.clear();
+    for (char** e = array; e && *e; ++e) {
+      entries.push_back(*e);
+      for (const char* name : {"LIMNAR_WININI=", "XDG_CONFIG_HOME=", "HOME="})
+        if (std::strncmp(*e, name, std::strlen(name)) == 0)
+          used.push_back(Used{size_t(e - array), *e});
+    }
+    entries.push_back(nullptr);
+  }
+};
+
+}  // namespace
+
+const std::string& WinIniPath() {
+  // Each thread its own: another may change the environment meanwhile.
+  thread_local PathFromEnvironment kept;
+  if (!kept.Stands()) kept.Take();
+  return kept.path;
 }
 
 std::optional<std::string> WinIniValue(std::string_view section, std::string_view key) {
@@ -35,7 +89,7 @@ uint64_t WinIniGeneration() {
 }
 
 uint64_t WinIniOutsideChanges(bool look) {
-  std::string path = WinIniPath();
+  const std::string& path = WinIniPath();
   if (look && ProfileMayHaveChanged(path)) LoadProfile(path, true);
   return ProfileOutsideChanges(path);
 }

@@ -10,8 +10,9 @@
 namespace platform::kernel {
 
 // The host path of WIN.INI: $LIMNAR_WININI, else
-// $XDG_CONFIG_HOME/limnar/WIN.INI, else ~/.config/limnar/WIN.INI.
-std::string WinIniPath();
+// $XDG_CONFIG_HOME/limnar/WIN.INI, else ~/.config/limnar/WIN.INI. Derived
+// again only when the environment has changed since.
+const std::string& WinIniPath();
 
 std::optional<std::string> WinIniValue(std::string_view section, std::string_view key);
 std::vector<std::string> WinIniKeys(std::string_view section);

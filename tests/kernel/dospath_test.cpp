@@ -62,6 +62,28 @@ TEST_F(DosPaths, NewNamesInCapitalsAreMadeLowerCase) {
   EXPECT_EQ(err, kDosPathNotFound);
 }
 
+// Paths that are the full form already stand as they are; those nearly so
+// are made full.
+TEST(DosFullPaths, NearlyFullFormsAreMadeFull) {
+  struct {
+    const char* in;
+    const char* full;
+  } cases[] = {{"C:\\", "C:\\"},
+               {"C:\\A", "C:\\A"},
+               {"C:\\A\\B.TXT", "C:\\A\\B.TXT"},
+               {"C:\\A.B\\...X", "C:\\A.B\\...X"},
+               {"C:\\A\\", "C:\\A"},
+               {"C:\\A\\\\B", "C:\\A\\B"},
+               {"C:\\A\\.\\B", "C:\\A\\B"},
+               {"C:\\A\\..\\B", "C:\\B"},
+               {"C:\\A\\.", "C:\\A"},
+               {"C:\\A\\..", "C:\\"},
+               {"C:\\.\\A", "C:\\A"},
+               {"C:\\A/B", "C:\\A\\B"},
+               {"c:\\A", "C:\\A"}};
+  for (auto& c : cases) EXPECT_EQ(DosFullPath(c.in), std::string(c.full)) << c.in;
+}
+
 TEST_F(DosPaths, FullPathsAgainstTheCurrentDirectory) {
   ASSERT_TRUE(DosChDir((dos + "\\PICS").c_str()));
   char cwd[MAX_DOS_PATH];

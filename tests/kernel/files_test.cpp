@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -96,6 +97,43 @@ TEST_F(Files, VerifyComparesTheDateAndTime) {
   _lclose(h);
   fs::last_write_time(dir + "/v.txt", fs::file_time_type::clock::now());
   EXPECT_EQ(OpenFile(nullptr, &of, OF_REOPEN | OF_VERIFY | OF_READ), HFILE_ERROR);
+}
+
+// The record's stamp is the local time of the last change, in the zone of
+// the moment: on either side of a change to summer time, and again for the
+// same second once the zone is another.
+TEST_F(Files, TheStampIsTheLocalTimeOfTheChange) {
+  const std::string path = dir + "/t.txt";
+  ktest::WriteFile(path, "t");
+  const char* oldTz = std::getenv("TZ");
+  const std::string keptTz = oldTz ? oldTz : "";
+  auto stamp = [&](time_t when) {
+    timespec times[2] = {{when, 0}, {when, 0}};
+    EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    OFSTRUCT of;
+    int h = OpenFile(D("T.TXT").c_str(), &of, OF_READ);
+    EXPECT_NE(h, HFILE_ERROR);
+    _lclose(h);
+    return std::vector<int>{of.reserved[3] << 8 | of.reserved[2], of.reserved[1] << 8 | of.reserved[0]};
+  };
+  auto dos = [](int y, int mo, int d, int h, int mi, int s) {
+    return std::vector<int>{(y - 1980) << 9 | mo << 5 | d, h << 11 | mi << 5 | s / 2};
+  };
+  const time_t change = 1679792400;  // 2023-03-26 01:00:00 UTC, when Europe's summer time began
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  for (int twice = 0; twice < 2; ++twice) {
+    EXPECT_EQ(stamp(change - 1), dos(2023, 3, 26, 1, 59, 59));
+    EXPECT_EQ(stamp(change), dos(2023, 3, 26, 3, 0, 0));
+  }
+  setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+  tzset();
+  EXPECT_EQ(stamp(change), dos(2023, 3, 25, 21, 0, 0));
+  if (oldTz)
+    setenv("TZ", keptTz.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 TEST_F(Files, CreateTruncatesAndReadOnlyOpensRefuseWrites) {

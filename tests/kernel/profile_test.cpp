@@ -192,3 +192,42 @@ TEST_F(Profile, PrivateProfiles) {
   EXPECT_TRUE(std::filesystem::exists(ktest::Sandbox() / "own.ini"));
   EXPECT_EQ(GetPrivateProfileString("s", "k", "", buf, sizeof buf, "own.ini"), 1);
 }
+
+// WIN.INI is where the environment says at each call, however the
+// environment was changed in between.
+TEST_F(Profile, WinIniFollowsTheEnvironment) {
+  namespace fs = std::filesystem;
+  const std::string base = ktest::Sandbox() / "env";
+  for (const char* d : {"a", "b", "xdg/limnar", "home/.config/limnar"}) {
+    fs::create_directories(base + "/" + d);
+    ktest::WriteFile(base + "/" + d + "/WIN.INI", std::string("[t]\nk=") + d + "\n");
+  }
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string oldXdg = xdg ? xdg : "", oldHome = std::getenv("HOME");
+  setenv("LIMNAR_WININI", (base + "/a/WIN.INI").c_str(), 1);
+  EXPECT_EQ(Get("t", "k"), "a");
+  setenv("LIMNAR_WININI", (base + "/b/WIN.INI").c_str(), 1);
+  EXPECT_EQ(Get("t", "k"), "b");
+  // A string given to putenv and changed in its place.
+  std::string entry = "LIMNAR_WININI=" + base + "/a/WIN.INI";
+  putenv(entry.data());
+  EXPECT_EQ(Get("t", "k"), "a");
+  entry[entry.size() - 9] = 'b';
+  EXPECT_EQ(Get("t", "k"), "b");
+  unsetenv("LIMNAR_WININI");
+  setenv("XDG_CONFIG_HOME", (base + "/xdg").c_str(), 1);
+  EXPECT_EQ(Get("t", "k"), "xdg/limnar");
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", (base + "/home").c_str(), 1);
+  EXPECT_EQ(Get("t", "k"), "home/.config/limnar");
+  // An unrelated variable added, then the path's own one again.
+  setenv("LIMNAR_UNRELATED", "1", 1);
+  EXPECT_EQ(Get("t", "k"), "home/.config/limnar");
+  setenv("LIMNAR_WININI", (base + "/a/WIN.INI").c_str(), 1);
+  EXPECT_EQ(Get("t", "k"), "a");
+  unsetenv("LIMNAR_UNRELATED");
+  setenv("HOME", oldHome.c_str(), 1);
+  if (xdg) setenv("XDG_CONFIG_HOME", oldXdg.c_str(), 1);
+  setenv("LIMNAR_WININI", ktest::WinIni().c_str(), 1);
+  EXPECT_EQ(Get("t", "k"), "?");
+}
