@@ -5,12 +5,8 @@ BOOL AboutDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   (void)wParam;
   (void)lParam;
   switch (message) {
-    case WM_INITDIALOG:
-      SetWindowText(hDlg, pgmTitle);
-      return TRUE;
-    case WM_COMMAND:
-      EndDialog(hDlg, 1);
-      return TRUE;
+    case WM_INITDIALOG: SetWindowText(hDlg, pgmTitle); return TRUE;
+    case WM_COMMAND: EndDialog(hDlg, 1); return TRUE;
   }
   return FALSE;
 }

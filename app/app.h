@@ -94,7 +94,7 @@ LPSTR GetFarString(int id);
 
 // --- Modules WNDINIT, INITGLOB, SETCONF ------------------------------------------
 
-int WndInit(HINSTANCE hInstance);                                  // 1 or 0
+int WndInit(HINSTANCE hInstance);                                     // 1 or 0
 int WndInitGlob(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow);  // 1 or 0
 // The file named on a command line into fileName and filePath (1), or 0
 // for an empty line.

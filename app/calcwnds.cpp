@@ -114,7 +114,8 @@ void PlacePaintWindow(BOOL repaint) {
   RECT before;
   GetWindowRect(paint, &before);
   MoveWindow(paint, r.left, r.top, r.right - r.left, r.bottom - r.top, repaint);
-  if (before.right - before.left == r.right - r.left && before.bottom - before.top == r.bottom - r.top) {
+  if (before.right - before.left == r.right - r.left &&
+      before.bottom - before.top == r.bottom - r.top) {
     RECT client;
     GetClientRect(paint, &client);
     SendMessage(paint, WM_SIZE, SIZENORMAL, MAKELPARAM(client.right, client.bottom));

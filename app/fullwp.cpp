@@ -41,15 +41,11 @@ static void FullClose(HWND hwnd) {
 
 LRESULT FullWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      FullPaint(hwnd);
-      return 0;
+    case WM_PAINT: FullPaint(hwnd); return 0;
     case WM_KEYDOWN:
     case WM_CHAR:
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      FullClose(hwnd);
-      return 0;
+    case WM_RBUTTONDOWN: FullClose(hwnd); return 0;
     case WM_MOUSEMOVE:
       // Nothing but the picture: no pointer over the view.
       SetCursor(HCURSOR());

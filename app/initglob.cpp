@@ -13,17 +13,15 @@ static const struct {
   const char* normal;
   const char* low;
 } cursorNames[] = {
-    {0, "scissor", "xscissor"}, {1, "pick", "xpick"},       {2, "crossh", "xcrossh"},
-    {3, "text", "xtext"},       {6, "flood", "xflood"},     {8, "curve", "xcurve"},
-    {9, "line", "xline"},       {10, "ebox", "xebox"},      {11, "fbox", "xfbox"},
-    {12, "erbox", "xerbox"},    {13, "frbox", "xfrbox"},    {14, "ecircle", "xecircle"},
-    {15, "fcircle", "xfcircle"}, {16, "epoly", "xepoly"},   {17, "fpoly", "xfpoly"},
+    {0, "scissor", "xscissor"},  {1, "pick", "xpick"},    {2, "crossh", "xcrossh"},
+    {3, "text", "xtext"},        {6, "flood", "xflood"},  {8, "curve", "xcurve"},
+    {9, "line", "xline"},        {10, "ebox", "xebox"},   {11, "fbox", "xfbox"},
+    {12, "erbox", "xerbox"},     {13, "frbox", "xfrbox"}, {14, "ecircle", "xecircle"},
+    {15, "fcircle", "xfcircle"}, {16, "epoly", "xepoly"}, {17, "fpoly", "xfpoly"},
     {20, "hand", "xhand"},
 };
 
-int IsLowScreen() {
-  return GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU) <= 245;
-}
+int IsLowScreen() { return GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU) <= 245; }
 
 static void FillCursorNames() {
   int low = IsLowScreen();
@@ -154,9 +152,9 @@ static int CreateChildren(HINSTANCE hInstance) {
     if (i != TOOLWND) style |= WS_BORDER;
     if (i == PAINTWND) style |= WS_HSCROLL | WS_VSCROLL;
     const RECT& r = limnarRct[i];
-    limnarWnd[i] = CreateWindow(limnarWndClass[i], NULL, style, r.left, r.top, r.right - r.left,
-                                r.bottom - r.top, limnarWnd[PARENTWND], HMENU(WORD(i)), hInstance,
-                                NULL);
+    limnarWnd[i] =
+        CreateWindow(limnarWndClass[i], NULL, style, r.left, r.top, r.right - r.left,
+                     r.bottom - r.top, limnarWnd[PARENTWND], HMENU(WORD(i)), hInstance, NULL);
     if (!limnarWnd[i]) return 0;
     limnarWndState[i] = ShowWindow(limnarWnd[i], SW_SHOWNORMAL);
   }
@@ -186,7 +184,8 @@ int CmdLineName(LPCSTR lpCmdLine) {
   // is that file's name, not the cut of it.
   OFSTRUCT of;
   size_t keep = CMDLINE_NAME;
-  if (strlen(lpCmdLine) > CMDLINE_NAME && OpenFile(lpCmdLine, &of, OF_EXIST) != HFILE_ERROR) keep = PATHLEN - 1;
+  if (strlen(lpCmdLine) > CMDLINE_NAME && OpenFile(lpCmdLine, &of, OF_EXIST) != HFILE_ERROR)
+    keep = PATHLEN - 1;
   strncat(fileName, lpCmdLine, keep);
 
   char* slash = NULL;
@@ -208,9 +207,9 @@ int WndInitGlob(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {
   LoadString(hInstance, IDS_NOTENOUGHMEM, NotEnoughMem, sizeof NotEnoughMem);
   SetStartValues(hInstance);
 
-  HWND hwnd = CreateWindow("VTlnParent", pgmTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, HWND(), HMENU(), hInstance,
-                           NULL);
+  HWND hwnd =
+      CreateWindow("VTlnParent", pgmTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                   CW_USEDEFAULT, CW_USEDEFAULT, HWND(), HMENU(), hInstance, NULL);
   limnarWnd[PARENTWND] = hwnd;
 
   HDC hdc = GetDC(hwnd);

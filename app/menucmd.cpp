@@ -8,23 +8,58 @@
 // out; it turns the line on when it lands.
 static const WORD builtCommands[] = {
     // The shell, the picture store and the tools.
-    IDM_CLEAR, IDM_SHOWSCREEN, IDM_OPENCMDLINE, IDM_OPENDROPPED, IDM_EXIT, IDM_ABOUT, IDM_UNDO, IDM_ACCEPT,
-    IDM_PICKCLEAR, IDM_MOUSEPOS, IDM_TOOLS, IDM_PALETTE, IDM_DISPLAYALL, IDM_DISPLAYNONE,
+    IDM_CLEAR,
+    IDM_SHOWSCREEN,
+    IDM_OPENCMDLINE,
+    IDM_OPENDROPPED,
+    IDM_EXIT,
+    IDM_ABOUT,
+    IDM_UNDO,
+    IDM_ACCEPT,
+    IDM_PICKCLEAR,
+    IDM_MOUSEPOS,
+    IDM_TOOLS,
+    IDM_PALETTE,
+    IDM_DISPLAYALL,
+    IDM_DISPLAYNONE,
     IDM_BRUSHSHAPES,
     // The picture files and their dialogs.
-    IDM_NEW, IDM_OPEN, IDM_SAVE, IDM_SAVEAS,
+    IDM_NEW,
+    IDM_OPEN,
+    IDM_SAVE,
+    IDM_SAVEAS,
     // Cut-outs:
-    IDM_CUT, IDM_COPY, IDM_PASTE, IDM_COPYTO, IDM_PASTEFROM,
-    IDM_FLIPHORZ, IDM_FLIPVERT, IDM_INVERSE, IDM_SHRINKGROW, IDM_TILT,
+    IDM_CUT,
+    IDM_COPY,
+    IDM_PASTE,
+    IDM_COPYTO,
+    IDM_PASTEFROM,
+    IDM_FLIPHORZ,
+    IDM_FLIPVERT,
+    IDM_INVERSE,
+    IDM_SHRINKGROW,
+    IDM_TILT,
     // Zoom:
-    IDM_ZOOMIN, IDM_ZOOMOUT,
+    IDM_ZOOMIN,
+    IDM_ZOOMOUT,
     // Text, patterns and palettes (and the Size items, below):
-    IDM_FONTFIRST, IDM_NORMAL, IDM_BOLD, IDM_ITALIC, IDM_UNDERLINE, IDM_OUTLINE, IDM_SHADOW,
-    IDM_EDITPATTERNS, IDM_GETPATTERNS, IDM_SAVEPATTERNS,
+    IDM_FONTFIRST,
+    IDM_NORMAL,
+    IDM_BOLD,
+    IDM_ITALIC,
+    IDM_UNDERLINE,
+    IDM_OUTLINE,
+    IDM_SHADOW,
+    IDM_EDITPATTERNS,
+    IDM_GETPATTERNS,
+    IDM_SAVEPATTERNS,
     // Printing:
-    IDM_PRINT, IDM_PAGESETUP, IDM_PRINTERSETUP,
+    IDM_PRINT,
+    IDM_PAGESETUP,
+    IDM_PRINTERSETUP,
     // Help.
-    IDM_HELP, IDM_HELPINDEX,
+    IDM_HELP,
+    IDM_HELPINDEX,
     // Scanning.
     IDM_SCAN,
 };
@@ -33,9 +68,9 @@ static const WORD builtCommands[] = {
 static const struct {
   WORD first, last;
 } menuCommands[] = {
-    {IDM_CLEAR, IDM_PRINTERSETUP}, {IDM_ABOUT, IDM_PASTEFROM},  {IDM_NORMAL, IDM_SHADOW},
-    {IDM_SIZEFIRST, IDM_SIZELAST}, {IDM_FLIPHORZ, IDM_PICKCLEAR}, {IDM_ZOOMIN, IDM_MOUSEPOS},
-    {IDM_TOOLS, IDM_DISPLAYNONE},  {IDM_ACCEPT, IDM_ACCEPT},      {IDM_HELP, IDM_HELPINDEX},
+    {IDM_CLEAR, IDM_PRINTERSETUP},  {IDM_ABOUT, IDM_PASTEFROM},    {IDM_NORMAL, IDM_SHADOW},
+    {IDM_SIZEFIRST, IDM_SIZELAST},  {IDM_FLIPHORZ, IDM_PICKCLEAR}, {IDM_ZOOMIN, IDM_MOUSEPOS},
+    {IDM_TOOLS, IDM_DISPLAYNONE},   {IDM_ACCEPT, IDM_ACCEPT},      {IDM_HELP, IDM_HELPINDEX},
     {IDM_FONTFIRST, IDM_FONTFIRST},
 };
 
@@ -529,9 +564,7 @@ static void PickClearCmd(HMENU hMenu) {
 // --- Edit: the clipboard and cut-out files ----------------------------------------
 
 // The window that takes the clipboard and cut-out commands.
-static HWND CutoutWindow() {
-  return bZoomedOut ? zoomOutWnd : limnarWnd[PAINTWND];
-}
+static HWND CutoutWindow() { return bZoomedOut ? zoomOutWnd : limnarWnd[PAINTWND]; }
 
 // The pick, chosen as a click on its button (the first row's right one).
 static void ChoosePick() {
@@ -629,42 +662,21 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
   if (!CommandBuilt(id)) return 0;
 
   switch (id) {
-    case IDM_CLEAR:
-      ClearCmd(hwnd);
-      break;
-    case IDM_SHOWSCREEN:
-      ShowScreen();
-      break;
-    case IDM_OPENCMDLINE:
-      CmdLineOpen(hwnd);
-      break;
-    case IDM_OPENDROPPED:
-      DropOpen(hwnd, hMenu);
-      break;
-    case IDM_OPEN:
-      OpenCmd(hwnd);
-      break;
+    case IDM_CLEAR: ClearCmd(hwnd); break;
+    case IDM_SHOWSCREEN: ShowScreen(); break;
+    case IDM_OPENCMDLINE: CmdLineOpen(hwnd); break;
+    case IDM_OPENDROPPED: DropOpen(hwnd, hMenu); break;
+    case IDM_OPEN: OpenCmd(hwnd); break;
     case IDM_SAVE:
-    case IDM_SAVEAS:
-      SaveCmd(hwnd, id);
-      break;
-    case IDM_NEW:
-      NewCmd(hwnd);
-      break;
-    case IDM_EXIT:
-      return SendMessage(limnarWnd[PARENTWND], WM_SYSCOMMAND, SC_CLOSE, 0);
-    case IDM_EDITPATTERNS:
-      EditPatternsCmd();
-      break;
+    case IDM_SAVEAS: SaveCmd(hwnd, id); break;
+    case IDM_NEW: NewCmd(hwnd); break;
+    case IDM_EXIT: return SendMessage(limnarWnd[PARENTWND], WM_SYSCOMMAND, SC_CLOSE, 0);
+    case IDM_EDITPATTERNS: EditPatternsCmd(); break;
     case IDM_GETPATTERNS:
-    case IDM_SAVEPATTERNS:
-      PatternFileCmd(hwnd, id);
-      break;
+    case IDM_SAVEPATTERNS: PatternFileCmd(hwnd, id); break;
     case IDM_PRINT:
     case IDM_PAGESETUP:
-    case IDM_PRINTERSETUP:
-      PrintCommand(hwnd, id);
-      break;
+    case IDM_PRINTERSETUP: PrintCommand(hwnd, id); break;
     case IDM_BRUSHSHAPES:
       Terminatewnd();
       UpdatImg();
@@ -676,50 +688,26 @@ LRESULT MenuCmd(HWND hwnd, WORD id) {
         SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
       break;
     case IDM_UNDO:
-    case IDM_ACCEPT:
-      AcceptUndo(hMenu, id);
-      break;
-    case IDM_HELP:
-      HELPBOX(limnarWnd[PARENTWND], 20);
-      break;
-    case IDM_HELPINDEX:
-      HELPBOX(limnarWnd[PARENTWND], 0);
-      break;
+    case IDM_ACCEPT: AcceptUndo(hMenu, id); break;
+    case IDM_HELP: HELPBOX(limnarWnd[PARENTWND], 20); break;
+    case IDM_HELPINDEX: HELPBOX(limnarWnd[PARENTWND], 0); break;
     case IDM_CUT:
-    case IDM_COPY:
-      SendMessage(CutoutWindow(), id == IDM_CUT ? WM_CUT : WM_COPY, 0, 0);
-      break;
-    case IDM_PASTE:
-      PasteCmd(hwnd);
-      break;
-    case IDM_COPYTO:
-      CopyToCmd();
-      break;
-    case IDM_PASTEFROM:
-      PasteFromCmd(hwnd);
-      break;
+    case IDM_COPY: SendMessage(CutoutWindow(), id == IDM_CUT ? WM_CUT : WM_COPY, 0, 0); break;
+    case IDM_PASTE: PasteCmd(hwnd); break;
+    case IDM_COPYTO: CopyToCmd(); break;
+    case IDM_PASTEFROM: PasteFromCmd(hwnd); break;
     case IDM_FLIPHORZ:
     case IDM_FLIPVERT:
     case IDM_INVERSE:
     case IDM_SHRINKGROW:
-    case IDM_TILT:
-      SendMessage(limnarWnd[PAINTWND], id + 431, 0, 0);
-      break;
-    case IDM_PICKCLEAR:
-      PickClearCmd(hMenu);
-      break;
-    case IDM_MOUSEPOS:
-      MousePosCmd(hMenu);
-      break;
+    case IDM_TILT: SendMessage(limnarWnd[PAINTWND], id + 431, 0, 0); break;
+    case IDM_PICKCLEAR: PickClearCmd(hMenu); break;
+    case IDM_MOUSEPOS: MousePosCmd(hMenu); break;
     case IDM_TOOLS:
     case IDM_PALETTE:
     case IDM_DISPLAYALL:
-    case IDM_DISPLAYNONE:
-      DisplayCmd(hMenu, id);
-      break;
-    case IDM_SCAN:
-      ScanCmd(hwnd);
-      break;
+    case IDM_DISPLAYNONE: DisplayCmd(hMenu, id); break;
+    case IDM_SCAN: ScanCmd(hwnd); break;
   }
   return 0;
 }

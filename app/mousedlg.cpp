@@ -127,12 +127,8 @@ BOOL MouseDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
-        case SC_CLOSE:
-          CloseBox(hDlg);
-          return TRUE;
-        case SC_MOVE:
-          AnnounceMove(hDlg);
-          return FALSE;  // the system carries the move out
+        case SC_CLOSE: CloseBox(hDlg); return TRUE;
+        case SC_MOVE: AnnounceMove(hDlg); return FALSE;  // the system carries the move out
       }
       return FALSE;
     case PM_MOUSEBOXCMD:
@@ -141,12 +137,8 @@ BOOL MouseDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
       else if ((wParam & 0xFFF0) == SC_MOVE)
         AnnounceMove(hDlg);
       return TRUE;
-    case PM_MOUSEPOS:
-      ShowPosition(hDlg, MAKEPOINT(lParam));
-      return TRUE;
-    case WM_MOVE:
-      CheckPlace(hDlg);
-      return TRUE;
+    case PM_MOUSEPOS: ShowPosition(hDlg, MAKEPOINT(lParam)); return TRUE;
+    case WM_MOVE: CheckPlace(hDlg); return TRUE;
   }
   return FALSE;
 }

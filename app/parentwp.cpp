@@ -275,8 +275,7 @@ static void PlacePointer(int k) {
       dx = ((k & ~1) + 5) * (cw / 16) / 2;
       dy = (2 * (k % 2) + 1) * ch / 4;
       break;
-    default:
-      return;
+    default: return;
   }
   SetCursorPos(outer.left + GetSystemMetrics(SM_CXBORDER) + dx,
                outer.top + GetSystemMetrics(SM_CYBORDER) + dy);
@@ -316,15 +315,9 @@ static void TabKey(int back) {
       SetCursorPos(keyCursorPos.x, keyCursorPos.y);
       ClipCursor(NULL);
       return;
-    case TOOLWND:
-      keySel = theTool;
-      break;
-    case SIZEWND:
-      keySel = theSize;
-      break;
-    case COLORWND:
-      keySel = theForeg;
-      break;
+    case TOOLWND: keySel = theTool; break;
+    case SIZEWND: keySel = theSize; break;
+    case COLORWND: keySel = theForeg; break;
   }
   PlacePointer(keySel);
 }
@@ -341,9 +334,7 @@ static void ArrowKey(int dx, int dy) {
   }
   int k = keySel;
   switch (CurrentWindow) {
-    case PAINTWND:
-      MovePointer(dx * keyAccel, dy * keyAccel);
-      return;
+    case PAINTWND: MovePointer(dx * keyAccel, dy * keyAccel); return;
     case TOOLWND:  // two buttons a row
       if (dx) k = max(0, min(17, k + dx));
       if (dy && k + 2 * dy >= 0 && k + 2 * dy <= 17) k += 2 * dy;
@@ -378,8 +369,8 @@ static int keyPressWnd[2];
 static void PressButton(int button, UINT down, UINT dblclk) {
   HWND w = limnarWnd[CurrentWindow];
   LPARAM at = PointerInWindow(CurrentWindow);
-  WPARAM held = KeyDown(VK_CONTROL) || KeyDown(VK_MBUTTON) || KeyDown(VK_LBUTTON) ||
-                KeyDown(VK_RBUTTON);
+  WPARAM held =
+      KeyDown(VK_CONTROL) || KeyDown(VK_MBUTTON) || KeyDown(VK_LBUTTON) || KeyDown(VK_RBUTTON);
   keyPressWnd[button] = CurrentWindow;
   SendMessage(w, down, held, at);
   if (KeyDown(VK_F9)) SendMessage(w, dblclk, held, at);
@@ -402,39 +393,17 @@ static void ScrollKey(WORD code) {
 static void ParentKeyDown(WPARAM wParam, LPARAM lParam) {
   keyAccel++;
   switch (wParam) {
-    case VK_TAB:
-      TabKey(KeyDown(VK_SHIFT));
-      break;
-    case VK_LEFT:
-      ArrowKey(-1, 0);
-      break;
-    case VK_RIGHT:
-      ArrowKey(1, 0);
-      break;
-    case VK_UP:
-      ArrowKey(0, -1);
-      break;
-    case VK_DOWN:
-      ArrowKey(0, 1);
-      break;
-    case VK_HOME:
-      ScrollKey(SB_TOP);
-      break;
-    case VK_END:
-      ScrollKey(SB_BOTTOM);
-      break;
-    case VK_PRIOR:
-      ScrollKey(SB_PAGEUP);
-      break;
-    case VK_NEXT:
-      ScrollKey(SB_PAGEDOWN);
-      break;
-    case VK_INSERT:
-      PressButton(0, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK);
-      break;
-    case VK_DELETE:
-      PressButton(1, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK);
-      break;
+    case VK_TAB: TabKey(KeyDown(VK_SHIFT)); break;
+    case VK_LEFT: ArrowKey(-1, 0); break;
+    case VK_RIGHT: ArrowKey(1, 0); break;
+    case VK_UP: ArrowKey(0, -1); break;
+    case VK_DOWN: ArrowKey(0, 1); break;
+    case VK_HOME: ScrollKey(SB_TOP); break;
+    case VK_END: ScrollKey(SB_BOTTOM); break;
+    case VK_PRIOR: ScrollKey(SB_PAGEUP); break;
+    case VK_NEXT: ScrollKey(SB_PAGEDOWN); break;
+    case VK_INSERT: PressButton(0, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK); break;
+    case VK_DELETE: PressButton(1, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK); break;
     case VK_ESCAPE:
       if (bZoomedOut) SendMessage(zoomOutWnd, WM_KEYDOWN, wParam, lParam);
       break;
@@ -458,52 +427,28 @@ LRESULT ParentWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       parentDestroyed = 0;
       DragAcceptFiles(hwnd, TRUE);
       return 0;
-    case WM_DROPFILES:
-      DropFiles(hwnd, HDROP(WORD(wParam)));
-      return 0;
-    case WM_SIZE:
-      ParentSize(hwnd, wParam, lParam);
-      return 0;
+    case WM_DROPFILES: DropFiles(hwnd, HDROP(WORD(wParam))); return 0;
+    case WM_SIZE: ParentSize(hwnd, wParam, lParam); return 0;
     case WM_MOVE:
       // The mouse-position box stays over the menu bar's end.
       PlaceMouseBox();
       return 0;
     case WM_CLOSE:
-    case WM_QUERYENDSESSION:
-      return ParentClose(hwnd, message);
-    case WM_ENDSESSION:
-      ParentEndSession(wParam);
-      return 0;
-    case WM_DESTROY:
-      ParentDestroy(hwnd);
-      return 0;
-    case WM_COMMAND:
-      MenuCmd(hwnd, (WORD)wParam);
-      return 0;
-    case WM_SYSCOMMAND:
-      return ParentSysCommand(hwnd, wParam, lParam);
-    case WM_ACTIVATEAPP:
-      ParentActivateApp(wParam);
-      return 0;
-    case WM_WININICHANGE:
-      ParentIniChange(hwnd);
-      return 0;
-    case WM_DRAWCLIPBOARD:
-      ParentDrawClipboard(hwnd, wParam, lParam);
-      return 0;
-    case WM_CHANGECBCHAIN:
-      ParentChangeChain(wParam, lParam);
-      return 0;
+    case WM_QUERYENDSESSION: return ParentClose(hwnd, message);
+    case WM_ENDSESSION: ParentEndSession(wParam); return 0;
+    case WM_DESTROY: ParentDestroy(hwnd); return 0;
+    case WM_COMMAND: MenuCmd(hwnd, (WORD)wParam); return 0;
+    case WM_SYSCOMMAND: return ParentSysCommand(hwnd, wParam, lParam);
+    case WM_ACTIVATEAPP: ParentActivateApp(wParam); return 0;
+    case WM_WININICHANGE: ParentIniChange(hwnd); return 0;
+    case WM_DRAWCLIPBOARD: ParentDrawClipboard(hwnd, wParam, lParam); return 0;
+    case WM_CHANGECBCHAIN: ParentChangeChain(wParam, lParam); return 0;
     case WM_DESTROYCLIPBOARD:
       if (clipbBM) DeleteObject(clipbBM);
       clipbBM = HBITMAP();
       return 0;
-    case WM_KEYDOWN:
-      ParentKeyDown(wParam, lParam);
-      return 0;
-    case WM_KEYUP:
-      ParentKeyUp(wParam);
-      return 0;
+    case WM_KEYDOWN: ParentKeyDown(wParam, lParam); return 0;
+    case WM_KEYUP: ParentKeyUp(wParam); return 0;
     case WM_INITMENU:
       // A menu opened from the keyboard in the middle of a stroke takes the
       // button's release: the stroke ends here, or it would go on painting
@@ -511,14 +456,10 @@ LRESULT ParentWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (drawing || moving) Terminatewnd();
       break;
     // The scanner link.
-    case WM_DDE_INITIATE:
-      return ScanInitiate(hwnd, wParam, lParam);
-    case WM_DDE_POKE:
-      return ScanPoke(hwnd, wParam, lParam);
-    case WM_DDE_TERMINATE:
-      return ScanTerminate(wParam);
-    case PM_SCANCLEAR:
-      return ScanClear(hwnd, wParam, lParam);
+    case WM_DDE_INITIATE: return ScanInitiate(hwnd, wParam, lParam);
+    case WM_DDE_POKE: return ScanPoke(hwnd, wParam, lParam);
+    case WM_DDE_TERMINATE: return ScanTerminate(wParam);
+    case PM_SCANCLEAR: return ScanClear(hwnd, wParam, lParam);
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -119,9 +119,9 @@ int numPts;
 LPCSTR cuArray[21];
 // The draw procedures of the toolbox buttons; the empty and filled variant
 // of a shape share one, which tells them apart by theTool.
-DRAWPROC dpArray[18] = {ScissrDP, PickDP,   AirBruDP, TEXTDP,   ColEraDP, EraserDP,
-                        RollerDP, BrushDP,  CurveDP,  LineDP,   RectDP,   RectDP,
-                        RndRctDP, RndRctDP, OvalDP,   OvalDP,   PolyDP,   PolyDP};
+DRAWPROC dpArray[18] = {ScissrDP, PickDP,   AirBruDP, TEXTDP, ColEraDP, EraserDP,
+                        RollerDP, BrushDP,  CurveDP,  LineDP, RectDP,   RectDP,
+                        RndRctDP, RndRctDP, OvalDP,   OvalDP, PolyDP,   PolyDP};
 // Help topics of the toolbox buttons.
 int TOOLHELP[18] = {77, 78, 82, 81, 86, 85, 83, 84, 88, 87, 89, 90, 91, 92, 93, 94, 95, 96};
 
@@ -132,11 +132,11 @@ int TOOLHELP[18] = {77, 78, 82, 81, 86, 85, 83, 84, 88, 87, 89, 90, 91, 92, 93, 
 // The default greys: dark ones at even indexes (the palette's top row),
 // light ones at odd indexes.
 #define GREY(level) RGB(level, level, level)
-const COLORREF defltBW[28] = {
-    GREY(0),   GREY(255), GREY(9),   GREY(128), GREY(18),  GREY(137), GREY(27),
-    GREY(146), GREY(37),  GREY(155), GREY(46),  GREY(164), GREY(55),  GREY(173),
-    GREY(63),  GREY(182), GREY(73),  GREY(191), GREY(82),  GREY(201), GREY(92),
-    GREY(212), GREY(101), GREY(222), GREY(110), GREY(231), GREY(119), GREY(245)};
+const COLORREF defltBW[28] = {GREY(0),   GREY(255), GREY(9),   GREY(128), GREY(18),  GREY(137),
+                              GREY(27),  GREY(146), GREY(37),  GREY(155), GREY(46),  GREY(164),
+                              GREY(55),  GREY(173), GREY(63),  GREY(182), GREY(73),  GREY(191),
+                              GREY(82),  GREY(201), GREY(92),  GREY(212), GREY(101), GREY(222),
+                              GREY(110), GREY(231), GREY(119), GREY(245)};
 #undef GREY
 COLORREF bwColor[28];
 COLORREF* rgbColor;

@@ -5,9 +5,9 @@
 
 #include "limnar.h"
 
-static int FirstClear = 1;     // no picture was made through the dialog yet
-static int clearUnit;          // the unit the dialog opens in
-static int clearShownUnit;     // the unit the fields show now
+static int FirstClear = 1;  // no picture was made through the dialog yet
+static int clearUnit;       // the unit the dialog opens in
+static int clearShownUnit;  // the unit the fields show now
 
 // --- Printer capabilities -------------------------------------------------------------
 
@@ -131,9 +131,7 @@ static void OkCommand(HWND hDlg) {
 BOOL ClearDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   (void)lParam;
   switch (message) {
-    case WM_INITDIALOG:
-      InitDialog(hDlg);
-      return TRUE;
+    case WM_INITDIALOG: InitDialog(hDlg); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
         case UNIT_CM:

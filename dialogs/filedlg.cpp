@@ -5,11 +5,11 @@
 #include "limnar.h"
 
 // The dialog's state while it is shown.
-static char editBuf[PATHLEN];   // the name field, or the directory entry to go to
-static char curMask[PATHLEN];   // the file specification the lists show
+static char editBuf[PATHLEN];  // the name field, or the directory entry to go to
+static char curMask[PATHLEN];  // the file specification the lists show
 static int firstKind = IDC_KINDLMR, lastKind = IDC_KINDLMR;
-static char ownFile[PATHLEN];   // the full path of the picture's own file, or ""
-static int kindBefore;          // wFileType as the dialog found it
+static char ownFile[PATHLEN];  // the full path of the picture's own file, or ""
+static int kindBefore;         // wFileType as the dialog found it
 
 static int HasWildcard(LPCSTR s) { return strchr(s, '*') || strchr(s, '?'); }
 
@@ -267,8 +267,8 @@ static void InfoCommand(HWND hDlg) {
   // decides only for other names (a TIFF looked at before must not make a
   // bitmap file unreadable).
   int tiffName = EndsWithNoCase(text, ".TIF");
-  int bitmapName = EndsWithNoCase(text, ".BMP") || EndsWithNoCase(text, ".BM2") ||
-                   EndsWithNoCase(text, ".BM4");
+  int bitmapName =
+      EndsWithNoCase(text, ".BMP") || EndsWithNoCase(text, ".BM2") || EndsWithNoCase(text, ".BM4");
   int lmrName = EndsWithNoCase(text, ".LMR");
   int otherName = OtherKindOf(text);
   int known = tiffName || bitmapName || lmrName || otherName >= 0;
@@ -297,9 +297,7 @@ static void InfoCommand(HWND hDlg) {
 BOOL FILEDLG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   WORD code = HIWORD(lParam);
   switch (message) {
-    case WM_INITDIALOG:
-      InitDialog(hDlg);
-      return TRUE;
+    case WM_INITDIALOG: InitDialog(hDlg); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
         case IDC_FILENAME:

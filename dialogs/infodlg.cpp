@@ -43,8 +43,10 @@ static void FillFields(HWND hDlg, int kind) {
     ShowColors(hDlg, (unsigned)BitmapHeader.planes * BitmapHeader.bitsPixel);
     ShowNumber(hDlg, IDC_INFOPLANES, BitmapHeader.planes);
   } else {
-    WORD left = (WORD)(imageHdr[4] | imageHdr[5] << 8), top = (WORD)(imageHdr[6] | imageHdr[7] << 8);
-    WORD right = (WORD)(imageHdr[8] | imageHdr[9] << 8), bottom = (WORD)(imageHdr[10] | imageHdr[11] << 8);
+    WORD left = (WORD)(imageHdr[4] | imageHdr[5] << 8),
+         top = (WORD)(imageHdr[6] | imageHdr[7] << 8);
+    WORD right = (WORD)(imageHdr[8] | imageHdr[9] << 8),
+         bottom = (WORD)(imageHdr[10] | imageHdr[11] << 8);
     ShowNumber(hDlg, IDC_INFOWIDTH, (WORD)(right - left + 1));
     ShowNumber(hDlg, IDC_INFOHEIGHT, (WORD)(bottom - top + 1));
     ShowColors(hDlg, (unsigned)imageHdr[3] * imageHdr[65]);

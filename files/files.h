@@ -25,7 +25,7 @@ typedef struct tagLNSTREAM {
   HFILE hFile;
   int writing;
   int error;
-  int eof;  // a read found the end of the file
+  int eof;     // a read found the end of the file
   BYTE* next;  // reading: next byte; writing: next free place
   BYTE* end;   // reading: end of the bytes read; writing: end of the buffer
   BYTE buf[LNSTREAM_BUFSIZE];
@@ -36,7 +36,7 @@ void LnStreamOpen(LNSTREAM* s, HFILE hFile, LPCSTR mode);
 int LnStreamFill(LNSTREAM* s);  // refills and gives the next byte, or -1
 inline int LnGetc(LNSTREAM* s) { return s->next < s->end ? *s->next++ : LnStreamFill(s); }
 DWORD LnRead(LNSTREAM* s, void* dest, DWORD n);  // bytes read
-int LnStreamFlush(LNSTREAM* s);                   // 0, or -1 with the error flag set
+int LnStreamFlush(LNSTREAM* s);                  // 0, or -1 with the error flag set
 inline int LnPutc(int c, LNSTREAM* s) {
   if (s->next == s->end && LnStreamFlush(s)) return -1;
   *s->next++ = (BYTE)c;
@@ -162,10 +162,28 @@ void Decode2Buf(BYTE* dest, const BYTE* data, int n, int destLen);
 
 // Tag numbers, in the order of ts.tags (ascending).
 enum {
-  TT_NEWSUBFILE, TT_WIDTH, TT_LENGTH, TT_BITS, TT_COMPRESSION, TT_PHOTOMETRIC, TT_STRIPOFFSETS,
-  TT_SAMPLES, TT_ROWSPERSTRIP, TT_STRIPBYTES, TT_XRES, TT_YRES, TT_PLANAR, TT_GRAYUNIT,
-  TT_GRAYCURVE, TT_RESUNIT, TT_COLORCURVES, TT_PREDICTOR, TT_WHITEPOINT, TT_PRIMARIES,
-  TT_COLORMAP, TT_HALFTONE
+  TT_NEWSUBFILE,
+  TT_WIDTH,
+  TT_LENGTH,
+  TT_BITS,
+  TT_COMPRESSION,
+  TT_PHOTOMETRIC,
+  TT_STRIPOFFSETS,
+  TT_SAMPLES,
+  TT_ROWSPERSTRIP,
+  TT_STRIPBYTES,
+  TT_XRES,
+  TT_YRES,
+  TT_PLANAR,
+  TT_GRAYUNIT,
+  TT_GRAYCURVE,
+  TT_RESUNIT,
+  TT_COLORCURVES,
+  TT_PREDICTOR,
+  TT_WHITEPOINT,
+  TT_PRIMARIES,
+  TT_COLORMAP,
+  TT_HALFTONE
 };
 extern const WORD tiffTagNumbers[TIFF_NTAGS];
 #define TIFF_FILLORDER 266  // not kept among the tags, but honoured
@@ -281,13 +299,13 @@ int SaveTiff(HWND hwnd, int left, int top, int width, int height);
 // one bit per pixel, uncompressed) or the 16-byte layout.
 typedef struct tagBMFILE {
   HFILE hFile;
-  int dib;             // a device-independent file
+  int dib;  // a device-independent file
   int width, height;
   int planes, bits;
-  DWORD rowBytes;      // bytes of one row in the file (all planes)
+  DWORD rowBytes;  // bytes of one row in the file (all planes)
   DWORD dataOffset;
   int bottomUp;
-  int invert;          // colour 0 is the lighter one: bits are inverted
+  int invert;  // colour 0 is the lighter one: bits are inverted
 } BMFILE;
 
 // Opens and checks the file: 1; 0 when it cannot be opened (hFile is

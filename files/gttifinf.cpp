@@ -6,8 +6,8 @@
 void TiffHeaderMessage(int result, LPCSTR name) {
   // What libtiff could not read either: a compression it does not know, or
   // a broken file.
-  if (result == TIFF_UNSUPPORTED && !ts.tiled && ts.compression != TIFF_NONE && ts.compression != TIFF_LZW &&
-      ts.compression != TIFF_PACKBITS) {
+  if (result == TIFF_UNSUPPORTED && !ts.tiled && ts.compression != TIFF_NONE &&
+      ts.compression != TIFF_LZW && ts.compression != TIFF_PACKBITS) {
     if (!TiffCodecKnown(ts.compression)) {
       SimpleMessage(IDS_TIFFCOMPRESSION, name, MB_ICONEXCLAMATION);
       return;

@@ -320,7 +320,8 @@ static png_uint_32 PerMetre(int dpi) {
 static int WritePngRows(png_structp png, png_infop info, LNSTREAM* stream, int width, int height,
                         BitRows* rows) {
   volatile int taken = 1, header = 1;
-  if (setjmp(png_jmpbuf(png))) return header ? WRITE_NOHEADER : taken ? WRITE_FAILED : WRITE_NOMEMORY;
+  if (setjmp(png_jmpbuf(png)))
+    return header ? WRITE_NOHEADER : taken ? WRITE_FAILED : WRITE_NOMEMORY;
   png_set_write_fn(png, stream, PngWrite, PngFlush);
   png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 1, PNG_COLOR_TYPE_GRAY,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

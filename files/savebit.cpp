@@ -10,7 +10,7 @@
 #define BMP_INFOHEADER 40
 #define BMP_CORE 12
 #define BMP_SHORTINFO 16  // width, height, planes and bits alone
-#define BMP_COLORS 8  // two RGBQUAD entries
+#define BMP_COLORS 8      // two RGBQUAD entries
 #define OLD_HEADER 16
 static_assert(BITMAP_HEADER_BYTES == BMP_FILEHEADER + BMP_INFOHEADER + BMP_COLORS);
 

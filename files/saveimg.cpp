@@ -40,8 +40,8 @@ static int PutRawRow(const BYTE* buff, int bytesPerLine, LNSTREAM* stream) {
 
 // The rows of the rectangle; 0 when a row could not be taken from the
 // picture (-1) or written (0, message shown).
-static int WriteRows(LNSTREAM* stream, int left, int top, int width, int height,
-                     int bytesPerLine, int raw) {
+static int WriteRows(LNSTREAM* stream, int left, int top, int width, int height, int bytesPerLine,
+                     int raw) {
   for (int row = top; row < top + height; row++) {
     if (!PageIn(fileDC, 0, 0, width, 1, left, row, SRCCOPY)) return -1;
     if (!GetBitmapBits(fileBitmap, (LONG)fileByteWid * filePlanes, fileBuff)) return -1;

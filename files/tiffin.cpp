@@ -111,7 +111,8 @@ static uint64_t WorkSize(const TIFFSTATE* t) {
   uint64_t strip = ((uint64_t)t->rowSize + 1) * t->rowsPerStrip;
   switch (t->compression) {
     case TIFF_LZW: return 2 * strip;
-    case TIFF_PACKBITS: return (((uint64_t)t->rowsPerStrip + 1) * (t->rowSize + 1) * 126 + 99) / 100;
+    case TIFF_PACKBITS:
+      return (((uint64_t)t->rowsPerStrip + 1) * (t->rowSize + 1) * 126 + 99) / 100;
     default: return strip;
   }
 }
@@ -317,8 +318,8 @@ static void TakePaletteSize(TIFFSTATE* t) {
       t->grey = 1;
       DWORD depth = (DWORD)t->samplesPerPixel * t->bitsPerSample;
       t->paletteSize = tags[TT_GRAYCURVE].tag ? tags[TT_GRAYCURVE].count
-                       : depth <= 16           ? (DWORD)1 << depth
-                                               : 0;
+                       : depth <= 16          ? (DWORD)1 << depth
+                                              : 0;
       break;
     }
     case 2:
@@ -336,8 +337,8 @@ static void TakePaletteSize(TIFFSTATE* t) {
 static int TakeStrips(TIFFSTATE* t) {
   TIFFTAG* offs = &t->tags[TT_STRIPOFFSETS];
   TIFFTAG* counts = &t->tags[TT_STRIPBYTES];
-  int single = t->samplesPerPixel == 1 && t->compression == TIFF_NONE &&
-               t->rowsPerStrip == t->length;
+  int single =
+      t->samplesPerPixel == 1 && t->compression == TIFF_NONE && t->rowsPerStrip == t->length;
   DWORD first = offs->value;
   if (single && offs->count > 1 && !ReadValues(t->hFile, offs, 0, 1, &first)) return TIFF_IOERR;
   if (single) {
@@ -449,8 +450,7 @@ int READTIFFHEADER(TIFFSTATE* t) {
   result = TakeStrips(t);
   if (!result) result = ReadPalette(t);
   if (!result) result = TakeBilevelColours(t);
-  if (!result && t->compression == TIFF_LZW &&
-      LZWDEOPEN(t->rowsPerStrip * t->rowSize, &t->hLzw))
+  if (!result && t->compression == TIFF_LZW && LZWDEOPEN(t->rowsPerStrip * t->rowSize, &t->hLzw))
     result = TIFF_UNSUPPORTED;
   if (result) ENDTIFFREAD(t);
   return result;

@@ -80,13 +80,11 @@ int READTIFFSTRIP(TIFFSTATE* t, BYTE* dest, DWORD strip, DWORD plane, int spread
       if (UNCOMPPACKBITS(dest, need, t->work, count) != (long)need) return TIFF_IOERR;
       break;
     case TIFF_LZW:
-      if (!count || count > t->workSize || !ReadBytes(t, offset, t->work, count))
-        return TIFF_IOERR;
+      if (!count || count > t->workSize || !ReadBytes(t, offset, t->work, count)) return TIFF_IOERR;
       if (t->reverseBits) ReverseBits(t->work, count);
       if (LZWDECHUNK(t->work, count, t->hLzw, need, dest)) return TIFF_IOERR;
       break;
-    default:
-      return TIFF_IOERR;
+    default: return TIFF_IOERR;
   }
 
   // White is 0 in these files.

@@ -153,7 +153,9 @@ int WRITETIFFHEADER(TIFFSTATE* t) {
   t->ifdOffset = 8;
   TakeKind(t);
   WORD samples = t->samplesPerPixel;
-  t->rowSize = ((DWORD)t->width * t->bitsPerSample * (samples > 1 && !t->separatePlanes ? samples : 1) + 7) / 8;
+  t->rowSize =
+      ((DWORD)t->width * t->bitsPerSample * (samples > 1 && !t->separatePlanes ? samples : 1) + 7) /
+      8;
   t->planes = samples > 1 && t->separatePlanes ? samples : 1;
   t->stripsPerPlane = (t->length + t->rowsPerStrip - 1) / t->rowsPerStrip;
   FillEntries(t);
@@ -196,7 +198,8 @@ int WRITETIFFHEADER(TIFFSTATE* t) {
   Put32(head + t->tags[TT_YRES].value, t->yRes);
   Put32(head + t->tags[TT_YRES].value + 4, 1);
   if (!Inline(&t->tags[TT_BITS]))
-    for (WORD i = 0; i < samples; i++) Put16(head + t->tags[TT_BITS].value + 2 * i, t->bitsPerSample);
+    for (WORD i = 0; i < samples; i++)
+      Put16(head + t->tags[TT_BITS].value + 2 * i, t->bitsPerSample);
 
   int ok = WriteAt(t->hFile, 0, head, end);
   block.Free();
@@ -204,7 +207,8 @@ int WRITETIFFHEADER(TIFFSTATE* t) {
     FREE_TIFFDATA(t);
     return TIFF_WRITEERR;
   }
-  if (t->compression == TIFF_LZW && LZWCMOPEN(&t->hLzw, t->rowSize * t->rowsPerStrip, &t->hLzwOut)) {
+  if (t->compression == TIFF_LZW &&
+      LZWCMOPEN(&t->hLzw, t->rowSize * t->rowsPerStrip, &t->hLzwOut)) {
     FREE_TIFFDATA(t);
     return TIFF_UNSUPPORTED;
   }
@@ -254,7 +258,8 @@ int TIFF_COMPRESS(TIFFSTATE* t, const BYTE* data, DWORD* count, int spaced, DWOR
     case TIFF_PACKBITS:
       if (t->work) {
         DWORD used = 0;
-        for (DWORD i = 0; i < rows; i++) used += COMPPACKBITS(t->work + used, data + i * stride, t->rowSize);
+        for (DWORD i = 0; i < rows; i++)
+          used += COMPPACKBITS(t->work + used, data + i * stride, t->rowSize);
         *count = used;
         return WriteAll(t->hFile, t->work, used);
       }
@@ -264,8 +269,7 @@ int TIFF_COMPRESS(TIFFSTATE* t, const BYTE* data, DWORD* count, int spaced, DWOR
         *count += (DWORD)put;
       }
       return 1;
-    case TIFF_LZW:
-      return CompressLzw(t, data, rows, spread, count);
+    case TIFF_LZW: return CompressLzw(t, data, rows, spread, count);
   }
   return 0;
 }
@@ -317,7 +321,7 @@ static int WriteTable(HFILE hFile, DWORD pos, const void* values, int wide, DWOR
   BYTE chunk[4096];
   DWORD used = 0;
   for (DWORD i = 0; i < count; i++) {
-    DWORD v = wide == 4 ? ((const DWORD*)values)[i]
+    DWORD v = wide == 4   ? ((const DWORD*)values)[i]
               : wide == 2 ? ((const WORD*)values)[i]
                           : ((const BYTE*)values)[i];
     if (size == 4)

@@ -18,7 +18,8 @@ static int DecodeLine(BYTE* line, int room, int n, LNSTREAM* stream, int* runLef
   while (k < n) {
     if (*runLeft) {
       int take = *runLeft < n - k ? *runLeft : n - k;
-      if (line && k < room) memset(line + k, *runValue, (size_t)(take < room - k ? take : room - k));
+      if (line && k < room)
+        memset(line + k, *runValue, (size_t)(take < room - k ? take : room - k));
       k += take;
       *runLeft -= take;
       continue;

@@ -3,7 +3,6 @@
 // 16), which lists the topics to choose from.
 #include "limnar.h"
 
-
 // The file reopened with a reader on it, or HFILE_ERROR after telling why.
 static HFILE OpenForShowing(HWND hDlg) {
   HFILE file = OpenFile(helpFileName, &helpOf, OF_REOPEN | OF_READ);

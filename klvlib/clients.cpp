@@ -102,7 +102,8 @@ short KLVVIRTUALINITSUB(WORD clientId) {
 
 void KLVVIRTUALEXIT(short client) {
   Library& L = lib();
-  if (L.clientCount == 0 || client < 0 || client >= KLV_MAXCLIENTS || L.clientIds[client] == 0) return;
+  if (L.clientCount == 0 || client < 0 || client >= KLV_MAXCLIENTS || L.clientIds[client] == 0)
+    return;
   {
     // The table may shrink as blocks go; it only loses entries above the
     // last one in use.

@@ -110,9 +110,12 @@ WORD Init(DWORD bytes) {
   bytes = (bytes + kPageBytes - 1) / kPageBytes * kPageBytes;
   store.maxPages = WORD(bytes / kPageBytes);
   DWORD first;
-  if (store.version >= 0x40) first = kPageBytes;  // it grows later
-  else if (store.version >= 0x32) first = bytes;
-  else return 0;
+  if (store.version >= 0x40)
+    first = kPageBytes;  // it grows later
+  else if (store.version >= 0x32)
+    first = bytes;
+  else
+    return 0;
   if (!Emm(0x42, counts)) return 0;
   first = std::min(first, DWORD(counts.bx) * kPageBytes);
   const WORD pages = WORD((first + kPageBytes - 1) / kPageBytes);

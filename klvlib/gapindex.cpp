@@ -60,9 +60,12 @@ void GapIndex::RotateUp(int x) {
   }
   ny.parent = int16_t(x);
   nx.parent = int16_t(g);
-  if (g == kNil) roots_[size_t(nx.file)] = int16_t(x);
-  else if (N(g).left == y) N(g).left = int16_t(x);
-  else N(g).right = int16_t(x);
+  if (g == kNil)
+    roots_[size_t(nx.file)] = int16_t(x);
+  else if (N(g).left == y)
+    N(g).left = int16_t(x);
+  else
+    N(g).right = int16_t(x);
   Pull(y);
   Pull(x);
 }
@@ -96,15 +99,21 @@ void GapIndex::Remove(int x) {
   // above the other.
   while (n.left != kNil || n.right != kNil) {
     int c;
-    if (n.left == kNil) c = n.right;
-    else if (n.right == kNil) c = n.left;
-    else c = N(n.left).priority > N(n.right).priority ? n.left : n.right;
+    if (n.left == kNil)
+      c = n.right;
+    else if (n.right == kNil)
+      c = n.left;
+    else
+      c = N(n.left).priority > N(n.right).priority ? n.left : n.right;
     RotateUp(c);
   }
   const int y = n.parent;
-  if (y == kNil) roots_[size_t(n.file)] = kNil;
-  else if (N(y).left == x) N(y).left = kNil;
-  else N(y).right = kNil;
+  if (y == kNil)
+    roots_[size_t(n.file)] = kNil;
+  else if (N(y).left == x)
+    N(y).left = kNil;
+  else
+    N(y).right = kNil;
   n = Node{};
   PullUp(y);
 }
@@ -123,10 +132,14 @@ int GapIndex::FirstFit(int file, uint32_t size) const {
   // anything on its right.
   for (;;) {
     const Node& n = N(x);
-    if (n.left != kNil && N(n.left).maxGap >= size) x = n.left;
-    else if (n.gap >= size) return x;
-    else if (n.right != kNil) x = n.right;
-    else return kNil;
+    if (n.left != kNil && N(n.left).maxGap >= size)
+      x = n.left;
+    else if (n.gap >= size)
+      return x;
+    else if (n.right != kNil)
+      x = n.right;
+    else
+      return kNil;
   }
 }
 

@@ -36,7 +36,7 @@ class GapIndex {
  private:
   struct Node {
     int16_t left = -1, right = -1, parent = -1;
-    int8_t file = -1;  // -1: not in the index
+    int8_t file = -1;       // -1: not in the index
     uint32_t priority = 0;  // a parent's is never below its children's
     uint32_t gap = 0;
     uint32_t maxGap = 0;  // the largest gap in the subtree

@@ -29,9 +29,7 @@ void DropDiscardedMemory() {
   L.discardedCount = 0;
 }
 
-void NoteResident(int index, HANDLE memory) {
-  lib().entryOfMemory[WORD(memory)] = int16_t(index);
-}
+void NoteResident(int index, HANDLE memory) { lib().entryOfMemory[WORD(memory)] = int16_t(index); }
 
 void ReleaseMemory(Entry& e) {
   const HANDLE memory(e.memory);
@@ -117,8 +115,10 @@ LPSTR BringIn(int index, DWORD allocSize) {
 
 void EndBringIn(int index) {
   const Entry& e = E(index);
-  if (e.flags & VF_GLOBAL) GlobalUnlock(HANDLE(e.memory));
-  else if (e.flags & VF_EMS) ems::UnmapPage(e.memory);
+  if (e.flags & VF_GLOBAL)
+    GlobalUnlock(HANDLE(e.memory));
+  else if (e.flags & VF_EMS)
+    ems::UnmapPage(e.memory);
 }
 
 }  // namespace klvlib
@@ -138,6 +138,8 @@ LPSTR KLVVIRTUALLOCK(short client, VHANDLE handle) {
 void KLVVIRTUALUNLOCK(short client, VHANDLE handle) {
   Entry* e = AcceptHandle(client, handle);
   if (!e) return;
-  if (e->flags & VF_GLOBAL) GlobalUnlock(HANDLE(e->memory));
-  else if (e->flags & VF_EMS) ems::UnmapPage(e->memory);
+  if (e->flags & VF_GLOBAL)
+    GlobalUnlock(HANDLE(e->memory));
+  else if (e->flags & VF_EMS)
+    ems::UnmapPage(e->memory);
 }

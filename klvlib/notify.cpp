@@ -53,10 +53,11 @@ BOOL KLVVIRTUALNOTIFY(HANDLE hMem) {
   if (!memory) return TRUE;
   if (L.clientCount == 0 || !L.table) return TRUE;
   const int index = EntryOfMemory(memory);
-  if (index == kNone) return TRUE;  // not the library's
+  if (index == kNone) return TRUE;                                        // not the library's
   if ((E(index).flags & VF_DIRTY) && !PageOutBlock(index)) return FALSE;  // keep it resident
   E(index).flags &= ~VF_GLOBAL;
-  if (L.discardedCount < int(L.discarded.size())) L.discarded[size_t(L.discardedCount++)] = int16_t(index);
+  if (L.discardedCount < int(L.discarded.size()))
+    L.discarded[size_t(L.discardedCount++)] = int16_t(index);
   return TRUE;
 }
 

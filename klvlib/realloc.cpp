@@ -45,8 +45,10 @@ VHANDLE KLVVIRTUALREALLOC(short client, VHANDLE handle, DWORD size, WORD flags) 
   RunPendingRecalc();
   Entry* e = AcceptHandle(client, handle);
   if (!e) return 0;
-  if (flags & VA_WRITEONLOCK) e->flags |= VF_WRITEONLOCK;
-  else e->flags &= ~VF_WRITEONLOCK;
+  if (flags & VA_WRITEONLOCK)
+    e->flags |= VF_WRITEONLOCK;
+  else
+    e->flags &= ~VF_WRITEONLOCK;
   const DWORD old = e->size;
   if (size == old) return handle;
   // Growth takes virtual space as an allocation of the difference would.

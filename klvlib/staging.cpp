@@ -141,8 +141,8 @@ bool FlushStaging() {
     if (r.valid != 1) return true;
     BYTE* rec = L.staging + r.pos;
     const int index = r.handle;
-    const bool current = index < L.capacity && (E(index).flags & (VF_INUSE | VF_STAGED)) ==
-                                                   (VF_INUSE | VF_STAGED) &&
+    const bool current = index < L.capacity &&
+                         (E(index).flags & (VF_INUSE | VF_STAGED)) == (VF_INUSE | VF_STAGED) &&
                          E(index).size == r.length;
     if (current) {
       // The record is newer than any place the block has in a swap file.

@@ -12,7 +12,7 @@ namespace klvlib {
 
 // One entry of the handle table, in the table's own memory layout.
 struct Entry {
-  int16_t next;     // swap chain; -1 for none
+  int16_t next;  // swap chain; -1 for none
   int16_t prev;
   uint16_t memory;  // global handle (VF_GLOBAL) or page number (VF_EMS)
   uint16_t flags;
@@ -45,8 +45,8 @@ inline int ClientOf(const Entry& e) { return e.flags & VF_CLIENTMASK; }
 inline int FileOf(const Entry& e) { return (e.flags & VF_FILEMASK) >> VF_FILESHIFT; }
 
 struct SwapFile {
-  bool used = false;  // the slot holds a created file
-  OFSTRUCT reopen{};  // filled when the file was created
+  bool used = false;   // the slot holds a created file
+  OFSTRUCT reopen{};   // filled when the file was created
   DWORD swapFree = 0;  // bytes by which the file may still grow
 };
 

@@ -87,7 +87,8 @@ Outcome WriteOnce(int index, const BYTE* data) {
   E(index) = copy;
   L.gaps.InsertAfter(p, index, GapAfter(index));
   L.gaps.SetGap(p, GapAfter(p));
-  if (IsLastOfFile(copy)) L.files[file].swapFree = AddClamped(L.files[file].swapFree, -int64_t(copy.size));
+  if (IsLastOfFile(copy))
+    L.files[file].swapFree = AddClamped(L.files[file].swapFree, -int64_t(copy.size));
   return Outcome::Written;
 }
 
@@ -117,12 +118,9 @@ bool WriteBlockOut(int index, const BYTE* data) {
   Library& L = lib();
   RunPendingRecalc();
   switch (WriteOnce(index, data)) {
-    case Outcome::Written:
-      return true;
-    case Outcome::Failed:
-      return false;
-    case Outcome::ShortWrite:
-      break;
+    case Outcome::Written: return true;
+    case Outcome::Failed: return false;
+    case Outcome::ShortWrite: break;
   }
   if (L.retrying) return false;
   // The figures may be out of date (a disk filled up); measure, try once more.

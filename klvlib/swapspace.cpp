@@ -13,7 +13,9 @@ constexpr int64_t kMaxCount = 0xFFFFFFFF;
 
 DWORD Clamp(int64_t v) { return DWORD(std::clamp<int64_t>(v, 0, kMaxCount)); }
 
-char DriveOf(const SwapFile& f) { return char(std::toupper((unsigned char)f.reopen.szPathName[0])); }
+char DriveOf(const SwapFile& f) {
+  return char(std::toupper((unsigned char)f.reopen.szPathName[0]));
+}
 
 int64_t DriveFreeBytes(char drive) {
   if (drive < 'A' || drive > 'Z') return 0;
@@ -103,7 +105,8 @@ DWORD KLVVIRTUALCOMPACT(short client, DWORD size) {
   }
 
   DWORD largest = 0;
-  for (int f = 0; f < L.fileCount && L.files[f].used; ++f) largest = std::max(largest, L.files[f].swapFree);
+  for (int f = 0; f < L.fileCount && L.files[f].used; ++f)
+    largest = std::max(largest, L.files[f].swapFree);
   return largest;
 }
 

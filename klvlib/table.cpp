@@ -115,8 +115,6 @@ Entry* AcceptHandle(short client, VHANDLE handle) {
   return &e;
 }
 
-bool IsLastOfFile(const Entry& e) {
-  return e.next == kNone || FileOf(E(e.next)) != FileOf(e);
-}
+bool IsLastOfFile(const Entry& e) { return e.next == kNone || FileOf(E(e.next)) != FileOf(e); }
 
 }  // namespace klvlib

@@ -27,8 +27,8 @@ namespace {
 // How long SANE may take to answer: listing and opening, starting a scan
 // (a lamp may warm up first), a read that is waiting, a cancel, and the
 // helper's end.
-constexpr int kAnswerMs = 10000, kListMs = 30000, kStartMs = 60000, kReadMs = 60000, kCancelMs = 5000,
-              kQuitMs = 2000;
+constexpr int kAnswerMs = 10000, kListMs = 30000, kStartMs = 60000, kReadMs = 60000,
+              kCancelMs = 5000, kQuitMs = 2000;
 // What a tick waits for a read's answer: a helper that is working answers
 // in far less; one that is not costs the window no more.
 constexpr int kReadWaitMs = 5;
@@ -307,7 +307,8 @@ bool Device::Open(const std::string& name, std::string* error) {
   o.lineArt = in.I32() != 0;
   o.grey = in.I32() != 0;
   const int32_t count = in.I32();
-  for (int32_t i = 0; in.ok() && i < count && uint32_t(i) < link::kMaxResolutions; ++i) o.resolutions.push_back(in.I32());
+  for (int32_t i = 0; in.ok() && i < count && uint32_t(i) < link::kMaxResolutions; ++i)
+    o.resolutions.push_back(in.I32());
   const int32_t kind = in.I32();
   o.current.kind = kind == int32_t(Kind::GreyDithered)    ? Kind::GreyDithered
                    : kind == int32_t(Kind::GreyThreshold) ? Kind::GreyThreshold
@@ -384,7 +385,8 @@ SANE_Status Device::Read(SANE_Byte* buffer, SANE_Int max, SANE_Int* length) {
   }
   int got = Receive(kReadWaitMs);
   if (got == 0) {
-    if (NowMs() - readSince_ < Limit(kReadMs)) return SANE_STATUS_GOOD;  // the next tick looks again
+    if (NowMs() - readSince_ < Limit(kReadMs))
+      return SANE_STATUS_GOOD;  // the next tick looks again
     Drop(kStoppedAnswering);
     return SANE_STATUS_IO_ERROR;
   }

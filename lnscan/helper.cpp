@@ -21,8 +21,12 @@ namespace lnscan {
 namespace {
 
 // Mode names that mean one bit of black and white, as backends call it.
-const char* const kLineArtModes[] = {SANE_VALUE_SCAN_MODE_LINEART, "Line art", "Binary",
-                                     "Black & White", "Black and White", "Monochrome"};
+const char* const kLineArtModes[] = {SANE_VALUE_SCAN_MODE_LINEART,
+                                     "Line art",
+                                     "Binary",
+                                     "Black & White",
+                                     "Black and White",
+                                     "Monochrome"};
 
 bool SameText(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
 
@@ -77,10 +81,12 @@ int SaneDevice::Option(const char* name) const {
 double SaneDevice::Number(int option) const {
   if (option < 0) return 0;
   const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, option);
-  if (!d || (d->type != SANE_TYPE_INT && d->type != SANE_TYPE_FIXED) || d->size < SANE_Int(sizeof(SANE_Word)))
+  if (!d || (d->type != SANE_TYPE_INT && d->type != SANE_TYPE_FIXED) ||
+      d->size < SANE_Int(sizeof(SANE_Word)))
     return 0;
   std::vector<SANE_Word> value(size_t(d->size) / sizeof(SANE_Word));
-  if (sane_control_option(handle_, option, SANE_ACTION_GET_VALUE, value.data(), nullptr) != SANE_STATUS_GOOD)
+  if (sane_control_option(handle_, option, SANE_ACTION_GET_VALUE, value.data(), nullptr) !=
+      SANE_STATUS_GOOD)
     return 0;
   return Decode(d, value[0]);
 }
@@ -118,7 +124,8 @@ Offer SaneDevice::Offered() const {
         if (SameText(*m, SANE_VALUE_SCAN_MODE_COLOR)) colorMode = true;
       }
     std::vector<char> value(size_t(std::max<SANE_Int>(d->size, 1)) + 1, 0);
-    if (sane_control_option(handle_, mode, SANE_ACTION_GET_VALUE, value.data(), nullptr) == SANE_STATUS_GOOD)
+    if (sane_control_option(handle_, mode, SANE_ACTION_GET_VALUE, value.data(), nullptr) ==
+        SANE_STATUS_GOOD)
       currentMode = value.data();
   } else {
     grayMode = true;  // no choice: whatever the device sends
@@ -133,9 +140,10 @@ Offer SaneDevice::Offered() const {
   }
   o.lineArt = lineArtMode || oneBitGrey;
   o.grey = grayMode || colorMode;
-  o.current.kind = IsLineArtMode(currentMode.c_str()) || (oneBitGrey && Number(depth) == 1) || !o.grey
-                       ? Kind::LineArt
-                       : Kind::GreyThreshold;
+  o.current.kind =
+      IsLineArtMode(currentMode.c_str()) || (oneBitGrey && Number(depth) == 1) || !o.grey
+          ? Kind::LineArt
+          : Kind::GreyThreshold;
 
   int res = Option(SANE_NAME_SCAN_RESOLUTION);
   if (res > 0) {
@@ -151,9 +159,11 @@ Offer SaneDevice::Offered() const {
     }
     if (o.current.dpi > 0) o.resolutions.push_back(o.current.dpi);
     std::sort(o.resolutions.begin(), o.resolutions.end());
-    o.resolutions.erase(std::unique(o.resolutions.begin(), o.resolutions.end()), o.resolutions.end());
-    o.resolutions.erase(std::remove_if(o.resolutions.begin(), o.resolutions.end(), [](int r) { return r <= 0; }),
+    o.resolutions.erase(std::unique(o.resolutions.begin(), o.resolutions.end()),
                         o.resolutions.end());
+    o.resolutions.erase(
+        std::remove_if(o.resolutions.begin(), o.resolutions.end(), [](int r) { return r <= 0; }),
+        o.resolutions.end());
   }
 
   int tlx = Option(SANE_NAME_SCAN_TL_X), tly = Option(SANE_NAME_SCAN_TL_Y);
@@ -201,7 +211,8 @@ SANE_Status SaneDevice::Apply(const Settings& s) {
     int bits = oneBitGrey ? 1 : 8;
     bool offered = false;
     if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST)
-      for (SANE_Int i = 1; i <= d->constraint.word_list[0]; ++i) offered |= d->constraint.word_list[i] == bits;
+      for (SANE_Int i = 1; i <= d->constraint.word_list[0]; ++i)
+        offered |= d->constraint.word_list[i] == bits;
     if (offered && (status = SetNumber(depth, bits)) != SANE_STATUS_GOOD) return status;
   }
   if (int res = Option(SANE_NAME_SCAN_RESOLUTION);
@@ -218,7 +229,8 @@ SANE_Status SaneDevice::Apply(const Settings& s) {
     int option = Option(a.name);
     if (option < 0) continue;
     const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, option);
-    double value = d->unit == SANE_UNIT_PIXEL ? a.mm / 25.4 * (s.dpi > 0 ? s.dpi : o.current.dpi) : a.mm;
+    double value =
+        d->unit == SANE_UNIT_PIXEL ? a.mm / 25.4 * (s.dpi > 0 ? s.dpi : o.current.dpi) : a.mm;
     if ((status = SetNumber(option, value)) != SANE_STATUS_GOOD) return status;
   }
   return SANE_STATUS_GOOD;
@@ -271,7 +283,8 @@ int Run() {
   std::vector<SANE_Byte> data;
   for (;;) {
     uint32_t length = 0;
-    if (!ReadAll(&length, sizeof length) || length == 0 || length > link::kMaxMessage) Leave(device, saneStarted);
+    if (!ReadAll(&length, sizeof length) || length == 0 || length > link::kMaxMessage)
+      Leave(device, saneStarted);
     message.resize(length);
     if (!ReadAll(message.data(), length)) Leave(device, saneStarted);
     link::Reader in(message.data(), message.size());
@@ -290,7 +303,9 @@ int Run() {
         const SANE_Device** list = nullptr;
         SANE_Status status = sane_get_devices(&list, SANE_FALSE);
         std::vector<DeviceName> found;
-        for (int i = 0; status == SANE_STATUS_GOOD && list && list[i] && found.size() < link::kMaxDevices; ++i) {
+        for (int i = 0;
+             status == SANE_STATUS_GOOD && list && list[i] && found.size() < link::kMaxDevices;
+             ++i) {
           const SANE_Device* d = list[i];
           std::string label;
           for (const char* part : {d->vendor, d->model})
@@ -320,8 +335,10 @@ int Run() {
       case link::kOffered: {
         Offer o = device.Offered();
         link::Writer w = Answer(op, SANE_STATUS_GOOD);
-        w.I32(o.lineArt).I32(o.grey).I32(int32_t(std::min<size_t>(o.resolutions.size(), link::kMaxResolutions)));
-        for (size_t i = 0; i < o.resolutions.size() && i < link::kMaxResolutions; ++i) w.I32(o.resolutions[i]);
+        w.I32(o.lineArt).I32(o.grey).I32(
+            int32_t(std::min<size_t>(o.resolutions.size(), link::kMaxResolutions)));
+        for (size_t i = 0; i < o.resolutions.size() && i < link::kMaxResolutions; ++i)
+          w.I32(o.resolutions[i]);
         w.I32(int32_t(o.current.kind)).I32(o.current.dpi);
         w.F64(o.current.left).F64(o.current.top).F64(o.current.width).F64(o.current.height);
         w.F64(o.maxWidth).F64(o.maxHeight);
@@ -351,7 +368,12 @@ int Run() {
         // Where the device can, reads give what is there and never wait.
         if (status == SANE_STATUS_GOOD) sane_set_io_mode(device.Handle(), SANE_TRUE);
         link::Writer w = Answer(op, status);
-        w.I32(p.format).I32(p.last_frame).I32(p.bytes_per_line).I32(p.pixels_per_line).I32(p.lines).I32(p.depth);
+        w.I32(p.format)
+            .I32(p.last_frame)
+            .I32(p.bytes_per_line)
+            .I32(p.pixels_per_line)
+            .I32(p.lines)
+            .I32(p.depth);
         sent = Send(w);
         break;
       }

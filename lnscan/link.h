@@ -28,10 +28,10 @@ struct Settings {
 
 // What a device offers.
 struct Offer {
-  bool lineArt = false;  // a mode, or one bit of grey
-  bool grey = false;     // a grey (or colour) mode of several bits
-  std::vector<int> resolutions;  // dots per inch, ascending
-  Settings current;      // what it is set to now
+  bool lineArt = false;                // a mode, or one bit of grey
+  bool grey = false;                   // a grey (or colour) mode of several bits
+  std::vector<int> resolutions;        // dots per inch, ascending
+  Settings current;                    // what it is set to now
   double maxWidth = 0, maxHeight = 0;  // of the glass, in mm; 0: not known
 };
 
@@ -54,12 +54,12 @@ enum Op : uint8_t {
   kDevices,    // -> count, then name and label of each
   kOpen,       // name
   kClose,
-  kOffered,    // -> the offer
-  kApply,      // settings
-  kStart,      // -> format, last frame, bytes a line, pixels a line, lines, depth
-  kRead,       // most -> the bytes
+  kOffered,  // -> the offer
+  kApply,    // settings
+  kStart,    // -> format, last frame, bytes a line, pixels a line, lines, depth
+  kRead,     // most -> the bytes
   kCancel,
-  kQuit,       // the device closed, SANE left, the helper gone
+  kQuit,  // the device closed, SANE left, the helper gone
 };
 
 // A message being built; Finish() puts its length in front.

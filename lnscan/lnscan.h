@@ -84,10 +84,10 @@ class Device {
   int fd_ = -1;
   std::vector<uint8_t> inbox_, answer_;
   std::vector<pid_t> retired_;  // asked to end, not yet reaped
-  bool open_ = false;        // the device chosen and opened
-  bool helperOpen_ = false;  // open in this helper
-  bool scanning_ = false;    // started, not at its end
-  bool reading_ = false;     // a read asked, its answer awaited
+  bool open_ = false;           // the device chosen and opened
+  bool helperOpen_ = false;     // open in this helper
+  bool scanning_ = false;       // started, not at its end
+  bool reading_ = false;        // a read asked, its answer awaited
   SANE_Int asked_ = 0;
   long long readSince_ = 0;
   SANE_Status lastStatus_ = SANE_STATUS_GOOD, failStatus_ = SANE_STATUS_GOOD;

@@ -29,8 +29,8 @@ void TooLarge(Scanner& s, long width, long height) {
 
 void NoRoom(Scanner& s, long width, long height) {
   Tell(s.hwnd,
-       Format("There is not enough memory and disk space for a picture of %ld x %ld pixels.%s", width,
-              height, kSmaller),
+       Format("There is not enough memory and disk space for a picture of %ld x %ld pixels.%s",
+              width, height, kSmaller),
        MB_ICONEXCLAMATION);
 }
 
@@ -42,7 +42,8 @@ bool Millimetres(Scanner& s, int id, const char* what, bool positive, double* mm
   double v = strtod(text, &end);
   while (*end == ' ') ++end;
   if (end == text || *end || !std::isfinite(v) || v < 0 || (positive && v <= 0) || v > 10000) {
-    Tell(s.hwnd, Format("Give the %s of the area in millimetres%s.", what, positive ? ", more than 0" : ""),
+    Tell(s.hwnd,
+         Format("Give the %s of the area in millimetres%s.", what, positive ? ", more than 0" : ""),
          MB_ICONEXCLAMATION);
     SetFocus(GetDlgItem(s.hwnd, id));
     SendDlgItemMessage(s.hwnd, id, EM_SETSEL, 0, MAKELONG(0, 32767));
@@ -83,20 +84,22 @@ void Finished(Scanner& s) {
 void Lost(Scanner& s) {
   const std::string why = s.device.Lost();
   StopScan(s, Format("The scanner was lost: %s.", why.c_str()));
-  Tell(s.hwnd,
-       Format("The scanner was lost: %s.\n\nNothing was handed over; Limnar keeps its picture. Scan "
-              "starts SANE again.",
-              why.c_str()),
-       MB_ICONEXCLAMATION);
+  Tell(
+      s.hwnd,
+      Format("The scanner was lost: %s.\n\nNothing was handed over; Limnar keeps its picture. Scan "
+             "starts SANE again.",
+             why.c_str()),
+      MB_ICONEXCLAMATION);
 }
 
 void Failed(Scanner& s, SANE_Status status) {
   if (!s.device.Lost().empty()) return Lost(s);
   StopScan(s, "The scan failed.");
   Tell(s.hwnd,
-       Format("The scanner stopped in the middle of the scan: %s.\n\nNothing was handed over; Limnar "
-              "keeps its picture.",
-              s.device.StatusText(status).c_str()),
+       Format(
+           "The scanner stopped in the middle of the scan: %s.\n\nNothing was handed over; Limnar "
+           "keeps its picture.",
+           s.device.StatusText(status).c_str()),
        MB_ICONEXCLAMATION);
 }
 
@@ -149,7 +152,8 @@ void StartScan(Scanner& s) {
   if (!s.device.Apply(settings, &error)) {
     if (!s.device.Lost().empty()) return Lost(s);
     ShowState(s);
-    Tell(s.hwnd, Format("The scanner does not take these settings: %s.", error.c_str()), MB_ICONEXCLAMATION);
+    Tell(s.hwnd, Format("The scanner does not take these settings: %s.", error.c_str()),
+         MB_ICONEXCLAMATION);
     return;
   }
   Status(s, "Starting the scanner...");
@@ -169,7 +173,8 @@ void StartScan(Scanner& s) {
     Status(s, "The scanner sent a picture LNScan cannot read.");
     ShowState(s);
     Tell(s.hwnd,
-         Format("The scanner sends its picture in a form LNScan cannot read (%s).\n\nChoose Line art or Grey.",
+         Format("The scanner sends its picture in a form LNScan cannot read (%s).\n\nChoose Line "
+                "art or Grey.",
                 why.c_str()),
          MB_ICONEXCLAMATION);
     return;

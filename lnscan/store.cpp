@@ -84,8 +84,8 @@ bool BandStore::Finish() {
     bands_.pop_back();
   }
   if (!WriteTable()) return false;
-  const WORD record[7] = {WORD(width_), WORD(rows_),  WORD(bands_.size()), WORD(bandRows_),
-                          1,            WORD(rowBytes_), 1};
+  const WORD record[7] = {
+      WORD(width_), WORD(rows_), WORD(bands_.size()), WORD(bandRows_), 1, WORD(rowBytes_), 1};
   geometry_ = KLVVIRTUALALLOC(client_, 0, sizeof record);
   if (!geometry_) return false;
   LPSTR p = KLVVIRTUALLOCK(client_, geometry_);

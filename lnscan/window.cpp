@@ -64,9 +64,12 @@ void ShowOffer(Scanner& s) {
   Enable(s, IDC_GREY, o.grey);
   Enable(s, IDC_DITHERED, o.grey);
   bool lineArt = s.kind == Kind::LineArt;
-  if ((lineArt && !o.lineArt) || (!lineArt && !o.grey)) s.kind = o.lineArt ? Kind::LineArt : Kind::GreyThreshold;
+  if ((lineArt && !o.lineArt) || (!lineArt && !o.grey))
+    s.kind = o.lineArt ? Kind::LineArt : Kind::GreyThreshold;
   CheckRadioButton(s.hwnd, IDC_LINEART, IDC_DITHERED,
-                   s.kind == Kind::LineArt ? IDC_LINEART : s.kind == Kind::GreyThreshold ? IDC_GREY : IDC_DITHERED);
+                   s.kind == Kind::LineArt         ? IDC_LINEART
+                   : s.kind == Kind::GreyThreshold ? IDC_GREY
+                                                   : IDC_DITHERED);
 }
 
 void OpenSelected(Scanner& s) {
@@ -107,7 +110,8 @@ void LimnarClosed(Scanner& s) {
   // An answer Limnar posted before it went is read first.
   MSG m;
   while (PeekMessage(&m, s.hwnd, WM_DDE_ACK, WM_DDE_ACK, PM_REMOVE | PM_NOYIELD))
-    if (s.dde.Acknowledged(HWND(WORD(m.wParam)), m.lParam) == Conversation::Answer::Taken) HandedOver(s, true);
+    if (s.dde.Acknowledged(HWND(WORD(m.wParam)), m.lParam) == Conversation::Answer::Taken)
+      HandedOver(s, true);
   KillTimer(s.hwnd, kTimer);
   if (s.state == State::Scanning) s.device.Cancel();
   s.store.Forget();
@@ -135,18 +139,14 @@ void Command(Scanner& s, WORD id, WORD code) {
     case IDC_FIND:
       if (s.state == State::Idle || s.state == State::Holding) ListDevices(s.hwnd, true);
       break;
-    case IDC_SCAN:
-      StartScan(s);
-      break;
+    case IDC_SCAN: StartScan(s); break;
     case IDCANCEL:  // also Escape
       if (s.state == State::Scanning) StopScan(s, "Scan cancelled.");
       break;
     case IDC_SEND:
       if (s.state == State::Holding) HandOver(s);
       break;
-    case IDC_CLOSE:
-      CloseScanner(s);
-      break;
+    case IDC_CLOSE: CloseScanner(s); break;
   }
 }
 
@@ -171,21 +171,13 @@ BOOL ScannerDlg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Scanner* s = ScannerOf(hwnd);
   if (!s) return FALSE;
   switch (message) {
-    case WM_COMMAND:
-      Command(*s, WORD(wParam), HIWORD(lParam));
-      return TRUE;
-    case WM_TIMER:
-      ScanStep(*s);
-      return TRUE;
-    case WM_DDE_ACK:
-      Acknowledged(*s, wParam, lParam);
-      return TRUE;
+    case WM_COMMAND: Command(*s, WORD(wParam), HIWORD(lParam)); return TRUE;
+    case WM_TIMER: ScanStep(*s); return TRUE;
+    case WM_DDE_ACK: Acknowledged(*s, wParam, lParam); return TRUE;
     case WM_DDE_TERMINATE:
       if (s->dde.IsOpen() && HWND(WORD(wParam)) == s->dde.Limnar()) LimnarClosed(*s);
       return TRUE;
-    case WM_CLOSE:
-      CloseScanner(*s);
-      return TRUE;
+    case WM_CLOSE: CloseScanner(*s); return TRUE;
     case WM_DESTROY:
       Destroyed(*s);
       Scanners().erase(hwnd);
@@ -232,7 +224,9 @@ int Tell(HWND owner, const std::string& text, UINT style) {
   return MessageBox(owner, text.c_str(), "LNScan", WORD(style));
 }
 
-void Status(Scanner& s, const std::string& text) { SetDlgItemText(s.hwnd, IDC_STATUS, text.c_str()); }
+void Status(Scanner& s, const std::string& text) {
+  SetDlgItemText(s.hwnd, IDC_STATUS, text.c_str());
+}
 
 void Progress(Scanner& s, int percent) {
   HWND bar = GetDlgItem(s.hwnd, IDC_PROGRESS);
@@ -286,7 +280,8 @@ void UnregisterClasses(HINSTANCE hInstance) {
 }
 
 HWND CreateScannerWindow(HINSTANCE hInstance, short client) {
-  return CreateDialogParam(hInstance, MAKEINTRESOURCE(IDD_SCANNER), HWND(), DLGPROC(ScannerDlg), LPARAM(client));
+  return CreateDialogParam(hInstance, MAKEINTRESOURCE(IDD_SCANNER), HWND(), DLGPROC(ScannerDlg),
+                           LPARAM(client));
 }
 
 bool ConnectToLimnar(HWND hwnd) {
@@ -310,13 +305,15 @@ void ListDevices(HWND hwnd, bool tell) {
   HWND list = GetDlgItem(hwnd, IDC_DEVICES);
   SendMessage(list, LB_RESETCONTENT, 0, 0);
   SendDlgItemMessage(hwnd, IDC_RESOLUTION, LB_RESETCONTENT, 0, 0);
-  for (const DeviceName& d : s->devices) SendMessage(list, LB_ADDSTRING, 0, LPARAM(d.label.c_str()));
+  for (const DeviceName& d : s->devices)
+    SendMessage(list, LB_ADDSTRING, 0, LPARAM(d.label.c_str()));
   if (s->devices.empty()) {
     Status(*s, "No scanner found.");
     ShowState(*s);
     if (tell)
       Tell(hwnd,
-           "No scanner was found.\n\nConnect a scanner and switch it on (or set up SANE for it), then "
+           "No scanner was found.\n\nConnect a scanner and switch it on (or set up SANE for it), "
+           "then "
            "choose Find.",
            MB_ICONEXCLAMATION);
     return;

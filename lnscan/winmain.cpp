@@ -29,8 +29,7 @@ int Run(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {
   short client = -1;
   if (ClientId(lpCmdLine ? lpCmdLine : "", &id)) client = KLVVIRTUALINITSUB(id);
   if (client < 0) {
-    Tell(HWND(),
-         "LNScan scans pictures for Limnar. Start it from Limnar: File, Scan Image.",
+    Tell(HWND(), "LNScan scans pictures for Limnar. Start it from Limnar: File, Scan Image.",
          MB_ICONINFORMATION);
     return 0;
   }
@@ -44,7 +43,8 @@ int Run(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {
   // scanner.
   bool started = ConnectToLimnar(hwnd);
   if (!started)
-    Tell(HWND(), "Limnar does not answer: it is working with another LNScan already, or it has closed.",
+    Tell(HWND(),
+         "Limnar does not answer: it is working with another LNScan already, or it has closed.",
          MB_ICONEXCLAMATION);
   else if (!(started = ConnectToSane(hwnd)))
     Tell(HWND(), "SANE, through which LNScan reaches scanners, cannot start.", MB_ICONEXCLAMATION);
@@ -73,6 +73,7 @@ int Run(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {
 }  // namespace lnscan
 
 extern "C" __attribute__((visibility("default"))) int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE,
-                                                                    LPSTR lpCmdLine, int nCmdShow) {
+                                                                     LPSTR lpCmdLine,
+                                                                     int nCmdShow) {
   return lnscan::Run(hInstance, lpCmdLine, nCmdShow);
 }

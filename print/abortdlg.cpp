@@ -33,9 +33,7 @@ BOOL AbortDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
       ShowName(hDlg);
       SetFocus(hDlg);
       return FALSE;  // the focus is set
-    case WM_INITMENU:
-      EnableMenuItem(HMENU(WORD(wParam)), SC_CLOSE, MF_GRAYED);
-      return TRUE;
+    case WM_INITMENU: EnableMenuItem(HMENU(WORD(wParam)), SC_CLOSE, MF_GRAYED); return TRUE;
     case WM_COMMAND:
       if (wParam == IDCANCEL) {
         CancelPrint(hDlg);

@@ -119,7 +119,8 @@ int PrtStrBltIn(HDC hdc, HDC m1, HDC m2, LPRECT dstPart, LPRECT srcPart, int dir
         SetBitmapBits(band, min(bandBytes, VirtualSize(hBand)), bits);
         VirtualUnlock(hBand);
       }
-      if (direct || CvtSBlt(hdc, dstPart->left, dstY, dstW, k, mem, srcPart->left, y0, srcW, n, m1, m2))
+      if (direct ||
+          CvtSBlt(hdc, dstPart->left, dstY, dstW, k, mem, srcPart->left, y0, srcW, n, m1, m2))
         StretchBlt(hdc, dstPart->left, dstY, dstW, k, mem, srcPart->left, y0, srcW, n, SRCCOPY);
     }
     srcY += n;

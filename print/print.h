@@ -21,9 +21,9 @@ extern int pageUnits;
 
 // --- The print job -------------------------------------------------------------------
 
-extern HWND abortWnd;    // the cancel dialog, 0 when none
-extern int abortFlag;    // the user cancelled
-extern int printing;     // a print job runs: it reads the picture until it ends
+extern HWND abortWnd;  // the cancel dialog, 0 when none
+extern int abortFlag;  // the user cancelled
+extern int printing;   // a print job runs: it reads the picture until it ends
 // A close asked for while a job runs: the job is cancelled, and the close
 // is asked for again once the job has ended.
 void CloseAfterPrint();

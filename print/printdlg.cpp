@@ -169,9 +169,7 @@ static void PrintOk(HWND hDlg) {
 BOOL PrintDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   (void)lParam;
   switch (message) {
-    case WM_INITDIALOG:
-      PrintInit(hDlg);
-      return TRUE;
+    case WM_INITDIALOG: PrintInit(hDlg); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
         case IDC_DRAFT:
@@ -398,9 +396,7 @@ static void PageOk(HWND hDlg) {
 
 BOOL PageSetDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      PageInit(hDlg);
-      return TRUE;
+    case WM_INITDIALOG: PageInit(hDlg); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
         case IDC_UNITCM:
@@ -491,8 +487,8 @@ static void PrinterInit(HWND hDlg) {
   // The printer in use is chosen (none without a device name: an empty
   // prefix would choose the first).
   if (deviceName && deviceName[0]) {
-    LRESULT i = SendDlgItemMessage(hDlg, IDC_PRINTERLIST, LB_SELECTSTRING, (WPARAM)-1,
-                                   (LPARAM)deviceName);
+    LRESULT i =
+        SendDlgItemMessage(hDlg, IDC_PRINTERLIST, LB_SELECTSTRING, (WPARAM)-1, (LPARAM)deviceName);
     if (i != LB_ERR) {
       SendDlgItemMessage(hDlg, IDC_PRINTERLIST, LB_SETCURSEL, (WPARAM)i, 0);
       SendDlgItemMessage(hDlg, IDC_PRINTERLIST, LB_GETTEXT, (WPARAM)i, (LPARAM)chosenEntry);
@@ -586,9 +582,7 @@ static void PrinterSetup(HWND hDlg) {
 
 BOOL PrinterSetDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      PrinterInit(hDlg);
-      return TRUE;
+    case WM_INITDIALOG: PrinterInit(hDlg); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
         case IDOK: PrinterOk(hDlg); return TRUE;

@@ -151,8 +151,8 @@ void PrintImg(LPRECT src, LPRECT dst, int draft, int copies) {
   int started = 0, result = 0;
   if (lpAbortDlg && lpAbortPrt && m1 && m2) {
     HoldProgram(1);
-    abortWnd = CreateDialog(hInst, MAKEINTRESOURCE(IDD_PRINTCANCEL), limnarWnd[PARENTWND],
-                            lpAbortDlg);
+    abortWnd =
+        CreateDialog(hInst, MAKEINTRESOURCE(IDD_PRINTCANCEL), limnarWnd[PARENTWND], lpAbortDlg);
     if (Supports(hdc, SETABORTPROC)) Escape(hdc, SETABORTPROC, 0, (LPCSTR)(void*)lpAbortPrt, NULL);
     LPCSTR name = fileName[0] ? fileName : noFile;
     result = Escape(hdc, STARTDOC, lstrlen(name), name, NULL);

@@ -6,7 +6,8 @@
 
 int ClearImg() {
   MemoryDC hdc(imageDC);
-  GdiObject<HBITMAP> hbm(CreateBitmap(imageWid, CLEAR_ROWS, (BYTE)imagePlanes, (BYTE)imagePixels, NULL));
+  GdiObject<HBITMAP> hbm(
+      CreateBitmap(imageWid, CLEAR_ROWS, (BYTE)imagePlanes, (BYTE)imagePixels, NULL));
   GdiObject<HBRUSH> hbr(CreateSolidBrush(rgbColor[theBackg]));
   if (!hdc || !hbm || !hbr) return 0;
   Selection<HBITMAP> bitmap(hdc, hbm);

@@ -3,9 +3,7 @@
 // current draw procedure.
 #include "limnar.h"
 
-static HCURSOR WaitCursor() {
-  return SetCursor(LoadCursor(NULL, IDC_WAIT));
-}
+static HCURSOR WaitCursor() { return SetCursor(LoadCursor(NULL, IDC_WAIT)); }
 
 static void PaintCreate(const CREATESTRUCT FAR* cs) {
   HCURSOR old = WaitCursor();
@@ -144,44 +142,22 @@ LRESULT PaintWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (inMagnify) return ZoomInWP(hwnd, message, wParam, lParam);
 
   switch (message) {
-    case WM_CREATE:
-      PaintCreate((const CREATESTRUCT FAR*)lParam);
-      return 0;
-    case WM_SIZE:
-      PaintSize(hwnd, LOWORD(lParam), HIWORD(lParam));
-      return 0;
-    case WM_MOVE:
-      PaintMove();
-      return 0;
-    case WM_KILLFOCUS:
-      PaintKillFocus(hwnd);
-      return 0;
-    case WM_PAINT:
-      PaintPaint(hwnd, wParam);
-      return 0;
+    case WM_CREATE: PaintCreate((const CREATESTRUCT FAR*)lParam); return 0;
+    case WM_SIZE: PaintSize(hwnd, LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_MOVE: PaintMove(); return 0;
+    case WM_KILLFOCUS: PaintKillFocus(hwnd); return 0;
+    case WM_PAINT: PaintPaint(hwnd, wParam); return 0;
     case WM_COMMAND:
       if (lParam == 0 || HIWORD(lParam) == 1) MenuCmd(hwnd, (WORD)wParam);
       return 0;
     case WM_HSCROLL:
-    case WM_VSCROLL:
-      PaintScroll(hwnd, message, wParam, lParam);
-      return 0;
-    case WM_MOUSEMOVE:
-      PaintMouseMove(hwnd, wParam, lParam);
-      return 0;
-    case WM_LBUTTONDOWN:
-      PaintLButtonDown(hwnd, wParam, lParam);
-      return 0;
+    case WM_VSCROLL: PaintScroll(hwnd, message, wParam, lParam); return 0;
+    case WM_MOUSEMOVE: PaintMouseMove(hwnd, wParam, lParam); return 0;
+    case WM_LBUTTONDOWN: PaintLButtonDown(hwnd, wParam, lParam); return 0;
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-      PaintOtherButtonDown(hwnd, message, wParam, lParam);
-      return 0;
-    case WM_LBUTTONUP:
-      PaintLButtonUp(hwnd, wParam, lParam);
-      return 0;
-    case WM_CHAR:
-      PaintChar(hwnd, wParam, lParam);
-      return 0;
+    case WM_MBUTTONDOWN: PaintOtherButtonDown(hwnd, message, wParam, lParam); return 0;
+    case WM_LBUTTONUP: PaintLButtonUp(hwnd, wParam, lParam); return 0;
+    case WM_CHAR: PaintChar(hwnd, wParam, lParam); return 0;
     case PM_TERMINATE:
       CursorStat &= ~CSR_SETUP;
       DrawProc(hwnd, message, wParam, lParam);
@@ -191,9 +167,7 @@ LRESULT PaintWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDBLCLK:
     case WM_CUT:
     case WM_COPY:
-    case WM_PASTE:
-      DrawProc(hwnd, message, wParam, lParam);
-      return 0;
+    case WM_PASTE: DrawProc(hwnd, message, wParam, lParam); return 0;
   }
   // The tools' private messages; WM_USER+14 belongs to the mouse-position box.
   if ((message == WM_USER || (message >= WM_USER + 2 && message <= WM_USER + 18)) &&

@@ -79,7 +79,7 @@ LPSTR VirtualLock(VHANDLE handle);
 void VirtualUnlock(VHANDLE handle);
 void VirtualDirty(VHANDLE handle, WORD flag);
 void VirtualDiscard(VHANDLE handle);
-DWORD VirtualCompact(DWORD size);  // always 0
+DWORD VirtualCompact(DWORD size);   // always 0
 DWORD VirtualSize(VHANDLE handle);  // the block's size, 0 for a bad handle
 
 // A lock on a block of the library for the length of an operation,

@@ -7,7 +7,8 @@ int UndoImg() {
   HWND hPaint = limnarWnd[PAINTWND];
   HDC hdc = GetDC(hPaint);
   if (!hdc) return 1;  // nothing moved: the changes stay where they are
-  int paged = PageIn(hdc, 0, 0, paintWid, ViewRowsInBands(), imageView.left, imageView.top, SRCCOPY);
+  int paged =
+      PageIn(hdc, 0, 0, paintWid, ViewRowsInBands(), imageView.left, imageView.top, SRCCOPY);
   ReleaseDC(hPaint, hdc);
   if (!paged) {
     // The view may now hold the painting and the picture in part: it is

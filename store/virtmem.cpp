@@ -16,25 +16,17 @@ void VirtualExit() {
   virtualClient = -1;
 }
 
-VHANDLE VirtualAlloc(WORD flags, DWORD size) {
-  return KLVVIRTUALALLOC(virtualClient, flags, size);
-}
+VHANDLE VirtualAlloc(WORD flags, DWORD size) { return KLVVIRTUALALLOC(virtualClient, flags, size); }
 
 void VirtualFree(VHANDLE handle) {
   if (virtualClient >= 0) KLVVIRTUALFREE(virtualClient, handle);
 }
 
-LPSTR VirtualLock(VHANDLE handle) {
-  return KLVVIRTUALLOCK(virtualClient, handle);
-}
+LPSTR VirtualLock(VHANDLE handle) { return KLVVIRTUALLOCK(virtualClient, handle); }
 
-void VirtualUnlock(VHANDLE handle) {
-  KLVVIRTUALUNLOCK(virtualClient, handle);
-}
+void VirtualUnlock(VHANDLE handle) { KLVVIRTUALUNLOCK(virtualClient, handle); }
 
-void VirtualDirty(VHANDLE handle, WORD flag) {
-  KLVVIRTUALDIRTY(virtualClient, handle, flag);
-}
+void VirtualDirty(VHANDLE handle, WORD flag) { KLVVIRTUALDIRTY(virtualClient, handle, flag); }
 
 void VirtualDiscard(VHANDLE handle) {
   if (virtualClient >= 0) KLVVIRTUALDISCARD(virtualClient, handle);
@@ -45,6 +37,4 @@ DWORD VirtualCompact(DWORD size) {
   return 0;
 }
 
-DWORD VirtualSize(VHANDLE handle) {
-  return KLVVIRTUALSIZE(virtualClient, handle);
-}
+DWORD VirtualSize(VHANDLE handle) { return KLVVIRTUALSIZE(virtualClient, handle); }

@@ -2,9 +2,7 @@
 // an outline fits into a system cursor, and drawing it into one.
 #include "limnar.h"
 
-static int AtLeast(int v, int min) {
-  return v < min ? min : v;
-}
+static int AtLeast(int v, int min) { return v < min ? min : v; }
 
 static void XorBrushShape(HDC hdc, int x, int y, int shape, int w, int h) {
   switch (shape) {
@@ -64,15 +62,14 @@ void XorCsr(HDC hdc, int x, int y, int shape) {
   SetROP2(hdc, R2_XORPEN);  // the same figure drawn twice is gone
   SelectObject(hdc, GetStockObject(WHITE_PEN));
   switch (shape) {
-    case 0: case 1: case 2: case 3: case 4: case 5:
-      XorBrushShape(hdc, x, y, shape, w, h);
-      break;
-    case XS_CROSS:
-      XorCross(hdc, x, y, c, d);
-      break;
-    case XS_ERASER:
-      XorBox(hdc, x, y, e, f);
-      break;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5: XorBrushShape(hdc, x, y, shape, w, h); break;
+    case XS_CROSS: XorCross(hdc, x, y, c, d); break;
+    case XS_ERASER: XorBox(hdc, x, y, e, f); break;
     case XS_COLERASE:
       XorCross(hdc, x, y, c, d);
       XorBox(hdc, x, y, e, f);
@@ -96,7 +93,9 @@ int SizeCsr(int index, int brush) {
   int cx = GetSystemMetrics(SM_CXCURSOR), cy = GetSystemMetrics(SM_CYCURSOR);
   int w, h;
   switch (index) {
-    case 4: case 5: case 18:  // the erasers
+    case 4:
+    case 5:
+    case 18:  // the erasers
       GetAspct(4 * theSize + 4, &w, &h);
       return h < cy && w < cx;
     case 7:  // the brush
@@ -104,7 +103,10 @@ int SizeCsr(int index, int brush) {
       w = AtLeast(w, 2);
       h = AtLeast(h, 2);
       switch (brush) {
-        case 0: case 1: case 4: case 5: return h < cy && w < cx;
+        case 0:
+        case 1:
+        case 4:
+        case 5: return h < cy && w < cx;
         case 2: return w < cx;
         case 3: return h < cy;
       }

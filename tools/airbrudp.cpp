@@ -50,9 +50,7 @@ static void EndStroke(HWND hwnd) {
 
 LRESULT AirBruDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_LBUTTONDOWN:
-      StartStroke(hwnd, MAKEPOINT(lParam));
-      break;
+    case WM_LBUTTONDOWN: StartStroke(hwnd, MAKEPOINT(lParam)); break;
     case WM_MOUSEMOVE:
       if (drawing) Spray(MAKEPOINT(lParam), wParam);
       break;

@@ -5,9 +5,7 @@
 static int hiliteShape;  // the framed shape
 static BOOL noFrame;     // no frame drawn yet
 
-static HWND ShapeButton(HWND hDlg, int shape) {
-  return GetDlgItem(hDlg, IDC_SHAPEFIRST + shape);
-}
+static HWND ShapeButton(HWND hDlg, int shape) { return GetDlgItem(hDlg, IDC_SHAPEFIRST + shape); }
 
 static void DrawFrame(HWND hBtn, int pen) {
   WindowDC hdc(hBtn);
@@ -61,12 +59,8 @@ static void PaintShape(HWND hDlg, HWND hBtn, int shape) {
 
 static void ShapeCommand(HWND hDlg, int shape, HWND hBtn, int code) {
   switch (code) {
-    case BN_PAINT:
-      PaintShape(hDlg, hBtn, shape);
-      break;
-    case BN_HILITE:
-      Hilite(hDlg, shape);
-      break;
+    case BN_PAINT: PaintShape(hDlg, hBtn, shape); break;
+    case BN_HILITE: Hilite(hDlg, shape); break;
     case BN_DOUBLECLICKED:
       theBrush = shape;
       EndDialog(hDlg, 1);

@@ -6,7 +6,7 @@
 
 static STROKE stroke;  // prev is O, the point of the last step
 static int brushW, brushH;
-static POINT tanPt;    // the circle's flat runs (GetTanPt)
+static POINT tanPt;  // the circle's flat runs (GetTanPt)
 
 static POINT Pt(int x, int y) {
   POINT p;
@@ -15,9 +15,7 @@ static POINT Pt(int x, int y) {
   return p;
 }
 
-static POINT Add(POINT p, int dx, int dy) {
-  return Pt(p.x + dx, p.y + dy);
-}
+static POINT Add(POINT p, int dx, int dy) { return Pt(p.x + dx, p.y + dy); }
 
 // The octant of the move from o to n, 0 to 7 counter-clockwise from the
 // right (y grows downwards).
@@ -93,10 +91,10 @@ static void SlantStep(HDC hdc, POINT o, POINT n, int octant) {
   };
   // The backslash's C, C', D, D' take the places of A, A', B, B'.
   static const int backslash[8][6] = {
-      {B1 | O, B | O, B | N, A1 | N, A | N, A | O},   {B1 | O, B | O, B | N, A1 | N, A | N, A | O},
-      {B | O, B1 | O, A | O, A | N, A1 | N, B | N},   {B | O, B1 | O, B1 | N, A | N, A1 | N, A1 | O},
-      {A1 | O, A | O, A | N, B1 | N, B | N, B | O},   {A1 | O, A | O, A | N, B1 | N, B | N, B | O},
-      {A | O, A1 | O, B | O, B | N, B1 | N, A | N},   {A | O, A1 | O, A1 | N, B | N, B1 | N, B1 | O},
+      {B1 | O, B | O, B | N, A1 | N, A | N, A | O}, {B1 | O, B | O, B | N, A1 | N, A | N, A | O},
+      {B | O, B1 | O, A | O, A | N, A1 | N, B | N}, {B | O, B1 | O, B1 | N, A | N, A1 | N, A1 | O},
+      {A1 | O, A | O, A | N, B1 | N, B | N, B | O}, {A1 | O, A | O, A | N, B1 | N, B | N, B | O},
+      {A | O, A1 | O, B | O, B | N, B1 | N, A | N}, {A | O, A1 | O, A1 | N, B | N, B1 | N, B1 | O},
   };
   const int* row = theBrush == 4 ? slash[octant] : backslash[octant];
   POINT hex[6];
@@ -108,7 +106,8 @@ static BOOL Step(HDC hdc, POINT o, POINT n) {
   int octant = Octant(o, n);
   switch (theBrush) {
     case 1: CircleStep(hdc, o, n, octant); break;
-    case 4: case 5: SlantStep(hdc, o, n, octant); break;
+    case 4:
+    case 5: SlantStep(hdc, o, n, octant); break;
     default: PolyTo(hdc, o, n, brushW, brushH); break;
   }
   return TRUE;
@@ -190,9 +189,7 @@ static void OutlineStep(STROKE* s, const STROKETOOL* tool, int shape, POINT p, W
 void OutlineStroke(STROKE* s, const STROKETOOL* tool, int shape, HWND hwnd, UINT message,
                    WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_LBUTTONDOWN:
-      tool->start(hwnd, MAKEPOINT(lParam), wParam);
-      break;
+    case WM_LBUTTONDOWN: tool->start(hwnd, MAKEPOINT(lParam), wParam); break;
     case WM_MOUSEMOVE:
       if (drawing)
         OutlineStep(s, tool, shape, MAKEPOINT(lParam), wParam);
@@ -200,15 +197,9 @@ void OutlineStroke(STROKE* s, const STROKETOOL* tool, int shape, HWND hwnd, UINT
         MoveOutline(hwnd, MAKEPOINT(lParam), shape);
       break;
     case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-      CloseStroke(s, hwnd);
-      break;
-    case WM_PAINT:
-      XorCsr(((const PAINTSTRUCT FAR*)lParam)->hdc, csrPt.x, csrPt.y, shape);
-      break;
-    case PM_HIDECURSOR:
-      HideOutline(s->hdc, hwnd, shape);
-      break;
+    case WM_RBUTTONDOWN: CloseStroke(s, hwnd); break;
+    case WM_PAINT: XorCsr(((const PAINTSTRUCT FAR*)lParam)->hdc, csrPt.x, csrPt.y, shape); break;
+    case PM_HIDECURSOR: HideOutline(s->hdc, hwnd, shape); break;
     case PM_TERMINATE:
       // Whatever comes next (a write-back, another tool) finds the stroke
       // ended.

@@ -172,15 +172,9 @@ static void ColorCommand(HWND hDlg, WPARAM id, LPARAM lParam) {
 
 BOOL ColorDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      InitColorDlg(hDlg);
-      return TRUE;
-    case WM_HSCROLL:
-      SliderScroll(hDlg, wParam, lParam);
-      return TRUE;
-    case WM_COMMAND:
-      ColorCommand(hDlg, wParam, lParam);
-      return TRUE;
+    case WM_INITDIALOG: InitColorDlg(hDlg); return TRUE;
+    case WM_HSCROLL: SliderScroll(hDlg, wParam, lParam); return TRUE;
+    case WM_COMMAND: ColorCommand(hDlg, wParam, lParam); return TRUE;
     case WM_DESTROY:
       // Destroyed with its owner: the loop must not serve a window gone.
       if (hDlgModeless == hDlg) hDlgModeless = HWND();
@@ -197,7 +191,8 @@ void EditPatternsCmd() {
   Terminatewnd();
   UpdatImg();
   HWND parent = limnarWnd[PARENTWND];
-  colorWnd = hDlgModeless = CreateDialog(hInst, MAKEINTRESOURCE(IDD_EDITPATTERNS), parent, lpColorDlg);
+  colorWnd = hDlgModeless =
+      CreateDialog(hInst, MAKEINTRESOURCE(IDD_EDITPATTERNS), parent, lpColorDlg);
   if (!colorWnd) {
     SimpleMessage(IDS_NOTENOUGHMEM, NULL, MB_SYSTEMMODAL | MB_ICONHAND);
     return;

@@ -30,17 +30,11 @@ COLORREF GETNEARESTBWSOLID(COLORREF rgb) {
 
 // --- Layout ------------------------------------------------------------------------
 
-static int CellWidth() {
-  return (limnarRct[COLORWND].right - limnarRct[COLORWND].left) / 16;
-}
+static int CellWidth() { return (limnarRct[COLORWND].right - limnarRct[COLORWND].left) / 16; }
 
-static int CellHeight() {
-  return (limnarRct[COLORWND].bottom - limnarRct[COLORWND].top) >> 1;
-}
+static int CellHeight() { return (limnarRct[COLORWND].bottom - limnarRct[COLORWND].top) >> 1; }
 
-static void BackSampleRect(RECT* r) {
-  SetRect(r, 0, 0, 2 * CellWidth(), 2 * CellHeight());
-}
+static void BackSampleRect(RECT* r) { SetRect(r, 0, 0, 2 * CellWidth(), 2 * CellHeight()); }
 
 static void ForeSampleRect(RECT* r) {
   int cw = CellWidth(), ch = CellHeight();
@@ -143,9 +137,7 @@ static void ColorDoubleClick() {
 
 LRESULT ColorWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      ColorPaint(hwnd);
-      return 0;
+    case WM_PAINT: ColorPaint(hwnd); return 0;
     case WM_MOUSEMOVE:
       if (SetCursorOn()) SendMessage(limnarWnd[PAINTWND], PM_HIDECURSOR, 0, 0);
       return 0;
@@ -160,9 +152,7 @@ LRESULT ColorWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         ChooseBackground(hwnd, index);
       return 0;
     }
-    case WM_LBUTTONDBLCLK:
-      ColorDoubleClick();
-      return 0;
+    case WM_LBUTTONDBLCLK: ColorDoubleClick(); return 0;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

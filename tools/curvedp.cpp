@@ -83,19 +83,13 @@ static void CancelCurve(HWND hwnd) {
 LRESULT CurveDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   (void)wParam;
   switch (message) {
-    case WM_LBUTTONDOWN:
-      CurvePress(hwnd, MAKEPOINT(lParam));
-      break;
+    case WM_LBUTTONDOWN: CurvePress(hwnd, MAKEPOINT(lParam)); break;
     case WM_MOUSEMOVE:
       if (building && drawing) CurveMove(MAKEPOINT(lParam));
       break;
-    case WM_LBUTTONUP:
-      CurveRelease(hwnd);
-      break;
+    case WM_LBUTTONUP: CurveRelease(hwnd); break;
     case WM_RBUTTONDOWN:
-    case PM_TERMINATE:
-      CancelCurve(hwnd);
-      break;
+    case PM_TERMINATE: CancelCurve(hwnd); break;
   }
   return 0;
 }

@@ -25,7 +25,7 @@ static BOOL RestoreStep(HDC hdc, POINT o, POINT n) {
   int px = part.left - r.left, py = part.top - r.top;
   int pw = part.right - part.left, ph = part.bottom - part.top;
   PageIn(picDC, px, py, pw, ph, part.left + imageView.left, part.top + imageView.top, SRCCOPY);
-  BitBlt(picDC, px, py, pw, ph, shapeDC, px, py, SRCAND);              // stored pixels in the shape
+  BitBlt(picDC, px, py, pw, ph, shapeDC, px, py, SRCAND);  // stored pixels in the shape
   BitBlt(hdc, part.left, part.top, pw, ph, shapeDC, px, py, ROP_DSNA);  // shape cleared
   BitBlt(hdc, part.left, part.top, pw, ph, picDC, px, py, SRCPAINT);    // and filled
   return TRUE;
@@ -63,9 +63,7 @@ LRESULT LcUndoDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       CloseStroke(&stroke, hwnd);
       LeaveLcUndo(hwnd, wParam, lParam);
       break;
-    default:
-      OutlineStroke(&stroke, &lcUndoTool, XS_LCUNDO, hwnd, message, wParam, lParam);
-      break;
+    default: OutlineStroke(&stroke, &lcUndoTool, XS_LCUNDO, hwnd, message, wParam, lParam); break;
   }
   return 0;
 }

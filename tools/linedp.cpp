@@ -130,9 +130,7 @@ static void CancelLine(HWND hwnd) {
 
 LRESULT LineDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_LBUTTONDOWN:
-      StartLine(hwnd, MAKEPOINT(lParam));
-      break;
+    case WM_LBUTTONDOWN: StartLine(hwnd, MAKEPOINT(lParam)); break;
     case WM_MOUSEMOVE:
       if (drawing) MoveLine(MAKEPOINT(lParam), wParam);
       break;

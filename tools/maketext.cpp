@@ -102,7 +102,8 @@ int MAKETEXT(HDC hdc, int x, int y, int orgX, int orgY, HDC hdcChar, LPCSTR text
   int ok;
   {
     Strip glyphs(hdcChar, w, ch), edge(hdcChar, w, ch);
-    ok = glyphs && edge && GatherGlyphs(glyphs, hdcChar, cw, ch, orgX, orgY, text, count, e, overhang) &&
+    ok = glyphs && edge &&
+         GatherGlyphs(glyphs, hdcChar, cw, ch, orgX, orgY, text, count, e, overhang) &&
          BuildEdge(edge, glyphs, w, ch) &&
          TEXTBLT(hdc, x - orgX, y - orgY, w, ch, edge, 0, 0, rgbColor[theBackg]) &&
          TEXTBLT(hdc, x - orgX + (shadow ? 3 : 1), y - orgY + 1, w, ch, glyphs, 0, 0,

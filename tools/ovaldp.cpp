@@ -1,9 +1,7 @@
 // OVALDP: the empty and the filled oval, in the box of the two corners.
 #include "limnar.h"
 
-static void OvalFigure(HDC hdc, POINT a, POINT b) {
-  Ellipse(hdc, a.x, a.y, b.x, b.y);
-}
+static void OvalFigure(HDC hdc, POINT a, POINT b) { Ellipse(hdc, a.x, a.y, b.x, b.y); }
 
 static void OvalMaskSize(POINT a, POINT b, int s, int* w, int* h) {
   *w = abs(b.x - a.x) + 2 * s;

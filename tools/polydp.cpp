@@ -138,23 +138,16 @@ static void CancelPolygon(HWND hwnd) {
 
 LRESULT PolyDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_LBUTTONDOWN:
-      PolyPress(hwnd, MAKEPOINT(lParam));
-      break;
+    case WM_LBUTTONDOWN: PolyPress(hwnd, MAKEPOINT(lParam)); break;
     case WM_MOUSEMOVE:
       if (building && drawing) PolyMove(MAKEPOINT(lParam), wParam);
       break;
-    case WM_LBUTTONUP:
-      PolyRelease(hwnd, MAKEPOINT(lParam));
-      break;
+    case WM_LBUTTONUP: PolyRelease(hwnd, MAKEPOINT(lParam)); break;
     case WM_LBUTTONDBLCLK:
       if (building) FinishPolygon(hwnd);
       break;
     case WM_RBUTTONDOWN:
-    case PM_TERMINATE:
-      CancelPolygon(hwnd);
-      break;
+    case PM_TERMINATE: CancelPolygon(hwnd); break;
   }
   return 0;
 }
-

@@ -81,9 +81,7 @@ static void PaintFigure(SHAPEDRAG* drag, const SHAPEFIGURE* fig, HWND hwnd) {
 void ShapeDrag(SHAPEDRAG* drag, const SHAPEFIGURE* fig, HWND hwnd, UINT message, WPARAM wParam,
                LPARAM lParam) {
   switch (message) {
-    case WM_LBUTTONDOWN:
-      StartDrag(drag, fig, hwnd, MAKEPOINT(lParam));
-      break;
+    case WM_LBUTTONDOWN: StartDrag(drag, fig, hwnd, MAKEPOINT(lParam)); break;
     case WM_MOUSEMOVE:
       if (drawing) MoveDrag(drag, fig, MAKEPOINT(lParam), wParam);
       break;
@@ -107,9 +105,7 @@ void ShapeDrag(SHAPEDRAG* drag, const SHAPEFIGURE* fig, HWND hwnd, UINT message,
 
 // --- The box -----------------------------------------------------------------
 
-static void BoxFigure(HDC hdc, POINT a, POINT b) {
-  TrueRect(hdc, a, b);
-}
+static void BoxFigure(HDC hdc, POINT a, POINT b) { TrueRect(hdc, a, b); }
 
 // The box includes both corners: one pixel more than the distance.
 static void BoxMaskSize(POINT a, POINT b, int s, int* w, int* h) {

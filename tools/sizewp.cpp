@@ -16,9 +16,7 @@ static double SizeStep() {
   return (h - 7 > 1 ? h - 7 : 1) / 10.0;
 }
 
-static int SizeWidth() {
-  return limnarRct[SIZEWND].right - limnarRct[SIZEWND].left;
-}
+static int SizeWidth() { return limnarRct[SIZEWND].right - limnarRct[SIZEWND].left; }
 
 // The marker of the current size: a triangle pointing right at its tick.
 static void DrawMarker(HDC hdc, int stockBrush) {
@@ -82,18 +80,12 @@ static void ChooseSize(HWND hwnd, int y) {
 
 LRESULT SizeWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      SizePaint(hwnd);
-      return 0;
+    case WM_PAINT: SizePaint(hwnd); return 0;
     case WM_MOUSEMOVE:
       if (SetCursorOn()) SendMessage(limnarWnd[PAINTWND], PM_HIDECURSOR, 0, 0);
       return 0;
-    case WM_LBUTTONDOWN:
-      ChooseSize(hwnd, MAKEPOINT(lParam).y);
-      return 0;
-    case WM_RBUTTONDOWN:
-      ToolHelp(51);
-      return 0;
+    case WM_LBUTTONDOWN: ChooseSize(hwnd, MAKEPOINT(lParam).y); return 0;
+    case WM_RBUTTONDOWN: ToolHelp(51); return 0;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

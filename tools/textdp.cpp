@@ -10,19 +10,19 @@
 
 #define TEXTMAX 2500
 
-static int typing;                  // a block is open
-static HWND textWnd;                // the window textDC belongs to
-static HDC textDC;                  // held from the first click until the tool ends
-static TEXTMETRIC textMetric;       // of theFont, measured on textDC
+static int typing;             // a block is open
+static HWND textWnd;           // the window textDC belongs to
+static HDC textDC;             // held from the first click until the tool ends
+static TEXTMETRIC textMetric;  // of theFont, measured on textDC
 static int charExtra, lineHeight;
 // One character at a time is drawn into charBM, around charOrg.
 static HBITMAP charBM, charOldBM;
 static HDC charDC;
 static HFONT charFont, charOldFont;
 static POINT charOrg;
-static int charWid, charHgt;        // of charBM
-static POINT blockOrg, textPos;     // the first cell's top left; the next cell's
-static char textBuf[TEXTMAX + 1];   // line ends stored as 13
+static int charWid, charHgt;       // of charBM
+static POINT blockOrg, textPos;    // the first cell's top left; the next cell's
+static char textBuf[TEXTMAX + 1];  // line ends stored as 13
 static int textLen, lineStart, lineLen, lineCount;
 
 // The room the drawn styles take beside the glyphs.
@@ -308,8 +308,8 @@ static void TypeChar(BYTE c) {
     TextFailed(TRUE);
     return;
   }
-  textPos.x += LOWORD(GetTextExtent(charDC, textBuf + textLen, 1)) + charExtra -
-               textMetric.tmOverhang;
+  textPos.x +=
+      LOWORD(GetTextExtent(charDC, textBuf + textLen, 1)) + charExtra - textMetric.tmOverhang;
   SetCaretPos(textPos.x, textPos.y);
   textBuf[++textLen] = 0;
   lineLen++;
@@ -359,9 +359,7 @@ static void FontChange() {
 
 LRESULT TEXTDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_LBUTTONDOWN:
-      StartBlock(hwnd, MAKEPOINT(lParam));
-      break;
+    case WM_LBUTTONDOWN: StartBlock(hwnd, MAKEPOINT(lParam)); break;
     case WM_CHAR:
       if (typing) TextChar(wParam);
       break;

@@ -37,10 +37,10 @@ void ToolHelp(int topic);
 // --- Shared by the tools ---------------------------------------------------------
 
 // Size rules, from theSize.
-int PenWidth();                     // 2 * theSize; 0 is the one-pixel pen
-void BrushSize(int* w, int* h);     // GetAspct(2 * theSize), each at least 2
-void EraserSize(int* w, int* h);    // GetAspct(4 * theSize + 4)
-void SpraySize(int* w, int* h);     // GetAspct(3 * theSize + 3)
+int PenWidth();                   // 2 * theSize; 0 is the one-pixel pen
+void BrushSize(int* w, int* h);   // GetAspct(2 * theSize), each at least 2
+void EraserSize(int* w, int* h);  // GetAspct(4 * theSize + 4)
+void SpraySize(int* w, int* h);   // GetAspct(3 * theSize + 3)
 
 // The two-step mask transfer: the white pixels of the one-bit mask at (sx,
 // sy) in hdcMask take the pattern of rgb on hdc at (x, y); the rest keep
@@ -170,7 +170,7 @@ BOOL TrueRect(HDC hdc, POINT a, POINT b);
 // The drag that the three shape procedures share: a rubber band while the
 // button is held, the figure on release. Each procedure keeps its own drag.
 typedef struct tagSHAPEDRAG {
-  HDC hdc;    // the window DC while the button is held
+  HDC hdc;     // the window DC while the button is held
   POINT a, b;  // anchor (press point) and moving corner
 } SHAPEDRAG;
 typedef struct tagSHAPEFIGURE {

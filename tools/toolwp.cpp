@@ -8,9 +8,7 @@
 
 #define TOOL_ROWS 9
 
-LRESULT IgnoreDP(HWND, UINT, WPARAM, LPARAM) {
-  return 0;
-}
+LRESULT IgnoreDP(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 // --- The toolbox window --------------------------------------------------------
 
@@ -136,25 +134,17 @@ LRESULT ToolWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (SetCursorOn()) SendMessage(limnarWnd[PAINTWND], PM_HIDECURSOR, 0, 0);
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      ChooseTool(hwnd, message, MAKEPOINT(lParam));
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      ToolDoubleClick(MAKEPOINT(lParam));
-      return 0;
+    case WM_RBUTTONDOWN: ChooseTool(hwnd, message, MAKEPOINT(lParam)); return 0;
+    case WM_LBUTTONDBLCLK: ToolDoubleClick(MAKEPOINT(lParam)); return 0;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-void ToolHelp(int topic) {
-  HELPBOX(limnarWnd[PARENTWND], topic);
-}
+void ToolHelp(int topic) { HELPBOX(limnarWnd[PARENTWND], topic); }
 
 // --- Shared by the draw procedures ---------------------------------------------------
 
-int PenWidth() {
-  return 2 * theSize;
-}
+int PenWidth() { return 2 * theSize; }
 
 void BrushSize(int* w, int* h) {
   GetAspct(2 * theSize, w, h);
@@ -162,13 +152,9 @@ void BrushSize(int* w, int* h) {
   if (*h < 2) *h = 2;
 }
 
-void EraserSize(int* w, int* h) {
-  GetAspct(4 * theSize + 4, w, h);
-}
+void EraserSize(int* w, int* h) { GetAspct(4 * theSize + 4, w, h); }
 
-void SpraySize(int* w, int* h) {
-  GetAspct(3 * theSize + 3, w, h);
-}
+void SpraySize(int* w, int* h) { GetAspct(3 * theSize + 3, w, h); }
 
 BOOL MaskPaint(HDC hdc, int x, int y, int w, int h, HDC hdcMask, int sx, int sy, COLORREF rgb) {
   GdiObject<HBRUSH> hbr(CREATECOMPATIBLEBWBRUSH(rgb));

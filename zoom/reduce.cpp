@@ -17,9 +17,7 @@ static int stripFailed;
 // window row's; input that waits ends it sooner.
 #define STRIP_BYTES (256L * 1024)
 
-void ZoomOutStart() {
-  markShown = laidOut = stripFailed = 0;
-}
+void ZoomOutStart() { markShown = laidOut = stripFailed = 0; }
 
 // --- Layout and conversions -------------------------------------------------------
 
@@ -200,24 +198,28 @@ static int ReduceStrip(HDC hdc, const RECT* r) {
 // One strip of a picture shown larger than it is: as many window rows as a
 // band's rows give, the rows paged in and stretched.
 static int StretchStrip(HDC hdc, const RECT* r) {
-  int k = max(1, min((int)((long long)max(bandHgt, 1) * ShownHgt() / imageHgt), (int)(r->bottom - r->top)));
+  int k = max(
+      1, min((int)((long long)max(bandHgt, 1) * ShownHgt() / imageHgt), (int)(r->bottom - r->top)));
   int y0 = PictureY(r->top), y1 = min(max(PictureY(r->top + k), y0 + 1), imageHgt);
   int x0 = PictureX(r->left), x1 = min(max(PictureX(r->right), x0 + 1), imageWid);
   if (y0 >= y1 || x0 >= x1) return k;
   int sw = x1 - x0, sh = y1 - y0;
   MemoryDC mdc(hdc);
-  GdiObject<HBITMAP> rows(mdc ? CreateBitmap(sw, sh, (BYTE)imagePlanes, (BYTE)imagePixels, NULL) : HBITMAP());
+  GdiObject<HBITMAP> rows(mdc ? CreateBitmap(sw, sh, (BYTE)imagePlanes, (BYTE)imagePixels, NULL)
+                              : HBITMAP());
   Selection<HBITMAP> selected(mdc, rows);
   if (!rows || !selected) return 0;
   // Rows that cannot be paged in show what the bitmap holds: a strip that
   // is not all there is still better than none.
   PageIn(mdc, 0, 0, sw, sh, x0, y0, SRCCOPY);
-  return StretchBlt(hdc, r->left, r->top, r->right - r->left, k, mdc, 0, 0, sw, sh, SRCCOPY) ? k : 0;
+  return StretchBlt(hdc, r->left, r->top, r->right - r->left, k, mdc, 0, 0, sw, sh, SRCCOPY) ? k
+                                                                                             : 0;
 }
 
 static int PaintStrip(HDC hdc, const RECT* r) {
   BOOL reduced = ShownWid() <= imageWid && ShownHgt() <= imageHgt;
-  return reduced && imagePlanes == 1 && imagePixels == 1 ? ReduceStrip(hdc, r) : StretchStrip(hdc, r);
+  return reduced && imagePlanes == 1 && imagePixels == 1 ? ReduceStrip(hdc, r)
+                                                         : StretchStrip(hdc, r);
 }
 
 void ZoomOutPaint(HWND hwnd) {

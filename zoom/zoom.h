@@ -121,4 +121,3 @@ int MyPtInRect(const RECT* r, int x, int y);
 int TRUEINTERSECTRECT(RECT* out, const RECT* a, const RECT* b);
 // Clamps the point to the rectangle, edges included.
 void ClipPointToRect(POINT* pt, const RECT* r);
-

@@ -54,7 +54,8 @@ void ZoomInCmd(HWND hwnd) {
   HMENU hMenu = GetMenu(parent);
   ItemState(hMenu, IDM_ACCEPT, TRUE);
   ItemState(hMenu, IDM_UNDO, TRUE);
-  for (WORD id : {IDM_COPY, IDM_CUT, IDM_COPYTO, IDM_PASTE, IDM_PASTEFROM}) ItemState(hMenu, id, FALSE);
+  for (WORD id : {IDM_COPY, IDM_CUT, IDM_COPYTO, IDM_PASTE, IDM_PASTEFROM})
+    ItemState(hMenu, id, FALSE);
   for (int pos = 0; pos <= 7; pos++)
     if (pos != 1) EnableMenuItem(hMenu, pos, MF_BYPOSITION | MF_GRAYED);
   DrawMenuBar(parent);
@@ -153,28 +154,18 @@ static void ZoomInStart(HWND hwnd, POINT pt) {
 LRESULT ZoomInDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   (void)wParam;
   switch (message) {
-    case WM_MOUSEMOVE:
-      FollowMouse(hwnd, MAKEPOINT(lParam));
-      break;
-    case WM_PAINT:
-      XorCsr(((PAINTSTRUCT FAR*)lParam)->hdc, csrPt.x, csrPt.y, XS_ZOOMFRAME);
-      break;
-    case WM_LBUTTONUP:
-      ZoomInStart(hwnd, MAKEPOINT(lParam));
-      break;
+    case WM_MOUSEMOVE: FollowMouse(hwnd, MAKEPOINT(lParam)); break;
+    case WM_PAINT: XorCsr(((PAINTSTRUCT FAR*)lParam)->hdc, csrPt.x, csrPt.y, XS_ZOOMFRAME); break;
+    case WM_LBUTTONUP: ZoomInStart(hwnd, MAKEPOINT(lParam)); break;
     case WM_RBUTTONDOWN:
     case PM_TERMINATE:
     case PM_ZOOMUNDO:
-    case PM_ZOOMACCEPT:
-      CancelChoosing(hwnd);
-      break;
+    case PM_ZOOMACCEPT: CancelChoosing(hwnd); break;
     case PM_HIDECURSOR:
       HideCsr(HDC(), hwnd, XS_ZOOMFRAME);
       SetCursorOn();
       break;
-    case PM_ENTER:
-      csrPt.x = csrPt.y = -1;
-      break;
+    case PM_ENTER: csrPt.x = csrPt.y = -1; break;
   }
   return 0;
 }
@@ -203,7 +194,8 @@ static int CommitInset(HWND hwnd, BOOL tell) {
 
 static void RefreshInset(HWND hwnd) {
   WindowDC hdc(hwnd);
-  if (hdc) PageIn(hdc, viewOrg.x, viewOrg.y, ZoomPartWid(), ZoomPartHgt(), PartX(), PartY(), SRCCOPY);
+  if (hdc)
+    PageIn(hdc, viewOrg.x, viewOrg.y, ZoomPartWid(), ZoomPartHgt(), PartX(), PartY(), SRCCOPY);
 }
 
 static void ZoomInLeave(HWND hwnd) {
@@ -260,7 +252,8 @@ static void PencilMove(HWND hwnd, WPARAM wParam, POINT pt) {
     // the picture reaches no pixel.
     BOOL onScreen = pt.x >= 0 && pt.x < paintWid && pt.y >= 0 && pt.y < paintHgt &&
                     pt.x / zoomAmount < ZoomPartWid() && pt.y / zoomAmount < ZoomPartHgt();
-    if (drawing && onScreen && (pt.x >= viewExt.x || pt.y >= viewExt.y)) PaintCell(hwnd, pt.x, pt.y);
+    if (drawing && onScreen && (pt.x >= viewExt.x || pt.y >= viewExt.y))
+      PaintCell(hwnd, pt.x, pt.y);
   }
   if (mouseFlag)
     PostMessage(mouseWnd, PM_MOUSEPOS, 0,
@@ -275,12 +268,8 @@ LRESULT ZoomedInDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       else
         StartStroke(hwnd, lParam, 1);
       break;
-    case WM_RBUTTONDOWN:
-      StartStroke(hwnd, lParam, 0);
-      break;
-    case WM_MOUSEMOVE:
-      PencilMove(hwnd, wParam, MAKEPOINT(lParam));
-      break;
+    case WM_RBUTTONDOWN: StartStroke(hwnd, lParam, 0); break;
+    case WM_MOUSEMOVE: PencilMove(hwnd, wParam, MAKEPOINT(lParam)); break;
     case WM_LBUTTONUP:
       leftStroke = 0;
       drawing = 0;
@@ -296,18 +285,12 @@ LRESULT ZoomedInDP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(hwnd, NULL, FALSE);
       UpdateWindow(hwnd);
       break;
-    case PM_ZOOMINSET:
-      RefreshInset(hwnd);
-      break;
-    case PM_ENTER:
-      csrPt.x = csrPt.y = -1;
-      break;
+    case PM_ZOOMINSET: RefreshInset(hwnd); break;
+    case PM_ENTER: csrPt.x = csrPt.y = -1; break;
     case PM_ZOOMACCEPT:
       if (CommitInset(hwnd, TRUE)) ZoomInLeave(hwnd);
       break;
-    case PM_ZOOMUNDO:
-      ZoomInLeave(hwnd);
-      break;
+    case PM_ZOOMUNDO: ZoomInLeave(hwnd); break;
   }
   return 0;
 }
@@ -325,8 +308,7 @@ static int ZoomedInAllows(WORD id) {
     case IDM_UNDO:
     case IDM_HELP:
     case IDM_HELPINDEX:
-    case IDM_ABOUT:
-      return 1;
+    case IDM_ABOUT: return 1;
   }
   return 0;
 }

@@ -69,7 +69,7 @@ static void BuildCells(const BYTE* part, BYTE* cells, BYTE* grid, BYTE* row, int
   int partBytes = (zoomWid + 15) / 16 * 2, rowBytes = (w + 15) / 16 * 2;
   int onWid = ZoomPartWid(), onHgt = ZoomPartHgt();
   memset(grid, 0xFF, (size_t)rowBytes);  // the grid's columns black
-  for (int x = g - 1; x < w; x += g) grid[x >> 3] &= (BYTE)~(0x80 >> (x & 7));
+  for (int x = g - 1; x < w; x += g) grid[x >> 3] &= (BYTE) ~(0x80 >> (x & 7));
   for (int j = 0; j * z < h; j++) {
     if (j < onHgt) {
       Magnify(part + (DWORD)j * partBytes, onWid, row, rowBytes, w, z);
@@ -202,34 +202,22 @@ static void ZoomMouseMove(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 LRESULT ZoomInWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_SIZE:
-      ZoomSize(hwnd, LOWORD(lParam), HIWORD(lParam));
-      return 0;
-    case WM_PAINT:
-      ZoomPaint(hwnd);
-      return 0;
+    case WM_SIZE: ZoomSize(hwnd, LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_PAINT: ZoomPaint(hwnd); return 0;
     case WM_COMMAND:
       if (lParam == 0 || HIWORD(lParam) == 1) MenuCmd(hwnd, (WORD)wParam);
       return 0;
     case WM_HSCROLL:
-    case WM_VSCROLL:
-      ZoomScroll(hwnd, message, wParam, lParam);
-      return 0;
+    case WM_VSCROLL: ZoomScroll(hwnd, message, wParam, lParam); return 0;
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      ZoomButtonDown(hwnd, message, wParam, lParam);
-      return 0;
+    case WM_RBUTTONDOWN: ZoomButtonDown(hwnd, message, wParam, lParam); return 0;
     case WM_MBUTTONDOWN:
       SetFocus(hwnd);
       ZoomedInDP(hwnd, message, wParam, lParam);
       return 0;
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-      ZoomButtonUp(hwnd, message, wParam, lParam);
-      return 0;
-    case WM_MOUSEMOVE:
-      ZoomMouseMove(hwnd, wParam, lParam);
-      return 0;
+    case WM_RBUTTONUP: ZoomButtonUp(hwnd, message, wParam, lParam); return 0;
+    case WM_MOUSEMOVE: ZoomMouseMove(hwnd, wParam, lParam); return 0;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case PM_HIDECURSOR:
@@ -239,9 +227,7 @@ LRESULT ZoomInWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case PM_ZOOMCOMMIT:
     case PM_ZOOMREPAINT:
     case PM_ZOOMINSET:
-    case PM_ENTER:
-      ZoomedInDP(hwnd, message, wParam, lParam);
-      return 0;
+    case PM_ENTER: ZoomedInDP(hwnd, message, wParam, lParam); return 0;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

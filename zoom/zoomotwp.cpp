@@ -135,8 +135,8 @@ static void ViewMouseMove(HWND hwnd, WPARAM wParam, POINT pt) {
   lastMouse = pt;
   // The box shows a view point in picture coordinates; off the picture, on
   // the gray, it keeps the last pixel it showed.
-  BOOL onPicture = pt.x >= zoomOutRect.left && pt.x < zoomOutRect.right && pt.y >= zoomOutRect.top &&
-                   pt.y < zoomOutRect.bottom;
+  BOOL onPicture = pt.x >= zoomOutRect.left && pt.x < zoomOutRect.right &&
+                   pt.y >= zoomOutRect.top && pt.y < zoomOutRect.bottom;
   if (mouseFlag && onPicture) {
     POINT p = ZoomOutToPicture(pt);
     PostMessage(mouseWnd, PM_MOUSEPOS, 0,
@@ -478,8 +478,10 @@ static void ViewSize(HWND hwnd) {
   int ww = was.right - was.left, wh = was.bottom - was.top;
   if (ww < 1 || wh < 1) return;
   auto move = [&](POINT* p) {
-    p->x = zoomOutRect.left + (int)((long long)(p->x - was.left) * (zoomOutRect.right - zoomOutRect.left) / ww);
-    p->y = zoomOutRect.top + (int)((long long)(p->y - was.top) * (zoomOutRect.bottom - zoomOutRect.top) / wh);
+    p->x = zoomOutRect.left +
+           (int)((long long)(p->x - was.left) * (zoomOutRect.right - zoomOutRect.left) / ww);
+    p->y = zoomOutRect.top +
+           (int)((long long)(p->y - was.top) * (zoomOutRect.bottom - zoomOutRect.top) / wh);
   };
   move(&markStart);
   move(&markEnd);
@@ -519,16 +521,17 @@ void ZoomOutCmd(HWND hwnd) {
   if (!UpdatImg()) return;
   bZoomedOut = 1;
   HMENU hMenu = GetMenu(parent);
-  for (WORD id : {IDM_ACCEPT, IDM_UNDO, IDM_COPY, IDM_CUT, IDM_COPYTO, IDM_ZOOMOUT}) ItemState(hMenu, id, FALSE);
+  for (WORD id : {IDM_ACCEPT, IDM_UNDO, IDM_COPY, IDM_CUT, IDM_COPYTO, IDM_ZOOMOUT})
+    ItemState(hMenu, id, FALSE);
   ItemState(hMenu, IDM_PASTEFROM, TRUE);
   for (int pos = 0; pos <= 7; pos++)
     if (pos == 0 || pos >= 3) EnableMenuItem(hMenu, pos, MF_BYPOSITION | MF_GRAYED);
   DrawMenuBar(parent);
 
   const RECT& r = limnarRct[PAINTWND];
-  zoomOutWnd = CreateWindow("lnZoomOut", NULL, WS_CHILD | WS_BORDER, r.left, r.top,
-                            outer.right - outer.left, outer.bottom - outer.top, parent, HMENU(),
-                            hInst, NULL);
+  zoomOutWnd =
+      CreateWindow("lnZoomOut", NULL, WS_CHILD | WS_BORDER, r.left, r.top, outer.right - outer.left,
+                   outer.bottom - outer.top, parent, HMENU(), hInst, NULL);
   if (!zoomOutWnd) {
     bZoomedOut = 0;
     DrawProc = dpArray[theTool];
@@ -590,10 +593,8 @@ static BOOL PrintMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-      break;
-    default:
-      return FALSE;
+    case WM_RBUTTONUP: break;
+    default: return FALSE;
   }
   if (!PrintMode()) return FALSE;
   DrawProc(hwnd, message, wParam, lParam);
@@ -668,37 +669,25 @@ int ZoomOutEdit(HWND hwnd, WORD id) {
   return 0;
 }
 
-// --- The window procedure ----------------------------------------------------------------------------
+// --- The window procedure
+// ----------------------------------------------------------------------------
 
 LRESULT ZoomOtWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (PrintMessage(hwnd, message, wParam, lParam)) return 0;
   switch (message) {
-    case WM_CREATE:
-      ViewCreate(hwnd);
-      return 0;
-    case WM_SIZE:
-      ViewSize(hwnd);
-      return 0;
-    case WM_PAINT:
-      ZoomOutPaint(hwnd);
-      return 0;
+    case WM_CREATE: ViewCreate(hwnd); return 0;
+    case WM_SIZE: ViewSize(hwnd); return 0;
+    case WM_PAINT: ZoomOutPaint(hwnd); return 0;
     case WM_KEYDOWN:
       if (wParam != VK_ESCAPE) break;
       ZoomOutLeave(FALSE);
       return 0;
-    case WM_CHAR:
-      return 0;
-    case WM_MOUSEMOVE:
-      ViewMouseMove(hwnd, wParam, MAKEPOINT(lParam));
-      return 0;
+    case WM_CHAR: return 0;
+    case WM_MOUSEMOVE: ViewMouseMove(hwnd, wParam, MAKEPOINT(lParam)); return 0;
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      ViewButtonDown(hwnd, MAKEPOINT(lParam));
-      return 0;
+    case WM_RBUTTONDOWN: ViewButtonDown(hwnd, MAKEPOINT(lParam)); return 0;
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-      ViewButtonUp(hwnd);
-      return 0;
+    case WM_RBUTTONUP: ViewButtonUp(hwnd); return 0;
     case WM_COMMAND:
       if (wParam == IDM_ACCEPT) {
         AcceptPaste(hwnd);
@@ -710,21 +699,11 @@ LRESULT ZoomOtWP(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_CUT:
-    case WM_COPY:
-      CopyArea(hwnd, message == WM_CUT);
-      return 0;
-    case WM_PASTE:
-      StartPaste(hwnd);
-      return 0;
-    case PM_COPYTO:
-      SaveArea(hwnd);
-      return 0;
-    case PM_PASTEDONE:
-      StartFilePaste(hwnd);
-      return 0;
-    case WM_DESTROY:
-      ViewDestroy();
-      return 0;
+    case WM_COPY: CopyArea(hwnd, message == WM_CUT); return 0;
+    case WM_PASTE: StartPaste(hwnd); return 0;
+    case PM_COPYTO: SaveArea(hwnd); return 0;
+    case PM_PASTEDONE: StartFilePaste(hwnd); return 0;
+    case WM_DESTROY: ViewDestroy(); return 0;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -35,7 +35,8 @@ class Sandbox {
     std::string pattern = (fs::temp_directory_path() / "convert-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     root_ = pattern;
-    std::ofstream(root_ / "WIN.INI") << "[windows]\r\n[KLVLIB]\r\nlntemp=" << root_.string() << "\r\n";
+    std::ofstream(root_ / "WIN.INI")
+        << "[windows]\r\n[KLVLIB]\r\nlntemp=" << root_.string() << "\r\n";
   }
   ~Sandbox() {
     std::error_code ec;
@@ -57,7 +58,8 @@ void GreyRow(int y, std::vector<png_byte>& row) {
   uint32_t seed = uint32_t(y) * 2654435761u + 7;
   for (int x = 0; x < kWidth; x++) {
     double horizon = kHeight * 0.55 + 600 * std::sin(x * 0.0007) + 250 * std::sin(x * 0.002 + 1);
-    double v = y < horizon ? 235 - 110.0 * y / horizon : 95 + 60 * std::sin(x * 0.0004 + y * 0.0007);
+    double v =
+        y < horizon ? 235 - 110.0 * y / horizon : 95 + 60 * std::sin(x * 0.0004 + y * 0.0007);
     if (std::hypot(x - kWidth * 0.7, y - kHeight * 0.2) < kHeight * 0.09) v = 252;
     seed = seed * 1664525u + 1013904223u;
     v += int(seed >> 29) - 4;
@@ -125,8 +127,10 @@ Run Limnar(const std::string& script, const std::string& picture) {
   for (auto& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
   std::string s = script, p = picture;
-  std::vector<char*> argv = {exe.data(), const_cast<char*>("--headless"), const_cast<char*>("--script"),
-                             s.data(), const_cast<char*>("--"), p.data(), nullptr};
+  std::vector<char*> argv = {
+      exe.data(), const_cast<char*>("--headless"), const_cast<char*>("--script"),
+      s.data(),   const_cast<char*>("--"),         p.data(),
+      nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -161,7 +165,8 @@ void BM_ConvertGreysAgainstOpeningBlackAndWhite(benchmark::State& state) {
   state.counters["grey_s"] = ours.seconds;
   state.counters["bilevel_s"] = reference.seconds;
   state.counters["time_ratio"] = ours.seconds / reference.seconds;
-  if (ours.peakBytes > kGoal) state.SkipWithError("the conversion's peak memory is over budget + 60 MB");
+  if (ours.peakBytes > kGoal)
+    state.SkipWithError("the conversion's peak memory is over budget + 60 MB");
 }
 BENCHMARK(BM_ConvertGreysAgainstOpeningBlackAndWhite)->Iterations(1)->Unit(benchmark::kSecond);
 

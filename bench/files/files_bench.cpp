@@ -31,7 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double Seconds(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 class Sandbox {
  public:
@@ -39,7 +41,8 @@ class Sandbox {
     std::string pattern = (fs::temp_directory_path() / "files-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     root_ = pattern;
-    std::ofstream(root_ / "WIN.INI") << "[windows]\r\n[KLVLIB]\r\nlntemp=" << root_.string() << "\r\n";
+    std::ofstream(root_ / "WIN.INI")
+        << "[windows]\r\n[KLVLIB]\r\nlntemp=" << root_.string() << "\r\n";
     setenv("LIMNAR_WININI", (root_ / "WIN.INI").c_str(), 1);
     setenv("TMPDIR", root_.c_str(), 1);
   }
@@ -66,7 +69,8 @@ void TextRow(uint32_t y, std::vector<uint8_t>& row) {
   for (size_t x = 8 + y % 3; x + 6 < row.size();) {
     v = v * 1664525u + 1013904223u;
     size_t len = 1 + (v >> 28), gap = 1 + (v >> 24 & 7);
-    for (size_t i = 0; i < len && x + i < row.size(); i++) row[x + i] = uint8_t(v >> (i % 4 * 8)) | 0x11;
+    for (size_t i = 0; i < len && x + i < row.size(); i++)
+      row[x + i] = uint8_t(v >> (i % 4 * 8)) | 0x11;
     x += len + gap;
   }
 }
@@ -226,7 +230,12 @@ void BM_SavePictureAgainstRawWrite(benchmark::State& state) {
   state.counters["ratio"] = ours / plain;
   state.counters["ratio_durable"] = ours / durable;
 }
-BENCHMARK(BM_SavePictureAgainstRawWrite)->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SavePictureAgainstRawWrite)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond);
 
 // --- LZW ----------------------------------------------------------------------------
 
@@ -360,8 +369,8 @@ void BM_LzwEncodeAgainstLibtiff(benchmark::State& state) {
     ours += Seconds(t0);
     t0 = Clock::now();
     Sink sink;
-    TIFF* tif = TIFFClientOpen("sink", "w", &sink, SinkRead, SinkWrite, SinkSeek, SinkClose, SinkSize,
-                               SinkMap, SinkUnmap);
+    TIFF* tif = TIFFClientOpen("sink", "w", &sink, SinkRead, SinkWrite, SinkSeek, SinkClose,
+                               SinkSize, SinkMap, SinkUnmap);
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(2048));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(s.size / 2048 * rows.size()));
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);

@@ -37,12 +37,8 @@ LRESULT CALLBACK PaintProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         ReleaseDC(h, dc);
       }
       return 0;
-    case WM_LBUTTONUP:
-      ReleaseCapture();
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_LBUTTONUP: ReleaseCapture(); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
   }
   return DefWindowProc(h, m, w, l);
 }
@@ -58,8 +54,8 @@ int PASCAL BenchMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nCmdShow) {
   wc.lpszClassName = "ComposeBench";
   RegisterClass(&wc);
   POINT screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  paintWnd = CreateWindow("ComposeBench", "Drag", WS_OVERLAPPEDWINDOW, 10, 10, screen.x - 20, screen.y - 20,
-                          HWND(), HMENU(), hInst, nullptr);
+  paintWnd = CreateWindow("ComposeBench", "Drag", WS_OVERLAPPEDWINDOW, 10, 10, screen.x - 20,
+                          screen.y - 20, HWND(), HMENU(), hInst, nullptr);
   ShowWindow(paintWnd, nCmdShow);
   MSG msg;
   while (GetMessage(&msg, HWND(), 0, 0)) {
@@ -70,7 +66,8 @@ int PASCAL BenchMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nCmdShow) {
 }
 
 // The parts of frame copied into texture, row by row, as a texture upload.
-void Upload(const platform::Surface& frame, const std::vector<RECT>& parts, std::vector<uint8_t>& texture) {
+void Upload(const platform::Surface& frame, const std::vector<RECT>& parts,
+            std::vector<uint8_t>& texture) {
   for (const RECT& r : parts)
     for (int y = r.top; y < r.bottom; ++y) {
       const size_t at = size_t(y) * size_t(frame.stride) + size_t(r.left) * 4;
@@ -86,9 +83,8 @@ void BM_DragToPresentedFrame(benchmark::State& state) {
   platform::TestDriver d(BenchMain, options);
   platform::Surface frame, whole;
   std::vector<uint8_t> texture(size_t(options.width) * size_t(options.height) * 4 + 16);
-  d.WithBaton([&] {
-    Upload(frame, platform::backend::ComposeScreenChanges(frame, true), texture);
-  });
+  d.WithBaton(
+      [&] { Upload(frame, platform::backend::ComposeScreenChanges(frame, true), texture); });
   d.MoveTo(paintWnd, 100, 100);
   d.Press();
   int step = 0;
@@ -97,7 +93,8 @@ void BM_DragToPresentedFrame(benchmark::State& state) {
   // The pointer goes round in a circle-like path over the window.
   auto next = [&] {
     ++step;
-    const int x = 100 + (step * 7) % (options.width / 2), y = 100 + (step * 5) % (options.height / 2);
+    const int x = 100 + (step * 7) % (options.width / 2),
+              y = 100 + (step * 5) % (options.height / 2);
     d.MoveTo(paintWnd, x, y);
   };
   for (auto _ : state) {
@@ -137,7 +134,10 @@ void BM_DragToPresentedFrame(benchmark::State& state) {
   state.counters["ratio_to_memcpy"] = ours / reference;
   state.counters["speedup_vs_whole_frame"] = full / ours;
 }
-BENCHMARK(BM_DragToPresentedFrame)->Args({1024, 768})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragToPresentedFrame)
+    ->Args({1024, 768})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

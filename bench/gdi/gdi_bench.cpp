@@ -94,7 +94,7 @@ void Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
 }
 BENCHMARK(Memcpy)->Name("memcpy_16KB")->Arg(kBandW / 8 * kBandH);
-BENCHMARK(Memcpy)->Name("memcpy_colour_view")->Arg(kViewW * kViewH * 4);
+BENCHMARK(Memcpy)->Name("memcpy_colour_view")->Arg(kViewW* kViewH * 4);
 BENCHMARK(Memcpy)->Name("memcpy_4096x4096_mono")->Arg(4096 / 8 * 4096);
 
 constexpr double kBandBytes = kBandW / 8 * kBandH;
@@ -102,8 +102,9 @@ constexpr double kBandBytes = kBandW / 8 * kBandH;
 void BandSrcCopy(benchmark::State& state) {
   MonoDC src(kBandW, kBandH), dst(kBandW, kBandH);
   const int x = int(state.range(0));
-  Against(state, [&] { BitBlt(dst.dc, x, 0, kBandW - x, kBandH, src.dc, 0, 0, SRCCOPY); },
-          [&] { CopyBits(src, dst); }, kBandBytes, kBandBytes);
+  Against(
+      state, [&] { BitBlt(dst.dc, x, 0, kBandW - x, kBandH, src.dc, 0, 0, SRCCOPY); },
+      [&] { CopyBits(src, dst); }, kBandBytes, kBandBytes);
 }
 BENCHMARK(BandSrcCopy)->Name("BitBlt_SRCCOPY_band")->Arg(0);
 BENCHMARK(BandSrcCopy)->Name("BitBlt_SRCCOPY_band_shifted")->Arg(3);
@@ -129,8 +130,9 @@ void BandPatCopy(benchmark::State& state) {
   HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
   HBRUSH old = SelectObject(dst.dc, grey);
   MonoDC src(kBandW, kBandH);
-  Against(state, [&] { PatBlt(dst.dc, 0, 0, kBandW, kBandH, PATCOPY); }, [&] { CopyBits(src, dst); },
-          kBandBytes, kBandBytes);
+  Against(
+      state, [&] { PatBlt(dst.dc, 0, 0, kBandW, kBandH, PATCOPY); }, [&] { CopyBits(src, dst); },
+      kBandBytes, kBandBytes);
   SelectObject(dst.dc, old);
   DeleteObject(grey);
 }

@@ -37,7 +37,8 @@ class Sandbox {
     if (!mkdtemp(pattern.data())) std::abort();
     root_ = pattern;
     std::ofstream(root_ / "WIN.INI") << "[windows]\r\n";
-    fs::last_write_time(root_ / "WIN.INI", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(root_ / "WIN.INI",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
     setenv("LIMNAR_WININI", (root_ / "WIN.INI").c_str(), 1);
     fs::path dir = root_ / "Alpha" / "Beta" / "Gamma" / "Delta";
     fs::create_directories(dir);
@@ -196,7 +197,11 @@ void BM_DiscardingAllocAgainstFitting(benchmark::State& state) {
   state.counters["fitting_us"] = fitting * 1e6 / n;
   state.counters["ratio"] = discarding / fitting;
 }
-BENCHMARK(BM_DiscardingAllocAgainstFitting)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiscardingAllocAgainstFitting)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

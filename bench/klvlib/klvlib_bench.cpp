@@ -46,11 +46,12 @@ class Sandbox {
     if (!mkdtemp(pattern.data())) std::abort();
     root_ = pattern;
     // The expanded-memory store (when a manager runs) may use 8 MB.
-    std::ofstream(root_ / "WIN.INI") << "[KLVLIB]\r\nlntemp=" << *platform::HostToDos(root_.string())
-                                     << "\r\nMaxEMS=8192\r\n";
+    std::ofstream(root_ / "WIN.INI")
+        << "[KLVLIB]\r\nlntemp=" << *platform::HostToDos(root_.string()) << "\r\nMaxEMS=8192\r\n";
     // A settings file changed a moment ago is read again at every look (its
     // time stamp cannot be trusted yet); a running system's is older.
-    fs::last_write_time(root_ / "WIN.INI", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(root_ / "WIN.INI",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
     setenv("LIMNAR_WININI", (root_ / "WIN.INI").c_str(), 1);
   }
   ~Sandbox() {

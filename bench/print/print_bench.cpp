@@ -65,10 +65,9 @@ struct Program {
     setenv("LIMNAR_WININI", (root / "WIN.INI").c_str(), 1);
     std::string port = "C:" + (root / "out").string();
     std::replace(port.begin(), port.end(), '/', '\\');
-    std::ofstream(root / "WIN.INI") << "[windows]\ndevice=PDF Bench,PDF," << port
-                                    << "\n[devices]\nPDF Bench=PDF," << port
-                                    << "\n[PDF Bench]\nresolution=300\npaper=A4\n[KLVLIB]\nlntemp="
-                                    << root.string() << "\n";
+    std::ofstream(root / "WIN.INI")
+        << "[windows]\ndevice=PDF Bench,PDF," << port << "\n[devices]\nPDF Bench=PDF," << port
+        << "\n[PDF Bench]\nresolution=300\npaper=A4\n[KLVLIB]\nlntemp=" << root.string() << "\n";
     HINSTANCE hInstance = platform::CurrentTask()->hInstance;
     hInst = hInstance;
     ok = WndInit(hInstance) && (SetConf(), WndInitGlob(hInstance, (LPSTR) "", SW_SHOWNORMAL));
@@ -117,7 +116,8 @@ double Reference(const fs::path& file, std::vector<uint8_t>& picture, std::vecto
     uint8_t* out = data + size_t(y) * stride;
     for (int x = 0; x < kPageW; x++) {
       const int sx = x * kWidth / kPageW;
-      if (!(row[sx / 8] & (0x80 >> (sx % 8)))) out[x / 32 * 4 + (x % 32) / 8] |= uint8_t(1 << (x % 8));
+      if (!(row[sx / 8] & (0x80 >> (sx % 8))))
+        out[x / 32 * 4 + (x % 32) / 8] |= uint8_t(1 << (x % 8));
     }
   }
   cairo_surface_mark_dirty(page);
@@ -161,8 +161,8 @@ void BM_PrintLargePicture(benchmark::State& state) {
     // print's peak.
     std::vector<uint8_t> picture(size_t(imageByteWid) * kHeight), copy(picture.size());
     for (int y = 0; y < kHeight; y++) PatternRow(picture.data() + size_t(y) * imageByteWid, y);
-    referenceTime += Reference(program.root / ("reference" + std::to_string(run++) + ".pdf"),
-                               picture, copy);
+    referenceTime +=
+        Reference(program.root / ("reference" + std::to_string(run++) + ".pdf"), picture, copy);
     state.SetIterationTime(Seconds(t0, t1));
   }
   size_t files = 0;

@@ -57,8 +57,10 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
 // buffer of the picture's size.
 double MemcpyPass(std::vector<char>& picture, std::vector<char>& row, size_t rowBytes, int rows) {
   auto t0 = Clock::now();
-  for (int y = 0; y < rows; ++y) memcpy(picture.data() + size_t(y) * rowBytes, row.data(), rowBytes);
-  for (int y = 0; y < rows; ++y) memcpy(row.data(), picture.data() + size_t(y) * rowBytes, rowBytes);
+  for (int y = 0; y < rows; ++y)
+    memcpy(picture.data() + size_t(y) * rowBytes, row.data(), rowBytes);
+  for (int y = 0; y < rows; ++y)
+    memcpy(row.data(), picture.data() + size_t(y) * rowBytes, rowBytes);
   benchmark::DoNotOptimize(picture.data());
   benchmark::DoNotOptimize(row.data());
   return Seconds(t0, Clock::now());
@@ -101,9 +103,11 @@ void BM_Paging(benchmark::State& state) {
   for (auto _ : state) {
     calls = 0;
     auto t0 = Clock::now();
-    for (int y = 0; y < height; y += run, ++calls) PageOut(0, y, width, std::min(run, height - y), dc, 0, 0);
+    for (int y = 0; y < height; y += run, ++calls)
+      PageOut(0, y, width, std::min(run, height - y), dc, 0, 0);
     auto t1 = Clock::now();
-    for (int y = 0; y < height; y += run) PageIn(dc, 0, 0, width, std::min(run, height - y), 0, y, SRCCOPY);
+    for (int y = 0; y < height; y += run)
+      PageIn(dc, 0, 0, width, std::min(run, height - y), 0, y, SRCCOPY);
     auto t2 = Clock::now();
     double pass = MemcpyPass(picture, row, rowBytes, height);
     outTime += Seconds(t0, t1);

@@ -41,7 +41,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double Seconds(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 // A directory of the run's own: WIN.INI, the swap files, the picture.
 class Sandbox {
@@ -51,9 +53,11 @@ class Sandbox {
     if (!mkdtemp(pattern.data())) std::abort();
     root_ = pattern;
     fs::create_directories(root_ / "swap");
-    std::ofstream(root_ / "WIN.INI") << "[windows]\r\n[KLVLIB]\r\nlntemp="
-                                     << *platform::HostToDos((root_ / "swap").string()) << "\r\n";
-    fs::last_write_time(root_ / "WIN.INI", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    std::ofstream(root_ / "WIN.INI")
+        << "[windows]\r\n[KLVLIB]\r\nlntemp=" << *platform::HostToDos((root_ / "swap").string())
+        << "\r\n";
+    fs::last_write_time(root_ / "WIN.INI",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
     setenv("LIMNAR_WININI", (root_ / "WIN.INI").c_str(), 1);
     setenv("TMPDIR", root_.c_str(), 1);
   }
@@ -80,7 +84,8 @@ void TextRow(uint32_t y, std::vector<uint8_t>& row) {
   for (size_t x = 8 + y % 3; x + 6 < row.size();) {
     v = v * 1664525u + 1013904223u;
     size_t len = 1 + (v >> 28), gap = 1 + (v >> 24 & 7);
-    for (size_t i = 0; i < len && x + i < row.size(); i++) row[x + i] = uint8_t(v >> (i % 4 * 8)) | 0x11;
+    for (size_t i = 0; i < len && x + i < row.size(); i++)
+      row[x + i] = uint8_t(v >> (i % 4 * 8)) | 0x11;
     x += len + gap;
   }
 }
@@ -191,7 +196,10 @@ void BM_ZoomOutAgainstMemcpyAndSwapRead(benchmark::State& state) {
   d->End();
   platform::debug::SetGlobalBudget(0);
 }
-BENCHMARK(BM_ZoomOutAgainstMemcpyAndSwapRead)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomOutAgainstMemcpyAndSwapRead)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ZoomedRepaintAgainstMemcpy(benchmark::State& state) {
   auto d = Open(BigTiff(2000, 1500));
@@ -241,7 +249,10 @@ void BM_ZoomedRepaintAgainstMemcpy(benchmark::State& state) {
   state.counters["ratio"] = ours / reference;
   d->End();
 }
-BENCHMARK(BM_ZoomedRepaintAgainstMemcpy)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZoomedRepaintAgainstMemcpy)
+    ->UseManualTime()
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,7 +7,8 @@
 
 #include <vector>
 
-static int Decode(const char* name, int rows, int bytesPerLine, std::vector<std::vector<BYTE>>* out) {
+static int Decode(const char* name, int rows, int bytesPerLine,
+                  std::vector<std::vector<BYTE>>* out) {
   OFSTRUCT of;
   HFILE h = OpenFile(name, &of, OF_READ);
   fuzzfile::Check(h != HFILE_ERROR);

@@ -28,4 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 // The stock objects live as long as the process: their memory at exit is
 // no leak of a run.
-extern "C" const char* __lsan_default_suppressions() { return "leak:MakeStock\nleak:DefaultBitmap\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:MakeStock\nleak:DefaultBitmap\n";
+}

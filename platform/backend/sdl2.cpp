@@ -27,7 +27,8 @@ WORD VirtualKey(SDL_Keycode k) {
   if (k >= SDLK_F1 && k <= SDLK_F12) return WORD(VK_F1 + (k - SDLK_F1));
   if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return WORD(VK_NUMPAD1 + (k - SDLK_KP_1));
   switch (k) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
     case SDLK_ESCAPE: return VK_ESCAPE;
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
@@ -42,9 +43,12 @@ WORD VirtualKey(SDL_Keycode k) {
     case SDLK_PAGEDOWN: return VK_NEXT;
     case SDLK_INSERT: return VK_INSERT;
     case SDLK_DELETE: return VK_DELETE;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
     case SDLK_CAPSLOCK: return VK_CAPITAL;
     case SDLK_PAUSE: return VK_PAUSE;
     case SDLK_SEMICOLON: return VK_OEM_1;
@@ -70,7 +74,10 @@ WORD VirtualKey(SDL_Keycode k) {
 
 // The system's button for an SDL button, or -1.
 int ButtonOf(Uint8 sdlButton) {
-  int b = sdlButton == SDL_BUTTON_LEFT ? 0 : sdlButton == SDL_BUTTON_RIGHT ? 1 : sdlButton == SDL_BUTTON_MIDDLE ? 2 : -1;
+  int b = sdlButton == SDL_BUTTON_LEFT     ? 0
+          : sdlButton == SDL_BUTTON_RIGHT  ? 1
+          : sdlButton == SDL_BUTTON_MIDDLE ? 2
+                                           : -1;
   if (b >= 0 && b < 2 && GetSystemMetrics(SM_SWAPBUTTON)) b = 1 - b;
   return b;
 }
@@ -156,9 +163,11 @@ bool Sdl2::Open() {
   // Without a display SDL falls back to drawing nowhere; a program nobody
   // can see would run on for ever. Only asked for by name is that wanted.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy")) && !getenv("SDL_VIDEODRIVER")) {
-    fprintf(stderr, "cannot open a window: there is no display (DISPLAY is not set); "
-                    "use --headless to run without one\n");
+  if (driver && (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy")) &&
+      !getenv("SDL_VIDEODRIVER")) {
+    fprintf(stderr,
+            "cannot open a window: there is no display (DISPLAY is not set); "
+            "use --headless to run without one\n");
     SDL_Quit();
     return false;
   }
@@ -191,7 +200,8 @@ bool Sdl2::Open() {
   // One frame a refresh of the host's display (60 a second when it does
   // not say).
   SDL_DisplayMode mode;
-  const int hz = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0
+  const int hz = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
+                         mode.refresh_rate > 0
                      ? mode.refresh_rate
                      : 60;
   frameTicks_ = SDL_GetPerformanceFrequency() / Uint64(hz);
@@ -216,7 +226,8 @@ int Sdl2::Run(Task* program) {
   StartClipboard();
   for (;;) {
     SDL_Event e;
-    for (bool got = SDL_WaitEventTimeout(&e, int(WaitMs())); got; got = SDL_PollEvent(&e)) Dispatch(e);
+    for (bool got = SDL_WaitEventTimeout(&e, int(WaitMs())); got; got = SDL_PollEvent(&e))
+      Dispatch(e);
     if (!Turn()) break;
   }
   Close();
@@ -285,7 +296,8 @@ void Sdl2::OnText(const SDL_TextInputEvent& e) {
   // Letters, digits and the US punctuation come from their keys; other
   // characters (accented letters) arrive as text.
   std::string t = e.text;
-  if (std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return;
+  if (std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return;
   BatonGuard g;
   InjectText(t);
 }
@@ -316,7 +328,8 @@ void Sdl2::OnDrop(const SDL_DropEvent& e) {
   SDL_GetGlobalMouseState(&gx, &gy);
   SDL_GetWindowPosition(window_, &wx, &wy);
   SDL_GetWindowSize(window_, &ww, &wh);
-  if (gx >= wx && gy >= wy && gx < wx + ww && gy < wy + wh) at = POINT{(gx - wx) / scale_, (gy - wy) / scale_};
+  if (gx >= wx && gy >= wy && gx < wx + ww && gy < wy + wh)
+    at = POINT{(gx - wx) / scale_, (gy - wy) / scale_};
   std::vector<std::string> files;
   files.swap(dropped_);
   BatonGuard g;
@@ -358,7 +371,8 @@ bool Sdl2::Turn() {
     std::lock_guard<std::mutex> l(warpMutex_);
     warp.swap(warp_);
   }
-  if (warp) SDL_WarpMouseInWindow(window_, warp->x * scale_ + scale_ / 2, warp->y * scale_ + scale_ / 2);
+  if (warp)
+    SDL_WarpMouseInWindow(window_, warp->x * scale_ + scale_ / 2, warp->y * scale_ + scale_ / 2);
   if (finished) return false;
   SyncClipboard(hostClipboard_);
   hostClipboard_ = false;
@@ -378,7 +392,8 @@ void Sdl2::Present() {
     wholeFrame_ = false;
   } else {
     for (const SDL_Rect& r : changed_)
-      SDL_UpdateTexture(texture_, &r, frame_.bits.data() + size_t(r.y) * frame_.stride + size_t(r.x) * 4,
+      SDL_UpdateTexture(texture_, &r,
+                        frame_.bits.data() + size_t(r.y) * frame_.stride + size_t(r.x) * 4,
                         frame_.stride);
   }
   changed_.clear();

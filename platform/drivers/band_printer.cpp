@@ -105,9 +105,7 @@ int BandPrinter::Escape(HDC hdc, int nEscape, int nCount, const void* in, void* 
   if (info_) return SP_ERROR;  // an information context prints nothing
   switch (nEscape) {
     case STARTDOC: return StartDoc(nCount, in);
-    case SETABORTPROC:
-      abortProc_ = reinterpret_cast<ABORTPROC>(const_cast<void*>(in));
-      return 1;
+    case SETABORTPROC: abortProc_ = reinterpret_cast<ABORTPROC>(const_cast<void*>(in)); return 1;
     case SETCOPYCOUNT: {
       if (maxCopies_ <= 1) return 0;
       // A queue takes the copies in effect when the first page begins.

@@ -86,7 +86,8 @@ QueueFormat ChooseFormat(http_t* http, cups_dest_t* dest, const PrinterSettings&
   if (!info) return f;
   const bool pdf = cupsCheckDestSupported(http, dest, info, "document-format", "application/pdf");
   const bool pwg = cupsCheckDestSupported(http, dest, info, "document-format", "image/pwg-raster");
-  f.pwg = settings.sendAs == SendAs::PwgRaster || (settings.sendAs == SendAs::Automatic && !pdf && pwg);
+  f.pwg =
+      settings.sendAs == SendAs::PwgRaster || (settings.sendAs == SendAs::Automatic && !pdf && pwg);
   if (f.pwg) {
     ipp_attribute_t* types =
         cupsFindDestSupported(http, dest, info, "pwg-raster-document-type-supported");
@@ -115,7 +116,8 @@ class CupsSink : public PageSink {
     Queues queues;
     cups_dest_t* dest = queues.Find(http_, queue_);
     const char* accepting =
-        dest ? cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options) : nullptr;
+        dest ? cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options)
+             : nullptr;
     const bool refused = !dest || (accepting && !strcmp(accepting, "false"));
     if (refused) {
       Tell(device_, dest ? "The printer " + queue_.name + " is not accepting jobs."
@@ -150,8 +152,8 @@ class CupsSink : public PageSink {
     pwg_.reset();
     ipp_status_t status = cupsFinishDocument(http_, queue_.name.c_str());
     if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-      Tell(device_, "The printer " + queue_.name +
-                        " did not take the document: " + cupsLastErrorString());
+      Tell(device_,
+           "The printer " + queue_.name + " did not take the document: " + cupsLastErrorString());
       Cancel();
       return SP_ERROR;
     }
@@ -172,16 +174,16 @@ class CupsSink : public PageSink {
     job_ = cupsCreateJob(http_, queue_.name.c_str(), title_.c_str(), n, options);
     cupsFreeOptions(n, options);
     if (!job_) {
-      Tell(device_, "The printer " + queue_.name +
-                        " refused the document: " + cupsLastErrorString());
+      Tell(device_,
+           "The printer " + queue_.name + " refused the document: " + cupsLastErrorString());
       Close();
       return false;
     }
     const char* type = format_.pwg ? "image/pwg-raster" : "application/pdf";
     if (cupsStartDocument(http_, queue_.name.c_str(), job_, title_.c_str(), type, 1) !=
         HTTP_STATUS_CONTINUE) {
-      Tell(device_, "The printer " + queue_.name +
-                        " refused the document: " + cupsLastErrorString());
+      Tell(device_,
+           "The printer " + queue_.name + " refused the document: " + cupsLastErrorString());
       Cancel();
       return false;
     }
@@ -280,7 +282,9 @@ const DeviceDriver kDriver{"CUPS", &Open, &ListDevices};
 }  // namespace
 }  // namespace platform::drivers
 
-extern "C" const platform::DeviceDriver* LimnarDeviceDriver() { return &platform::drivers::kDriver; }
+extern "C" const platform::DeviceDriver* LimnarDeviceDriver() {
+  return &platform::drivers::kDriver;
+}
 
 // The driver's setup: resolution, paper and what the queue is sent.
 extern "C" int DEVICEMODE(HWND hwnd, HANDLE hModule, LPSTR device, LPSTR port) {

@@ -41,9 +41,8 @@ void MakeDirectories(const std::string& dir) {
 // A file name from the document's name: its last component, without the
 // extension and with the characters no file name may hold replaced.
 std::string BaseName(const std::string& doc) {
-  std::string base = doc.substr(doc.find_last_of("\\/:") == std::string::npos
-                                    ? 0
-                                    : doc.find_last_of("\\/:") + 1);
+  std::string base =
+      doc.substr(doc.find_last_of("\\/:") == std::string::npos ? 0 : doc.find_last_of("\\/:") + 1);
   if (size_t dot = base.rfind('.'); dot != std::string::npos && dot > 0) base.resize(dot);
   for (char& c : base)
     if (static_cast<unsigned char>(c) < 32 || std::string("*?\"<>|").find(c) != std::string::npos)
@@ -112,8 +111,7 @@ class PdfFileSink : public PageSink {
     const bool full = full_;
     AbortDoc();
     if (full) {
-      Tell(device_, "There is not enough room on the disk for " + path_ +
-                        ". Nothing was printed.");
+      Tell(device_, "There is not enough room on the disk for " + path_ + ". Nothing was printed.");
       return SP_OUTOFDISK;
     }
     Tell(device_, "The file " + path_ + " could not be written. Nothing was printed.");
@@ -131,8 +129,8 @@ class PdfFileSink : public PageSink {
 std::unique_ptr<Device> Open(const char* device, const char* port, const void*, bool info) {
   if (!port || !*port) return nullptr;
   PrinterSettings s = ReadPrinterSettings(device);
-  return std::make_unique<BandPrinter>(s.format, std::make_unique<PdfFileSink>(device, port, s.format),
-                                       info, 1);
+  return std::make_unique<BandPrinter>(
+      s.format, std::make_unique<PdfFileSink>(device, port, s.format), info, 1);
 }
 
 const DeviceDriver kDriver{"PDF", &Open, nullptr};
@@ -140,7 +138,9 @@ const DeviceDriver kDriver{"PDF", &Open, nullptr};
 }  // namespace
 }  // namespace platform::drivers
 
-extern "C" const platform::DeviceDriver* LimnarDeviceDriver() { return &platform::drivers::kDriver; }
+extern "C" const platform::DeviceDriver* LimnarDeviceDriver() {
+  return &platform::drivers::kDriver;
+}
 
 // The driver's setup: resolution and paper.
 extern "C" int DEVICEMODE(HWND hwnd, HANDLE hModule, LPSTR device, LPSTR port) {

@@ -97,7 +97,8 @@ bool PdfWriter::Band(const Surface& band, int top, int rows) {
   rows = std::min(rows, band.height);
   // Only the rows from the first to the last one with ink.
   int first = 0, last = rows - 1;
-  while (first <= last && !RowHasInk(band.bits.data() + size_t(first) * band.stride, width)) first++;
+  while (first <= last && !RowHasInk(band.bits.data() + size_t(first) * band.stride, width))
+    first++;
   while (last >= first && !RowHasInk(band.bits.data() + size_t(last) * band.stride, width)) last--;
   if (first > last) return true;
   const int height = last - first + 1;

@@ -86,9 +86,7 @@ BOOL SetupDlg(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
                                GetDlgItem(hDlg, kSetupSendAuto) != HWND());
           EndDialog(hDlg, IDOK);
           return TRUE;
-        case IDCANCEL:
-          EndDialog(hDlg, IDCANCEL);
-          return TRUE;
+        case IDCANCEL: EndDialog(hDlg, IDCANCEL); return TRUE;
       }
       return FALSE;
   }
@@ -132,7 +130,8 @@ void WritePrinterSettings(const std::string& device, const PrinterSettings& s, b
 }
 
 int RunSetupDialog(HWND owner, HANDLE module, const char* device, const char* port) {
-  SetupState state{device ? device : "", port ? port : "", ReadPrinterSettings(device ? device : "")};
+  SetupState state{device ? device : "", port ? port : "",
+                   ReadPrinterSettings(device ? device : "")};
   return DialogBoxParam(module, "SETUP", owner, SetupDlg, LPARAM(&state));
 }
 

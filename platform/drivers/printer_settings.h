@@ -55,10 +55,10 @@ void WritePrinterSettings(const std::string& device, const PrinterSettings& sett
 enum SetupControl {
   kSetupDevice = 100,
   kSetupPort = 101,
-  kSetupDpiFirst = 110,    // 110, 111, 112: kResolutions
+  kSetupDpiFirst = 110,  // 110, 111, 112: kResolutions
   kSetupPaperA4 = 120,
   kSetupPaperLetter = 121,
-  kSetupSendAuto = 130,    // 130, 131, 132: SendAs
+  kSetupSendAuto = 130,  // 130, 131, 132: SendAs
 };
 int RunSetupDialog(HWND owner, HANDLE module, const char* device, const char* port);
 

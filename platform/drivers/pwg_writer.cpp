@@ -33,8 +33,8 @@ bool PwgWriter::BeginPage() {
   pwg_media_t* media =
       pwgMediaForPWG(format_.paper == Paper::A4 ? "iso_a4_210x297mm" : "na_letter_8.5x11in");
   cups_page_header2_t header;
-  if (!media || !cupsRasterInitPWGHeader(&header, media, gray_ ? "sgray_8" : "black_1",
-                                         format_.dpi, format_.dpi, "one-sided", nullptr))
+  if (!media || !cupsRasterInitPWGHeader(&header, media, gray_ ? "sgray_8" : "black_1", format_.dpi,
+                                         format_.dpi, "one-sided", nullptr))
     return failed_ = true, false;
   if (!cupsRasterWriteHeader2(raster_, &header)) return failed_ = true, false;
   bytesPerLine_ = header.cupsBytesPerLine;

@@ -10,18 +10,18 @@ using namespace platform::gdi;
 
 // --- Attributes ---------------------------------------------------------------
 
-#define DC_ATTR(getter, setter, field, type, metafn, valid)                      \
-  type setter(HDC hdc, type v) {                                                   \
-    DC* dc = gdi::GetDC(hdc);                                                      \
-    if (!dc || !(valid)) return 0;                                                 \
-    if (dc->meta) return type(MetaRecord(*dc, metafn, {WORD(v)}) ? 1 : 0);         \
-    type old = dc->st.field;                                                       \
-    dc->st.field = v;                                                              \
-    return old;                                                                    \
-  }                                                                                \
-  type getter(HDC hdc) {                                                           \
-    DC* dc = gdi::GetDC(hdc);                                                      \
-    return dc ? dc->st.field : 0;                                                  \
+#define DC_ATTR(getter, setter, field, type, metafn, valid)                \
+  type setter(HDC hdc, type v) {                                           \
+    DC* dc = gdi::GetDC(hdc);                                              \
+    if (!dc || !(valid)) return 0;                                         \
+    if (dc->meta) return type(MetaRecord(*dc, metafn, {WORD(v)}) ? 1 : 0); \
+    type old = dc->st.field;                                               \
+    dc->st.field = v;                                                      \
+    return old;                                                            \
+  }                                                                        \
+  type getter(HDC hdc) {                                                   \
+    DC* dc = gdi::GetDC(hdc);                                              \
+    return dc ? dc->st.field : 0;                                          \
   }
 
 DC_ATTR(GetROP2, SetROP2, rop2, int, META_SETROP2, v >= R2_BLACK && v <= R2_WHITE)
@@ -74,7 +74,8 @@ COLORREF GetTextColor(HDC hdc) {
 int SetTextJustification(HDC hdc, int nBreakExtra, int nBreakCount) {
   DC* dc = gdi::GetDC(hdc);
   if (!dc) return 0;
-  if (dc->meta) return MetaRecord(*dc, META_SETTEXTJUSTIFICATION, {WORD(nBreakCount), WORD(nBreakExtra)});
+  if (dc->meta)
+    return MetaRecord(*dc, META_SETTEXTJUSTIFICATION, {WORD(nBreakCount), WORD(nBreakExtra)});
   dc->st.breakExtra = nBreakExtra;
   dc->st.breakCount = std::max(nBreakCount, 0);
   return 1;
@@ -101,4 +102,3 @@ DWORD GetBrushOrg(HDC hdc) {
   DC* dc = gdi::GetDC(hdc);
   return dc ? DWORD(MAKELONG(dc->st.brushOrg.x, dc->st.brushOrg.y)) : 0;
 }
-

@@ -58,7 +58,12 @@ class MonoToColorRows : public RowSource {
 class ColorToMonoRows : public RowSource {
  public:
   ColorToMonoRows(Surface& s, int dy, long delta, int x0, int x1, uint32_t one)
-      : s_(s), dy_(dy), delta_(delta), x0_(x0), n_(x1 - x0), one_(one),
+      : s_(s),
+        dy_(dy),
+        delta_(delta),
+        x0_(x0),
+        n_(x1 - x0),
+        one_(one),
         buf_(size_t(n_ + 7) / 8 + 24) {}
   SourceRow Row(int y) override {
     const uint32_t* row = s_.Row32(y + dy_);
@@ -82,7 +87,6 @@ RECT SurfaceBoundsInDevice(const DC& dc) {
   return RECT{-dc.origin.x, -dc.origin.y, dc.surface->width - dc.origin.x,
               dc.surface->height - dc.origin.y};
 }
-
 
 std::unique_ptr<Snapshot> TakeSnapshot(DC& src, const RECT& deviceRect) {
   RECT r = RectIntersect(deviceRect, SurfaceBoundsInDevice(src));
@@ -230,7 +234,8 @@ bool BltWith(DC& dst, const RECT& d, DC* src, int sx, int sy, uint8_t rop3, cons
     } else if (rop3 == 0xCC) {
       const uint32_t one = ToPixel(src->st.bkColor);
       for (int y = sr.top; y < sr.bottom; ++y)
-        ColorToMonoRow(ss.Row32(y + dy) + sr.left + delta, sr.right - sr.left, one, ds.Row1(y), sr.left);
+        ColorToMonoRow(ss.Row32(y + dy) + sr.left + delta, sr.right - sr.left, one, ds.Row1(y),
+                       sr.left);
     } else {
       ColorToMonoRows rows(ss, dy, delta, sr.left, sr.right, ToPixel(src->st.bkColor));
       RopRect(ds, sr, pat, patX, patY, rop3, &rows);
@@ -268,8 +273,9 @@ BOOL PatBlt(HDC hdc, int x, int y, int nWidth, int nHeight, DWORD dwRop) {
   DC* dc = gdi::GetDC(hdc);
   if (!dc) return FALSE;
   if (dc->meta)
-    return MetaRecord(*dc, META_PATBLT,
-                      {LOWORD(dwRop), HIWORD(dwRop), WORD(nHeight), WORD(nWidth), WORD(y), WORD(x)});
+    return MetaRecord(
+        *dc, META_PATBLT,
+        {LOWORD(dwRop), HIWORD(dwRop), WORD(nHeight), WORD(nWidth), WORD(y), WORD(x)});
   const uint8_t rop3 = RopIndex(dwRop);
   if (RopUsesSource(rop3)) return FALSE;
   RECT d = LPtoDPRect(dc->st, x, y, x + nWidth, y + nHeight);
@@ -283,7 +289,8 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int 
   const uint8_t rop3 = RopIndex(dwRop);
   DC* src = RopUsesSource(rop3) ? gdi::GetDC(hdcSrc) : nullptr;
   if (RopUsesSource(rop3) && !src) return FALSE;
-  if (dst->meta) return MetaBitBlt(*dst, x, y, nWidth, nHeight, src, xSrc, ySrc, nWidth, nHeight, dwRop, false);
+  if (dst->meta)
+    return MetaBitBlt(*dst, x, y, nWidth, nHeight, src, xSrc, ySrc, nWidth, nHeight, dwRop, false);
   if (!src) return PatBlt(hdcDest, x, y, nWidth, nHeight, dwRop);
   if (src->meta || src->kind == DCKind::Info) return FALSE;
   if (dst->st.mapMode == MM_TEXT && src->st.mapMode == MM_TEXT) {
@@ -299,7 +306,8 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int 
                      std::min(xSrc, xSrc + nWidth) - ss.windowOrg.x + ss.viewportOrg.x,
                      std::min(ySrc, ySrc + nHeight) - ss.windowOrg.y + ss.viewportOrg.y, rop3);
   }
-  POINT d1 = LPtoDPPoint(dst->st, POINT{x, y}), d2 = LPtoDPPoint(dst->st, POINT{x + nWidth, y + nHeight});
+  POINT d1 = LPtoDPPoint(dst->st, POINT{x, y}),
+        d2 = LPtoDPPoint(dst->st, POINT{x + nWidth, y + nHeight});
   POINT s1 = LPtoDPPoint(src->st, POINT{xSrc, ySrc}),
         s2 = LPtoDPPoint(src->st, POINT{xSrc + nWidth, ySrc + nHeight});
   int dw = d2.x - d1.x, dh = d2.y - d1.y, sw = s2.x - s1.x, sh = s2.y - s1.y;
@@ -309,4 +317,3 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int 
   }
   return DeviceStretch(*dst, d1.x, d1.y, dw, dh, *src, s1.x, s1.y, sw, sh, rop3);
 }
-

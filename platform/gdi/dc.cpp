@@ -88,7 +88,8 @@ Region DeviceClip(const DC& dc) {
 
 bool DeviceClipRect(const DC& dc, RECT* out) {
   if (!dc.surface) return false;
-  RECT r{-dc.origin.x, -dc.origin.y, dc.surface->width - dc.origin.x, dc.surface->height - dc.origin.y};
+  RECT r{-dc.origin.x, -dc.origin.y, dc.surface->width - dc.origin.x,
+         dc.surface->height - dc.origin.y};
   for (const std::optional<Region>* g : {&dc.visible, &dc.st.clip}) {
     if (!*g) continue;
     const Region& rg = **g;
@@ -214,10 +215,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject) {
       BindBitmap(*dc);
       return HGDIOBJ(old);
     }
-    case Kind::Region:
-      return HGDIOBJ(WORD(SelectClipRgn(hdc, HRGN(WORD(hObject)))));
-    default:
-      return HGDIOBJ();
+    case Kind::Region: return HGDIOBJ(WORD(SelectClipRgn(hdc, HRGN(WORD(hObject)))));
+    default: return HGDIOBJ();
   }
   Retain(hObject);
   Release(old);
@@ -228,11 +227,8 @@ HPEN SelectObject(HDC hdc, HPEN hPen) { return HPEN(WORD(SelectObject(hdc, HGDIO
 HBRUSH SelectObject(HDC hdc, HBRUSH hBrush) {
   return HBRUSH(WORD(SelectObject(hdc, HGDIOBJ(hBrush))));
 }
-HFONT SelectObject(HDC hdc, HFONT hFont) {
-  return HFONT(WORD(SelectObject(hdc, HGDIOBJ(hFont))));
-}
+HFONT SelectObject(HDC hdc, HFONT hFont) { return HFONT(WORD(SelectObject(hdc, HGDIOBJ(hFont)))); }
 HBITMAP SelectObject(HDC hdc, HBITMAP hBitmap) {
   return HBITMAP(WORD(SelectObject(hdc, HGDIOBJ(hBitmap))));
 }
 int SelectObject(HDC hdc, HRGN hRgn) { return SelectClipRgn(hdc, hRgn); }
-

@@ -57,7 +57,7 @@ struct DC {
   // (whose answers to GetDeviceCaps a memory DC keeps, by index).
   bool colorDevice = true;
   std::vector<int> compatCaps;
-  Device* device = nullptr;            // printer DCs and ICs
+  Device* device = nullptr;             // printer DCs and ICs
   std::unique_ptr<Device> ownedDevice;  // held by the printer DC itself
   HANDLE driverModule;
   ABORTPROC abortProc = nullptr;

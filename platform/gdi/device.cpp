@@ -245,7 +245,6 @@ int Escape(HDC hdc, int nEscape, int nCount, LPCSTR lpInData, LPVOID lpOutData) 
       std::memcpy(lpOutData, &c, sizeof c);
       return 1;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }

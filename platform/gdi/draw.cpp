@@ -46,13 +46,12 @@ Limit ClipLimit(const DC& dc) {
   return l;
 }
 
-bool Styled(const Pen& p) {
-  return p.width <= 1 && p.style >= PS_DASH && p.style <= PS_DASHDOTDOT;
-}
+bool Styled(const Pen& p) { return p.width <= 1 && p.style >= PS_DASH && p.style <= PS_DASHDOTDOT; }
 
 // On/off run lengths of the styles, in pixels.
 const std::vector<int>& StyleRuns(int style) {
-  static const std::vector<int> dash{6, 2}, dot{1, 1}, dashdot{6, 2, 1, 2}, dashdotdot{6, 2, 1, 2, 1, 2};
+  static const std::vector<int> dash{6, 2}, dot{1, 1}, dashdot{6, 2, 1, 2},
+      dashdotdot{6, 2, 1, 2, 1, 2};
   switch (style) {
     case PS_DASH: return dash;
     case PS_DOT: return dot;
@@ -93,7 +92,8 @@ class StyledPath {
 void PaintPen(DC& dc, const Pen& pen, Region on, Region off) {
   const uint8_t rop = Rop2ToRop3(dc.st.rop2);
   PaintRegion(dc, on, RealizeColor(pen.color, dc), rop);
-  if (dc.st.bkMode == OPAQUE && !off.Empty()) PaintRegion(dc, off, RealizeColor(dc.st.bkColor, dc), rop);
+  if (dc.st.bkMode == OPAQUE && !off.Empty())
+    PaintRegion(dc, off, RealizeColor(dc.st.bkColor, dc), rop);
 }
 
 std::vector<FPoint> Offset(const std::vector<POINT>& pts, double o) {
@@ -176,7 +176,9 @@ void DrawFigure(DC& dc, RECT box, int ew, int eh, bool ellipse) {
   // A styled outline needs its pixels in order: walk the figure's edge.
   std::vector<POINT> pts;
   if (ew < 2 || eh < 2) {
-    pts = {{box.left, box.top}, {box.right - 1, box.top}, {box.right - 1, box.bottom - 1},
+    pts = {{box.left, box.top},
+           {box.right - 1, box.top},
+           {box.right - 1, box.bottom - 1},
            {box.left, box.bottom - 1}};
   } else {
     for (FPoint p : RoundRectPath(box, ew, eh, 1)) {
@@ -253,7 +255,8 @@ BOOL DrawPolygons(HDC hdc, const POINT* pts, const int* counts, int n) {
     for (auto& p : polys) {
       if (p.size() < 2) continue;
       if (pen.width > 1)
-        outline = Region::Combine(outline, Stroke(Offset(p, PathOffset(pen.width)), true, pen.width, lim), RGN_OR);
+        outline = Region::Combine(
+            outline, Stroke(Offset(p, PathOffset(pen.width)), true, pen.width, lim), RGN_OR);
       else
         outline = Region::Combine(outline, ThinPath(p, true, lim), RGN_OR);
     }
@@ -306,7 +309,8 @@ BOOL RoundRect(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3) {
   DC* dc = gdi::GetDC(hdc);
   if (!dc) return FALSE;
   if (dc->meta)
-    return MetaRecord(*dc, META_ROUNDRECT, {WORD(y3), WORD(x3), WORD(y2), WORD(x2), WORD(y1), WORD(x1)});
+    return MetaRecord(*dc, META_ROUNDRECT,
+                      {WORD(y3), WORD(x3), WORD(y2), WORD(x2), WORD(y1), WORD(x1)});
   if (!dc->surface) return FALSE;
   RECT c = LPtoDPRect(dc->st, 0, 0, x3, y3);
   DrawFigure(*dc, LPtoDPRect(dc->st, x1, y1, x2, y2), c.right - c.left, c.bottom - c.top, false);

@@ -43,8 +43,8 @@ Region LogicalToDevice(const DC& dc, const Region& logical) {
   }
   Region out;
   logical.ForEachRect([&](RECT l) {
-    out = Region::Combine(out, Region::FromRect(LPtoDPRect(dc.st, l.left, l.top, l.right, l.bottom)),
-                          RGN_OR);
+    out = Region::Combine(
+        out, Region::FromRect(LPtoDPRect(dc.st, l.left, l.top, l.right, l.bottom)), RGN_OR);
   });
   return out;
 }
@@ -92,7 +92,8 @@ int FrameRect(HDC hdc, LPCRECT lpRect, HBRUSH hBrush) {
   const RECT& r = *lpRect;
   if (r.right <= r.left || r.bottom <= r.top) return 1;
   BOOL ok = FillWith(hdc, RECT{r.left, r.top, r.right, r.top + 1}, hBrush, 0xF0);
-  if (r.bottom - r.top > 1) ok &= FillWith(hdc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, hBrush, 0xF0);
+  if (r.bottom - r.top > 1)
+    ok &= FillWith(hdc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, hBrush, 0xF0);
   if (r.bottom - r.top > 2) {
     ok &= FillWith(hdc, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, hBrush, 0xF0);
     if (r.right - r.left > 1)
@@ -113,7 +114,12 @@ BOOL PaintRgnWith(HDC hdc, HRGN hRgn, const Pattern* patIn, HBRUSH brush, uint8_
   DC* dc = gdi::GetDC(hdc);
   RegionObject* r = GetRegion(hRgn);
   if (!dc || !r) return FALSE;
-  if (dc->meta) return MetaRegionCall(*dc, rop3 == 0x55 ? META_INVERTREGION : patIn ? META_PAINTREGION : META_FILLREGION, hRgn, brush);
+  if (dc->meta)
+    return MetaRegionCall(*dc,
+                          rop3 == 0x55 ? META_INVERTREGION
+                          : patIn      ? META_PAINTREGION
+                                       : META_FILLREGION,
+                          hRgn, brush);
   Pattern pat;
   if (patIn) {
     pat = *patIn;
@@ -128,7 +134,9 @@ BOOL PaintRgnWith(HDC hdc, HRGN hRgn, const Pattern* patIn, HBRUSH brush, uint8_
 
 }  // namespace
 
-BOOL FillRgn(HDC hdc, HRGN hRgn, HBRUSH hBrush) { return PaintRgnWith(hdc, hRgn, nullptr, hBrush, 0xF0); }
+BOOL FillRgn(HDC hdc, HRGN hRgn, HBRUSH hBrush) {
+  return PaintRgnWith(hdc, hRgn, nullptr, hBrush, 0xF0);
+}
 
 BOOL PaintRgn(HDC hdc, HRGN hRgn) {
   DC* dc = gdi::GetDC(hdc);

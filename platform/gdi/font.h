@@ -69,10 +69,10 @@ class RealFont {
 struct FontSpec {
   const Face* face = nullptr;
   const FaceFile* file = nullptr;
-  int em = 16;     // outline: pixels per em
-  int xem = 0;     // outline: horizontal pixels per em (0: as em)
-  int scale = 1;   // raster: each pixel becomes scale x scale
-  int cell = 0;    // the cell height to give (0: the font's own)
+  int em = 16;    // outline: pixels per em
+  int xem = 0;    // outline: horizontal pixels per em (0: as em)
+  int scale = 1;  // raster: each pixel becomes scale x scale
+  int cell = 0;   // the cell height to give (0: the font's own)
   bool synthBold = false, synthItalic = false, underline = false, strike = false;
   int weight = FW_NORMAL;
   bool cellOnly = false;  // only the cell's height is wanted

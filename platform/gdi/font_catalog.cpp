@@ -38,7 +38,8 @@ BYTE Classify(const std::string& family, bool mono) {
     return FF_MODERN | FIXED_PITCH;
   if (Has(l, {"symbol", "dingbat", "d050000l", "math", "webding", "wingding"}))
     return FF_DECORATIVE | VARIABLE_PITCH;
-  if (Has(l, {"z003", "chancery", "script", "zapf", "brush", "hand"})) return FF_SCRIPT | VARIABLE_PITCH;
+  if (Has(l, {"z003", "chancery", "script", "zapf", "brush", "hand"}))
+    return FF_SCRIPT | VARIABLE_PITCH;
   if ((Has(l, {"serif"}) && !Has(l, {"sans"})) ||
       Has(l, {"times", "roman", "century", "schoolbook", "bookman", "charter", "utopia", "p052",
               "c059", "palatino", "lucidabright", "georgia", "garamond"}))
@@ -109,8 +110,9 @@ void AddFonts(FcFontSet* fs, bool raster, std::map<std::string, Face>& out) {
       f.raster = raster;
       int spacing = GetInt(p, FC_SPACING, FC_PROPORTIONAL);
       f.pitchAndFamily = Classify(family, spacing == FC_MONO || spacing == FC_CHARCELL);
-      f.charSet = (f.pitchAndFamily & 0xF0) == FF_DECORATIVE && Has(key, {"symbol"}) ? SYMBOL_CHARSET
-                                                                                : ANSI_CHARSET;
+      f.charSet = (f.pitchAndFamily & 0xF0) == FF_DECORATIVE && Has(key, {"symbol"})
+                      ? SYMBOL_CHARSET
+                      : ANSI_CHARSET;
       it = out.emplace(key, f).first;
     } else if (it->second.raster != raster) {
       continue;  // a family name both as outline and bitmap: the first kept
@@ -137,7 +139,8 @@ bool DirHasBitmapFonts(const std::string& dir) {
   bool found = false;
   while (dirent* e = readdir(d)) {
     std::string n = Lower(e->d_name);
-    if (n.size() > 4 && (n.find(".pcf") != std::string::npos || n.find(".bdf") != std::string::npos)) {
+    if (n.size() > 4 &&
+        (n.find(".pcf") != std::string::npos || n.find(".bdf") != std::string::npos)) {
       found = true;
       break;
     }
@@ -221,7 +224,8 @@ Catalogue Build(std::vector<std::string> iniFonts) {
   // The system's configuration usually turns bitmap fonts away; a
   // configuration of our own takes them from their directories.
   for (const char* d : {"/usr/share/fonts/X11/75dpi", "/usr/share/fonts/X11/100dpi"})
-    if (std::find(bitmapDirs.begin(), bitmapDirs.end(), d) == bitmapDirs.end() && DirHasBitmapFonts(d))
+    if (std::find(bitmapDirs.begin(), bitmapDirs.end(), d) == bitmapDirs.end() &&
+        DirHasBitmapFonts(d))
       bitmapDirs.push_back(d);
   if (!bitmapDirs.empty()) {
     if (FcConfig* bare = BareConfig()) {
@@ -315,7 +319,8 @@ const Face* FindFace(const char* name) {
   // found again by what was reported.
   if (std::strlen(name) == LF_FACESIZE - 1)
     for (const Face& f : Faces())
-      if (f.family.size() > LF_FACESIZE - 1 && strncasecmp(f.family.c_str(), name, LF_FACESIZE - 1) == 0)
+      if (f.family.size() > LF_FACESIZE - 1 &&
+          strncasecmp(f.family.c_str(), name, LF_FACESIZE - 1) == 0)
         return &f;
   return nullptr;
 }

@@ -28,11 +28,14 @@ const FaceFile* PickFile(const Face& f, bool bold, bool italic, int pixelSize) {
 
 const Face* Fallback(BYTE pitchAndFamily) {
   std::initializer_list<const char*> names;
-  static const std::initializer_list<const char*> serif{"DejaVu Serif", "Liberation Serif", "Nimbus Roman", "Times"};
-  static const std::initializer_list<const char*> mono{"DejaVu Sans Mono", "Liberation Mono", "Nimbus Mono PS", "Courier"};
+  static const std::initializer_list<const char*> serif{"DejaVu Serif", "Liberation Serif",
+                                                        "Nimbus Roman", "Times"};
+  static const std::initializer_list<const char*> mono{"DejaVu Sans Mono", "Liberation Mono",
+                                                       "Nimbus Mono PS", "Courier"};
   static const std::initializer_list<const char*> script{"Z003", "URW Chancery L"};
   static const std::initializer_list<const char*> deco{"Standard Symbols PS", "Symbol"};
-  static const std::initializer_list<const char*> sans{"DejaVu Sans", "Liberation Sans", "Nimbus Sans", "Helvetica"};
+  static const std::initializer_list<const char*> sans{"DejaVu Sans", "Liberation Sans",
+                                                       "Nimbus Sans", "Helvetica"};
   switch (pitchAndFamily & 0xF0) {
     case FF_ROMAN: names = serif; break;
     case FF_MODERN: names = mono; break;

@@ -40,7 +40,8 @@ class FtFont : public RealFont {
   explicit FtFont(const FontSpec& s) : spec_(s) {
     face_ = s.face ? s.face->family : "System";
     raster_ = s.face ? s.face->raster : true;
-    if (s.file && Library() && FT_New_Face(Library(), s.file->path.c_str(), s.file->index, &ft_) == 0) {
+    if (s.file && Library() &&
+        FT_New_Face(Library(), s.file->path.c_str(), s.file->index, &ft_) == 0) {
       if (FT_IS_SCALABLE(ft_)) {
         FT_Set_Pixel_Sizes(ft_, FT_UInt(s.xem > 0 ? s.xem : s.em), FT_UInt(s.em));
       } else if (ft_->num_fixed_sizes > 0) {
@@ -98,10 +99,10 @@ class FtFont : public RealFont {
     }
     FT_UInt idx = Index(ch);
     if (!idx && ch != tm_.tmDefaultChar) return Raw(uint8_t(tm_.tmDefaultChar));
-    if (FT_Load_Glyph(ft_, idx, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO)) return g;
+    if (FT_Load_Glyph(ft_, idx, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO))
+      return g;
     FT_GlyphSlot slot = ft_->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-        FT_Render_Glyph(slot, FT_RENDER_MODE_MONO))
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO))
       return g;
     const FT_Bitmap& bm = slot->bitmap;
     const int k = spec_.scale;

@@ -29,11 +29,10 @@ int DevicePixelsPerInch(const DC& dc, bool vertical) {
 POINT LPtoDPPoint(const DCState& st, POINT p) {
   if (st.mapMode == MM_TEXT)
     return POINT{p.x - st.windowOrg.x + st.viewportOrg.x, p.y - st.windowOrg.y + st.viewportOrg.y};
-  return POINT{
-      int(RoundDiv((long long)(p.x - st.windowOrg.x) * st.viewportExt.x, st.windowExt.x) +
-          st.viewportOrg.x),
-      int(RoundDiv((long long)(p.y - st.windowOrg.y) * st.viewportExt.y, st.windowExt.y) +
-          st.viewportOrg.y)};
+  return POINT{int(RoundDiv((long long)(p.x - st.windowOrg.x) * st.viewportExt.x, st.windowExt.x) +
+                   st.viewportOrg.x),
+               int(RoundDiv((long long)(p.y - st.windowOrg.y) * st.viewportExt.y, st.windowExt.y) +
+                   st.viewportOrg.y)};
 }
 
 POINT DPtoLPPoint(const DCState& st, POINT p) {
@@ -60,7 +59,6 @@ int LPtoDPWidth(const DCState& st, int w) {
 
 using namespace platform;
 using namespace platform::gdi;
-
 
 namespace {
 
@@ -130,19 +128,14 @@ int SetMapMode(HDC hdc, int nMapMode) {
     st.viewportExt = POINT{dpx, -dpy};
   };
   switch (nMapMode) {
-    case MM_TEXT:
-      st.windowExt = st.viewportExt = POINT{1, 1};
-      break;
+    case MM_TEXT: st.windowExt = st.viewportExt = POINT{1, 1}; break;
     case MM_LOMETRIC: fixed(254); break;
     case MM_HIMETRIC: fixed(2540); break;
     case MM_LOENGLISH: fixed(100); break;
     case MM_HIENGLISH: fixed(1000); break;
     case MM_TWIPS: fixed(1440); break;
-    case MM_ISOTROPIC:
-      FixIsotropic(*dc);
-      break;
-    default:
-      break;
+    case MM_ISOTROPIC: FixIsotropic(*dc); break;
+    default: break;
   }
   return old;
 }
@@ -152,8 +145,12 @@ int GetMapMode(HDC hdc) {
   return dc ? dc->st.mapMode : 0;
 }
 
-DWORD SetWindowOrg(HDC hdc, int x, int y) { return SetMapValue(hdc, Which::WindowOrg, x, y, false); }
-DWORD SetWindowExt(HDC hdc, int x, int y) { return SetMapValue(hdc, Which::WindowExt, x, y, false); }
+DWORD SetWindowOrg(HDC hdc, int x, int y) {
+  return SetMapValue(hdc, Which::WindowOrg, x, y, false);
+}
+DWORD SetWindowExt(HDC hdc, int x, int y) {
+  return SetMapValue(hdc, Which::WindowExt, x, y, false);
+}
 DWORD SetViewportOrg(HDC hdc, int x, int y) {
   return SetMapValue(hdc, Which::ViewportOrg, x, y, false);
 }
@@ -167,10 +164,10 @@ DWORD OffsetViewportOrg(HDC hdc, int x, int y) {
   return SetMapValue(hdc, Which::ViewportOrg, x, y, true);
 }
 
-#define GET_MAP(name, field)              \
-  DWORD name(HDC hdc) {                   \
-    DC* dc = gdi::GetDC(hdc);             \
-    return dc ? Pack(dc->st.field) : 0;   \
+#define GET_MAP(name, field)            \
+  DWORD name(HDC hdc) {                 \
+    DC* dc = gdi::GetDC(hdc);           \
+    return dc ? Pack(dc->st.field) : 0; \
   }
 GET_MAP(GetWindowOrg, windowOrg)
 GET_MAP(GetWindowExt, windowExt)
@@ -216,4 +213,3 @@ BOOL DPtoLP(HDC hdc, LPPOINT lpPoints, int nCount) {
   for (int i = 0; i < nCount; ++i) lpPoints[i] = DPtoLPPoint(dc->st, lpPoints[i]);
   return TRUE;
 }
-

@@ -66,10 +66,13 @@ void AppendBitmap(std::vector<WORD>& w, const Surface& s, int x0, int y0, int wi
       const int sx = x0 + x;
       bool inside = sx >= 0 && sy >= 0 && sx < s.width && sy < s.height;
       if (mono) {
-        bool bit = inside && ((s.bits[size_t(sy) * size_t(s.stride) + size_t(sx >> 3)] >> (7 - (sx & 7))) & 1);
+        bool bit =
+            inside &&
+            ((s.bits[size_t(sy) * size_t(s.stride) + size_t(sx >> 3)] >> (7 - (sx & 7))) & 1);
         if (bit) row[size_t(x >> 3)] |= uint8_t(0x80 >> (x & 7));
       } else if (inside) {
-        uint32_t p = reinterpret_cast<const uint32_t*>(s.bits.data() + size_t(sy) * size_t(s.stride))[sx];
+        uint32_t p =
+            reinterpret_cast<const uint32_t*>(s.bits.data() + size_t(sy) * size_t(s.stride))[sx];
         row[size_t(x * 3)] = uint8_t(p);
         row[size_t(x * 3 + 1)] = uint8_t(p >> 8);
         row[size_t(x * 3 + 2)] = uint8_t(p >> 16);
@@ -240,8 +243,7 @@ bool RecordCreate(DC& dc, Object& o) {
       });
       return MetaRecordWords(dc, META_CREATEREGION, w);
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -284,7 +286,9 @@ bool MetaSelectClipRgn(DC& dc, HRGN hRgn) {
 
 bool MetaBitBlt(DC& dc, int x, int y, int w, int h, DC* src, int sx, int sy, int sw, int sh,
                 DWORD rop, bool stretch) {
-  if (!src) return MetaRecord(dc, META_PATBLT, {LOWORD(rop), HIWORD(rop), WORD(h), WORD(w), WORD(y), WORD(x)});
+  if (!src)
+    return MetaRecord(dc, META_PATBLT,
+                      {LOWORD(rop), HIWORD(rop), WORD(h), WORD(w), WORD(y), WORD(x)});
   if (!src->surface || src->meta) return false;
   // The source pixels go into the record as a bitmap.
   RECT r = LPtoDPRect(src->st, sx, sy, sx + sw, sy + sh);

@@ -50,8 +50,8 @@ inline void MonoRows(const MonoJob& job) {
     const uint8_t* pattern;
     int patternRow;
     const uint8_t* mask;
-  } j{job.dst,   job.dstStride, job.src,       job.srcStride, job.bytes,   job.rowTail, job.rows, job.shift,
-      job.skipFirst, job.leftMask, job.rightMask, job.pattern,   job.patternRow, job.mask};
+  } j{job.dst,   job.dstStride, job.src,      job.srcStride, job.bytes,   job.rowTail,    job.rows,
+      job.shift, job.skipFirst, job.leftMask, job.rightMask, job.pattern, job.patternRow, job.mask};
   const int n = j.bytes;
   const int skip = j.skipFirst ? 1 : 0;
   // The source's own bits of each byte, once shifted up; the shifts.
@@ -64,7 +64,9 @@ inline void MonoRows(const MonoJob& job) {
   // row y's span (k bytes from byte `from` on, or a whole word), and the
   // operation under a mask with the rest of the destination kept.
   auto pattern = [&](int y) { return X::Splat(j.pattern[(y + j.patternRow) & 7]); };
-  auto patternMask = [&](int y) { return Masked ? X::Splat(j.mask[(y + j.patternRow) & 7]) : ones; };
+  auto patternMask = [&](int y) {
+    return Masked ? X::Splat(j.mask[(y + j.patternRow) & 7]) : ones;
+  };
   auto source = [&](const uint8_t* s, V p, int o, int from, int k, bool whole) {
     if constexpr (!useS) {
       return p;
@@ -78,7 +80,9 @@ inline void MonoRows(const MonoJob& job) {
       }
     }
   };
-  auto under = [&](V m, V p, V sv, V dv) { return X::Select(m, X::template Rop<R>(p, sv, dv), dv); };
+  auto under = [&](V m, V p, V sv, V dv) {
+    return X::Select(m, X::template Rop<R>(p, sv, dv), dv);
+  };
   // 1s in bytes [from, to) of a word (made once for the job).
   auto bytes = [&](int from, int to) {
     V m = X::Splat(0);
@@ -90,7 +94,8 @@ inline void MonoRows(const MonoJob& job) {
     // One word, read and written whole when the row has room after the
     // span.
     const bool roomy = n + j.rowTail >= W;
-    const V m = bytes(0, n) & X::Select(X::ByteIs(0), left, ones) & X::Select(X::ByteIs(n - 1), right, ones);
+    const V m = bytes(0, n) & X::Select(X::ByteIs(0), left, ones) &
+                X::Select(X::ByteIs(n - 1), right, ones);
     uint8_t* d = j.dst;
     const uint8_t* s = j.src;
     for (int y = 0; y < j.rows; ++y, d += j.dstStride, s += j.srcStride) {
@@ -121,7 +126,8 @@ inline void MonoRows(const MonoJob& job) {
   const int wholeEnd = wholeFrom + (room > 0 ? room / W * W : 0);
   const bool tailEdge = wholeEnd < n;
   const int tailAt = n - W;
-  const V headMask = X::Select(X::ByteIs(0), left, n == W ? X::Select(X::ByteIs(W - 1), right, ones) : ones);
+  const V headMask =
+      X::Select(X::ByteIs(0), left, n == W ? X::Select(X::ByteIs(W - 1), right, ones) : ones);
   const V tailMask = bytes(wholeEnd - tailAt, W) & X::Select(X::ByteIs(W - 1), right, ones);
   const int block = n >= 8192 ? 1 : 8192 / n;
 
@@ -160,7 +166,8 @@ inline void MonoRows(const MonoJob& job) {
       const uint8_t* s = s0;
       for (int y = y0; y < y1; ++y, d += j.dstStride, s += j.srcStride) {
         const V p = pattern(y);
-        X::Store(d, under(tailMask & patternMask(y), p, source(s, p, tailAt, 0, W, true), X::Load(d)));
+        X::Store(d,
+                 under(tailMask & patternMask(y), p, source(s, p, tailAt, 0, W, true), X::Load(d)));
       }
     }
     // (Whether the first row's first source byte may be read is decided
@@ -228,7 +235,8 @@ constexpr MonoKernelTable MakeMonoKernels(std::integer_sequence<unsigned, I...>)
 
 // The 256 kernels over X, by operation.
 template <class X>
-constexpr MonoKernelTable kMonoKernels = MakeMonoKernels<X>(std::make_integer_sequence<unsigned, 256>());
+constexpr MonoKernelTable kMonoKernels =
+    MakeMonoKernels<X>(std::make_integer_sequence<unsigned, 256>());
 
 }  // namespace
 }  // namespace platform::gdi

@@ -50,9 +50,7 @@ bool CpuRuns(RasterIsa isa) {
   switch (isa) {
     case RasterIsa::Scalar: return true;
 #if defined(__x86_64__) || defined(__i386__)
-    case RasterIsa::Avx2:
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("avx2");
+    case RasterIsa::Avx2: __builtin_cpu_init(); return __builtin_cpu_supports("avx2");
     case RasterIsa::Avx512:
       __builtin_cpu_init();
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&

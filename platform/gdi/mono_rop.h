@@ -50,7 +50,8 @@ void MonoRop(uint8_t rop3, const MonoJob& job);
 // 0 takes zero), and back (a pixel equal to one gives 1): the middle of
 // the rows of a blit between the formats. Null where the instruction set
 // has nothing better than the table of MonoToColor (rop.h).
-using ExpandBytes = void (*)(const uint8_t* bits, int bytes, uint32_t zero, uint32_t one, uint32_t* out);
+using ExpandBytes = void (*)(const uint8_t* bits, int bytes, uint32_t zero, uint32_t one,
+                             uint32_t* out);
 using PackBytes = void (*)(const uint32_t* pixels, int bytes, uint32_t one, uint8_t* out);
 ExpandBytes ExpandBytesKernel();
 PackBytes PackBytesKernel();

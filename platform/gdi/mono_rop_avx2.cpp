@@ -14,7 +14,9 @@ namespace {
 struct Words256 {
   using V = __m256i;
   static constexpr int W = 32;
-  static V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  static V Load(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
   // In 64-bit pieces, the partial ones byte by byte: a word put together
   // in memory from narrower stores and read at once would wait for them.
   static V LoadRange(const uint8_t* p, int from, int k) {
@@ -42,15 +44,17 @@ struct Words256 {
   }
   static V Splat(uint8_t b) { return _mm256_set1_epi8(char(b)); }
   static V ByteIs(int i) {
-    const V at = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                                  20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    const V at = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                  19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
     return _mm256_cmpeq_epi8(at, _mm256_set1_epi8(char(i)));
   }
   using Count = __m128i;
   static Count ShiftCount(int n) { return _mm_cvtsi32_si128(n); }
   static V Shl(V v, Count n) { return _mm256_sll_epi64(v, n); }
   static V Shr(V v, Count n) { return _mm256_srl_epi64(v, n); }
-  static V Select(V m, V a, V b) { return _mm256_or_si256(_mm256_and_si256(m, a), _mm256_andnot_si256(m, b)); }
+  static V Select(V m, V a, V b) {
+    return _mm256_or_si256(_mm256_and_si256(m, a), _mm256_andnot_si256(m, b));
+  }
   template <unsigned R>
   static V Rop(V p, V s, V d) {
     return Eval<R>(p, s, d);

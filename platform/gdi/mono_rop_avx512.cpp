@@ -21,7 +21,9 @@ struct Words512 {
     return upto & ~((__mmask64(1) << from) - 1);
   }
   static V Load(const uint8_t* p) { return _mm512_loadu_si512(p); }
-  static V LoadRange(const uint8_t* p, int from, int k) { return _mm512_maskz_loadu_epi8(Bytes(from, k), p); }
+  static V LoadRange(const uint8_t* p, int from, int k) {
+    return _mm512_maskz_loadu_epi8(Bytes(from, k), p);
+  }
   static void Store(uint8_t* p, V v) { _mm512_storeu_si512(p, v); }
   static void StoreRange(uint8_t* p, V v, int k) { _mm512_mask_storeu_epi8(p, Bytes(0, k), v); }
   static V Splat(uint8_t b) { return _mm512_set1_epi8(char(b)); }
@@ -35,9 +37,12 @@ struct Words512 {
   static V Select(V m, V a, V b) { return _mm512_ternarylogic_epi64(m, a, b, 0xCA); }
   template <unsigned R>
   static V Rop(V p, V s, V d) {
-    if constexpr (R == 0xCC) return s;  // the copies need no instruction at all
-    else if constexpr (R == 0xF0) return p;
-    else return _mm512_ternarylogic_epi64(p, s, d, int(R));
+    if constexpr (R == 0xCC)
+      return s;  // the copies need no instruction at all
+    else if constexpr (R == 0xF0)
+      return p;
+    else
+      return _mm512_ternarylogic_epi64(p, s, d, int(R));
   }
 };
 
@@ -84,9 +89,10 @@ void Expand(const uint8_t* bits, int bytes, uint32_t zero, uint32_t one, uint32_
     _mm512_storeu_si512(out + 8 * i, _mm512_mask_blend_epi32(k, z, o));
   }
   if (i < bytes)
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * i),
-                        _mm256_mask_blend_epi32(__mmask8(kReversed.of[bits[i]]), _mm256_set1_epi32(int(zero)),
-                                                _mm256_set1_epi32(int(one))));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out + 8 * i),
+        _mm256_mask_blend_epi32(__mmask8(kReversed.of[bits[i]]), _mm256_set1_epi32(int(zero)),
+                                _mm256_set1_epi32(int(one))));
 }
 
 // Sixty-four pixels compared sixteen at a time into one word of masks,

@@ -57,10 +57,8 @@ Object* GetAnyObject(WORD h) {
     case Kind::Pen:
     case Kind::Brush:
     case Kind::Font:
-    case Kind::Region:
-      return static_cast<Object*>(HandleGet(h, k));
-    default:
-      return nullptr;
+    case Kind::Region: return static_cast<Object*>(HandleGet(h, k));
+    default: return nullptr;
   }
 }
 

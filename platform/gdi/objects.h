@@ -43,8 +43,8 @@ struct BrushObject : Object {
   LOGBRUSH log{};
   // BS_PATTERN: a copy of the bitmap's top-left 8 x 8 pixels.
   bool monoPattern = true;
-  uint8_t monoBits[8] = {};      // 1 = white, most significant bit leftmost
-  uint32_t colorBits[64] = {};   // 0x00RRGGBB
+  uint8_t monoBits[8] = {};     // 1 = white, most significant bit leftmost
+  uint32_t colorBits[64] = {};  // 0x00RRGGBB
 };
 
 struct FontObject : Object {

@@ -107,7 +107,8 @@ BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF crColor, WORD wFillType) {
     int l = s.x, r = s.x;
     while (eligible(l - 1, s.y)) --l;
     while (eligible(r + 1, s.y)) ++r;
-    for (int i = l; i <= r; ++i) seen[size_t(s.y - box.top) * size_t(bw) + size_t(i - box.left)] = true;
+    for (int i = l; i <= r; ++i)
+      seen[size_t(s.y - box.top) * size_t(bw) + size_t(i - box.left)] = true;
     area.Add(s.y, l, r + 1);
     for (int ny : {s.y - 1, s.y + 1}) {
       bool inRun = false;

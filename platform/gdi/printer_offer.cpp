@@ -15,8 +15,7 @@ __attribute__((weak)) void FreeLibrary(HANDLE hLibModule);
 __attribute__((weak)) FARPROC GetProcAddress(HANDLE hModule, LPCSTR lpProcName);
 __attribute__((weak)) int GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
                                            LPSTR lpReturnedString, int nSize);
-__attribute__((weak)) BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName,
-                                              LPCSTR lpString);
+__attribute__((weak)) BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString);
 
 namespace platform {
 namespace {
@@ -35,9 +34,8 @@ bool Plain(const std::string& s) {
 
 // "C:\DRIVERS\CUPS.DRV" -> "CUPS".
 std::string DriverName(const std::string& file) {
-  std::string s = file.substr(file.find_last_of("\\/:") == std::string::npos
-                                  ? 0
-                                  : file.find_last_of("\\/:") + 1);
+  std::string s = file.substr(
+      file.find_last_of("\\/:") == std::string::npos ? 0 : file.find_last_of("\\/:") + 1);
   return s.substr(0, s.rfind('.'));
 }
 

@@ -34,7 +34,9 @@ bool gdi::SetRegionOf(HRGN h, Region rgn) {
   return true;
 }
 
-HRGN CreateRectRgn(int x1, int y1, int x2, int y2) { return NewRegion(Region::FromRect(x1, y1, x2, y2)); }
+HRGN CreateRectRgn(int x1, int y1, int x2, int y2) {
+  return NewRegion(Region::FromRect(x1, y1, x2, y2));
+}
 
 HRGN CreateRectRgnIndirect(LPCRECT lpRect) {
   if (!lpRect) return HRGN();
@@ -175,7 +177,8 @@ int ExcludeClipRect(HDC hdc, int x1, int y1, int x2, int y2) {
 int OffsetClipRgn(HDC hdc, int x, int y) {
   DC* dc = gdi::GetDC(hdc);
   if (!dc) return ERROR;
-  if (dc->meta) return MetaRecord(*dc, META_OFFSETCLIPRGN, {WORD(y), WORD(x)}) ? SIMPLEREGION : ERROR;
+  if (dc->meta)
+    return MetaRecord(*dc, META_OFFSETCLIPRGN, {WORD(y), WORD(x)}) ? SIMPLEREGION : ERROR;
   if (dc->st.clip) {
     POINT o = LPtoDPPoint(dc->st, POINT{0, 0});
     POINT p = LPtoDPPoint(dc->st, POINT{x, y});

@@ -17,8 +17,7 @@ namespace platform::gdi {
 
 namespace {
 
-using ColorFn = void (*)(uint32_t*, int, int, const uint32_t*, long, const uint32_t*, int,
-                         uint8_t);
+using ColorFn = void (*)(uint32_t*, int, int, const uint32_t*, long, const uint32_t*, int, uint8_t);
 
 template <unsigned R>
 void ColorRow(uint32_t* row, int x0, int x1, const uint32_t* srow, long sdelta,
@@ -147,7 +146,6 @@ uint8_t Rop2ToRop3(int rop2) {
   }
   return r;
 }
-
 
 void RopRect(Surface& dst, const RECT& r, const Pattern& pat, int patX, int patY, uint8_t rop3,
              RowSource* rows) {

@@ -12,22 +12,38 @@ namespace {
 // Two-input functions of (p, s), by truth table: bit (2p + s).
 template <unsigned G, class T>
 inline T Fn2(T p, T s) {
-  if constexpr (G == 0) return T(p ^ p);
-  else if constexpr (G == 1) return T(~(p | s));
-  else if constexpr (G == 2) return T(~p & s);
-  else if constexpr (G == 3) return T(~p);
-  else if constexpr (G == 4) return T(p & ~s);
-  else if constexpr (G == 5) return T(~s);
-  else if constexpr (G == 6) return T(p ^ s);
-  else if constexpr (G == 7) return T(~(p & s));
-  else if constexpr (G == 8) return T(p & s);
-  else if constexpr (G == 9) return T(~(p ^ s));
-  else if constexpr (G == 10) return s;
-  else if constexpr (G == 11) return T(~p | s);
-  else if constexpr (G == 12) return p;
-  else if constexpr (G == 13) return T(p | ~s);
-  else if constexpr (G == 14) return T(p | s);
-  else return T(~(p ^ p));
+  if constexpr (G == 0)
+    return T(p ^ p);
+  else if constexpr (G == 1)
+    return T(~(p | s));
+  else if constexpr (G == 2)
+    return T(~p & s);
+  else if constexpr (G == 3)
+    return T(~p);
+  else if constexpr (G == 4)
+    return T(p & ~s);
+  else if constexpr (G == 5)
+    return T(~s);
+  else if constexpr (G == 6)
+    return T(p ^ s);
+  else if constexpr (G == 7)
+    return T(~(p & s));
+  else if constexpr (G == 8)
+    return T(p & s);
+  else if constexpr (G == 9)
+    return T(~(p ^ s));
+  else if constexpr (G == 10)
+    return s;
+  else if constexpr (G == 11)
+    return T(~p | s);
+  else if constexpr (G == 12)
+    return p;
+  else if constexpr (G == 13)
+    return T(p | ~s);
+  else if constexpr (G == 14)
+    return T(p | s);
+  else
+    return T(~(p ^ p));
 }
 
 // The (p, s) function of a ternary table for destination bit d.

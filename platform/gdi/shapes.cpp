@@ -99,7 +99,8 @@ Region PolygonFill(const std::vector<std::vector<FPoint>>& polys, bool winding, 
         w = nw;
       }
     } else {
-      for (size_t i = 0; i + 1 < xs.size(); i += 2) AddSpan(spans, y, xs[i].first, xs[i + 1].first, lim);
+      for (size_t i = 0; i + 1 < xs.size(); i += 2)
+        AddSpan(spans, y, xs[i].first, xs[i + 1].first, lim);
     }
   }
   return spans.Build();
@@ -140,7 +141,8 @@ Region Stroke(const std::vector<FPoint>& path, bool closed, double width, const 
   if (y0 >= y1) return Region();
   SpanSet spans(y0, y1);
   auto disk = [&](FPoint c) {
-    for (int y = std::max(int(std::floor(c.y - r)), y0); y <= std::min(int(std::ceil(c.y + r)), y1); ++y) {
+    for (int y = std::max(int(std::floor(c.y - r)), y0); y <= std::min(int(std::ceil(c.y + r)), y1);
+         ++y) {
       double dy = y + 0.5 - c.y;
       if (std::fabs(dy) > r) continue;
       double h = std::sqrt(r * r - dy * dy);
@@ -152,8 +154,8 @@ Region Stroke(const std::vector<FPoint>& path, bool closed, double width, const 
     disk(b);
     if (len < kEps) return;
     double nx = -dy / len * r, ny = dx / len * r;
-    FPoint q[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny},
-                   {a.x - nx, a.y - ny}};
+    FPoint q[4] = {
+        {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
     double qt = 1e300, qb = -1e300;
     for (FPoint p : q) {
       qt = std::min(qt, p.y);

@@ -78,7 +78,9 @@ bool DeviceStretch(DC& dst, int x, int y, int w, int h, DC& srcIn, int sx, int s
   if (w == sw && h == sh && w > 0 && h > 0)
     return DeviceBlt(dst, RECT{x, y, x + w, y + h}, &srcIn, sx, sy, rop3);
   // Pixel ranges: a negative extent counts back from its origin.
-  auto span = [](int o, int n) { return n > 0 ? std::pair{o, o + n} : std::pair{o + n + 1, o + 1}; };
+  auto span = [](int o, int n) {
+    return n > 0 ? std::pair{o, o + n} : std::pair{o + n + 1, o + 1};
+  };
   // Plain variables, not bindings: lambdas below capture them.
   const int dl = span(x, w).first, dr = span(x, w).second;
   const int dt = span(y, h).first, db = span(y, h).second;
@@ -134,8 +136,9 @@ bool DeviceStretch(DC& dst, int x, int y, int w, int h, DC& srcIn, int sx, int s
     }
     return false;
   });
-  Region area = Region::Combine(Region::FromRect(dl + vx.first, dt + vy.first, dl + vx.second, dt + vy.second),
-                                DeviceClip(dst), RGN_AND);
+  Region area = Region::Combine(
+      Region::FromRect(dl + vx.first, dt + vy.first, dl + vx.second, dt + vy.second),
+      DeviceClip(dst), RGN_AND);
   if (area.Empty()) return true;
   Pattern pat;
   if (RopUsesPattern(rop3)) {
@@ -253,14 +256,16 @@ bool DeviceStretch(DC& dst, int x, int y, int w, int h, DC& srcIn, int sx, int s
         if (dstMono) {
           std::fill(rowBits.begin(), rowBits.end(), 0);
           for (int i = 0; i < n; ++i)
-            if (vals[size_t(i)] == srcBk) rowBits[size_t((b0 + i) >> 3)] |= uint8_t(0x80 >> ((b0 + i) & 7));
+            if (vals[size_t(i)] == srcBk)
+              rowBits[size_t((b0 + i) >> 3)] |= uint8_t(0x80 >> ((b0 + i) & 7));
         } else {
           auto* px = reinterpret_cast<uint32_t*>(rowBits.data());
           for (int i = 0; i < n; ++i) px[i] = vals[size_t(i)];
         }
       }
       BufferRows rows(rowBits, delta);
-      RECT sr{r.left + dst.origin.x, Y + dst.origin.y, r.right + dst.origin.x, Y + 1 + dst.origin.y};
+      RECT sr{r.left + dst.origin.x, Y + dst.origin.y, r.right + dst.origin.x,
+              Y + 1 + dst.origin.y};
       RopRect(ds, sr, pat, patX, patY, rop3, &rows);
     }
   });
@@ -281,13 +286,14 @@ BOOL StretchBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, 
   DC* src = RopUsesSource(rop3) ? gdi::GetDC(hdcSrc) : nullptr;
   if (RopUsesSource(rop3) && !src) return FALSE;
   if (dst->meta)
-    return MetaBitBlt(*dst, x, y, nWidth, nHeight, src, xSrc, ySrc, nSrcWidth, nSrcHeight, dwRop, true);
+    return MetaBitBlt(*dst, x, y, nWidth, nHeight, src, xSrc, ySrc, nSrcWidth, nSrcHeight, dwRop,
+                      true);
   if (!src) return PatBlt(hdcDest, x, y, nWidth, nHeight, dwRop);
   if (src->meta || src->kind == DCKind::Info) return FALSE;
-  POINT d1 = LPtoDPPoint(dst->st, POINT{x, y}), d2 = LPtoDPPoint(dst->st, POINT{x + nWidth, y + nHeight});
+  POINT d1 = LPtoDPPoint(dst->st, POINT{x, y}),
+        d2 = LPtoDPPoint(dst->st, POINT{x + nWidth, y + nHeight});
   POINT s1 = LPtoDPPoint(src->st, POINT{xSrc, ySrc}),
         s2 = LPtoDPPoint(src->st, POINT{xSrc + nSrcWidth, ySrc + nSrcHeight});
   return DeviceStretch(*dst, d1.x, d1.y, d2.x - d1.x, d2.y - d1.y, *src, s1.x, s1.y, s2.x - s1.x,
                        s2.y - s1.y, rop3);
 }
-

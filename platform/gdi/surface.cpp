@@ -54,7 +54,7 @@ void ResizeSurface(Surface& surface, int width, int height) {
   height = std::max(height, 0);
   const int stride = StrideFor(width, surface.bitsPerPixel);
   PixelBytes bits(size_t(stride) * size_t(height) + gdi::kSurfaceSlack,
-                            surface.bitsPerPixel == 1 ? 0xFF : 0x00);
+                  surface.bitsPerPixel == 1 ? 0xFF : 0x00);
   const int rows = std::min(height, surface.height);
   const size_t bytes = size_t(std::min(stride, surface.stride));
   for (int y = 0; y < rows; ++y)

@@ -94,7 +94,8 @@ BOOL DrawString(DC& dc, int x, int y, WORD options, const RECT* rect, const char
   const Pattern bk = RealizeColor(dc.st.bkColor, dc);
   if (rect && (options & ETO_OPAQUE)) PaintRegion(dc, Region::FromRect(dr), bk, 0xF0);
   if (dc.st.bkMode == OPAQUE && n > 0)
-    PaintRegion(dc, limit(Region::FromRect(left, top, left + width + tm.tmOverhang, top + tm.tmHeight)),
+    PaintRegion(dc,
+                limit(Region::FromRect(left, top, left + width + tm.tmOverhang, top + tm.tmHeight)),
                 bk, 0xF0);
   SpanSet ink(top, top + tm.tmHeight);
   int pen = left;
@@ -117,7 +118,8 @@ BOOL DrawString(DC& dc, int x, int y, WORD options, const RECT* rect, const char
   const int thick = std::max(1, tm.tmHeight / 16);
   if (tm.tmUnderlined) {
     int uy = top + tm.tmAscent + std::max(1, tm.tmDescent / 2) - 1;
-    for (int k = 0; k < thick; ++k) ink.Add(std::min(uy + k, top + tm.tmHeight - 1), left, left + width);
+    for (int k = 0; k < thick; ++k)
+      ink.Add(std::min(uy + k, top + tm.tmHeight - 1), left, left + width);
   }
   if (tm.tmStruckOut) {
     int sy = top + tm.tmAscent - (tm.tmAscent - tm.tmInternalLeading) / 3;
@@ -229,7 +231,8 @@ DWORD GetTextExtent(HDC hdc, LPCSTR lpString, int nCount) {
   int w = 0;
   for (int a : adv) w += a;
   w += font->Metrics().tmOverhang;
-  return DWORD(MAKELONG(DeviceToLogicalX(dc->st, w), DeviceToLogicalY(dc->st, font->Metrics().tmHeight)));
+  return DWORD(
+      MAKELONG(DeviceToLogicalX(dc->st, w), DeviceToLogicalY(dc->st, font->Metrics().tmHeight)));
 }
 
 BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC lpMetrics) {

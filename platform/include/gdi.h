@@ -495,7 +495,7 @@ HDC CreateIC(LPCSTR lpDriverName, LPCSTR lpDeviceName, LPCSTR lpOutput, const vo
 // monochrome bitmap selected.
 HDC CreateCompatibleDC(HDC hdc);
 BOOL DeleteDC(HDC hdc);
-int SaveDC(HDC hdc);                  // the level of the saved state, 0 on failure
+int SaveDC(HDC hdc);                    // the level of the saved state, 0 on failure
 BOOL RestoreDC(HDC hdc, int nSavedDC);  // nSavedDC < 0: relative to the current level
 int GetDeviceCaps(HDC hdc, int nIndex);
 int Escape(HDC hdc, int nEscape, int nCount, LPCSTR lpInData, LPVOID lpOutData);
@@ -635,7 +635,7 @@ BOOL PaintRgn(HDC hdc, HRGN hRgn);
 
 DWORD MoveTo(HDC hdc, int x, int y);  // the old position, x in the low word
 DWORD GetCurrentPosition(HDC hdc);
-BOOL LineTo(HDC hdc, int x, int y);   // the end point itself is not drawn
+BOOL LineTo(HDC hdc, int x, int y);  // the end point itself is not drawn
 BOOL Polyline(HDC hdc, const POINT* lpPoints, int nCount);
 BOOL Polygon(HDC hdc, const POINT* lpPoints, int nCount);
 BOOL PolyPolygon(HDC hdc, const POINT* lpPoints, const int* lpPolyCounts, int nCount);
@@ -661,8 +661,8 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int 
 // (x = w - 1, width -w) covers the same pixels as (0, w), right to left.
 // Shrinking merges pixels by the stretch mode: BLACKONWHITE ANDs them,
 // WHITEONBLACK ORs them, COLORONCOLOR keeps one.
-BOOL StretchBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int xSrc,
-                int ySrc, int nSrcWidth, int nSrcHeight, DWORD dwRop);
+BOOL StretchBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int xSrc, int ySrc,
+                int nSrcWidth, int nSrcHeight, DWORD dwRop);
 
 int FillRect(HDC hdc, LPCRECT lpRect, HBRUSH hBrush);
 int FrameRect(HDC hdc, LPCRECT lpRect, HBRUSH hBrush);
@@ -679,13 +679,13 @@ void InvertRect(HDC hdc, LPCRECT lpRect);
 
 HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
                  BYTE cItalic, BYTE cUnderline, BYTE cStrikeOut, BYTE cCharSet,
-                 BYTE cOutputPrecision, BYTE cClipPrecision, BYTE cQuality,
-                 BYTE cPitchAndFamily, LPCSTR lpFacename);
+                 BYTE cOutputPrecision, BYTE cClipPrecision, BYTE cQuality, BYTE cPitchAndFamily,
+                 LPCSTR lpFacename);
 HFONT CreateFontIndirect(const LOGFONT* lpLogFont);
 // Strings are Windows-1252.
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR lpString, int nCount);
-BOOL ExtTextOut(HDC hdc, int x, int y, WORD wOptions, LPCRECT lpRect, LPCSTR lpString,
-                WORD nCount, const int* lpDx);
+BOOL ExtTextOut(HDC hdc, int x, int y, WORD wOptions, LPCRECT lpRect, LPCSTR lpString, WORD nCount,
+                const int* lpDx);
 DWORD GetTextExtent(HDC hdc, LPCSTR lpString, int nCount);  // width low, height high
 BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC lpMetrics);
 int GetTextFace(HDC hdc, int nCount, LPSTR lpFacename);

@@ -37,7 +37,7 @@ BOOL GlobalUnlock(HANDLE hMem);  // TRUE while still locked
 HANDLE GlobalFree(HANDLE hMem);  // NULL on success
 DWORD GlobalSize(HANDLE hMem);   // 0 for a discarded or bad handle
 WORD GlobalFlags(HANDLE hMem);
-DWORD GlobalHandle(WORD wMem);   // low word: the handle, or 0
+DWORD GlobalHandle(WORD wMem);  // low word: the handle, or 0
 DWORD GlobalCompact(DWORD dwMinFree);
 #define GlobalDiscard(h) GlobalReAlloc((h), 0L, GMEM_MOVEABLE)
 // The calling task's discard notification: called with the block's handle

@@ -364,11 +364,10 @@ intptr_t SetClassLongPtr(HWND hWnd, int nIndex, intptr_t lNewLong);
 // A position or size the system chooses (x and cx of CreateWindow).
 #define CW_USEDEFAULT ((int)(short)0x8000)
 
-HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                  int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
-                  LPVOID lpParam);
-HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
-                    int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
+                  int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
+                    int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
                     HINSTANCE hInstance, LPVOID lpParam);
 BOOL DestroyWindow(HWND hWnd);
 
@@ -512,11 +511,10 @@ BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessage(const MSG* lpMsg);
 DWORD GetMessagePos();  // screen point of the last message retrieved
 LONG GetMessageTime();
-BOOL GetInputState();   // mouse or keyboard input is waiting
+BOOL GetInputState();  // mouse or keyboard input is waiting
 BOOL SetMessageQueue(int cMsg);
 
-LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT wMsg, WPARAM wParam,
-                       LPARAM lParam);
+LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam);
 
 // Timers post WM_TIMER (wParam the id) or call the procedure. Time is the

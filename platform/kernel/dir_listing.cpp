@@ -135,4 +135,6 @@ ListedName LookUpListed(const std::string& dir, const std::string& ansi, bool re
 
 }  // namespace platform::kernel
 
-uint64_t platform::debug::DirectoryListingReads() { return platform::kernel::Listings::Get().scans(); }
+uint64_t platform::debug::DirectoryListingReads() {
+  return platform::kernel::Listings::Get().scans();
+}

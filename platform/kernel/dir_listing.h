@@ -11,8 +11,8 @@
 namespace platform::kernel {
 
 struct ListedName {
-  bool known = false;                // false: the directory's listing cannot be kept
-  std::optional<std::string> host;   // the entry's host name, when dir holds the name
+  bool known = false;               // false: the directory's listing cannot be kept
+  std::optional<std::string> host;  // the entry's host name, when dir holds the name
 };
 
 // The entry of the host directory dir whose ANSI name is ansi in any case

@@ -36,7 +36,8 @@ class DiscardLine {
   // at the back.
   void Insert(T& t) {
     LineLink<T>* after = end_.prev;
-    while (after != &end_ && (!after->item || after->item->lastUse > t.lastUse)) after = after->prev;
+    while (after != &end_ && (!after->item || after->item->lastUse > t.lastUse))
+      after = after->prev;
     // Next to a marker the item's place is on the marker's far side, so
     // that the walk still comes to it.
     while (after->next != &end_ && !after->next->item) after = after->next;

@@ -69,8 +69,8 @@ class Walk {
     return out;
   }
 
-  std::optional<ResolvedPath> Run(const std::string& root, const std::string& full,
-                                  bool forCreate, int& err) {
+  std::optional<ResolvedPath> Run(const std::string& root, const std::string& full, bool forCreate,
+                                  int& err) {
     struct stat st;
     bool isDir = RootChain(root, st);
     std::vector<std::string> parts = SplitComponents(std::string_view(full).substr(3));
@@ -180,10 +180,11 @@ const std::string& KeyOf(const std::string& full, const std::string& root) {
 // cannot tell. With read, the directory is resolved and its listing read
 // and kept when they are not yet (after a walk found the name missing, so
 // that the next look needs neither).
-bool AnswerFromListing(const std::string& full, const std::string& root, bool forCreate,
-                       int& error, std::optional<ResolvedPath>& out, bool read) {
+bool AnswerFromListing(const std::string& full, const std::string& root, bool forCreate, int& error,
+                       std::optional<ResolvedPath>& out, bool read) {
   const size_t cut = full.find_last_of('\\');
-  if (full.size() <= 3 || cut == std::string::npos || cut < 2 || cut + 1 >= full.size()) return false;
+  if (full.size() <= 3 || cut == std::string::npos || cut < 2 || cut + 1 >= full.size())
+    return false;
   const std::string name = full.substr(cut + 1);
   if (name.find('/') != std::string::npos) return false;
   const bool inRoot = cut == 2;

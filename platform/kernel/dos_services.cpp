@@ -112,8 +112,8 @@ BOOL DosSetDrive(int drive) {
 
 char* DosGetCwd(char* buffer, int size) {
   const DosCurrent& cur = CurrentState().current;
-  std::string path = std::string(1, char('A' + cur.drive - 1)) + ":\\" +
-                     cur.directories[size_t(cur.drive - 1)];
+  std::string path =
+      std::string(1, char('A' + cur.drive - 1)) + ":\\" + cur.directories[size_t(cur.drive - 1)];
   if (!buffer || size <= 0 || path.size() + 1 > size_t(size)) return nullptr;
   std::memcpy(buffer, path.c_str(), path.size() + 1);
   return buffer;

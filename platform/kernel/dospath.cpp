@@ -177,9 +177,9 @@ bool Glob(std::string_view p, std::string_view n) {
   // Iterative match with backtracking to the last '*'.
   size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
   while (ni < n.size()) {
-    if (pi < p.size() && (p[pi] == '?' ||
-                          kernel::AnsiToLower(static_cast<unsigned char>(p[pi])) ==
-                              kernel::AnsiToLower(static_cast<unsigned char>(n[ni])))) {
+    if (pi < p.size() &&
+        (p[pi] == '?' || kernel::AnsiToLower(static_cast<unsigned char>(p[pi])) ==
+                             kernel::AnsiToLower(static_cast<unsigned char>(n[ni])))) {
       ++pi;
       ++ni;
     } else if (pi < p.size() && p[pi] == '*') {

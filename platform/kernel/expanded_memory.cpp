@@ -116,18 +116,14 @@ class Manager {
         r.bx = WORD(free_);
         r.dx = WORD(poolUsed_.size());
         return Ok(r);
-      case 0x43:
-        return Allocate(r);
-      case 0x44:
-        return Map(r);
-      case 0x45:
-        return Deallocate(r);
+      case 0x43: return Allocate(r);
+      case 0x44: return Map(r);
+      case 0x45: return Deallocate(r);
       case 0x46:  // version
         r.ax = version_;
         return;
       case 0x47:
-      case 0x48:
-        return SaveOrRestore(r, function == 0x47);
+      case 0x48: return SaveOrRestore(r, function == 0x47);
       case 0x4B:  // handles in use
         r.bx = WORD(handles_.size());
         return Ok(r);
@@ -298,7 +294,8 @@ class Manager {
       got = mmap(at, kPage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
     } else {
       const off_t where = off_t(handles_[handle].pages[logical]) * kPage;
-      got = mmap(at, kPage, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED | MAP_POPULATE, fd_, where);
+      got = mmap(at, kPage, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED | MAP_POPULATE, fd_,
+                 where);
     }
     if (got == MAP_FAILED) return false;
     windows_[size_t(window)] = logical == kUnmapped ? Window{} : Window{handle, logical};
@@ -314,8 +311,8 @@ class Manager {
   std::map<WORD, Handle> handles_;
   std::array<Window, kWindows> windows_{};
   // The device header: attributes and entry points, then the device name.
-  std::array<BYTE, 18> header_{0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00,
-                               'E',  'M',  'M',  'X',  'X',  'X',  'X',  '0'};
+  std::array<BYTE, 18> header_{0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0x00, 0x00, 0x00,
+                               0x00, 'E',  'M',  'M',  'X',  'X',  'X',  'X',  '0'};
 };
 
 Manager& Emm() {

@@ -115,19 +115,15 @@ int64_t WriteAllowance(const std::string& host, uint64_t pos, uint64_t length, u
       continue;
     if (!Matches(f.target, host)) continue;
     switch (f.kind) {
-      case FaultKind::FailWrites:
-        return -1;
-      case FaultKind::ShortWrites:
-        allowed = std::min(allowed, f.remaining);
-        break;
+      case FaultKind::FailWrites: return -1;
+      case FaultKind::ShortWrites: allowed = std::min(allowed, f.remaining); break;
       case FaultKind::DiskFull: {
         // Only bytes beyond the file's end take space.
         uint64_t limit = length + f.remaining;  // the end the disk allows
         allowed = pos >= limit ? 0 : std::min(allowed, limit - pos);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   for (Fault& f : Faults()) {

@@ -68,19 +68,14 @@ bool FileClose(HFILE h) {
 
 int DosErrorOf(int err) {
   switch (err) {
-    case ENOENT:
-      return kDosFileNotFound;
+    case ENOENT: return kDosFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-      return kDosPathNotFound;
+    case ELOOP: return kDosPathNotFound;
     case EMFILE:
-    case ENFILE:
-      return 4;  // too many open files
-    case EEXIST:
-      return 80;  // file exists
-    default:
-      return kDosAccessDenied;
+    case ENFILE: return 4;   // too many open files
+    case EEXIST: return 80;  // file exists
+    default: return kDosAccessDenied;
   }
 }
 

@@ -43,8 +43,12 @@ void DosStamp(const struct stat& st, BYTE out[4]) {
     localtime_r(&st.st_mtime, &t);
     WORD date = WORD(((t.tm_year - 80) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);
     WORD time = WORD((t.tm_hour << 11) | (t.tm_min << 5) | (t.tm_sec / 2));
-    last = Last{st.st_mtime, {tzname[0], tzname[1]}, timezone, daylight,
-                {LOBYTE(time), HIBYTE(time), LOBYTE(date), HIBYTE(date)}, true};
+    last = Last{st.st_mtime,
+                {tzname[0], tzname[1]},
+                timezone,
+                daylight,
+                {LOBYTE(time), HIBYTE(time), LOBYTE(date), HIBYTE(date)},
+                true};
   }
   std::memcpy(out, last.stamp, 4);
 }
@@ -70,9 +74,7 @@ struct Opened {
   uint64_t resolution = 0;  // the kept resolution it was opened through
   int access = 0;           // the descriptor's: 0 read, 1 write, 2 both
 
-  HFILE Enter() {
-    return FileEnter(fd, std::move(host), S_ISREG(st.st_mode), resolution, access);
-  }
+  HFILE Enter() { return FileEnter(fd, std::move(host), S_ISREG(st.st_mode), resolution, access); }
 };
 
 // Opens a host path: the descriptor, or -1 with errno set.
@@ -210,9 +212,7 @@ int OpenFile(LPCSTR lpFileName, LPOFSTRUCT of, WORD wStyle) {
   // rewritten (a name may also lie in the record without OF_REOPEN). A
   // program reopens its files over and over: the copies go to room kept
   // for the next call.
-  thread_local struct {
-    std::string name, full, root, dos;
-  } room;
+  thread_local struct { std::string name, full, root, dos; } room;
   auto& [name, full, root, dos] = room;
   if (wStyle & OF_REOPEN)
     name.assign(of->szPathName, strnlen(of->szPathName, sizeof of->szPathName));

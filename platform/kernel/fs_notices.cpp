@@ -15,8 +15,8 @@ namespace {
 
 constexpr uint32_t kDirectoryMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                     IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-constexpr uint32_t kFileMask = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF |
-                               IN_MOVE_SELF;
+constexpr uint32_t kFileMask =
+    IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 
 // Set in a child after fork: the descriptor it inherited shares its queue
 // with the parent, so the child must neither read it nor trust what it
@@ -38,7 +38,9 @@ struct Notices {
     if (!tried) {
       tried = true;
       fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-      static bool registered = [] { return pthread_atfork(nullptr, nullptr, AfterForkInChild) == 0; }();
+      static bool registered = [] {
+        return pthread_atfork(nullptr, nullptr, AfterForkInChild) == 0;
+      }();
       (void)registered;
     }
     return fd >= 0;
@@ -119,8 +121,8 @@ void PollNotices() {
         n.Tell(kNoWatch, {});
         continue;
       }
-      std::string_view name = e->len ? std::string_view(e->name, strnlen(e->name, e->len))
-                                     : std::string_view();
+      std::string_view name =
+          e->len ? std::string_view(e->name, strnlen(e->name, e->len)) : std::string_view();
       n.Tell(e->wd, name);
     }
   }
@@ -153,8 +155,7 @@ bool NoticesCover(dev_t dev, const std::string& dir) {
       case 0x786F4256:  // VirtualBox shared folders
         covered = false;
         break;
-      default:
-        covered = true;
+      default: covered = true;
     }
   }
   known[dev] = covered;

@@ -21,8 +21,7 @@ std::optional<uint64_t> ParseByteCount(std::string_view text) {
   }
   if (i == 0) return std::nullopt;
   std::string_view unit = text.substr(i);
-  if (!unit.empty() && (unit.back() == 'B' || unit.back() == 'b'))
-    unit.remove_suffix(1);
+  if (!unit.empty() && (unit.back() == 'B' || unit.back() == 'b')) unit.remove_suffix(1);
   int shift = 0;
   if (unit.empty())
     shift = 0;

@@ -378,7 +378,9 @@ DWORD GlobalCompact(DWORD dwMinFree) {
   return free > 0xFFFFFFFFu ? 0xFFFFFFFFu : DWORD(free);
 }
 
-void GlobalNotify(BOOL (*lpNotifyProc)(HANDLE)) { platform::CurrentTask()->notifyProc = lpNotifyProc; }
+void GlobalNotify(BOOL (*lpNotifyProc)(HANDLE)) {
+  platform::CurrentTask()->notifyProc = lpNotifyProc;
+}
 
 namespace platform::debug {
 

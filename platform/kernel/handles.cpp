@@ -35,9 +35,9 @@ Table& table() {
 
 // DCs go before the objects selected into them, windows before their menus.
 void ReleaseAll() {
-  static const Kind order[] = {Kind::DC,     Kind::MetaFile, Kind::Bitmap, Kind::Brush,
-                               Kind::Pen,    Kind::Font,     Kind::Region, Kind::Palette,
-                               Kind::Window, Kind::Menu,     Kind::Cursor, Kind::Icon,
+  static const Kind order[] = {Kind::DC,           Kind::MetaFile, Kind::Bitmap, Kind::Brush,
+                               Kind::Pen,          Kind::Font,     Kind::Region, Kind::Palette,
+                               Kind::Window,       Kind::Menu,     Kind::Cursor, Kind::Icon,
                                Kind::Accelerators, Kind::Module};
   if (TaskThreadsRunning()) return;
   Table& t = table();
@@ -59,9 +59,9 @@ void ReleaseAll() {
 
 const char* KindName(Kind kind) {
   static const char* const names[] = {
-      "none",   "global memory", "local memory", "DC",     "bitmap",   "brush",
-      "pen",    "font",          "region",       "palette", "metafile", "window",
-      "menu",   "cursor",        "icon",         "accelerators", "task", "module"};
+      "none", "global memory", "local memory", "DC",           "bitmap",   "brush",
+      "pen",  "font",          "region",       "palette",      "metafile", "window",
+      "menu", "cursor",        "icon",         "accelerators", "task",     "module"};
   static_assert(sizeof(names) / sizeof(names[0]) == static_cast<size_t>(Kind::Count));
   return names[static_cast<size_t>(kind)];
 }

@@ -287,7 +287,8 @@ void EndOnSignals(bool terminate, bool hangup, bool interrupt) {
   // A signal that the process was started to ignore (nohup) stays ignored.
   auto take = [&](int sig) {
     struct sigaction old {};
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+      sigaction(sig, &sa, nullptr);
   };
   if (terminate) take(SIGTERM);
   if (hangup) take(SIGHUP);

@@ -77,7 +77,9 @@ size_t IniDocument::FindKey(size_t header, std::string_view key) const {
   return npos;
 }
 
-bool IniDocument::HasSection(std::string_view section) const { return FindSection(section) != npos; }
+bool IniDocument::HasSection(std::string_view section) const {
+  return FindSection(section) != npos;
+}
 
 std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
   size_t h = FindSection(section);
@@ -121,8 +123,7 @@ bool IniDocument::Writable(std::string_view section, const char* key, const char
   if (section.find_first_of("\r\n]") != npos) return false;
   if (key) {
     std::string_view k = Trim(key);
-    if (k.empty() || k.find_first_of("\r\n=") != npos || k[0] == ';' || k[0] == '[')
-      return false;
+    if (k.empty() || k.find_first_of("\r\n=") != npos || k[0] == ';' || k[0] == '[') return false;
   }
   if (value && std::string_view(value).find_first_of("\r\n") != npos) return false;
   return true;
@@ -133,8 +134,8 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
   size_t h = FindSection(section);
   if (h == npos) {
     if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(Line{});
-    lines_.push_back(Line{Kind::Section, "[" + std::string(Trim(section)) + "]",
-                          std::string(Trim(section))});
+    lines_.push_back(
+        Line{Kind::Section, "[" + std::string(Trim(section)) + "]", std::string(Trim(section))});
     lines_.push_back(Line{Kind::Entry, std::string(k) + "=" + std::string(value), std::string(k)});
     return;
   }

@@ -131,7 +131,8 @@ WORD WinExec(LPCSTR lpCmdLine, WORD nCmdShow) {
   size_t start = line.find_first_not_of(' ');
   if (start == std::string::npos) return kFileNotFound;
   size_t end = line.find(' ', start);
-  std::string program = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  std::string program =
+      line.substr(start, end == std::string::npos ? std::string::npos : end - start);
   std::string args = end == std::string::npos ? std::string() : line.substr(end + 1);
   if (FileNameOf(program).find('.') == std::string::npos) program += ".EXE";
   std::string tail(1, char(std::min<size_t>(args.size(), 255)));

@@ -44,7 +44,8 @@ Module* Find(HANDLE h) { return HandleGetAs<Module>(h, Kind::Module); }
 // libcups among them, must not be closed while the process has threads
 // that used them); only our record of it goes.
 void SetModuleReleaser() {
-  static const bool set = (SetReleaser(Kind::Module, [](void* o) { delete static_cast<Module*>(o); }), true);
+  static const bool set =
+      (SetReleaser(Kind::Module, [](void* o) { delete static_cast<Module*>(o); }), true);
   (void)set;
 }
 

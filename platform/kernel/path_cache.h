@@ -18,8 +18,8 @@ struct PathDependency {
 };
 
 struct CachedPath {
-  std::string host;  // the host path
-  std::string dos;   // the full DOS path as the disk spells it
+  std::string host;   // the host path
+  std::string dos;    // the full DOS path as the disk spells it
   bool link = false;  // the last component is a symbolic link
   // Names this resolution while it is kept (never 0, never used again for
   // another one); set by the cache.
@@ -32,8 +32,7 @@ struct CachedPath {
 const CachedPath* FindCachedPath(const std::string& key, bool countHit = true);
 // Keeps a resolution and gives its id. The cache takes over the watches of
 // the dependencies and gives them back when it drops the resolution.
-uint64_t StoreCachedPath(const std::string& key, CachedPath path,
-                         std::vector<PathDependency> deps);
+uint64_t StoreCachedPath(const std::string& key, CachedPath path, std::vector<PathDependency> deps);
 void ForgetCachedPath(const std::string& key);
 
 // Descriptors of closed files, kept with the resolution they were opened

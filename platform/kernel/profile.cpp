@@ -201,7 +201,8 @@ BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString) {
 int GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
                             LPSTR lpReturnedString, int nSize, LPCSTR lpFileName) {
   auto path = PrivatePath(lpFileName);
-  if (!path) return GetString(IniDocument(), lpAppName, lpKeyName, lpDefault, lpReturnedString, nSize);
+  if (!path)
+    return GetString(IniDocument(), lpAppName, lpKeyName, lpDefault, lpReturnedString, nSize);
   return GetString(LoadProfile(*path, false), lpAppName, lpKeyName, lpDefault, lpReturnedString,
                    nSize);
 }

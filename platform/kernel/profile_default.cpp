@@ -22,8 +22,8 @@ std::string Home() {
 // ~/Documents; empty when there is none.
 std::string DocumentsDirectory() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string dirs = (config && *config == '/' ? std::string(config) : Home() + "/.config") +
-                     "/user-dirs.dirs";
+  std::string dirs =
+      (config && *config == '/' ? std::string(config) : Home() + "/.config") + "/user-dirs.dirs";
   std::ifstream in(dirs);
   for (std::string line; std::getline(in, line);) {
     const std::string key = "XDG_DOCUMENTS_DIR=\"";

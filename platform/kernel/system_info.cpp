@@ -44,7 +44,7 @@ void MessageBeep(WORD wType) {
 DWORD GetTickCount() {
   static const auto start = std::chrono::steady_clock::now();
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                   start)
+                                                                  start)
                 .count();
   return DWORD(ms);
 }

@@ -203,9 +203,10 @@ int TaskJoin(Task* task) {
     HandleFree(task->hTask);
     HandleFree(task->hInstance);
     auto& all = records();
-    all.erase(std::remove_if(all.begin(), all.end(),
-                             [rec](const std::unique_ptr<TaskRecord>& r) { return r.get() == rec; }),
-              all.end());
+    all.erase(
+        std::remove_if(all.begin(), all.end(),
+                       [rec](const std::unique_ptr<TaskRecord>& r) { return r.get() == rec; }),
+        all.end());
   }
   return code;
 }

@@ -25,7 +25,8 @@ namespace {
 bool ParseSize(const std::string& s, int* w, int* h) {
   int a, b;
   char x, extra;
-  if (sscanf(s.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (sscanf(s.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X'))
+    return false;
   if (a < 320 || b < 200 || a > 8192 || b > 8192) return false;
   *w = a;
   *h = b;
@@ -33,12 +34,18 @@ bool ParseSize(const std::string& s, int* w, int* h) {
 }
 
 bool ParseShow(const std::string& s, int* cmd) {
-  if (s == "normal") *cmd = SW_SHOWNORMAL;
-  else if (s == "minimized") *cmd = SW_SHOWMINNOACTIVE;
-  else if (s == "maximized") *cmd = SW_SHOWMAXIMIZED;
-  else if (s == "hidden") *cmd = SW_HIDE;
-  else if (s == "noactivate") *cmd = SW_SHOWNOACTIVATE;
-  else return false;
+  if (s == "normal")
+    *cmd = SW_SHOWNORMAL;
+  else if (s == "minimized")
+    *cmd = SW_SHOWMINNOACTIVE;
+  else if (s == "maximized")
+    *cmd = SW_SHOWMAXIMIZED;
+  else if (s == "hidden")
+    *cmd = SW_HIDE;
+  else if (s == "noactivate")
+    *cmd = SW_SHOWNOACTIVATE;
+  else
+    return false;
   return true;
 }
 

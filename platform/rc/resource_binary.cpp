@@ -174,7 +174,8 @@ std::vector<BYTE> BinaryImage(const Image& img) {
   }
   Rows(w, img.width, img.height, img.bitsPerPixel,
        [&](int x, int y) { return unsigned(img.PixelAt(x, y)); });
-  if (masked) Rows(w, img.width, img.height, 1, [&](int x, int y) { return unsigned(img.MaskAt(x, y)); });
+  if (masked)
+    Rows(w, img.width, img.height, 1, [&](int x, int y) { return unsigned(img.MaskAt(x, y)); });
   return w.out;
 }
 

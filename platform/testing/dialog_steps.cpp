@@ -106,7 +106,8 @@ bool Top(ScriptContext& c, DialogFacts* f, std::string* error) {
 
 // Runs an action on the dialog on top (Perform: a box that the action
 // opens is left to the next steps), then prints what was shown.
-bool Act(ScriptContext& c, const std::string& what, std::function<bool(HWND)> action, std::string* error) {
+bool Act(ScriptContext& c, const std::string& what, std::function<bool(HWND)> action,
+         std::string* error) {
   DialogFacts f;
   if (!Top(c, &f, error)) return false;
   auto done = std::make_shared<std::optional<bool>>();
@@ -158,22 +159,26 @@ bool PushStep(ScriptContext& c, const Args& a, std::string* e) {
   std::string ctl;
   if (a.size() != 1 || !Control(a, 0, &ctl, e)) return false;
   PrintShown(c);
-  return Act(c, ctl, [ctl](HWND d) { return PressLater(d, ctl); }, e);
+  return Act(
+      c, ctl, [ctl](HWND d) { return PressLater(d, ctl); }, e);
 }
 
 bool FillStep(ScriptContext& c, const Args& a, std::string* e) {
   std::string ctl, text;
   if (a.size() != 2 || !Control(a, 0, &ctl, e) || !Ansi(a[1], &text, e)) return false;
-  return Act(c, ctl, [ctl, text](HWND d) { return Fill(d, ctl, text); }, e);
+  return Act(
+      c, ctl, [ctl, text](HWND d) { return Fill(d, ctl, text); }, e);
 }
 
 bool ChooseStep(ScriptContext& c, const Args& a, std::string* e) {
   std::string ctl, item;
-  if (a.size() < 2 || a.size() > 3 || !Control(a, 0, &ctl, e) || !Ansi(a[1], &item, e)) return false;
+  if (a.size() < 2 || a.size() > 3 || !Control(a, 0, &ctl, e) || !Ansi(a[1], &item, e))
+    return false;
   bool dbl = a.size() == 3;
   if (dbl && a[2] != "double") return false;
   PrintShown(c);
-  return Act(c, ctl, [ctl, item, dbl](HWND d) { return Choose(d, ctl, item, dbl); }, e);
+  return Act(
+      c, ctl, [ctl, item, dbl](HWND d) { return Choose(d, ctl, item, dbl); }, e);
 }
 
 bool CheckStep(ScriptContext& c, const Args& a, std::string* e) {
@@ -182,7 +187,8 @@ bool CheckStep(ScriptContext& c, const Args& a, std::string* e) {
   if (a[1] != "on" && a[1] != "off") return false;
   bool on = a[1] == "on";
   PrintShown(c);
-  return Act(c, ctl, [ctl, on](HWND d) { return CheckLater(d, ctl, on); }, e);
+  return Act(
+      c, ctl, [ctl, on](HWND d) { return CheckLater(d, ctl, on); }, e);
 }
 
 bool ExpectMessageStep(ScriptContext& c, const Args& a, std::string* e) {
@@ -248,7 +254,8 @@ const struct {
     {"fill", "fill CONTROL TEXT", FillStep},
     {"choose", "choose CONTROL ITEM [double]", ChooseStep},
     {"check", "check CONTROL on|off", CheckStep},
-    {"expect-message", "expect-message TEXT [icon hand|question|exclamation|asterisk|none]", ExpectMessageStep},
+    {"expect-message", "expect-message TEXT [icon hand|question|exclamation|asterisk|none]",
+     ExpectMessageStep},
     {"expect-dialog", "expect-dialog CAPTION", ExpectDialogStep},
     {"dialog", "dialog", DialogStep},
 };

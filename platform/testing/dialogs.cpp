@@ -31,7 +31,9 @@ std::vector<HWND> Controls(HWND hDlg) {
   return out;
 }
 
-bool SameText(const std::string& a, const std::string& b) { return lstrcmpi(a.c_str(), b.c_str()) == 0; }
+bool SameText(const std::string& a, const std::string& b) {
+  return lstrcmpi(a.c_str(), b.c_str()) == 0;
+}
 
 // WM_COMMAND to the control's parent, as the control itself notifies it.
 void NotifyParent(HWND hwnd, WORD code) {

@@ -31,7 +31,8 @@ std::vector<std::string> Split(const std::string& path) {
   size_t start = 0;
   for (;;) {
     size_t slash = path.find('/', start);
-    out.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    out.push_back(
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
@@ -68,7 +69,8 @@ int TestDriver::End() {
     // The program's loop ends with WM_QUIT. One that did not come to rest
     // has had its time already.
     backend::QuitProgram(t, 0);
-    if (!BatonWaitFor([t] { return t->finished; }, stuck_ ? std::min(idleLimitMs_, 5000) : idleLimitMs_)) {
+    if (!BatonWaitFor([t] { return t->finished; },
+                      stuck_ ? std::min(idleLimitMs_, 5000) : idleLimitMs_)) {
       fprintf(stderr, "test driver: the program does not end\n");
       fflush(stderr);
       std::_Exit(3);
@@ -236,8 +238,7 @@ void TestDriver::Drag(int x0, int y0, int x1, int y1, Button b, int steps) {
   MoveTo(x0, y0);
   Press(b);
   steps = std::max(1, steps);
-  for (int i = 1; i <= steps; ++i)
-    MoveTo(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+  for (int i = 1; i <= steps; ++i) MoveTo(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
   Release(b);
 }
 
@@ -301,7 +302,8 @@ namespace {
 // The middle of the item that says name, of the menu bar (bar) or of the
 // innermost open pop-up; separators are no items of a pop-up.
 bool ItemPoint(HWND hwnd, bool bar, const std::string& name, POINT* at) {
-  std::vector<debug::MenuItemPlace> items = bar ? debug::MenuBarItems(hwnd) : debug::OpenPopupItems();
+  std::vector<debug::MenuItemPlace> items =
+      bar ? debug::MenuBarItems(hwnd) : debug::OpenPopupItems();
   for (const debug::MenuItemPlace& it : items)
     if ((bar || !it.separator) && SameItemText(it.label, name)) {
       *at = POINT{(it.rect.left + it.rect.right) / 2, (it.rect.top + it.rect.bottom) / 2};
@@ -348,7 +350,8 @@ bool ClassIs(HWND h, const char* className) {
 // The windows of the desktop, topmost first.
 std::vector<HWND> TopLevels() {
   std::vector<HWND> out;
-  for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
+  for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+    out.push_back(h);
   return out;
 }
 
@@ -397,7 +400,9 @@ HWND TestDriver::FindChild(HWND parent, const char* className, const char* text)
   HWND found;
   WithBaton([&] {
     if (IsWindow(parent))
-      found = FindIn(parent, [&](HWND c) { return ClassIs(c, className) && (!text || debug::WindowText(c) == text); });
+      found = FindIn(parent, [&](HWND c) {
+        return ClassIs(c, className) && (!text || debug::WindowText(c) == text);
+      });
   });
   return found;
 }
@@ -465,9 +470,7 @@ bool TestDriver::Visible(HWND hwnd) const {
 
 // --- Pixels ----------------------------------------------------------------------------
 
-static COLORREF ToColorRef(uint32_t p) {
-  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
+static COLORREF ToColorRef(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
 
 COLORREF TestDriver::ScreenPixel(int x, int y, bool withPointer) const {
   COLORREF c = COLORREF(0xFFFFFFFF);

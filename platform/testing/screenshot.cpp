@@ -17,9 +17,10 @@ bool WritePng(const Surface& s, const RECT& r0, const std::string& path) {
   int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, w);
   std::vector<unsigned char> data(size_t(stride) * h);
   for (int y = 0; y < h; ++y)
-    memcpy(data.data() + size_t(y) * stride, s.bits.data() + size_t(r.top + y) * s.stride + size_t(r.left) * 4,
-           size_t(w) * 4);
-  cairo_surface_t* cs = cairo_image_surface_create_for_data(data.data(), CAIRO_FORMAT_RGB24, w, h, stride);
+    memcpy(data.data() + size_t(y) * stride,
+           s.bits.data() + size_t(r.top + y) * s.stride + size_t(r.left) * 4, size_t(w) * 4);
+  cairo_surface_t* cs =
+      cairo_image_surface_create_for_data(data.data(), CAIRO_FORMAT_RGB24, w, h, stride);
   bool ok = cairo_surface_status(cs) == CAIRO_STATUS_SUCCESS &&
             cairo_surface_write_to_png(cs, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(cs);

@@ -64,7 +64,8 @@ bool Tokenize(const std::string& line, std::vector<std::string>* words, std::str
         return false;
       }
     } else {
-      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) w.push_back(line[i++]);
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+        w.push_back(line[i++]);
     }
     words->push_back(w);
   }
@@ -79,8 +80,8 @@ std::string Describe(const TestDriver& d, HWND hwnd) {
 
 }  // namespace testing
 
-int RunScript(TestDriver& driver, std::istream& script, const std::string& baseDir, std::ostream& out,
-              std::ostream& err) {
+int RunScript(TestDriver& driver, std::istream& script, const std::string& baseDir,
+              std::ostream& out, std::ostream& err) {
   testing::RegisterBuiltinSteps();
   ScriptContext ctx{driver, out, HWND(), baseDir};
   // What the program shows: its top-level windows coming and going, and
@@ -89,7 +90,9 @@ int RunScript(TestDriver& driver, std::istream& script, const std::string& baseD
   driver.WithBaton([&] {
     observer = backend::AddWindowObserver([&driver, &out](HWND h, backend::WindowEvent event) {
       if (driver.ClassName(h) == "#32768") return;
-      const char* what = event == backend::kWindowShown ? "shown" : event == backend::kWindowHidden ? "hidden" : "title";
+      const char* what = event == backend::kWindowShown    ? "shown"
+                         : event == backend::kWindowHidden ? "hidden"
+                                                           : "title";
       out << "window " << testing::Describe(driver, h) << " " << what << "\n";
     });
   });

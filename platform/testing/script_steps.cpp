@@ -43,10 +43,14 @@ bool ParseButton(const std::vector<std::string>& a, size_t i, Button* b) {
   *b = Button::Left;
   if (a.size() <= i) return true;
   std::string s = Lower(a[i]);
-  if (s == "left") *b = Button::Left;
-  else if (s == "right") *b = Button::Right;
-  else if (s == "middle") *b = Button::Middle;
-  else return false;
+  if (s == "left")
+    *b = Button::Left;
+  else if (s == "right")
+    *b = Button::Right;
+  else if (s == "middle")
+    *b = Button::Middle;
+  else
+    return false;
   return true;
 }
 
@@ -59,7 +63,9 @@ HWND TopOf(ScriptContext& c) {
   // The top-level window of the target.
   HWND top = t;
   c.driver.WithBaton([&] {
-    for (HWND p = GetParent(top); p && (GetWindowLong(top, GWL_STYLE) & WS_CHILD); p = GetParent(top)) top = p;
+    for (HWND p = GetParent(top); p && (GetWindowLong(top, GWL_STYLE) & WS_CHILD);
+         p = GetParent(top))
+      top = p;
   });
   return top;
 }
@@ -158,7 +164,9 @@ bool Clicks(ScriptContext& c, const Args& a, std::string* e, bool twice) {
   return true;
 }
 bool ClickStep(ScriptContext& c, const Args& a, std::string* e) { return Clicks(c, a, e, false); }
-bool DoubleClickStep(ScriptContext& c, const Args& a, std::string* e) { return Clicks(c, a, e, true); }
+bool DoubleClickStep(ScriptContext& c, const Args& a, std::string* e) {
+  return Clicks(c, a, e, true);
+}
 
 // press and release: [button].
 bool Buttons(ScriptContext& c, const Args& a, bool down) {
@@ -176,7 +184,8 @@ bool ReleaseStep(ScriptContext& c, const Args& a, std::string*) { return Buttons
 bool DragStep(ScriptContext& c, const Args& a, std::string* e) {
   int x0, y0, x1, y1;
   Button b;
-  if (a.size() < 4 || a.size() > 5 || !Point(a, 0, &x0, &y0) || !Point(a, 2, &x1, &y1) || !ParseButton(a, 4, &b))
+  if (a.size() < 4 || a.size() > 5 || !Point(a, 0, &x0, &y0) || !Point(a, 2, &x1, &y1) ||
+      !ParseButton(a, 4, &b))
     return false;
   if (!Require(c, e)) return false;
   POINT p0 = ScreenPoint(c, x0, y0), p1 = ScreenPoint(c, x1, y1);
@@ -289,8 +298,9 @@ bool PrintStep(ScriptContext& c, const Args& a, std::string*) {
     for (HWND h : c.driver.TopLevelWindows()) {
       if (c.driver.ClassName(h) == "#32768") continue;
       RECT r = c.driver.WindowRect(h);
-      c.out << "  " << Describe(c.driver, h) << " at " << r.left << "," << r.top << " size " << (r.right - r.left)
-            << "x" << (r.bottom - r.top) << (h == c.driver.ActiveWindow() ? " active" : "") << "\n";
+      c.out << "  " << Describe(c.driver, h) << " at " << r.left << "," << r.top << " size "
+            << (r.right - r.left) << "x" << (r.bottom - r.top)
+            << (h == c.driver.ActiveWindow() ? " active" : "") << "\n";
     }
     return true;
   }
@@ -371,7 +381,8 @@ const struct {
   const char* usage;
   bool (*step)(ScriptContext&, const Args&, std::string*);
 } kSteps[] = {
-    {"use", "use screen | use active | use focus | use title TEXT | use class NAME | use id N", UseStep},
+    {"use", "use screen | use active | use focus | use title TEXT | use class NAME | use id N",
+     UseStep},
     {"move", "move X Y", MoveStep},
     {"click", "click X Y [left|right|middle]", ClickStep},
     {"dblclick", "dblclick X Y [left|right|middle]", DoubleClickStep},
@@ -389,7 +400,9 @@ const struct {
     {"close", "close", CloseStep},
     {"echo", "echo TEXT...", EchoStep},
     {"print", "print windows | print title | print focus | print pixel X Y", PrintStep},
-    {"expect", "expect title TEXT | expect window TEXT | expect nowindow TEXT | expect pixel X Y RRGGBB", ExpectStep},
+    {"expect",
+     "expect title TEXT | expect window TEXT | expect nowindow TEXT | expect pixel X Y RRGGBB",
+     ExpectStep},
     {"screenshot", "screenshot FILE [window|pointer]", ScreenshotStep},
 };
 
@@ -398,13 +411,20 @@ struct KeyName {
   WORD vk;
 };
 const KeyName kKeys[] = {
-    {"enter", VK_RETURN}, {"return", VK_RETURN}, {"esc", VK_ESCAPE}, {"escape", VK_ESCAPE},
-    {"tab", VK_TAB}, {"space", VK_SPACE}, {"backspace", VK_BACK}, {"back", VK_BACK},
-    {"delete", VK_DELETE}, {"del", VK_DELETE}, {"insert", VK_INSERT}, {"ins", VK_INSERT},
-    {"home", VK_HOME}, {"end", VK_END}, {"pageup", VK_PRIOR}, {"pgup", VK_PRIOR},
-    {"pagedown", VK_NEXT}, {"pgdn", VK_NEXT}, {"up", VK_UP}, {"down", VK_DOWN},
-    {"left", VK_LEFT}, {"right", VK_RIGHT}, {"shift", VK_SHIFT}, {"ctrl", VK_CONTROL},
-    {"control", VK_CONTROL}, {"alt", VK_MENU}, {"menu", VK_MENU}, {"capslock", VK_CAPITAL},
+    {"enter", VK_RETURN},    {"return", VK_RETURN},
+    {"esc", VK_ESCAPE},      {"escape", VK_ESCAPE},
+    {"tab", VK_TAB},         {"space", VK_SPACE},
+    {"backspace", VK_BACK},  {"back", VK_BACK},
+    {"delete", VK_DELETE},   {"del", VK_DELETE},
+    {"insert", VK_INSERT},   {"ins", VK_INSERT},
+    {"home", VK_HOME},       {"end", VK_END},
+    {"pageup", VK_PRIOR},    {"pgup", VK_PRIOR},
+    {"pagedown", VK_NEXT},   {"pgdn", VK_NEXT},
+    {"up", VK_UP},           {"down", VK_DOWN},
+    {"left", VK_LEFT},       {"right", VK_RIGHT},
+    {"shift", VK_SHIFT},     {"ctrl", VK_CONTROL},
+    {"control", VK_CONTROL}, {"alt", VK_MENU},
+    {"menu", VK_MENU},       {"capslock", VK_CAPITAL},
     {"pause", VK_PAUSE},
 };
 
@@ -418,10 +438,14 @@ bool ParseKey(const std::string& spec, WORD* vk, int* modifiers) {
     size_t plus = s.find('+');
     if (plus == std::string::npos || plus + 1 >= s.size()) break;
     std::string m = s.substr(0, plus);
-    if (m == "shift") *modifiers |= kShift;
-    else if (m == "ctrl" || m == "control") *modifiers |= kCtrl;
-    else if (m == "alt") *modifiers |= kAlt;
-    else return false;
+    if (m == "shift")
+      *modifiers |= kShift;
+    else if (m == "ctrl" || m == "control")
+      *modifiers |= kCtrl;
+    else if (m == "alt")
+      *modifiers |= kAlt;
+    else
+      return false;
     s = s.substr(plus + 1);
   }
   if (s.size() == 1) {

@@ -91,7 +91,8 @@ HACCEL LoadAccelerators(HINSTANCE hInstance, LPCSTR lpTableName) {
   const platform::AcceleratorTable* t = platform::FindAcceleratorResource(hInstance, lpTableName);
   if (!t) return HACCEL();
   static const bool released = [] {
-    platform::SetReleaser(platform::Kind::Accelerators, [](void* o) { delete static_cast<AccelTable*>(o); });
+    platform::SetReleaser(platform::Kind::Accelerators,
+                          [](void* o) { delete static_cast<AccelTable*>(o); });
     return true;
   }();
   (void)released;

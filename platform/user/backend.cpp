@@ -73,7 +73,9 @@ DWORD Clock() { return user::Now(); }
 
 // --- The host's clipboard ------------------------------------------------------
 
-bool PutHostClipboardText(const std::string& hostText) { return user::PutHostClipboardText(hostText); }
+bool PutHostClipboardText(const std::string& hostText) {
+  return user::PutHostClipboardText(hostText);
+}
 bool PutHostClipboardImage(const Surface& image, const std::string& hostText) {
   return user::PutHostClipboardImage(image, hostText);
 }
@@ -107,7 +109,8 @@ void RemoveWindowObserver(int id) { user::RemoveWindowObserver(id); }
 void RequestClose(Task* program) {
   for (HWND h : user::Desktop()->children) {
     user::Window* w = user::Win(h);
-    if (w && w->task == program && !w->owner && (w->style & WS_VISIBLE) && (w->style & WS_SYSMENU)) {
+    if (w && w->task == program && !w->owner && (w->style & WS_VISIBLE) &&
+        (w->style & WS_SYSMENU)) {
       user::PostTo(w, WM_SYSCOMMAND, SC_CLOSE, 0);
       return;
     }

@@ -184,11 +184,25 @@ WORD SetClassWord(HWND hWnd, int nIndex, WORD wNewWord) {
   WindowClass* c = w->cls;
   WORD old = 0;
   switch (nIndex) {
-    case GCW_HBRBACKGROUND: old = c->hbrBackground; c->hbrBackground = HBRUSH(wNewWord); return old;
-    case GCW_HCURSOR: old = c->hCursor; c->hCursor = HCURSOR(wNewWord); return old;
-    case GCW_HICON: old = c->hIcon; c->hIcon = HICON(wNewWord); return old;
-    case GCW_STYLE: old = c->style; c->style = wNewWord; return old;
-    case GCW_HMODULE: case GCW_CBWNDEXTRA: case GCW_CBCLSEXTRA: return 0;
+    case GCW_HBRBACKGROUND:
+      old = c->hbrBackground;
+      c->hbrBackground = HBRUSH(wNewWord);
+      return old;
+    case GCW_HCURSOR:
+      old = c->hCursor;
+      c->hCursor = HCURSOR(wNewWord);
+      return old;
+    case GCW_HICON:
+      old = c->hIcon;
+      c->hIcon = HICON(wNewWord);
+      return old;
+    case GCW_STYLE:
+      old = c->style;
+      c->style = wNewWord;
+      return old;
+    case GCW_HMODULE:
+    case GCW_CBWNDEXTRA:
+    case GCW_CBCLSEXTRA: return 0;
   }
   if (!ExtraIndex(c->extra, nIndex, 2)) return 0;
   memcpy(&old, c->extra.data() + nIndex, 2);

@@ -145,7 +145,8 @@ void CollectDamage() {
   for (size_t i = 0; i < now.tops.size(); ++i) {
     const Scene::Top& t = now.tops[i];
     const int j = find(was, t.hwnd);
-    if (j < 0 || !(was.tops[size_t(j)] == t) || now.tops.size() - i != was.tops.size() - size_t(j)) {
+    if (j < 0 || !(was.tops[size_t(j)] == t) ||
+        now.tops.size() - i != was.tops.size() - size_t(j)) {
       d.push_back(t.rect);
       if (j >= 0) d.push_back(was.tops[size_t(j)].rect);
     } else if (Window* w = Win(t.hwnd); w && w->surface->dirty && !t.icon) {
@@ -162,7 +163,8 @@ void CollectDamage() {
     if (was.frameOn) FrameBands(was.frame, was.thickness, d);
     if (now.frameOn) FrameBands(now.frame, now.thickness, d);
   }
-  if (now.pointerOn != was.pointerOn || now.pointer != was.pointer || !(now.pointerRect == was.pointerRect)) {
+  if (now.pointerOn != was.pointerOn || now.pointer != was.pointer ||
+      !(now.pointerRect == was.pointerRect)) {
     if (was.pointerOn) d.push_back(was.pointerRect);
     if (now.pointerOn) d.push_back(now.pointerRect);
   }
@@ -184,7 +186,9 @@ void Blit(Surface& out, const Surface& src, int x0, int y0, const RECT& clip) {
   int x1 = std::min(clip.right, x0 + src.width), y1 = std::min(clip.bottom, y0 + src.height);
   if (x1 <= x || y1 <= y) return;
   for (int row = y; row < y1; ++row) {
-    const uint32_t* s = reinterpret_cast<const uint32_t*>(src.bits.data() + size_t(row - y0) * src.stride) + (x - x0);
+    const uint32_t* s =
+        reinterpret_cast<const uint32_t*>(src.bits.data() + size_t(row - y0) * src.stride) +
+        (x - x0);
     std::copy_n(s, x1 - x, out.Row32(row) + x);
   }
 }
@@ -245,7 +249,8 @@ void ComposeRect(Surface& out, const RECT& clip, bool withPointer) {
     if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;
     RECT r = w->rect;
     if (Iconic(w) && w->cls && w->cls->hIcon) {
-      if (const CursorImage* icon = CursorImageOf(w->cls->hIcon)) Blend(out, *icon, r.left, r.top, clip);
+      if (const CursorImage* icon = CursorImageOf(w->cls->hIcon))
+        Blend(out, *icon, r.left, r.top, clip);
     } else {
       Blit(out, *w->surface, r.left, r.top, clip);
     }
@@ -284,7 +289,8 @@ std::vector<RECT> Coalesced(std::vector<RECT> parts, const RECT& screen) {
 // out the screen's size and format; true when it had to change.
 bool FitToScreen(Surface& out) {
   UserState& st = State();
-  if (out.width == st.screenWidth && out.height == st.screenHeight && out.bitsPerPixel == 32) return false;
+  if (out.width == st.screenWidth && out.height == st.screenHeight && out.bitsPerPixel == 32)
+    return false;
   out.bitsPerPixel = 32;
   out.width = st.screenWidth;
   out.height = st.screenHeight;
@@ -376,7 +382,8 @@ bool ScreenChanged() {
   Window* d = Desktop();
   if (!d->update.Empty() || d->surface->dirty) return true;
   for (HWND hw : d->children)
-    if (Window* w = Win(hw); w && w->surface && w->surface->dirty && (w->style & WS_VISIBLE)) return true;
+    if (Window* w = Win(hw); w && w->surface && w->surface->dirty && (w->style & WS_VISIBLE))
+      return true;
   return !(CurrentScene() == h.drawn);
 }
 

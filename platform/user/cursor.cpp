@@ -45,7 +45,8 @@ CursorImage FromResource(const platform::Image& im) {
     for (int x = 0; x < im.width; ++x) {
       size_t i = size_t(y) * im.width + x;
       COLORREF col = im.palette.empty() ? 0 : im.ColorAt(x, y);
-      uint32_t rgb = (uint32_t(GetRValue(col)) << 16) | (uint32_t(GetGValue(col)) << 8) | GetBValue(col);
+      uint32_t rgb =
+          (uint32_t(GetRValue(col)) << 16) | (uint32_t(GetGValue(col)) << 8) | GetBValue(col);
       c.andMask[i] = im.MaskAt(x, y);
       c.xorColor[i] = rgb;
     }
@@ -59,7 +60,8 @@ WORD LoadImage(HINSTANCE hInstance, LPCSTR name, bool icon) {
     WORD id = WORD(uintptr_t(name));
     auto& cache = icon ? c.systemIcons : c.systemCursors;
     auto it = cache.find(id);
-    if (it != cache.end() && HandleGet(it->second, icon ? Kind::Icon : Kind::Cursor)) return it->second;
+    if (it != cache.end() && HandleGet(it->second, icon ? Kind::Icon : Kind::Cursor))
+      return it->second;
     CursorImage img;
     if (!SystemImage(id, icon, &img)) return 0;
     img.system = true;
@@ -72,7 +74,8 @@ WORD LoadImage(HINSTANCE hInstance, LPCSTR name, bool icon) {
   if (!im) return 0;
   auto key = std::make_pair(static_cast<const void*>(im), icon);
   auto it = c.loaded.find(key);
-  if (it != c.loaded.end() && HandleGet(it->second, icon ? Kind::Icon : Kind::Cursor)) return it->second;
+  if (it != c.loaded.end() && HandleGet(it->second, icon ? Kind::Icon : Kind::Cursor))
+    return it->second;
   WORD h = Enter(FromResource(*im), icon);
   c.loaded[key] = h;
   return h;
@@ -109,14 +112,17 @@ const CursorImage* CursorImageOf(WORD handle) {
 HCURSOR CurrentCursor() { return C().current; }
 int CursorShowCount() { return C().showCount; }
 
-HCURSOR SystemCursor(WORD id) { return HCURSOR(LoadImage(HINSTANCE(), MAKEINTRESOURCE(id), false)); }
+HCURSOR SystemCursor(WORD id) {
+  return HCURSOR(LoadImage(HINSTANCE(), MAKEINTRESOURCE(id), false));
+}
 
 void BlendImage(const CursorImage& img, uint32_t* pixels, int stride, int width, int height, int x0,
                 int y0) {
   for (int y = 0; y < img.height; ++y) {
     int sy = y0 + y;
     if (sy < 0 || sy >= height) continue;
-    uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + size_t(sy) * stride);
+    uint32_t* row =
+        reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + size_t(sy) * stride);
     for (int x = 0; x < img.width; ++x) {
       int sx = x0 + x;
       if (sx < 0 || sx >= width) continue;
@@ -245,7 +251,8 @@ BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon) {
   std::vector<BYTE> bits(size_t(stride) * h, 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if (img->andMask[size_t(y) * w + x]) bits[size_t(y) * stride + size_t(x / 8)] |= BYTE(0x80 >> (x % 8));
+      if (img->andMask[size_t(y) * w + x])
+        bits[size_t(y) * stride + size_t(x / 8)] |= BYTE(0x80 >> (x % 8));
   HBITMAP mask = CreateBitmap(w, h, 1, 1, bits.data());
   HBITMAP colour = CreateCompatibleBitmap(hDC, w, h);
   HDC mem = CreateCompatibleDC(hDC);

@@ -25,7 +25,7 @@ const CursorImage* CursorImageOf(WORD handle);  // a cursor or an icon
 HCURSOR CurrentCursor();
 int CursorShowCount();
 // Draws an image onto 32-bit pixels (x, y: where its top-left goes).
-void BlendImage(const CursorImage& img, uint32_t* pixels, int stride, int width, int height,
-                int x, int y);
+void BlendImage(const CursorImage& img, uint32_t* pixels, int stride, int width, int height, int x,
+                int y);
 
 }  // namespace platform::user

@@ -396,19 +396,58 @@ CursorImage FromArt(const char* const* rows, POINT hot) {
     for (int x = 0; rows[y][x] && x < 32; ++x) {
       size_t i = size_t(y) * 32 + size_t(x);
       switch (rows[y][x]) {
-        case 'X': c.andMask[i] = 0; c.xorColor[i] = 0x000000; break;
-        case 'o': c.andMask[i] = 0; c.xorColor[i] = 0xFFFFFF; break;
-        case '*': c.andMask[i] = 1; c.xorColor[i] = 0xFFFFFF; break;
-        case 'K': c.andMask[i] = 0; c.xorColor[i] = 0x000000; break;
-        case 'W': c.andMask[i] = 0; c.xorColor[i] = 0xFFFFFF; break;
-        case 'R': c.andMask[i] = 0; c.xorColor[i] = 0xFF0000; break;
-        case 'r': c.andMask[i] = 0; c.xorColor[i] = 0x800000; break;
-        case 'G': c.andMask[i] = 0; c.xorColor[i] = 0x00FF00; break;
-        case 'B': c.andMask[i] = 0; c.xorColor[i] = 0x0000FF; break;
-        case 'b': c.andMask[i] = 0; c.xorColor[i] = 0x000080; break;
-        case 'Y': c.andMask[i] = 0; c.xorColor[i] = 0xFFFF00; break;
-        case 'g': c.andMask[i] = 0; c.xorColor[i] = 0xC0C0C0; break;
-        case 'd': c.andMask[i] = 0; c.xorColor[i] = 0x808080; break;
+        case 'X':
+          c.andMask[i] = 0;
+          c.xorColor[i] = 0x000000;
+          break;
+        case 'o':
+          c.andMask[i] = 0;
+          c.xorColor[i] = 0xFFFFFF;
+          break;
+        case '*':
+          c.andMask[i] = 1;
+          c.xorColor[i] = 0xFFFFFF;
+          break;
+        case 'K':
+          c.andMask[i] = 0;
+          c.xorColor[i] = 0x000000;
+          break;
+        case 'W':
+          c.andMask[i] = 0;
+          c.xorColor[i] = 0xFFFFFF;
+          break;
+        case 'R':
+          c.andMask[i] = 0;
+          c.xorColor[i] = 0xFF0000;
+          break;
+        case 'r':
+          c.andMask[i] = 0;
+          c.xorColor[i] = 0x800000;
+          break;
+        case 'G':
+          c.andMask[i] = 0;
+          c.xorColor[i] = 0x00FF00;
+          break;
+        case 'B':
+          c.andMask[i] = 0;
+          c.xorColor[i] = 0x0000FF;
+          break;
+        case 'b':
+          c.andMask[i] = 0;
+          c.xorColor[i] = 0x000080;
+          break;
+        case 'Y':
+          c.andMask[i] = 0;
+          c.xorColor[i] = 0xFFFF00;
+          break;
+        case 'g':
+          c.andMask[i] = 0;
+          c.xorColor[i] = 0xC0C0C0;
+          break;
+        case 'd':
+          c.andMask[i] = 0;
+          c.xorColor[i] = 0x808080;
+          break;
         default: break;
       }
     }

@@ -125,7 +125,8 @@ HDC MakeWindowDC(Window* w, bool clientArea, bool clipChildren, const Region* li
         return r.hdc;
       }
   }
-  DcRecord rec{HDC(), w->hwnd, clientArea, clipChildren, limit != nullptr, limit ? *limit : Region()};
+  DcRecord rec{HDC(),        w->hwnd,          clientArea,
+               clipChildren, limit != nullptr, limit ? *limit : Region()};
   rec.own = own;
   return OpenDC(w, std::move(rec));
 }

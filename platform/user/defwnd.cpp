@@ -13,10 +13,14 @@ namespace {
 
 HCURSOR CursorForHit(int hit) {
   switch (hit) {
-    case HTLEFT: case HTRIGHT: return SystemCursor(32644);       // IDC_SIZEWE
-    case HTTOP: case HTBOTTOM: return SystemCursor(32645);       // IDC_SIZENS
-    case HTTOPLEFT: case HTBOTTOMRIGHT: return SystemCursor(32642);  // IDC_SIZENWSE
-    case HTTOPRIGHT: case HTBOTTOMLEFT: return SystemCursor(32643);  // IDC_SIZENESW
+    case HTLEFT:
+    case HTRIGHT: return SystemCursor(32644);  // IDC_SIZEWE
+    case HTTOP:
+    case HTBOTTOM: return SystemCursor(32645);  // IDC_SIZENS
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: return SystemCursor(32642);  // IDC_SIZENWSE
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: return SystemCursor(32643);  // IDC_SIZENESW
     case HTSIZE: return SystemCursor(32642);
   }
   return SystemCursor(32512);  // IDC_ARROW
@@ -93,28 +97,14 @@ void TrackCaptionButton(Window* w, int hit) {
 
 void NcButtonDown(Window* w, int hit, LPARAM lParam) {
   switch (hit) {
-    case HTCAPTION:
-      Send(w, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
-      break;
-    case HTSYSMENU:
-      Send(w, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, lParam);
-      break;
-    case HTMENU:
-      Send(w, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
-      break;
-    case HTHSCROLL:
-      Send(w, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, lParam);
-      break;
-    case HTVSCROLL:
-      Send(w, WM_SYSCOMMAND, SC_VSCROLL + HTVSCROLL, lParam);
-      break;
+    case HTCAPTION: Send(w, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam); break;
+    case HTSYSMENU: Send(w, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, lParam); break;
+    case HTMENU: Send(w, WM_SYSCOMMAND, SC_MOUSEMENU, lParam); break;
+    case HTHSCROLL: Send(w, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, lParam); break;
+    case HTVSCROLL: Send(w, WM_SYSCOMMAND, SC_VSCROLL + HTVSCROLL, lParam); break;
     case HTREDUCE:
-    case HTZOOM:
-      TrackCaptionButton(w, hit);
-      break;
-    case HTSIZE:
-      Send(w, WM_SYSCOMMAND, SC_SIZE + 8, lParam);
-      break;
+    case HTZOOM: TrackCaptionButton(w, hit); break;
+    case HTSIZE: Send(w, WM_SYSCOMMAND, SC_SIZE + 8, lParam); break;
     default:
       if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
         Send(w, WM_SYSCOMMAND, WPARAM(SC_SIZE + (hit - HTLEFT + 1)), lParam);
@@ -128,18 +118,10 @@ void SysCommand(Window* w, WPARAM wParam, LPARAM lParam) {
   bool mouse = (wParam & 0x000F) != 0;
   switch (sc) {
     case SC_SIZE:
-    case SC_MOVE:
-      TrackMoveSize(w, WORD(wParam), mouse ? pt : State().cursorPos, mouse);
-      break;
-    case SC_MINIMIZE:
-      ShowWindow(w->hwnd, SW_MINIMIZE);
-      break;
-    case SC_MAXIMIZE:
-      ShowWindow(w->hwnd, SW_SHOWMAXIMIZED);
-      break;
-    case SC_RESTORE:
-      ShowWindow(w->hwnd, SW_RESTORE);
-      break;
+    case SC_MOVE: TrackMoveSize(w, WORD(wParam), mouse ? pt : State().cursorPos, mouse); break;
+    case SC_MINIMIZE: ShowWindow(w->hwnd, SW_MINIMIZE); break;
+    case SC_MAXIMIZE: ShowWindow(w->hwnd, SW_SHOWMAXIMIZED); break;
+    case SC_RESTORE: ShowWindow(w->hwnd, SW_RESTORE); break;
     case SC_CLOSE:
       if (!(w->cls && (w->cls->style & CS_NOCLOSE))) Send(w, WM_CLOSE, 0, 0);
       break;
@@ -147,32 +129,28 @@ void SysCommand(Window* w, WPARAM wParam, LPARAM lParam) {
     case SC_PREVWINDOW: {
       std::vector<HWND> tops;
       for (HWND h : Desktop()->children)
-        if (Window* t = Win(h); t && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED) && !t->owner)
+        if (Window* t = Win(h);
+            t && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED) && !t->owner)
           tops.push_back(h);
       if (tops.size() < 2) break;
       HWND next = sc == SC_NEXTWINDOW ? tops.back() : tops[1];
-      if (sc == SC_NEXTWINDOW) SetWindowPos(tops.front(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      if (sc == SC_NEXTWINDOW)
+        SetWindowPos(tops.front(), HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       SetActiveWindow(next);
       break;
     }
     case SC_VSCROLL:
-    case SC_HSCROLL:
-      TrackWindowScrollBar(w, sc == SC_VSCROLL ? SB_VERT : SB_HORZ, pt);
-      break;
+    case SC_HSCROLL: TrackWindowScrollBar(w, sc == SC_VSCROLL ? SB_VERT : SB_HORZ, pt); break;
     case SC_MOUSEMENU:
       if ((wParam & 0x000F) == HTSYSMENU)
         TrackSystemMenu(w, true);
       else
         TrackMenuBarMouse(w, pt);
       break;
-    case SC_KEYMENU:
-      TrackMenuBarKey(w, BYTE(lParam));
-      break;
-    case SC_ARRANGE:
-      ArrangeIcons();
-      break;
-    case SC_TASKLIST:
-      break;  // there is no task list
+    case SC_KEYMENU: TrackMenuBarKey(w, BYTE(lParam)); break;
+    case SC_ARRANGE: ArrangeIcons(); break;
+    case SC_TASKLIST: break;  // there is no task list
   }
 }
 
@@ -196,11 +174,8 @@ LRESULT DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
     case WM_NCCALCSIZE:
       if (lParam) DefNcCalcSize(w, reinterpret_cast<RECT*>(lParam));
       return 0;
-    case WM_NCHITTEST:
-      return NcHitTest(w, POINT{short(LOWORD(lParam)), short(HIWORD(lParam))});
-    case WM_NCPAINT:
-      NcPaint(w, w->ncActive);
-      return 0;
+    case WM_NCHITTEST: return NcHitTest(w, POINT{short(LOWORD(lParam)), short(HIWORD(lParam))});
+    case WM_NCPAINT: NcPaint(w, w->ncActive); return 0;
     case WM_NCACTIVATE:
       w->ncActive = wParam != 0;
       if (Visible(w)) {
@@ -228,8 +203,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
       buf[n] = 0;
       return n;
     }
-    case WM_GETTEXTLENGTH:
-      return LRESULT(w->text.size());
+    case WM_GETTEXTLENGTH: return LRESULT(w->text.size());
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hWnd, &ps);
@@ -237,8 +211,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
       EndPaint(hWnd, &ps);
       return 0;
     }
-    case WM_PAINTICON:
-      return 0;
+    case WM_PAINTICON: return 0;
     case WM_ERASEBKGND:
     case WM_ICONERASEBKGND: {
       HDC hdc = HDC(WORD(wParam));
@@ -250,18 +223,11 @@ LRESULT DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
       FillRect(hdc, &r, b);
       return 1;
     }
-    case WM_CLOSE:
-      DestroyWindow(hWnd);
-      return 0;
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_QUERYOPEN:
-    case WM_QUERYENDSESSION:
-      return TRUE;
-    case WM_SYSCOMMAND:
-      SysCommand(w, wParam, lParam);
-      return 0;
-    case WM_NCLBUTTONDOWN:
-      NcButtonDown(w, int(short(wParam)), lParam);
-      return 0;
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_SYSCOMMAND: SysCommand(w, wParam, lParam); return 0;
+    case WM_NCLBUTTONDOWN: NcButtonDown(w, int(short(wParam)), lParam); return 0;
     case WM_NCLBUTTONDBLCLK: {
       int hit = int(short(wParam));
       if (Iconic(w) && hit == HTCAPTION) {
@@ -275,8 +241,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_SETCURSOR:
-      return SetCursorFor(w, wParam, lParam);
+    case WM_SETCURSOR: return SetCursorFor(w, wParam, lParam);
     case WM_MOUSEACTIVATE:
       if (w->IsChild()) {
         Window* p = ParentOf(w);
@@ -319,19 +284,15 @@ LRESULT DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
       SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
       return LRESULT(WORD(SysColorBrush(COLOR_WINDOW)));
     }
-    case WM_SETREDRAW:
-      w->redraw = wParam != 0;
-      return 0;
+    case WM_SETREDRAW: w->redraw = wParam != 0; return 0;
     case WM_CANCELMODE:
       if (State().capture == hWnd) ReleaseCapture();
       return 0;
     case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-      return -1;
+    case WM_CHARTOITEM: return -1;
     case WM_GETMINMAXINFO:
     case WM_NCDESTROY:
     case WM_SHOWWINDOW:
-    default:
-      return 0;
+    default: return 0;
   }
 }

@@ -150,8 +150,10 @@ int DrawText(HDC hDC, LPCSTR lpString, int nCount, LPRECT lpRect, WORD wFormat) 
   }
   int y = lpRect->top;
   if (wFormat & DT_SINGLELINE) {
-    if (wFormat & DT_VCENTER) y = lpRect->top + (lpRect->bottom - lpRect->top - lineH) / 2;
-    else if (wFormat & DT_BOTTOM) y = lpRect->bottom - lineH;
+    if (wFormat & DT_VCENTER)
+      y = lpRect->top + (lpRect->bottom - lpRect->top - lineH) / 2;
+    else if (wFormat & DT_BOTTOM)
+      y = lpRect->bottom - lineH;
   }
   bool clip = !(wFormat & DT_NOCLIP);
   if (clip) {
@@ -161,8 +163,10 @@ int DrawText(HDC hDC, LPCSTR lpString, int nCount, LPRECT lpRect, WORD wFormat) 
   for (const Line& l : lines) {
     int w = Extent(hDC, l.text, tab);
     int x = lpRect->left;
-    if (wFormat & DT_CENTER) x = lpRect->left + (width - w) / 2;
-    else if (wFormat & DT_RIGHT) x = lpRect->right - w;
+    if (wFormat & DT_CENTER)
+      x = lpRect->left + (width - w) / 2;
+    else if (wFormat & DT_RIGHT)
+      x = lpRect->right - w;
     Output(hDC, x, y, l.text, tab);
     if (l.underline >= 0 && l.underline < int(l.text.size())) {
       int ux = x + Extent(hDC, l.text.substr(0, size_t(l.underline)), tab);
@@ -181,7 +185,8 @@ int DrawText(HDC hDC, LPCSTR lpString, int nCount, LPRECT lpRect, WORD wFormat) 
 void DrawFocusRect(HDC hDC, LPCRECT lpRect) {
   if (!hDC || !lpRect || RectEmpty(*lpRect)) return;
   // A dotted frame drawn by inverting: drawn twice it is gone.
-  static const BYTE pattern[16] = {0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0};
+  static const BYTE pattern[16] = {0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0,
+                                   0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0};
   HBITMAP bm = CreateBitmap(8, 8, 1, 1, pattern);
   HBRUSH br = CreatePatternBrush(bm);
   COLORREF oldText = SetTextColor(hDC, RGB(0, 0, 0));

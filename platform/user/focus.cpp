@@ -84,8 +84,10 @@ void Activate(Window* w, int how, bool focus) {
   if (!Win(newH) || st.active != newH) return;
   // The focus cannot stay in a window that is no longer active.
   Window* f = Win(st.focus);
-  if (f && !IsDescendant(f, w)) SetFocusWindow(focus && !Iconic(w) ? w : nullptr);
-  else if (!f && focus && !Iconic(w)) SetFocusWindow(w);
+  if (f && !IsDescendant(f, w))
+    SetFocusWindow(focus && !Iconic(w) ? w : nullptr);
+  else if (!f && focus && !Iconic(w))
+    SetFocusWindow(w);
 }
 
 void WindowGoing(Window* w) {

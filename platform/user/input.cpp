@@ -30,9 +30,12 @@ WORD ScanCode(WORD vk) {
   static const char row1[] = "QWERTYUIOP", row2[] = "ASDFGHJKL", row3[] = "ZXCVBNM";
   if (vk >= '1' && vk <= '9') return WORD(2 + vk - '1');
   if (vk == '0') return 11;
-  for (int i = 0; row1[i]; ++i) if (row1[i] == vk) return WORD(16 + i);
-  for (int i = 0; row2[i]; ++i) if (row2[i] == vk) return WORD(30 + i);
-  for (int i = 0; row3[i]; ++i) if (row3[i] == vk) return WORD(44 + i);
+  for (int i = 0; row1[i]; ++i)
+    if (row1[i] == vk) return WORD(16 + i);
+  for (int i = 0; row2[i]; ++i)
+    if (row2[i] == vk) return WORD(30 + i);
+  for (int i = 0; row3[i]; ++i)
+    if (row3[i] == vk) return WORD(44 + i);
   if (vk >= VK_F1 && vk <= VK_F10) return WORD(59 + vk - VK_F1);
   switch (vk) {
     case VK_ESCAPE: return 1;
@@ -212,7 +215,8 @@ bool ConvertKey(Queue& q, const InputEvent& e) {
     PostInput(q, m);
     return true;
   }
-  if (e.kind == InputKind::KeyDown) st.altAlone = e.vk == VK_MENU && (e.prevDown ? st.altAlone : true);
+  if (e.kind == InputKind::KeyDown)
+    st.altAlone = e.vk == VK_MENU && (e.prevDown ? st.altAlone : true);
   bool ctrl = AsyncKeys()[VK_CONTROL] & 0x80;
   bool useSys = sys || (e.alt && !ctrl) || e.vk == VK_F10;
   bool up = e.kind == InputKind::KeyUp;
@@ -260,7 +264,10 @@ void InjectMouseMove(int x, int y) {
 void InjectButton(int button, bool down) {
   if (button < 0 || button > 2) return;
   BYTE& k = AsyncKeys()[kButtonVk[button]];
-  if (down) k |= 0x80; else k &= ~0x80;
+  if (down)
+    k |= 0x80;
+  else
+    k &= ~0x80;
   InputEvent e;
   e.kind = down ? InputKind::ButtonDown : InputKind::ButtonUp;
   e.button = button;
@@ -364,10 +371,11 @@ bool ConvertInput(Queue& q) {
     InputEvent e = rawQueue.front();
     rawQueue.pop_front();
     if (!owner) continue;  // for no window: dropped
-    bool made = (e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp ||
-                 e.kind == InputKind::Char)
-                    ? ConvertKey(q, e)
-                    : e.kind == InputKind::Wheel ? ConvertWheel(q, e) : ConvertMouse(q, e);
+    bool made =
+        (e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp || e.kind == InputKind::Char)
+            ? ConvertKey(q, e)
+        : e.kind == InputKind::Wheel ? ConvertWheel(q, e)
+                                     : ConvertMouse(q, e);
     if (made) return true;
   }
   return false;

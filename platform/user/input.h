@@ -15,8 +15,8 @@ enum class InputKind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, C
 
 struct InputEvent {
   InputKind kind = InputKind::MouseMove;
-  POINT pt{0, 0};   // screen point of the pointer when it happened
-  int button = 0;   // 0 left, 1 right, 2 middle
+  POINT pt{0, 0};  // screen point of the pointer when it happened
+  int button = 0;  // 0 left, 1 right, 2 middle
   WORD vk = 0;
   BYTE ch = 0;      // InputKind::Char
   int notches = 0;  // InputKind::Wheel: positive towards the start (up, left)

@@ -71,11 +71,11 @@ bool HasMenuBar(const Window* w);
 bool HasDlgFrame(const Window* w);
 // The frame's width and height on each side, without caption and menu.
 POINT FrameSize(const Window* w);
-RECT CaptionRect(Window* w);          // window coordinates
-RECT SysMenuBoxRect(Window* w);       // window coordinates
+RECT CaptionRect(Window* w);     // window coordinates
+RECT SysMenuBoxRect(Window* w);  // window coordinates
 RECT MinBoxRect(Window* w);
 RECT MaxBoxRect(Window* w);
-RECT MenuBarRect(Window* w);          // window coordinates
+RECT MenuBarRect(Window* w);             // window coordinates
 RECT ScrollBarRect(Window* w, int bar);  // window coordinates; empty when none
 bool ScrollBarShown(const Window* w, int bar);
 bool IsActiveFrame(const Window* w);

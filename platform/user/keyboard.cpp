@@ -12,10 +12,10 @@ struct OemKey {
   char shifted;
 };
 const OemKey kOem[] = {
-    {VK_OEM_1, ';', ':'},      {VK_OEM_PLUS, '=', '+'},  {VK_OEM_COMMA, ',', '<'},
-    {VK_OEM_MINUS, '-', '_'},  {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
-    {VK_OEM_3, '`', '~'},      {VK_OEM_4, '[', '{'},     {VK_OEM_5, '\\', '|'},
-    {VK_OEM_6, ']', '}'},      {VK_OEM_7, '\'', '"'},
+    {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'},
+    {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
+    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},
+    {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},
 };
 const char kShiftedDigits[] = ")!@#$%^&*(";
 
@@ -41,15 +41,24 @@ void UpdateSyncKeys(const MSG& m) {
     case WM_SYSKEYDOWN: down(WORD(m.wParam & 0xFF), true); break;
     case WM_KEYUP:
     case WM_SYSKEYUP: down(WORD(m.wParam & 0xFF), false); break;
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
-      down(VK_LBUTTON, true); break;
-    case WM_LBUTTONUP: case WM_NCLBUTTONUP: down(VK_LBUTTON, false); break;
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
-      down(VK_RBUTTON, true); break;
-    case WM_RBUTTONUP: case WM_NCRBUTTONUP: down(VK_RBUTTON, false); break;
-    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK:
-      down(VK_MBUTTON, true); break;
-    case WM_MBUTTONUP: case WM_NCMBUTTONUP: down(VK_MBUTTON, false); break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: down(VK_LBUTTON, true); break;
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP: down(VK_LBUTTON, false); break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK: down(VK_RBUTTON, true); break;
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP: down(VK_RBUTTON, false); break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONDBLCLK: down(VK_MBUTTON, true); break;
+    case WM_MBUTTONUP:
+    case WM_NCMBUTTONUP: down(VK_MBUTTON, false); break;
   }
 }
 
@@ -124,7 +133,8 @@ bool KeyForChar(BYTE ch, WORD* vk, bool* shift) {
     }
   switch (ch) {
     case ' ': *vk = VK_SPACE; return true;
-    case '\r': case '\n': *vk = VK_RETURN; return true;
+    case '\r':
+    case '\n': *vk = VK_RETURN; return true;
     case '\b': *vk = VK_BACK; return true;
     case '\t': *vk = VK_TAB; return true;
     case 0x1B: *vk = VK_ESCAPE; return true;

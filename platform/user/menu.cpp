@@ -153,7 +153,8 @@ HMENU MakeSystemMenu(Window* w) {
   bool thick = w->style & WS_THICKFRAME;
   // Restore only where there is something to restore from: a window that
   // can be neither an icon nor enlarged (a dialog, a message box) has none.
-  if (w->style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) AppendMenu(h, MF_STRING, SC_RESTORE, "&Restore");
+  if (w->style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX))
+    AppendMenu(h, MF_STRING, SC_RESTORE, "&Restore");
   AppendMenu(h, MF_STRING, SC_MOVE, "&Move");
   if (thick) AppendMenu(h, MF_STRING, SC_SIZE, "&Size");
   if (w->style & WS_MINIMIZEBOX) AppendMenu(h, MF_STRING, SC_MINIMIZE, "Mi&nimize");
@@ -348,7 +349,8 @@ BOOL EnableMenuItem(HMENU hMenu, WORD wIDEnableItem, WORD wEnable) {
   MenuItem* it = FindItem(hMenu, wIDEnableItem, WORD(wEnable & MF_BYPOSITION), &owner, nullptr);
   if (!it) return -1;
   BOOL old = it->flags & (MF_GRAYED | MF_DISABLED);
-  it->flags = WORD((it->flags & ~(MF_GRAYED | MF_DISABLED)) | (wEnable & (MF_GRAYED | MF_DISABLED)));
+  it->flags =
+      WORD((it->flags & ~(MF_GRAYED | MF_DISABLED)) | (wEnable & (MF_GRAYED | MF_DISABLED)));
   // Only items of a menu bar show the change at once (DrawMenuBar); pop-ups
   // are drawn when they open.
   return old;

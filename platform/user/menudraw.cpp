@@ -73,7 +73,8 @@ int LayoutBar(Menu* m, HDC hdc, int x0, int y0, int width) {
     if (help < end) {
       int shift = right - m->items[end - 1].rect.right;
       if (shift > 0)
-        for (size_t i = help; i < end; ++i) m->items[i].rect = RectOffset(m->items[i].rect, shift, 0);
+        for (size_t i = help; i < end; ++i)
+          m->items[i].rect = RectOffset(m->items[i].rect, shift, 0);
     }
   };
   for (size_t i = 0; i < m->items.size(); ++i) {

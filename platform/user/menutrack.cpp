@@ -31,10 +31,8 @@ std::map<WORD, PopupWindow>& Popups() {
 
 LRESULT MenuWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hwnd, &ps);
@@ -134,8 +132,10 @@ class Tracker {
   void ChooseBarItem(int i) {
     Menu* m = MenuOf(bar_);
     const MenuItem& it = m->items[size_t(i)];
-    if (it.Enabled()) Choose(it.id, false);
-    else done_ = true;
+    if (it.Enabled())
+      Choose(it.id, false);
+    else
+      done_ = true;
   }
 
  private:
@@ -258,7 +258,8 @@ class Tracker {
     if (!wnd) return;
     Popups()[WORD(wnd)] = PopupWindow{menu, -1};
     levels_.push_back(Level{menu, wnd, -1, sys});
-    SetWindowPos(wnd, HWND(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(wnd, HWND(), 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     RedrawPopup(levels_.size() - 1);
     if (selectFirst) SelectInLevel(levels_.size() - 1, NextItem(m, -1, 1));
   }
@@ -287,7 +288,9 @@ class Tracker {
   // The columns of a pop-up: an item with MF_MENUBREAK or MF_MENUBARBREAK
   // starts one. The first item of the column after (dir 1) or before
   // (dir -1) the one that holds item from; -1 when there is none.
-  static bool StartsColumn(const MenuItem& it) { return it.flags & (MF_MENUBREAK | MF_MENUBARBREAK); }
+  static bool StartsColumn(const MenuItem& it) {
+    return it.flags & (MF_MENUBREAK | MF_MENUBARBREAK);
+  }
   static int ColumnStart(Menu* m, int from, int dir) {
     int n = int(m->items.size());
     if (from < 0 || from >= n) return -1;
@@ -347,7 +350,8 @@ class Tracker {
     if (levels_.size() > level + 1 && levels_[level + 1].menu == it.popup) return;
     CloseFrom(level + 1);
     RECT wr = WindowRectOnScreen(Win(l.wnd));
-    OpenPopup(it.popup, POINT{wr.left + it.rect.right - 2, wr.top + it.rect.top}, l.sys, selectFirst);
+    OpenPopup(it.popup, POINT{wr.left + it.rect.right - 2, wr.top + it.rect.top}, l.sys,
+              selectFirst);
   }
 
   // The level and item under a screen point; false when on no pop-up.
@@ -387,9 +391,7 @@ class Tracker {
   // --- Events --------------------------------------------------------------------
   void Handle(const MSG& m) {
     switch (m.message) {
-      case WM_MOUSEMOVE:
-        MouseMove(m.pt, m.wParam & (MK_LBUTTON | MK_RBUTTON));
-        return;
+      case WM_MOUSEMOVE: MouseMove(m.pt, m.wParam & (MK_LBUTTON | MK_RBUTTON)); return;
       case WM_LBUTTONDOWN:
       case WM_RBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
@@ -397,24 +399,18 @@ class Tracker {
         MouseDown(m.pt, m.time, m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONDBLCLK);
         return;
       case WM_LBUTTONUP:
-      case WM_RBUTTONUP:
-        MouseUp(m.pt);
-        return;
+      case WM_RBUTTONUP: MouseUp(m.pt); return;
       case WM_MBUTTONDOWN:
       case WM_MBUTTONUP:
-      case WM_MBUTTONDBLCLK:
-        return;
+      case WM_MBUTTONDBLCLK: return;
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
         if (!Key(WORD(m.wParam))) TranslateMessage(&m);
         return;
       case WM_CHAR:
-      case WM_SYSCHAR:
-        Char(BYTE(m.wParam));
-        return;
+      case WM_SYSCHAR: Char(BYTE(m.wParam)); return;
       case WM_KEYUP:
-      case WM_SYSKEYUP:
-        return;
+      case WM_SYSKEYUP: return;
     }
     DispatchMessage(&m);
   }
@@ -496,9 +492,7 @@ class Tracker {
   bool Key(WORD vk) {
     switch (vk) {
       case VK_MENU:
-      case VK_F10:
-        done_ = true;
-        return true;
+      case VK_F10: done_ = true; return true;
       case VK_ESCAPE:
         if (levels_.size() > 1) {
           CloseFrom(levels_.size() - 1);
@@ -701,8 +695,10 @@ BOOL TrackPopupMenu(HMENU hMenu, WORD wFlags, int x, int y, int, HWND hWnd, LPCR
   HDC hdc = CreateCompatibleDC(HDC());
   LayoutPopup(m, hdc);
   DeleteDC(hdc);
-  if (wFlags & TPM_CENTERALIGN) x -= m->size.x / 2;
-  else if (wFlags & TPM_RIGHTALIGN) x -= m->size.x;
+  if (wFlags & TPM_CENTERALIGN)
+    x -= m->size.x / 2;
+  else if (wFlags & TPM_RIGHTALIGN)
+    x -= m->size.x;
   t.StartPopup(hMenu, POINT{x, y});
   t.Run(((AsyncKeys()[VK_LBUTTON] | AsyncKeys()[VK_RBUTTON]) & 0x80) != 0, false);
   return TRUE;

@@ -63,8 +63,12 @@ Layout Compute(Window* w, int width, int height) {
 
 COLORREF Frame() { return GetSysColor(COLOR_WINDOWFRAME); }
 
-void HLine(HDC hdc, int x0, int x1, int y, COLORREF c) { FillColor(hdc, RECT{x0, y, x1, y + 1}, c); }
-void VLine(HDC hdc, int x, int y0, int y1, COLORREF c) { FillColor(hdc, RECT{x, y0, x + 1, y1}, c); }
+void HLine(HDC hdc, int x0, int x1, int y, COLORREF c) {
+  FillColor(hdc, RECT{x0, y, x1, y + 1}, c);
+}
+void VLine(HDC hdc, int x, int y0, int y1, COLORREF c) {
+  FillColor(hdc, RECT{x, y0, x + 1, y1}, c);
+}
 
 void DrawSysMenuBox(HDC hdc, const RECT& box) {
   // A grey box with the bar that stands for the space key.
@@ -102,14 +106,16 @@ bool HasCaption(const Window* w) { return (w->style & WS_CAPTION) == WS_CAPTION 
 bool HasThickFrame(const Window* w) { return (w->style & WS_THICKFRAME) && !Iconic(w); }
 bool HasDlgFrame(const Window* w) {
   if (HasThickFrame(w) || Iconic(w)) return false;
-  return (w->exStyle & WS_EX_DLGMODALFRAME) || (w->style & (WS_DLGFRAME | WS_BORDER)) == WS_DLGFRAME;
+  return (w->exStyle & WS_EX_DLGMODALFRAME) ||
+         (w->style & (WS_DLGFRAME | WS_BORDER)) == WS_DLGFRAME;
 }
 bool HasMenuBar(const Window* w) { return !w->IsChild() && w->menu && !Iconic(w); }
 
 POINT FrameSize(const Window* w) {
   if (Iconic(w)) return POINT{0, 0};
   if (HasThickFrame(w)) return POINT{GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME)};
-  if (HasDlgFrame(w)) return POINT{GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME)};
+  if (HasDlgFrame(w))
+    return POINT{GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME)};
   if (w->style & WS_BORDER) return POINT{1, 1};
   return POINT{0, 0};
 }

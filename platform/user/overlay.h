@@ -8,14 +8,14 @@ namespace platform::user {
 
 struct Overlay {
   bool frameOn = false;
-  RECT frame{};        // screen coordinates
+  RECT frame{};  // screen coordinates
   int thickness = 1;
 
-  HWND caretWnd;       // the caret's window, or null
+  HWND caretWnd;         // the caret's window, or null
   POINT caretPos{0, 0};  // client coordinates
   int caretW = 0, caretH = 0;
   bool caretGray = false;
-  int caretHide = 1;   // shown while 0
+  int caretHide = 1;     // shown while 0
   DWORD caretStart = 0;  // blinking starts here (message clock)
   WORD blinkTime = 500;
   std::vector<BYTE> caretShape;  // from a bitmap: w x h, 1 where the caret inverts

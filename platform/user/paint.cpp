@@ -97,7 +97,8 @@ void ValidateClient(Window* w, const Region& rgn) {
 LRESULT SendPaint(Window* w, bool dispatched, WPARAM wParam, LPARAM lParam) {
   HWND h = w->hwnd;
   unsigned answered = w->paintsAnswered;
-  LRESULT r = dispatched ? CallProc(w, WM_PAINT, wParam, lParam) : Send(w, WM_PAINT, wParam, lParam);
+  LRESULT r =
+      dispatched ? CallProc(w, WM_PAINT, wParam, lParam) : Send(w, WM_PAINT, wParam, lParam);
   if (Window* x = Win(h); x && x->paintsAnswered == answered && NeedsPaint(x)) {
     ValidateClient(x, Region(ClientBox(x)));
     x->erase = false;

@@ -52,8 +52,8 @@ void FreeQueue(Task* t) {
 DWORD Now() {
   Clock& c = TheClock();
   if (c.manual) return c.value;
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - c.start);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                  c.start);
   return c.value + DWORD(ms.count());
 }
 
@@ -311,8 +311,7 @@ BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) 
   return m.message != WM_QUIT;
 }
 
-BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
-                 WORD wRemoveMsg) {
+BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, WORD wRemoveMsg) {
   USER_LOCK;
   Queue& q = CurrentQueue();
   MSG m;
@@ -394,8 +393,7 @@ BOOL SetMessageQueue(int cMsg) {
   return cMsg > 0 ? TRUE : FALSE;
 }
 
-LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT wMsg, WPARAM wParam,
-                       LPARAM lParam) {
+LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
   if (!lpPrevWndFunc) return 0;
   return lpPrevWndFunc(hWnd, wMsg, wParam, lParam);
 }

@@ -19,11 +19,11 @@ struct SentMessage {
 struct Queue {
   Task* task = nullptr;
   std::deque<MSG> posted;
-  std::deque<MSG> input;  // input turned into messages, not yet retrieved
+  std::deque<MSG> input;          // input turned into messages, not yet retrieved
   std::deque<SentMessage*> sent;  // sent by other tasks, waiting here
   bool quit = false;
   int quitCode = 0;
-  MSG last{};  // the last message retrieved (GetMessagePos, GetMessageTime)
+  MSG last{};                       // the last message retrieved (GetMessagePos, GetMessageTime)
   SentMessage* replying = nullptr;  // the other task's send being handled
   // Inside a waiting call that handles sends (GetMessage, WaitMessage, the
   // modal loops, its own SendMessage to another task).

@@ -53,7 +53,8 @@ int UnionRect(LPRECT d, LPCRECT a, LPCRECT b) {
     return 1;
   }
   *d = RECT{a->left < b->left ? a->left : b->left, a->top < b->top ? a->top : b->top,
-            a->right > b->right ? a->right : b->right, a->bottom > b->bottom ? a->bottom : b->bottom};
+            a->right > b->right ? a->right : b->right,
+            a->bottom > b->bottom ? a->bottom : b->bottom};
   return 1;
 }
 

@@ -152,10 +152,10 @@ void TrackScrollBar(const ScrollTrack& t, POINT screen) {
       }
     }
   } else {
-    int code = part == SbPart::LineUp ? SB_LINEUP
+    int code = part == SbPart::LineUp     ? SB_LINEUP
                : part == SbPart::LineDown ? SB_LINEDOWN
-               : part == SbPart::PageUp ? SB_PAGEUP
-                                        : SB_PAGEDOWN;
+               : part == SbPart::PageUp   ? SB_PAGEUP
+                                          : SB_PAGEDOWN;
     POINT pt = screen;
     auto stillOver = [&]() {
       ScrollBarInfo ni = t.info();

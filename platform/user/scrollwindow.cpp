@@ -23,7 +23,8 @@ Region MovePixels(Surface& s, const Region& area, const Region& src, int dx, int
     Block b{RectOffset(r, dx, dy), {}};
     int w = RectWidth(r), h = RectHeight(r);
     b.px.resize(size_t(w) * h);
-    for (int y = 0; y < h; ++y) std::copy_n(s.Row32(r.top + y) + r.left, w, b.px.data() + size_t(y) * w);
+    for (int y = 0; y < h; ++y)
+      std::copy_n(s.Row32(r.top + y) + r.left, w, b.px.data() + size_t(y) * w);
     blocks.push_back(std::move(b));
   }
   Region done;
@@ -103,7 +104,8 @@ BOOL ScrollDC(HDC hDC, int dx, int dy, LPCRECT lprcScroll, LPCRECT lprcClip, HRG
   RECT dst = RectIntersect(RectOffset(src, dx, dy), area);
   src = RectOffset(dst, -dx, -dy);
   if (!RectEmpty(dst))
-    BitBlt(hDC, dst.left, dst.top, RectWidth(dst), RectHeight(dst), hDC, src.left, src.top, SRCCOPY);
+    BitBlt(hDC, dst.left, dst.top, RectWidth(dst), RectHeight(dst), hDC, src.left, src.top,
+           SRCCOPY);
   Region upd(area);
   upd.Subtract(dst);
   if (lprcUpdate) *lprcUpdate = upd.Box();

@@ -47,11 +47,8 @@ Window*& DesktopSlot() {
 
 LRESULT DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_ERASEBKGND:
-      PaintDesktopBackground(HDC(WORD(wParam)));
-      return 1;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_ERASEBKGND: PaintDesktopBackground(HDC(WORD(wParam))); return 1;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -228,9 +225,8 @@ LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
   Task* targetTask = w->task;
   while (!sm.done) {
     ++mine.receiving;
-    BatonWait([&sm, &mine, targetTask] {
-      return sm.done || !mine.sent.empty() || targetTask->finished;
-    });
+    BatonWait(
+        [&sm, &mine, targetTask] { return sm.done || !mine.sent.empty() || targetTask->finished; });
     --mine.receiving;
     if (!sm.done && targetTask->finished) break;  // its queue is gone with it
     HandleSentMessages(mine);

@@ -121,13 +121,21 @@ int GetSystemMetrics(int nIndex) {
   switch (nIndex) {
     case SM_CXSCREEN: return st.screenWidth;
     case SM_CYSCREEN: return st.screenHeight;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
-    case SM_CYVTHUMB: case SM_CXHTHUMB: return 17;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB: return 17;
     case SM_CYCAPTION: return caption;
-    case SM_CXBORDER: case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 4;
-    case SM_CXICON: case SM_CYICON: return 32;
-    case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 4;
+    case SM_CXICON:
+    case SM_CYICON: return 32;
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
     case SM_CYMENU: return menu;
     case SM_CXFULLSCREEN: return st.screenWidth;
     case SM_CYFULLSCREEN: return st.screenHeight - caption;
@@ -135,11 +143,16 @@ int GetSystemMetrics(int nIndex) {
     case SM_MOUSEPRESENT: return 1;
     case SM_DEBUG: return 0;
     case SM_SWAPBUTTON: return swapped ? 1 : 0;
-    case SM_CXMIN: case SM_CXMINTRACK: return 3 * (caption - 2) + 2 * 4 + 2 * SystemFontAvgWidth();
-    case SM_CYMIN: case SM_CYMINTRACK: return caption + 2 * 4 - 1;
-    case SM_CXSIZE: case SM_CYSIZE: return caption - 2;
-    case SM_CXFRAME: case SM_CYFRAME: return 4;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    case SM_CXMIN:
+    case SM_CXMINTRACK: return 3 * (caption - 2) + 2 * 4 + 2 * SystemFontAvgWidth();
+    case SM_CYMIN:
+    case SM_CYMINTRACK: return caption + 2 * 4 - 1;
+    case SM_CXSIZE:
+    case SM_CYSIZE: return caption - 2;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
     case SM_CXICONSPACING: return 72;
     case SM_CYICONSPACING: return 32 + 8 + SystemFontHeight() + 8;
     case SM_MENUDROPALIGNMENT: return 0;

@@ -55,7 +55,8 @@ bool FetchTimer(Queue& q, MSG* msg, HWND filter, UINT min, UINT max, bool remove
 
 void KillTimersOfTask(Task* task) {
   auto& v = Timers();
-  v.erase(std::remove_if(v.begin(), v.end(), [task](const Timer& t) { return t.task == task; }), v.end());
+  v.erase(std::remove_if(v.begin(), v.end(), [task](const Timer& t) { return t.task == task; }),
+          v.end());
 }
 
 void KillTimersOf(HWND hwnd) {

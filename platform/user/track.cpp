@@ -35,7 +35,8 @@ RECT Apply(const RECT& start, int edge, bool move, int dx, int dy, const MINMAXI
   if (HasLeft(edge)) clampSide(r.left, r.right, mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x, true);
   if (HasRight(edge)) clampSide(r.right, r.left, mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x, false);
   if (HasTop(edge)) clampSide(r.top, r.bottom, mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y, true);
-  if (HasBottom(edge)) clampSide(r.bottom, r.top, mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y, false);
+  if (HasBottom(edge))
+    clampSide(r.bottom, r.top, mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y, false);
   return r;
 }
 
@@ -66,8 +67,9 @@ void TrackMoveSize(Window* w, WORD cmd, POINT pt, bool fromMouse) {
   if (!Win(hwnd)) return;
   RECT start = WindowRectOnScreen(w);
   Window* parent = ParentOf(w);
-  RECT limit = parent && parent != Desktop() ? ClientRectOnScreen(parent)
-                                             : RECT{0, 0, State().screenWidth, State().screenHeight};
+  RECT limit = parent && parent != Desktop()
+                   ? ClientRectOnScreen(parent)
+                   : RECT{0, 0, State().screenWidth, State().screenHeight};
   int thickness = HasThickFrame(w) ? GetSystemMetrics(SM_CXFRAME) : 1;
   POINT anchor = pt;
   if (!fromMouse) {
@@ -121,15 +123,20 @@ void TrackMoveSize(Window* w, WORD cmd, POINT pt, bool fromMouse) {
       if (!move && edge == 0) {
         // The first arrow picks the edge to size.
         edge = dx < 0 ? kLeft : dx > 0 ? kRight : dy < 0 ? kTop : kBottom;
-        anchor = POINT{HasLeft(edge) ? now.left : HasRight(edge) ? now.right - 1 : (now.left + now.right) / 2,
-                       HasTop(edge) ? now.top : HasBottom(edge) ? now.bottom - 1 : (now.top + now.bottom) / 2};
+        anchor = POINT{HasLeft(edge)    ? now.left
+                       : HasRight(edge) ? now.right - 1
+                                        : (now.left + now.right) / 2,
+                       HasTop(edge)      ? now.top
+                       : HasBottom(edge) ? now.bottom - 1
+                                         : (now.top + now.bottom) / 2};
         SetCursorPos(anchor.x, anchor.y);
         continue;
       }
       POINT c = State().cursorPos;
       SetCursorPos(c.x + dx, c.y + dy);
     } else if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP || m.message == WM_CHAR ||
-               m.message == WM_SYSCHAR || (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST)) {
+               m.message == WM_SYSCHAR ||
+               (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST)) {
       continue;
     } else {
       DispatchMessage(&m);

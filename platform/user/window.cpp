@@ -94,8 +94,8 @@ void DestroyTaskWindows(Task* task) {
 using namespace platform;
 using namespace platform::user;
 
-HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
-                    int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
+                    int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
                     HINSTANCE hInstance, LPVOID lpParam) {
   USER_LOCK;
   WindowClass* cls = FindClass(lpClassName, hInstance);
@@ -132,8 +132,8 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DW
     w->menu = hMenu;
   else if (!cls->menuName.empty() || cls->menuNumber) {
     HINSTANCE from = cls->hInstance ? cls->hInstance : hInstance;
-    w->menu = LoadMenu(from, cls->menuName.empty() ? MAKEINTRESOURCE(cls->menuNumber)
-                                                   : cls->menuName.c_str());
+    w->menu = LoadMenu(
+        from, cls->menuName.empty() ? MAKEINTRESOURCE(cls->menuNumber) : cls->menuName.c_str());
   }
 
   RECT r = DefaultPlacement(w, X, Y, nWidth, nHeight);
@@ -183,7 +183,7 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DW
   ParentNotify(w, WM_CREATE);
   if (!Win(hwnd)) return HWND();
   if (show) {
-    int cmd = (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+    int cmd = (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
               : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
                                       : SW_SHOW;
     if (style & (WS_MAXIMIZE | WS_MINIMIZE)) w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
@@ -192,9 +192,8 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DW
   return Win(hwnd) ? hwnd : HWND();
 }
 
-HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                  int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
-                  LPVOID lpParam) {
+HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
+                  int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
   return CreateWindowEx(0, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight, hWndParent,
                         hMenu, hInstance, lpParam);
 }
@@ -267,7 +266,8 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
   w->parent = np->hwnd;
   np->children.insert(np->children.begin(), w->hwnd);
   if (np == Desktop() && !w->surface)
-    w->surface = CreateSurface(std::max(1, RectWidth(w->rect)), std::max(1, RectHeight(w->rect)), 32);
+    w->surface =
+        CreateSurface(std::max(1, RectWidth(w->rect)), std::max(1, RectHeight(w->rect)), 32);
   else if (np != Desktop())
     w->surface.reset();
   UpdateDCs(w);
@@ -465,8 +465,14 @@ WORD SetWindowWord(HWND hWnd, int nIndex, WORD wNewWord) {
   if (!w) return 0;
   WORD old = 0;
   switch (nIndex) {
-    case GWW_HINSTANCE: old = w->hInstance; w->hInstance = HINSTANCE(wNewWord); return old;
-    case GWW_ID: old = w->id; w->id = wNewWord; return old;
+    case GWW_HINSTANCE:
+      old = w->hInstance;
+      w->hInstance = HINSTANCE(wNewWord);
+      return old;
+    case GWW_ID:
+      old = w->id;
+      w->id = wNewWord;
+      return old;
     case GWW_HWNDPARENT: return 0;
   }
   return WriteExtra(w, nIndex, wNewWord);
@@ -492,6 +498,7 @@ intptr_t SetWindowLongPtr(HWND hWnd, int nIndex, intptr_t dwNewLong) {
     w->proc = reinterpret_cast<WNDPROC>(dwNewLong);
     return old;
   }
-  if (nIndex == GWL_STYLE || nIndex == GWL_EXSTYLE) return SetWindowLong(hWnd, nIndex, LONG(dwNewLong));
+  if (nIndex == GWL_STYLE || nIndex == GWL_EXSTYLE)
+    return SetWindowLong(hWnd, nIndex, LONG(dwNewLong));
   return WriteExtra(w, nIndex, dwNewLong);
 }

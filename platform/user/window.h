@@ -15,7 +15,6 @@
 namespace platform::user {
 
 // Update and visible regions are GDI's regions, with its rectangle helpers.
-using gdi::Region;
 using gdi::RectContains;
 using gdi::RectEmpty;
 using gdi::RectEqual;
@@ -23,6 +22,7 @@ using gdi::RectHeight;
 using gdi::RectIntersect;
 using gdi::RectOffset;
 using gdi::RectWidth;
+using gdi::Region;
 
 // Every USER entry point holds the baton for its length; a thread that
 // does not hold it (a unit test calling the API directly) takes it here.
@@ -56,7 +56,7 @@ struct WindowClass {
   HBRUSH hbrBackground;  // a brush, or a system colour + 1
   std::string menuName;  // empty with menuNumber 0: no menu
   WORD menuNumber = 0;
-  bool global = false;   // CS_GLOBALCLASS or a system class: found from any instance
+  bool global = false;  // CS_GLOBALCLASS or a system class: found from any instance
   std::vector<BYTE> extra;
   int liveWindows = 0;
 };
@@ -81,8 +81,8 @@ struct Window {
   RECT rect{};                 // window rectangle in the parent's client coordinates
   RECT client{};               // client rectangle, same coordinates
   std::string text;
-  WORD id = 0;                 // child windows
-  HMENU menu;                  // top-level windows
+  WORD id = 0;  // child windows
+  HMENU menu;   // top-level windows
   HMENU sysMenu;
   HINSTANCE hInstance;
   Task* task = nullptr;
@@ -90,11 +90,11 @@ struct Window {
 
   // Painting: the update region in client coordinates.
   Region update;
-  bool erase = false;      // WM_ERASEBKGND is due at the next BeginPaint
-  bool ncDirty = false;    // WM_NCPAINT is due
+  bool erase = false;           // WM_ERASEBKGND is due at the next BeginPaint
+  bool ncDirty = false;         // WM_NCPAINT is due
   unsigned paintsAnswered = 0;  // BeginPaint and validations so far
-  bool redraw = true;      // WM_SETREDRAW
-  bool ncActive = false;   // the frame is drawn active (WM_NCACTIVATE)
+  bool redraw = true;           // WM_SETREDRAW
+  bool ncActive = false;        // the frame is drawn active (WM_NCACTIVATE)
   bool sizeMoveSent = false;
 
   // Minimised and maximised windows remember where they came from.

@@ -149,10 +149,12 @@ void SetPos(Window* w, HWND after, int x, int y, int cx, int cy, WORD flags) {
   if (moved || sized || frame) {
     w->rect = r;
     w->client = NcCalcClient(w, r);
-    if (w->surface) ResizeSurface(*w->surface, std::max(1, RectWidth(r)), std::max(1, RectHeight(r)));
+    if (w->surface)
+      ResizeSurface(*w->surface, std::max(1, RectWidth(r)), std::max(1, RectHeight(r)));
     UpdateDCs(w);
   }
-  bool clientSized = ClientWidth(w) != RectWidth(oldClient) || ClientHeight(w) != RectHeight(oldClient);
+  bool clientSized =
+      ClientWidth(w) != RectWidth(oldClient) || ClientHeight(w) != RectHeight(oldClient);
   bool clientMoved = w->client.left != oldClient.left || w->client.top != oldClient.top;
   bool nowVisible = Visible(w);
   Window* parent = ParentOf(w);
@@ -394,7 +396,8 @@ void BringWindowToTop(HWND hWnd) {
   Window* w = Win(hWnd);
   if (!w || w == Desktop()) return;
   if (IsTopLevel(w) && !(w->style & WS_CHILD)) {
-    if (Window* top = TopLevelOf(w); top && State().active != top->hwnd && (top->style & WS_VISIBLE)) {
+    if (Window* top = TopLevelOf(w);
+        top && State().active != top->hwnd && (top->style & WS_VISIBLE)) {
       Activate(top, WA_ACTIVE, true);
       return;
     }

@@ -167,8 +167,8 @@ HWND MakeViewer() {
   wc.hInstance = hInst;
   wc.lpszClassName = "TestViewer";
   RegisterClass(&wc);
-  return CreateWindow("TestViewer", "viewer", WS_OVERLAPPED, 0, 0, 10, 10, HWND(), HMENU(),
-                      hInst, NULL);
+  return CreateWindow("TestViewer", "viewer", WS_OVERLAPPED, 0, 0, 10, 10, HWND(), HMENU(), hInst,
+                      NULL);
 }
 
 void PutBitmapOnTheClipboard(HWND owner) {

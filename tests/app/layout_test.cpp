@@ -15,7 +15,7 @@ TEST(Layout, Recalc) {
   EXPECT_EQ(recalc(640, 900), 562);
   EXPECT_EQ(recalc(640, 3), 1);
   EXPECT_EQ(recalc(400, 2), 0);
-  EXPECT_EQ(recalc(-1, 1), -1);  // the product is shifted arithmetically
+  EXPECT_EQ(recalc(-1, 1), -1);           // the product is shifted arithmetically
   EXPECT_EQ(recalc(30000, 1018), 29824);  // needs the 32-bit product
 }
 
@@ -193,8 +193,8 @@ TEST_F(LayoutTest, ScrollBarsStayWhenTheLayoutKeepsThePaintWindowsSize) {
     const char* what;
     std::string bars;
   };
-  for (Case c : {Case{2000, 2000, "minimise and restore", "hv"},
-                 Case{2000, 100, "hide the palette", "h"}}) {
+  for (Case c :
+       {Case{2000, 2000, "minimise and restore", "hv"}, Case{2000, 100, "hide the palette", "h"}}) {
     SetClientSize(640, 400);
     ASSERT_TRUE(AllocImg(c.w, c.h, 1, 1, 1));
     ResetPaintWindow();

@@ -46,7 +46,9 @@ TEST_F(MessageTest, TheTextIsInsertedAndTheBoxIsSystemModal) {
   EXPECT_EQ(box.style & (MB_TYPEMASK | MB_MODEMASK), MB_YESNOCANCEL | MB_SYSTEMMODAL);
   for (const char* button : {"Yes", "No", "Cancel"})
     EXPECT_TRUE(std::any_of(box.controls.begin(), box.controls.end(),
-                            [&](const dlg::ControlFacts& c) { return c.text == button || c.text == std::string("&") + button; }))
+                            [&](const dlg::ControlFacts& c) {
+                              return c.text == button || c.text == std::string("&") + button;
+                            }))
         << button;
 
   Answer("Cancel");
@@ -64,7 +66,7 @@ TEST_F(MessageTest, WithoutATextTheFormatIsShownAsItStands) {
   Answer("OK");
   SimpleMessage(IDS_CANTOPEN, "100%s %d.LMR", MB_ICONEXCLAMATION);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Unable to open %s", "No DC's left",
-                                                "Unable to open 100%s %d.LMR"}));
+                                               "Unable to open 100%s %d.LMR"}));
   EXPECT_EQ(Shown()[0].facts.icon, "hand");
   EXPECT_EQ(Shown()[2].facts.icon, "exclamation");
   for (const auto& s : Shown()) EXPECT_TRUE(s.facts.style & MB_SYSTEMMODAL);

@@ -115,7 +115,8 @@ TEST_F(ProgramTest, TheFullScreenViewPlacesThePicture) {
   auto& d = Run(640, 480);
   d.WithBaton([this] { BlackPicture(); });
   d.Key('C', platform::kCtrl);
-  for (POINT p : {POINT{295, 215}, POINT{344, 264}}) EXPECT_EQ(d.ScreenPixel(p.x, p.y), RGB(0, 0, 0));
+  for (POINT p : {POINT{295, 215}, POINT{344, 264}})
+    EXPECT_EQ(d.ScreenPixel(p.x, p.y), RGB(0, 0, 0));
   for (POINT p : {POINT{294, 215}, POINT{295, 214}, POINT{345, 264}, POINT{344, 265}})
     EXPECT_EQ(d.ScreenPixel(p.x, p.y), RGB(255, 255, 255)) << p.x << "," << p.y;
   d.Key(VK_ESCAPE);
@@ -282,7 +283,6 @@ TEST_F(ProgramTest, AMessageBoxHoldsItsButtons) {
   d.Key(VK_ESCAPE);
 }
 
-
 // A picture taller than 32767 rows (a TIFF file may hold up to 65535):
 // dropping the vertical thumb low in the bar shows rows beyond 32767, and at
 // the bottom of the bar the picture's last rows, not its top.
@@ -353,7 +353,9 @@ TEST_F(ProgramTest, ANewLayoutKeepsTheViewAtThePicturesEdges) {
   atTheEdges("minimised and restored");
 
   RECT r = d.WindowRect(parent_);
-  d.WithBaton([&] { MoveWindow(parent_, r.left, r.top, r.right - r.left + 8, r.bottom - r.top + 8, TRUE); });
+  d.WithBaton([&] {
+    MoveWindow(parent_, r.left, r.top, r.right - r.left + 8, r.bottom - r.top + 8, TRUE);
+  });
   d.RunUntilIdle();
   atTheEdges("a larger window");
 

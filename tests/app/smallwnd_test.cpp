@@ -73,14 +73,14 @@ TEST_F(SmallWindowTest, ASmallPictureIsCentredOnWhite) {
 // shown by a black column of the picture.
 TEST_F(SmallWindowTest, AWidePictureIsShownFromWhereTheViewSays) {
   struct Case {
-    int width;                   // picture width
-    int viewLeft, viewRight;     // the view
-    int column, screenX;         // a picture column and where it shows
+    int width;                // picture width
+    int viewLeft, viewRight;  // the view
+    int column, screenX;      // a picture column and where it shows
   } cases[] = {
-      {1024, 0, 700, 0, 0},         // exactly as wide: from column 0
-      {1500, 600, 1260, 246, 10},   // a narrower view ends at the screen's right edge
-      {1500, 0, 660, 246, 246},     // ... unless that would start left of column 0
-      {1500, 300, 1400, 310, 10},   // a view as wide as the screen starts it
+      {1024, 0, 700, 0, 0},        // exactly as wide: from column 0
+      {1500, 600, 1260, 246, 10},  // a narrower view ends at the screen's right edge
+      {1500, 0, 660, 246, 246},    // ... unless that would start left of column 0
+      {1500, 300, 1400, 310, 10},  // a view as wide as the screen starts it
   };
   int sy = GetSystemMetrics(SM_CYSCREEN);
   for (const Case& c : cases) {
@@ -196,7 +196,8 @@ TEST_F(SmallWindowTest, TheMouseBoxShowsLargeCoordinatesWhole) {
     HFONT font = (HFONT)SendMessage(field, WM_GETFONT, 0, 0);
     HFONT old = font ? (HFONT)SelectObject(hdc, font) : HFONT();
     for (const char* widest : {"65535", "-8192"})
-      EXPECT_LE((int)LOWORD(GetTextExtent(hdc, widest, lstrlen(widest))), r.right) << id << " " << widest;
+      EXPECT_LE((int)LOWORD(GetTextExtent(hdc, widest, lstrlen(widest))), r.right)
+          << id << " " << widest;
     if (old) SelectObject(hdc, old);
     ReleaseDC(field, hdc);
   }

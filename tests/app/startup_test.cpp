@@ -41,7 +41,8 @@ TEST_F(ShellTest, StartsWithABlankUntitledPictureAndTheBrush) {
 
 TEST_F(ShellTest, StartMenuState) {
   ASSERT_TRUE(Start());
-  for (WORD id : {IDM_TOOLS, IDM_PALETTE, IDM_NORMAL, IDM_FONTFIRST}) EXPECT_TRUE(Checked(id)) << id;
+  for (WORD id : {IDM_TOOLS, IDM_PALETTE, IDM_NORMAL, IDM_FONTFIRST})
+    EXPECT_TRUE(Checked(id)) << id;
   // The size checked is the height the first face gives for the first size.
   int sizeItem = int(std::find(sizeArray, sizeArray + 39, theFont.lfHeight) - sizeArray);
   ASSERT_LT(sizeItem, 39);
@@ -140,11 +141,11 @@ TEST_F(ShellTest, CommandLineNames) {
     std::string line, name, path;
   };
   for (const Case& c : {
-           Case{"C:\\PICS\\CAT", "CAT.LMR", "C:\\PICS"},     // directory part; default extension
-           Case{"cat.tif", "cat.tif", cwd},                  // extension kept; current directory
-           Case{"\\CAT", "\\CAT.LMR", cwd},                  // a "\" in front only
-           Case{"my cat", "my cat.LMR", cwd},                // blanks belong to the name
-           Case{"/home/ann/cat", "cat.LMR", "/home/ann"},    // host separators too
+           Case{"C:\\PICS\\CAT", "CAT.LMR", "C:\\PICS"},        // directory part; default extension
+           Case{"cat.tif", "cat.tif", cwd},                     // extension kept; current directory
+           Case{"\\CAT", "\\CAT.LMR", cwd},                     // a "\" in front only
+           Case{"my cat", "my cat.LMR", cwd},                   // blanks belong to the name
+           Case{"/home/ann/cat", "cat.LMR", "/home/ann"},       // host separators too
            Case{longName, std::string(89, 'A') + ".LMR", cwd},  // cut at 89 characters
        }) {
     fileName[0] = filePath[0] = 0;

@@ -66,7 +66,9 @@ class PngFilesTest : public CutoutTest {
     });
     d_->RunUntilIdle();
   }
-  int Shell(const std::string& command) { return filestest::Shell("cd '" + Host("") + "' && " + command); }
+  int Shell(const std::string& command) {
+    return filestest::Shell("cd '" + Host("") + "' && " + command);
+  }
 
   const Text shape_ = Scatter(37, 23);
   Text picture_;
@@ -81,8 +83,8 @@ TEST_F(PngFilesTest, WhatCopyToWritesTheToolsReadWithTheCutoutsPixels) {
   SelectShape();
   for (Case c : {Case{"cut.png", "cut.png", "\x89PNG"}, Case{"cut.pbm", "cut.pbm", "P4\n37 23\n"},
                  Case{"cut.pgm", "cut.pgm", "P5\n37 23\n255\n"},
-                 Case{"cut.ppm", "cut.ppm", "P6\n37 23\n255\n"},
-                 Case{"cut.PNM", "cut.pnm", "P4\n"}, Case{"cut.pam", "cut.pam", "P4\n"}}) {
+                 Case{"cut.ppm", "cut.ppm", "P6\n37 23\n255\n"}, Case{"cut.PNM", "cut.pnm", "P4\n"},
+                 Case{"cut.pam", "cut.pam", "P4\n"}}) {
     ASSERT_TRUE(CopyTo(c.typed)) << c.typed;
     EXPECT_TRUE(Messages().empty()) << c.typed;
     EXPECT_TRUE(HaveCutout()) << c.typed << ": Copy To keeps the cut-out";
@@ -112,7 +114,8 @@ TEST_F(PngFilesTest, WhatCopyToWritesTheToolsReadWithTheCutoutsPixels) {
     EXPECT_EQ(r.left, 0) << name;
     EXPECT_EQ(r.right, 37) << name;
     // Inside the frame that marks it.
-    EXPECT_EQ(Screen(1, 1, 35, 21), Crop(shape_, 1, 1, 35, 21)) << name << ": shown at the top left";
+    EXPECT_EQ(Screen(1, 1, 35, 21), Crop(shape_, 1, 1, 35, 21))
+        << name << ": shown at the top left";
     Accept();
   }
 }

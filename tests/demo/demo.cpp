@@ -15,8 +15,8 @@
 
 namespace {
 
-const char* const kFruit[] = {"Cherry", "apple", "Banana", "fig", "Grape", "kiwi",
-                              "Lemon",  "mango", "Date",   "elderberry"};
+const char* const kFruit[] = {"Cherry", "apple", "Banana", "fig",  "Grape",
+                              "kiwi",   "Lemon", "mango",  "Date", "elderberry"};
 const char* const kSizes[] = {"Small", "Medium", "Large"};
 
 HINSTANCE hInst;
@@ -153,29 +153,19 @@ void FilesCommand(HWND hDlg, WORD code) {
 
 BOOL ControlsDlg(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_INITDIALOG:
-      InitControls(hDlg);
-      return TRUE;
-    case WM_HSCROLL:
-      ScrollAmount(hDlg, wParam, short(LOWORD(lParam)));
-      return TRUE;
+    case WM_INITDIALOG: InitControls(hDlg); return TRUE;
+    case WM_HSCROLL: ScrollAmount(hDlg, wParam, short(LOWORD(lParam))); return TRUE;
     case WM_COMMAND:
       switch (wParam) {
         case IDOK:
           KeepControls(hDlg);
           EndDialog(hDlg, 1);
           break;
-        case IDCANCEL:
-          EndDialog(hDlg, 0);
-          break;
-        case IDC_BEEP:
-          MessageBeep(0);
-          break;
+        case IDCANCEL: EndDialog(hDlg, 0); break;
+        case IDC_BEEP: MessageBeep(0); break;
         case IDC_SMALL:
         case IDC_MEDIUM:
-        case IDC_LARGE:
-          PaintSwatch(hDlg, false);
-          break;
+        case IDC_LARGE: PaintSwatch(hDlg, false); break;
         case IDC_SWATCH:
           if (HIWORD(lParam) == BN_PAINT || HIWORD(lParam) == BN_UNHILITE) PaintSwatch(hDlg, false);
           if (HIWORD(lParam) == BN_HILITE) PaintSwatch(hDlg, true);
@@ -184,15 +174,11 @@ BOOL ControlsDlg(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             PaintSwatch(hDlg, false);
           }
           break;
-        case IDC_FILES:
-          FilesCommand(hDlg, HIWORD(lParam));
-          break;
-        default:
-          break;
+        case IDC_FILES: FilesCommand(hDlg, HIWORD(lParam)); break;
+        default: break;
       }
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -244,29 +230,18 @@ void Command(HWND hwnd, WORD id) {
       if (DialogBox(hInst, MAKEINTRESOURCE(IDD_CONTROLS), hwnd, ControlsDlg) == -1)
         MessageBox(hwnd, "The dialog cannot be made", "Demo", MB_OK | MB_ICONHAND);
       break;
-    case IDM_MESSAGE:
-      Ask(hwnd);
-      break;
-    case IDM_COPY:
-      CopyName(hwnd);
-      break;
-    case IDM_PASTE:
-      PasteName(hwnd);
-      break;
+    case IDM_MESSAGE: Ask(hwnd); break;
+    case IDM_COPY: CopyName(hwnd); break;
+    case IDM_PASTE: PasteName(hwnd); break;
     case IDM_BIGSTEPS: {
       HMENU m = GetMenu(hwnd);
       bool on = GetMenuState(m, IDM_BIGSTEPS, MF_BYCOMMAND) & MF_CHECKED;
       CheckMenuItem(m, IDM_BIGSTEPS, on ? MF_UNCHECKED : MF_CHECKED);
       break;
     }
-    case IDM_ABOUT:
-      DialogBox(hInst, MAKEINTRESOURCE(IDD_ABOUT), hwnd, AboutDlg);
-      break;
-    case IDM_EXIT:
-      PostMessage(hwnd, WM_CLOSE, 0, 0);
-      break;
-    default:
-      return;
+    case IDM_ABOUT: DialogBox(hInst, MAKEINTRESOURCE(IDD_ABOUT), hwnd, AboutDlg); break;
+    case IDM_EXIT: PostMessage(hwnd, WM_CLOSE, 0, 0); break;
+    default: return;
   }
   WriteResults();
   InvalidateRect(hwnd, nullptr, TRUE);
@@ -324,24 +299,15 @@ LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       SetScrollRange(hwnd, SB_HORZ, 0, 100, FALSE);
       SetScrollRange(hwnd, SB_VERT, 0, 100, FALSE);
       return 0;
-    case WM_COMMAND:
-      Command(hwnd, WORD(wParam));
-      return 0;
-    case WM_HSCROLL:
-      Scroll(hwnd, SB_HORZ, wParam, short(LOWORD(lParam)));
-      return 0;
-    case WM_VSCROLL:
-      Scroll(hwnd, SB_VERT, wParam, short(LOWORD(lParam)));
-      return 0;
-    case WM_PAINT:
-      Paint(hwnd);
-      return 0;
+    case WM_COMMAND: Command(hwnd, WORD(wParam)); return 0;
+    case WM_HSCROLL: Scroll(hwnd, SB_HORZ, wParam, short(LOWORD(lParam))); return 0;
+    case WM_VSCROLL: Scroll(hwnd, SB_VERT, wParam, short(LOWORD(lParam))); return 0;
+    case WM_PAINT: Paint(hwnd); return 0;
     case WM_DESTROY:
       WriteResults();
       PostQuitMessage(0);
       return 0;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 

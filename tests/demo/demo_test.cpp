@@ -79,11 +79,11 @@ TEST_F(DemoTest, TheDialogHasEveryControlAndGivesWhatTheUserChose) {
   EXPECT_EQ(classes["scrollbar"], 1);
   EXPECT_EQ(d->ClassName(d->Focus()), "edit");
 
-  d->Type("Zoe");                 // over the selected name
-  d->Key('F', platform::kAlt);    // "&Fruit:" labels the list
-  d->Type("k");                   // kiwi
-  ClickControl(114);              // Large
-  d->Key('P', platform::kAlt);    // Peeled
+  d->Type("Zoe");               // over the selected name
+  d->Key('F', platform::kAlt);  // "&Fruit:" labels the list
+  d->Type("k");                 // kiwi
+  ClickControl(114);            // Large
+  d->Key('P', platform::kAlt);  // Peeled
   std::optional<dlg::DialogFacts> now = Top();
   ASSERT_TRUE(now);
   const dlg::ControlFacts* amount = ControlOf(*now, 116);

@@ -17,7 +17,8 @@ class NewDialog : public PictureTest {
     vSizePrt = 279;
   }
   HWND OpenModeless() {
-    HWND hDlg = CreateDialog(hInst, MAKEINTRESOURCE(IDD_NEWPICTURE), limnarWnd[PARENTWND], ClearDlg);
+    HWND hDlg =
+        CreateDialog(hInst, MAKEINTRESOURCE(IDD_NEWPICTURE), limnarWnd[PARENTWND], ClearDlg);
     EXPECT_TRUE(hDlg);
     return hDlg;
   }
@@ -89,7 +90,9 @@ TEST_F(NewDialog, SizesBelow16GrowTo16AndSizesAbove32767AreRefused) {
     int result;  // 1 made, 0 refused
     int w, h;
   };
-  const Case cases[] = {{"5", "17", 1, 16, 17}, {"0", "100", 1, 16, 100}, {"40000", "10", 0, 0, 0},
+  const Case cases[] = {{"5", "17", 1, 16, 17},
+                        {"0", "100", 1, 16, 100},
+                        {"40000", "10", 0, 0, 0},
                         {"12x", "10", 0, 0, 0}};
   for (const auto& c : cases) {
     AllocImg(30, 30, 1, 1, 1);

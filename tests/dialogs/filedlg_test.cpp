@@ -44,7 +44,9 @@ class FileDialog : public PictureTest {
     GetDlgItemText(hDlg, id, text, sizeof text);
     return text;
   }
-  void Type(HWND hDlg, const std::string& text) { SetDlgItemText(hDlg, IDC_FILENAME, text.c_str()); }
+  void Type(HWND hDlg, const std::string& text) {
+    SetDlgItemText(hDlg, IDC_FILENAME, text.c_str());
+  }
   void Command(HWND hDlg, int id) { SendMessage(hDlg, WM_COMMAND, WPARAM(id), 0); }
   bool Checked(HWND hDlg, int id) { return IsDlgButtonChecked(hDlg, id) != 0; }
   std::vector<std::string> Items(HWND hDlg, int list) {
@@ -101,9 +103,9 @@ TEST_F(FileDialog, CaptionsKindsAndListsAtTheStart) {
 struct SaveCase {
   const char* what;
   const char* mask;
-  int kindButton;        // pressed first, or 0
+  int kindButton;  // pressed first, or 0
   const char* typed;
-  const char* name;      // the name chosen
+  const char* name;  // the name chosen
   int kind;
 };
 
@@ -263,8 +265,8 @@ TEST_F(FileDialog, OpeningNeedsAFileAndTakesTheKindFromItsExtension) {
     int kind;
   };
   // Of a name with more dots (page.001.tif) the last extension decides.
-  for (Case c : {Case{"pic.dib", 0}, Case{"pic.bmp", 3}, Case{"pic.tif", 1}, Case{"page.001.tif", 1},
-                 Case{"page.tif.bmp", 3}, Case{"page.tif.lmr", 0}}) {
+  for (Case c : {Case{"pic.dib", 0}, Case{"pic.bmp", 3}, Case{"pic.tif", 1},
+                 Case{"page.001.tif", 1}, Case{"page.tif.bmp", 3}, Case{"page.tif.lmr", 0}}) {
     Type(hDlg, c.typed);
     Command(hDlg, IDOK);
     EXPECT_EQ(wFileType, c.kind) << c.typed;
@@ -461,7 +463,8 @@ TEST_F(FileDialog, NewAndOpenShowThePictureFromItsTopLeft) {
          Command(IDM_OPENCMDLINE);
        },
        false},
-      {"New", [&] {
+      {"New",
+       [&] {
          Answer("", "", {{"100", "30"}, {"101", "20"}});  // inches
          Command(IDM_NEW);
        },

@@ -36,8 +36,22 @@ Bytes Dib(int width, int height, const std::vector<Bytes>& rows, bool topDown = 
 }
 
 Bytes Old16(int width, int height, int widthBytes, const Bytes& bits) {
-  Bytes b = {2, 0x80, 0, 0, BYTE(width), BYTE(width >> 8), BYTE(height), BYTE(height >> 8),
-             BYTE(widthBytes), BYTE(widthBytes >> 8), 1, 1, 0, 0, 0, 0};
+  Bytes b = {2,
+             0x80,
+             0,
+             0,
+             BYTE(width),
+             BYTE(width >> 8),
+             BYTE(height),
+             BYTE(height >> 8),
+             BYTE(widthBytes),
+             BYTE(widthBytes >> 8),
+             1,
+             1,
+             0,
+             0,
+             0,
+             0};
   b.resize(16 + bits.size());
   std::copy(bits.begin(), bits.end(), b.begin() + 16);
   return b;
@@ -138,7 +152,7 @@ TEST_F(BitmapTest, HeadersReadAndRefused) {
   Answer("OK");
   EXPECT_EQ(GetBitmapFileInfo(limnarWnd[PARENTWND], Path("N.BMP").c_str()), 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Unable to read header of " + Path("S.BMP"),
-                                                "Unable to open " + Path("N.BMP")}));
+                                               "Unable to open " + Path("N.BMP")}));
   EXPECT_EQ(Shown()[0].facts.icon, "exclamation");
 }
 

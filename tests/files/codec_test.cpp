@@ -13,7 +13,7 @@ namespace {
 // --- LMR row code ------------------------------------------------------------------
 
 struct Geometry {
-  int byteWid;      // fileByteWid: one plane line of the row buffer
+  int byteWid;  // fileByteWid: one plane line of the row buffer
   int filePlanes;
   int imagePlanes;
 };
@@ -100,27 +100,51 @@ struct UnpackCase {
 
 TEST(LmrRowCode, DecodesRunsAcrossPlaneLinesButNotAcrossRows) {
   const UnpackCase cases[] = {
-      {"a run goes on in the next plane line of the row", {4, 2, 2}, 4,
+      {"a run goes on in the next plane line of the row",
+       {4, 2, 2},
+       4,
        {0xC8, 0xAA, 1, 2, 3, 4, 5, 6, 7, 8},
        {{0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}, {1, 2, 3, 4, 5, 6, 7, 8}}},
-      {"what is left of a run at the end of a row is dropped", {4, 1, 1}, 4,
+      {"what is left of a run at the end of a row is dropped",
+       {4, 1, 1},
+       4,
        {0xC6, 0x55, 0x11, 0x22, 0x33, 0x44},
        {{0x55, 0x55, 0x55, 0x55}, {0x11, 0x22, 0x33, 0x44}}},
-      {"a count of 0 takes its byte and gives nothing", {4, 1, 1}, 4,
-       {0xC0, 0x99, 1, 2, 3, 4}, {{1, 2, 3, 4}}},
-      {"a file that ends early ends in white", {4, 1, 1}, 4,
-       {0x01, 0x02}, {{0x01, 0x02, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF, 0xFF}}},
-      {"bytes per line beyond the buffer's line are read and dropped", {4, 1, 1}, 6,
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {{1, 2, 3, 4}, {7, 8, 9, 10}}},
-      {"three planes: file plane i is bitmap plane 2 - i", {2, 3, 3}, 2,
-       {0x11, 0x11, 0x22, 0x22, 0x33, 0x33}, {{0x33, 0x33, 0x22, 0x22, 0x11, 0x11}}},
-      {"four planes: file planes 0 and 2 change places", {2, 4, 4}, 2,
+      {"a count of 0 takes its byte and gives nothing",
+       {4, 1, 1},
+       4,
+       {0xC0, 0x99, 1, 2, 3, 4},
+       {{1, 2, 3, 4}}},
+      {"a file that ends early ends in white",
+       {4, 1, 1},
+       4,
+       {0x01, 0x02},
+       {{0x01, 0x02, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF, 0xFF}}},
+      {"bytes per line beyond the buffer's line are read and dropped",
+       {4, 1, 1},
+       6,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+       {{1, 2, 3, 4}, {7, 8, 9, 10}}},
+      {"three planes: file plane i is bitmap plane 2 - i",
+       {2, 3, 3},
+       2,
+       {0x11, 0x11, 0x22, 0x22, 0x33, 0x33},
+       {{0x33, 0x33, 0x22, 0x22, 0x11, 0x11}}},
+      {"four planes: file planes 0 and 2 change places",
+       {2, 4, 4},
+       2,
        {0x11, 0x11, 0x22, 0x22, 0x33, 0x33, 0x44, 0x44},
        {{0x33, 0x33, 0x22, 0x22, 0x11, 0x11, 0x44, 0x44}}},
-      {"a one-plane file fills every plane of the picture", {2, 1, 2}, 2,
-       {0x12, 0x34}, {{0x12, 0x34, 0x12, 0x34}}},
-      {"extra planes of the file are read and thrown away", {2, 2, 1}, 2,
-       {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}, {{0x12, 0x34}, {0x9A, 0xBC}}},
+      {"a one-plane file fills every plane of the picture",
+       {2, 1, 2},
+       2,
+       {0x12, 0x34},
+       {{0x12, 0x34, 0x12, 0x34}}},
+      {"extra planes of the file are read and thrown away",
+       {2, 2, 1},
+       2,
+       {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC},
+       {{0x12, 0x34}, {0x9A, 0xBC}}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Unpack(c.code, c.g, c.bytesPerLine, int(c.rows.size())), c.rows) << c.what;
@@ -152,10 +176,12 @@ TEST(PackBits, EncodesTheExamples) {
   Bytes ff200(200, 0xFF);
   const PackBitsCase cases[] = {
       {"200 bytes 0xFF: 127 and 73", ff200, {0x82, 0xFF, 0xB8, 0xFF}},
-      {"a literal, then three equal bytes", {0x41, 0x42, 0x43, 0x43, 0x43},
+      {"a literal, then three equal bytes",
+       {0x41, 0x42, 0x43, 0x43, 0x43},
        {0x01, 0x41, 0x42, 0xFE, 0x43}},
       {"two equal bytes", {0x41, 0x41}, {0xFF, 0x41}},
-      {"a pair without a third stays in the literal", {0x41, 0x42, 0x42, 0x43},
+      {"a pair without a third stays in the literal",
+       {0x41, 0x42, 0x42, 0x43},
        {0x03, 0x41, 0x42, 0x42, 0x43}},
       {"a lone last byte", {0x41}, {0x00, 0x41}},
       {"a lone byte after a run", {0x42, 0x42, 0x42, 0x43}, {0xFE, 0x42, 0x00, 0x43}},
@@ -177,8 +203,8 @@ bool WellFormed(const Bytes& code) {
 
 // Rows with runs of every length, literals, and pairs at awkward places.
 std::vector<Bytes> Rows() {
-  std::vector<Bytes> rows = {RandomBytes(1000, 3), Bytes(300, 0x00), {1, 2, 2, 3, 3, 4},
-                             {5, 5}, {6}};
+  std::vector<Bytes> rows = {
+      RandomBytes(1000, 3), Bytes(300, 0x00), {1, 2, 2, 3, 3, 4}, {5, 5}, {6}};
   Bytes mixed;
   for (int len = 1; len < 140; len++) {
     mixed.insert(mixed.end(), size_t(len), BYTE(len));
@@ -213,8 +239,9 @@ TEST(PackBits, BothEncodersRoundTripWithoutTheNoOpCode) {
     EXPECT_EQ(written, long(direct.size()));
     EXPECT_TRUE(WellFormed(direct));
     Bytes back2(row.size());
-    EXPECT_EQ(UNCOMPPACKBITS(back2.data(), DWORD(back2.size()), direct.data(), DWORD(direct.size())),
-              long(row.size()));
+    EXPECT_EQ(
+        UNCOMPPACKBITS(back2.data(), DWORD(back2.size()), direct.data(), DWORD(direct.size())),
+        long(row.size()));
     EXPECT_EQ(back2, row);
   }
 }
@@ -400,7 +427,8 @@ Bytes LibtiffStrip(const std::string& path, const Bytes& data, const Bytes* ours
   TIFFReadRawStrip(tif, 0, raw.data(), tsize_t(raw.size()));
   if (decoded) {
     decoded->assign(data.size(), 0);
-    EXPECT_EQ(TIFFReadEncodedStrip(tif, 0, decoded->data(), tsize_t(decoded->size())), tsize_t(data.size()));
+    EXPECT_EQ(TIFFReadEncodedStrip(tif, 0, decoded->data(), tsize_t(decoded->size())),
+              tsize_t(data.size()));
   }
   TIFFClose(tif);
   return raw;
@@ -414,18 +442,27 @@ TEST_F(Lzw, AgainstLibtiffOnEveryFixture) {
   TempDir dir;
   Bytes text, page, grey, runs;
   for (int i = 0; i < 5000; i++) text.push_back(BYTE("the rain in spain stays mainly "[i % 31]));
-  for (int i = 0; i < 32000; i++) page.push_back(i % 250 < 200 ? 0xFF : BYTE(0xF0 >> (i % 5)));  // a bilevel page
+  for (int i = 0; i < 32000; i++)
+    page.push_back(i % 250 < 200 ? 0xFF : BYTE(0xF0 >> (i % 5)));  // a bilevel page
   for (int i = 0; i < 30000; i++) grey.push_back(BYTE(i % 2048 / 8 + (i % 7 == 0)));
   for (int i = 0; i < 20000; i++) runs.push_back(BYTE(i / 700 % 2 ? 0x00 : 0xFF));
   Bytes all(256);
   for (int i = 0; i < 256; i++) all[size_t(i)] = BYTE(i);
-  struct Fixture { const char* what; Bytes data; };
+  struct Fixture {
+    const char* what;
+    Bytes data;
+  };
   const Fixture fixtures[] = {
-      {"random", RandomBytes(32767, 3)},   {"random, many clears", RandomBytes(20000, 5)},
-      {"text", text},                      {"a scanned page", page},
-      {"a grey ramp", grey},               {"long runs", runs},
-      {"every byte once", all},            {"one byte", {0x42}},
-      {"two bytes", {0x42, 0x42}},         {"zeros", Bytes(32767, 0)},
+      {"random", RandomBytes(32767, 3)},
+      {"random, many clears", RandomBytes(20000, 5)},
+      {"text", text},
+      {"a scanned page", page},
+      {"a grey ramp", grey},
+      {"long runs", runs},
+      {"every byte once", all},
+      {"one byte", {0x42}},
+      {"two bytes", {0x42, 0x42}},
+      {"zeros", Bytes(32767, 0)},
   };
   for (const Fixture& f : fixtures) {
     SCOPED_TRACE(f.what);

@@ -167,7 +167,8 @@ TEST_P(FailedSave, TheBytesReachTheDiskBeforeTheRenameAndTheEntryAfterIt) {
   dbg::RecordFileCalls(false);
   std::string target = HostPath(GetParam().name), temp;
   for (const std::string& c : calls)
-    if (c.rfind("rename ", 0) == 0 && c.size() > target.size() && c.substr(c.size() - target.size()) == target)
+    if (c.rfind("rename ", 0) == 0 && c.size() > target.size() &&
+        c.substr(c.size() - target.size()) == target)
       temp = c.substr(7, c.size() - 8 - target.size());
   ASSERT_FALSE(temp.empty()) << "no rename onto " << target;
   std::vector<std::string> seen;  // the save's calls, repeated writes once
@@ -191,7 +192,8 @@ TEST_P(FailedSave, EveryFailureReleasesWhatTheSaveHeld) {
     std::function<void()> fault;
   } faults[] = {
       {"nothing can be created", [&] { dbg::FailCreateIn(Dos(dir_)); }},
-      {"a full disk before the header", [&] { dbg::DiskFullAfter(dbg::FaultTarget::Path(temp), 10); }},
+      {"a full disk before the header",
+       [&] { dbg::DiskFullAfter(dbg::FaultTarget::Path(temp), 10); }},
       {"a full disk in the rows", [&] { dbg::DiskFullAfter(dbg::FaultTarget::Path(temp), 600); }},
       {"writes that fail", [&] { dbg::FailWrites(dbg::FaultTarget::Path(temp)); }},
       {"a flush that fails", [&] { dbg::FailFileFlushIn(Dos(dir_)); }},
@@ -211,7 +213,8 @@ TEST_P(FailedSave, EveryFailureReleasesWhatTheSaveHeld) {
         continue;
       }
       for (size_t i = 0; i < std::size(kinds); i++)
-        EXPECT_EQ(platform::LiveCount(kinds[i]), held[i]) << f.what << ": " << platform::KindName(kinds[i]);
+        EXPECT_EQ(platform::LiveCount(kinds[i]), held[i])
+            << f.what << ": " << platform::KindName(kinds[i]);
       EXPECT_EQ(dbg::OpenFileCount(), files) << f.what;
     }
     WriteBytes(Path(GetParam().name), old_);

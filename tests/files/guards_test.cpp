@@ -23,8 +23,16 @@ TEST(Guards, EachReleasesWhatItHoldsAtTheEndOfItsScope) {
     Kind kind;
     std::function<void()> scope;
   } cases[] = {
-      {"memory DC", Kind::DC, [] { MemoryDC dc{HDC()}; ASSERT_TRUE(dc); }},
-      {"bitmap", Kind::Bitmap, [] { GdiObject<HBITMAP> bm(CreateBitmap(8, 8, 1, 1, NULL)); ASSERT_TRUE(bm); }},
+      {"memory DC", Kind::DC,
+       [] {
+         MemoryDC dc{HDC()};
+         ASSERT_TRUE(dc);
+       }},
+      {"bitmap", Kind::Bitmap,
+       [] {
+         GdiObject<HBITMAP> bm(CreateBitmap(8, 8, 1, 1, NULL));
+         ASSERT_TRUE(bm);
+       }},
       {"brush, reset", Kind::Brush,
        [] {
          GdiObject<HBRUSH> b(CreateSolidBrush(RGB(1, 2, 3)));
@@ -44,9 +52,11 @@ TEST(Guards, EachReleasesWhatItHoldsAtTheEndOfItsScope) {
        }},
   };
   for (const auto& c : cases) {
-    size_t live = c.kind == Kind::None ? platform::debug::OpenFileCount() : platform::LiveCount(c.kind);
+    size_t live =
+        c.kind == Kind::None ? platform::debug::OpenFileCount() : platform::LiveCount(c.kind);
     c.scope();
-    EXPECT_EQ(c.kind == Kind::None ? platform::debug::OpenFileCount() : platform::LiveCount(c.kind), live)
+    EXPECT_EQ(c.kind == Kind::None ? platform::debug::OpenFileCount() : platform::LiveCount(c.kind),
+              live)
         << c.what;
   }
 }

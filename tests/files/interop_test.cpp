@@ -27,10 +27,13 @@ bool PillowPixels(const std::string& path, int* width, Pixels* rows) {
   std::string py = Python();
   if (py.empty()) return false;
   int status = 0;
-  std::string out = Run(py + " -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-                             "im.load(); im = im.convert('1'); w, h = im.size; print(w, h); "
-                             "print(im.tobytes().hex())\" '" + path + "' 2>/dev/null",
-                        &status);
+  std::string out =
+      Run(py +
+              " -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+              "im.load(); im = im.convert('1'); w, h = im.size; print(w, h); "
+              "print(im.tobytes().hex())\" '" +
+              path + "' 2>/dev/null",
+          &status);
   if (status != 0) return false;
   int h = 0;
   size_t at = 0;
@@ -47,7 +50,8 @@ bool PillowPixels(const std::string& path, int* width, Pixels* rows) {
 // ImageMagick's reading of a file, through a plain PBM (P1: 1 is black).
 bool MagickPixels(const std::string& path, int* width, Pixels* rows) {
   int status = 0;
-  std::string out = Run(std::string(kConvert) + " '" + path + "' -compress none pbm:- 2>/dev/null", &status);
+  std::string out =
+      Run(std::string(kConvert) + " '" + path + "' -compress none pbm:- 2>/dev/null", &status);
   if (status != 0 || out.compare(0, 2, "P1")) return false;
   std::vector<int> numbers;
   std::string token;
@@ -145,23 +149,36 @@ TEST_F(Interop, WhatTheyWriteOpensWithTheSamePixels) {
     const char* file;
   };
   std::string out = Path("out.tif");
-  std::string py = Python() + " -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).convert('1')";
+  std::string py =
+      Python() + " -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).convert('1')";
   const Made made[] = {
       {"ImageMagick, none", m + "-compress None '" + out + "'", 1, "out.tif"},
       {"ImageMagick, PackBits", m + "-compress RLE '" + out + "'", 1, "out.tif"},
       {"ImageMagick, LZW", m + "-compress LZW '" + out + "'", 1, "out.tif"},
-      {"ImageMagick, big-endian", m + "-define tiff:endian=msb -compress LZW '" + out + "'", 1, "out.tif"},
-      {"ImageMagick, white is zero", m + "-define quantum:polarity=min-is-white -compress None '" + out + "'", 1, "out.tif"},
-      {"ImageMagick, 5 rows per strip", m + "-define tiff:rows-per-strip=5 -compress RLE '" + out + "'", 1, "out.tif"},
-      {"tiffcp, big-endian PackBits", "/usr/bin/tiffcp -B -c packbits '" + src + "' '" + out + "'", 1, "out.tif"},
-      {"tiffcp, LZW in strips of 4", "/usr/bin/tiffcp -r 4 -c lzw '" + src + "' '" + out + "'", 1, "out.tif"},
-      {"tiffcp, none in strips of 3", "/usr/bin/tiffcp -L -r 3 -c none '" + src + "' '" + out + "'", 1, "out.tif"},
-      {"Pillow, PackBits", py + ".save(sys.argv[2], compression='packbits')\" '" + pbm + "' '" + out + "'", 1, "out.tif"},
-      {"Pillow, LZW", py + ".save(sys.argv[2], compression='tiff_lzw')\" '" + pbm + "' '" + out + "'", 1, "out.tif"},
+      {"ImageMagick, big-endian", m + "-define tiff:endian=msb -compress LZW '" + out + "'", 1,
+       "out.tif"},
+      {"ImageMagick, white is zero",
+       m + "-define quantum:polarity=min-is-white -compress None '" + out + "'", 1, "out.tif"},
+      {"ImageMagick, 5 rows per strip",
+       m + "-define tiff:rows-per-strip=5 -compress RLE '" + out + "'", 1, "out.tif"},
+      {"tiffcp, big-endian PackBits", "/usr/bin/tiffcp -B -c packbits '" + src + "' '" + out + "'",
+       1, "out.tif"},
+      {"tiffcp, LZW in strips of 4", "/usr/bin/tiffcp -r 4 -c lzw '" + src + "' '" + out + "'", 1,
+       "out.tif"},
+      {"tiffcp, none in strips of 3", "/usr/bin/tiffcp -L -r 3 -c none '" + src + "' '" + out + "'",
+       1, "out.tif"},
+      {"Pillow, PackBits",
+       py + ".save(sys.argv[2], compression='packbits')\" '" + pbm + "' '" + out + "'", 1,
+       "out.tif"},
+      {"Pillow, LZW",
+       py + ".save(sys.argv[2], compression='tiff_lzw')\" '" + pbm + "' '" + out + "'", 1,
+       "out.tif"},
       {"Pillow, none", py + ".save(sys.argv[2])\" '" + pbm + "' '" + out + "'", 1, "out.tif"},
-      {"Pillow, bitmap", py + ".save(sys.argv[2])\" '" + pbm + "' '" + Path("out.bmp") + "'", 3, "out.bmp"},
+      {"Pillow, bitmap", py + ".save(sys.argv[2])\" '" + pbm + "' '" + Path("out.bmp") + "'", 3,
+       "out.bmp"},
       {"ImageMagick, bitmap", m + "-type bilevel 'BMP3:" + Path("out.bmp") + "'", 3, "out.bmp"},
-      {"Pillow, MSP", py + ".save(sys.argv[2])\" '" + pbm + "' '" + Path("out.msp") + "'", 4, "out.msp"},
+      {"Pillow, MSP", py + ".save(sys.argv[2])\" '" + pbm + "' '" + Path("out.msp") + "'", 4,
+       "out.msp"},
   };
   for (const auto& mk : made) {
     fs::remove(Path(mk.file));
@@ -181,9 +198,11 @@ TEST_F(Interop, APictureInOneLargeStripOpensWithTheSamePixels) {
   Pixels want = PatternRows(width, height, 7);
   std::string pbm = Path("big.pbm"), src = Path("big.tif"), out = Path("one.tif");
   WritePbm(pbm, width, want);
-  ASSERT_EQ(system((std::string(kConvert) + " '" + pbm + "' -compress None '" + src + "'").c_str()), 0);
+  ASSERT_EQ(system((std::string(kConvert) + " '" + pbm + "' -compress None '" + src + "'").c_str()),
+            0);
   for (const char* c : {"none", "packbits", "lzw"}) {
-    std::string cmd = "/usr/bin/tiffcp -r 700 -c " + std::string(c) + " '" + src + "' '" + out + "'";
+    std::string cmd =
+        "/usr/bin/tiffcp -r 700 -c " + std::string(c) + " '" + src + "' '" + out + "'";
     ASSERT_EQ(system(cmd.c_str()), 0) << c;
     AllocImg(10, 10, 1, 1, 1);
     ASSERT_EQ(Load(1, out), 1) << c;

@@ -114,8 +114,10 @@ TEST_F(LmrTest, HeadersAcceptedAndRefused) {
       {"encoding 0", enc0, rows, 0, "Invalid header in file %s", 20, 10},
       {"encoding 2, uncoded rows", enc2, rawRows, 1, "", 16, 4},
       {"encoding 2, rows of another length", enc2, rows, 0, "Invalid image data in file %s", 16, 4},
-      {"two planes", twoPlanes, rows, 0, "This version of Limnar \nonly displays black and white images.", 50, 50},
-      {"four bits", fourBits, rows, 0, "This version of Limnar \nonly displays black and white images.", 50, 50},
+      {"two planes", twoPlanes, rows, 0,
+       "This version of Limnar \nonly displays black and white images.", 50, 50},
+      {"four bits", fourBits, rows, 0,
+       "This version of Limnar \nonly displays black and white images.", 50, 50},
       {"left and top are no position", placed, Bytes(14 * 200, 0x33), 1, "", 100, 200},
       {"long lines", wide, wideRows, 1, "", 16, 4},
   };
@@ -189,7 +191,7 @@ TEST_F(LmrTest, AMissingOrShortFileLeavesThePictureAsItWas) {
   Answer("OK");
   EXPECT_EQ(Open(Bytes(50, 0x0A)), 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Unable to open " + Path("NONE.LMR"),
-                                                "Unable to read header of " + Path("T.LMR")}));
+                                               "Unable to read header of " + Path("T.LMR")}));
   EXPECT_EQ(imageWid, 30);
 }
 
@@ -305,7 +307,9 @@ TEST_F(LmrTest, Msp2RowsAreDecodedEachFromItsOwnPlace) {
   EXPECT_EQ(Bytes(rows[0].begin(), rows[0].begin() + 8), (Bytes{0, 0, 0, 0, 0, 0xAA, 0xBB, 0xFF}));
   EXPECT_EQ(rows[1], Bytes(rows[1].size(), 0xFF));
   for (int i = 0; i < 2125; i++) ASSERT_EQ(rows[2][size_t(i)], BYTE(i / 125 + 1)) << i;
-  EXPECT_EQ(Bytes(rows[3].begin(), rows[3].begin() + 17), (Bytes{0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0xFF}));
+  EXPECT_EQ(Bytes(rows[3].begin(), rows[3].begin() + 17),
+            (Bytes{0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A,
+                   0x5A, 0x5A, 0x5A, 0xFF}));
   EXPECT_TRUE(Texts().empty());
 }
 

@@ -119,7 +119,8 @@ std::vector<Bytes> PictureTest::PictureRows(int first, int count) {
     Bytes bits(size_t(strip.byteWid) * kRows);
     GetBitmapBits(strip.bm, LONG(bits.size()), bits.data());
     for (int i = 0; i < n; i++)
-      rows.emplace_back(bits.begin() + long(i) * strip.byteWid, bits.begin() + long(i + 1) * strip.byteWid);
+      rows.emplace_back(bits.begin() + long(i) * strip.byteWid,
+                        bits.begin() + long(i + 1) * strip.byteWid);
   }
   return rows;
 }

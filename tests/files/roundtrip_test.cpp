@@ -121,11 +121,11 @@ TEST_F(PictureTest, EveryFailedOpenReleasesWhatTheLoaderHeld) {
   msp1.resize(32 + 3);
   Bytes msp2 = {0x4C, 0x69, 0x6E, 0x53, 16, 0, 4, 0};
   msp2.resize(32 + 3);
-  Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 4, 0,       // four entries
-                0, 1, 3, 0, 1, 0, 0, 0, 16, 0, 0, 0,     // width 16
-                1, 1, 3, 0, 1, 0, 0, 0, 2, 0, 0, 0,      // length 2
-                3, 1, 3, 0, 1, 0, 0, 0, 4, 0, 0, 0,      // CCITT Group 4
-                17, 1, 4, 0, 1, 0, 0, 0, 60, 0, 0, 0};   // the strip at 60
+  Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 4,  0,         // four entries
+                0,   1,   3,  0, 1, 0, 0, 0, 16, 0, 0, 0,   // width 16
+                1,   1,   3,  0, 1, 0, 0, 0, 2,  0, 0, 0,   // length 2
+                3,   1,   3,  0, 1, 0, 0, 0, 4,  0, 0, 0,   // CCITT Group 4
+                17,  1,   4,  0, 1, 0, 0, 0, 60, 0, 0, 0};  // the strip at 60
   Bytes bmp(40, 7);
   const struct {
     const char* what;
@@ -157,7 +157,8 @@ TEST_F(PictureTest, EveryFailedOpenReleasesWhatTheLoaderHeld) {
         continue;
       }
       for (size_t i = 0; i < std::size(kinds); i++)
-        EXPECT_EQ(platform::LiveCount(kinds[i]), held[i]) << c.what << ": " << platform::KindName(kinds[i]);
+        EXPECT_EQ(platform::LiveCount(kinds[i]), held[i])
+            << c.what << ": " << platform::KindName(kinds[i]);
       EXPECT_EQ(platform::debug::OpenFileCount(), files) << c.what;
     }
   }

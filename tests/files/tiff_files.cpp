@@ -19,7 +19,8 @@ Image RandomImage(int width, int height, int bits, uint32_t seed, int samples) {
   for (int y = 0; y < height; y++) {
     Bytes row = RandomBytes(im.RowSize(), seed * 7919 + uint32_t(y));
     // Runs too, so that the compressions have something to do.
-    if (y % 3 == 0) std::fill(row.begin(), row.begin() + long(row.size() / 2), BYTE(y % 2 ? 0 : 0xFF));
+    if (y % 3 == 0)
+      std::fill(row.begin(), row.begin() + long(row.size() / 2), BYTE(y % 2 ? 0 : 0xFF));
     im.rows.push_back(row);
   }
   return im;
@@ -27,15 +28,14 @@ Image RandomImage(int width, int height, int bits, uint32_t seed, int samples) {
 
 ::testing::AssertionResult SamePixels(const Image& a, const Image& b) {
   if (a.width != b.width || a.height != b.height)
-    return ::testing::AssertionFailure() << "sizes " << a.width << "x" << a.height << " and "
-                                         << b.width << "x" << b.height;
+    return ::testing::AssertionFailure()
+           << "sizes " << a.width << "x" << a.height << " and " << b.width << "x" << b.height;
   size_t bitsPerRow = size_t(a.width) * a.bits * a.samples;
   for (int y = 0; y < a.height; y++) {
     for (size_t i = 0; i < bitsPerRow; i++) {
       int pa = a.rows[size_t(y)][i / 8] >> (7 - i % 8) & 1;
       int pb = b.rows[size_t(y)][i / 8] >> (7 - i % 8) & 1;
-      if (pa != pb)
-        return ::testing::AssertionFailure() << "row " << y << " differs at bit " << i;
+      if (pa != pb) return ::testing::AssertionFailure() << "row " << y << " differs at bit " << i;
     }
   }
   return ::testing::AssertionSuccess();
@@ -53,8 +53,7 @@ bool LibtiffWrite(const std::string& path, const Image& image, const LibtiffOpti
   TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(o.photometric));
   TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(o.compression));
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP,
-               uint32_t(o.rowsPerStrip ? o.rowsPerStrip : image.height));
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(o.rowsPerStrip ? o.rowsPerStrip : image.height));
   bool ok = true;
   for (int y = 0; y < image.height && ok; y++) {
     Bytes row = image.rows[size_t(y)];
@@ -134,9 +133,11 @@ Bytes TiffBuilder::Build() const {
   bool addOffsets = !strips_.empty() && !has(273), addCounts = !strips_.empty() && !has(279);
   std::vector<uint32_t> counts;
   for (const Bytes& s : strips_) counts.push_back(uint32_t(s.size()));
-  if (addOffsets) entries.push_back({273, 4, std::vector<uint32_t>(strips_.size(), 0), false, 0, 0});
+  if (addOffsets)
+    entries.push_back({273, 4, std::vector<uint32_t>(strips_.size(), 0), false, 0, 0});
   if (addCounts) entries.push_back({279, 4, counts, false, 0, 0});
-  std::stable_sort(entries.begin(), entries.end(), [](const E& a, const E& b) { return a.tag < b.tag; });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const E& a, const E& b) { return a.tag < b.tag; });
 
   Bytes b;
   b.push_back(big_ ? 'M' : 'I');

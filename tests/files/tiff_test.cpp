@@ -45,7 +45,8 @@ TEST(TiffWriter, ABilevelPictureOfHeight1IsOneStripAt186) {
   ASSERT_GT(b.size(), 186u);
   EXPECT_EQ(Bytes(b.begin(), b.begin() + 8), (Bytes{'I', 'I', 42, 0, 8, 0, 0, 0}));
   Ifd ifd = ReadIfd(b);
-  const std::vector<unsigned> tags = {254, 256, 257, 258, 259, 262, 273, 277, 278, 279, 282, 283, 296};
+  const std::vector<unsigned> tags = {254, 256, 257, 258, 259, 262, 273,
+                                      277, 278, 279, 282, 283, 296};
   EXPECT_EQ(ifd.order, tags);
   EXPECT_EQ(U32(b, 10 + 12 * 13), 0u) << "no further directory";
   EXPECT_EQ(ifd.entries[273].field, 186u);
@@ -78,7 +79,8 @@ TEST(TiffWriter, TheStripTablesFollowTheResolutionsAndTheStripsThem) {
       EXPECT_EQ(ifd.entries[279].field, 186u + 4 * height);
     }
     for (int k = 0; k < height; k++) {
-      EXPECT_EQ(U32(b, 186 + 4 * size_t(k)), first + 2 * size_t(k)) << height << " rows, strip " << k;
+      EXPECT_EQ(U32(b, 186 + 4 * size_t(k)), first + 2 * size_t(k))
+          << height << " rows, strip " << k;
       size_t countAt = height == 2 ? 10 + 12 * 9 + 8 : 186 + 4 * size_t(height);
       EXPECT_EQ(U16(b, countAt + 2 * size_t(k)), 2u);
     }
@@ -99,8 +101,9 @@ TEST(TiffWriter, RowsAtABitmapsStrideAreWrittenWithoutTheirPadding) {
     size_t first = 186 + 6 * 4;
     EXPECT_EQ(b.size(), first + 4 * rowSize);
     for (int y = 0; y < 4; y++)
-      EXPECT_EQ(Bytes(b.begin() + long(first + y * rowSize), b.begin() + long(first + (y + 1) * rowSize)),
-                im.rows[size_t(y)])
+      EXPECT_EQ(
+          Bytes(b.begin() + long(first + y * rowSize), b.begin() + long(first + (y + 1) * rowSize)),
+          im.rows[size_t(y)])
           << "width " << width << " row " << y;
   }
 }
@@ -287,19 +290,36 @@ TEST(TiffReader, RefusesWhatItCannotRead) {
       {"no StripOffsets", Bilevel(8, 2).Entry(279, 4, {2}).Build(), 6},
       {"no ImageLength", TiffBuilder().Entry(256, 3, {8}).Strip(strip).Build(), 6},
       {"compression 4", Bilevel(8, 2).Entry(259, 3, {4}).Strip(strip).Build(), 4},
-      {"tiles", Bilevel(8, 2).Entry(322, 3, {16}).Entry(323, 3, {16}).Entry(324, 4, {8}).Entry(325, 4, {32}).Build(), 4},
+      {"tiles",
+       Bilevel(8, 2)
+           .Entry(322, 3, {16})
+           .Entry(323, 3, {16})
+           .Entry(324, 4, {8})
+           .Entry(325, 4, {32})
+           .Build(),
+       4},
       {"not 42", notTiff, 5},
       {"a directory cut short", cut, 3},
-      {"palette colour without a colour map", Bilevel(8, 2).Entry(262, 3, {3}).Entry(258, 3, {4}).Strip(strip).Build(), 6},
-      {"more bits without a photometric interpretation", Bilevel(8, 2).Entry(258, 3, {4}).Strip(strip).Build(), 6},
-      {"a width of 65536", TiffBuilder().Entry(256, 4, {65536}).Entry(257, 3, {2}).Strip(strip).Build(), 6},
+      {"palette colour without a colour map",
+       Bilevel(8, 2).Entry(262, 3, {3}).Entry(258, 3, {4}).Strip(strip).Build(), 6},
+      {"more bits without a photometric interpretation",
+       Bilevel(8, 2).Entry(258, 3, {4}).Strip(strip).Build(), 6},
+      {"a width of 65536",
+       TiffBuilder().Entry(256, 4, {65536}).Entry(257, 3, {2}).Strip(strip).Build(), 6},
       {"a width of 0", Bilevel(0, 2).Strip(strip).Build(), 6},
-      {"no rows per strip", Bilevel(8, 2).Entry(278, 3, {0}).Entry(259, 3, {32773}).Strip(strip).Build(), 6},
+      {"no rows per strip",
+       Bilevel(8, 2).Entry(278, 3, {0}).Entry(259, 3, {32773}).Strip(strip).Build(), 6},
       {"compressed strips without byte counts",
        Bilevel(8, 2).Entry(259, 3, {32773}).Entry(273, 4, {200}).Build(), 6},
       {"strip tables out of the file",
-       Bilevel(8, 4).Entry(278, 3, {1}).RawEntry(273, 4, 4, 90000).Entry(279, 4, {1, 1, 1, 1}).Build(), 3},
-      {"four-bit grey is read", Bilevel(8, 2).Entry(258, 3, {4}).Entry(262, 3, {1}).Strip(strip).Build(), 0},
+       Bilevel(8, 4)
+           .Entry(278, 3, {1})
+           .RawEntry(273, 4, 4, 90000)
+           .Entry(279, 4, {1, 1, 1, 1})
+           .Build(),
+       3},
+      {"four-bit grey is read",
+       Bilevel(8, 2).Entry(258, 3, {4}).Entry(262, 3, {1}).Strip(strip).Build(), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(HeaderOf(c.file), c.result) << c.what;
 }
@@ -311,7 +331,11 @@ TEST(TiffReader, RefusesWhatItCannotRead) {
 TEST(TiffReader, AHeaderTakesNoMoreMemoryThanTheFileCanFill) {
   Bytes strip = {0x80, 0x00, 0x40, 0x00, 0x20};
   auto huge = [&](uint32_t compression) {
-    return Bilevel(60000, 60000).Entry(259, 3, {compression}).Entry(278, 4, {60000}).Strip(strip).Build();
+    return Bilevel(60000, 60000)
+        .Entry(259, 3, {compression})
+        .Entry(278, 4, {60000})
+        .Strip(strip)
+        .Build();
   };
   const struct {
     const char* what;
@@ -321,11 +345,22 @@ TEST(TiffReader, AHeaderTakesNoMoreMemoryThanTheFileCanFill) {
       {"LZW work buffer", huge(5), 0},
       {"PackBits work buffer", huge(32773), 0},
       {"strip tables of 4000 planes",
-       Bilevel(16, 60000).Entry(258, 3, {1}).Entry(262, 3, {1}).Entry(277, 3, {4000}).Entry(278, 3, {1})
-           .Entry(284, 3, {2}).Strip(strip).Build(),
+       Bilevel(16, 60000)
+           .Entry(258, 3, {1})
+           .Entry(262, 3, {1})
+           .Entry(277, 3, {4000})
+           .Entry(278, 3, {1})
+           .Entry(284, 3, {2})
+           .Strip(strip)
+           .Build(),
        0},
       {"a grey response curve past the end",
-       Bilevel(16, 2).Entry(258, 3, {8}).Entry(262, 3, {1}).RawEntry(291, 3, 100000000, 4000).Strip(strip).Build(),
+       Bilevel(16, 2)
+           .Entry(258, 3, {8})
+           .Entry(262, 3, {1})
+           .RawEntry(291, 3, 100000000, 4000)
+           .Strip(strip)
+           .Build(),
        3},
   };
   platform::debug::SetGlobalBudget(64u << 20);
@@ -465,14 +500,22 @@ TEST(TiffReader, StripsThatDoNotFitAreInvalidImageData) {
   };
   Bytes big(200, 0x00);
   const Case cases[] = {
-      {"PackBits past the strip", Bilevel(8, 2).Entry(259, 3, {32773}).Entry(278, 3, {2}).Strip({0xFD, 0x41}).Build(), 3},
-      {"PackBits short of the strip", Bilevel(8, 2).Entry(259, 3, {32773}).Entry(278, 3, {2}).Strip({0x00, 0x41}).Build(), 3},
-      {"PackBits past its data", Bilevel(8, 2).Entry(259, 3, {32773}).Entry(278, 3, {2}).Strip({0x01, 0x41}).Build(), 3},
-      {"a byte count larger than the work buffer", Bilevel(8, 2).Entry(259, 3, {32773}).Entry(278, 3, {2}).Strip(big).Build(), 3},
-      {"an uncompressed strip shorter than its rows", Bilevel(16, 2).Entry(278, 3, {2}).Strip({1, 2, 3}).Build(), 3},
-      {"an uncompressed strip longer than its rows", Bilevel(8, 2).Entry(278, 3, {2}).Strip({1, 2, 3}).Build(), 0},
-      {"a strip table shorter than the strips", Bilevel(8, 2).Entry(278, 3, {1}).Strip({0xAA}).Build(), 3},
-      {"LZW that does not begin with Clear", Bilevel(8, 1).Entry(259, 3, {5}).Strip({0x20, 0x80, 0x40}).Build(), 3},
+      {"PackBits past the strip",
+       Bilevel(8, 2).Entry(259, 3, {32773}).Entry(278, 3, {2}).Strip({0xFD, 0x41}).Build(), 3},
+      {"PackBits short of the strip",
+       Bilevel(8, 2).Entry(259, 3, {32773}).Entry(278, 3, {2}).Strip({0x00, 0x41}).Build(), 3},
+      {"PackBits past its data",
+       Bilevel(8, 2).Entry(259, 3, {32773}).Entry(278, 3, {2}).Strip({0x01, 0x41}).Build(), 3},
+      {"a byte count larger than the work buffer",
+       Bilevel(8, 2).Entry(259, 3, {32773}).Entry(278, 3, {2}).Strip(big).Build(), 3},
+      {"an uncompressed strip shorter than its rows",
+       Bilevel(16, 2).Entry(278, 3, {2}).Strip({1, 2, 3}).Build(), 3},
+      {"an uncompressed strip longer than its rows",
+       Bilevel(8, 2).Entry(278, 3, {2}).Strip({1, 2, 3}).Build(), 0},
+      {"a strip table shorter than the strips",
+       Bilevel(8, 2).Entry(278, 3, {1}).Strip({0xAA}).Build(), 3},
+      {"LZW that does not begin with Clear",
+       Bilevel(8, 1).Entry(259, 3, {5}).Strip({0x20, 0x80, 0x40}).Build(), 3},
   };
   for (const auto& c : cases) {
     WriteBytes(name, c.file);

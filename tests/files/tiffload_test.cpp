@@ -67,9 +67,9 @@ TEST_F(TiffLoad, PackBits0x80IsNoCode) {
 struct Refusal {
   const char* what;
   Bytes file;
-  const char* message;   // "%s" stands for the file's name
-  int width, height;     // the picture afterwards
-  int white;             // the picture is cleared
+  const char* message;  // "%s" stands for the file's name
+  int width, height;    // the picture afterwards
+  int white;            // the picture is cleared
 };
 
 TEST_F(TiffLoad, RefusalsAndTheirMessages) {
@@ -94,10 +94,12 @@ TEST_F(TiffLoad, RefusalsAndTheirMessages) {
        "Invalid image data in file %s", 16, 1, 1},
       {"LZW one byte short", Bilevel(32, 1).Entry(259, 3, {5}).Strip(lzw).Build(),
        "Invalid image data in file %s", 32, 1, 1},
-      {"LZW without a Clear first", Bilevel(8, 1).Entry(259, 3, {5}).Strip({0x20, 0x80, 0x40}).Build(),
+      {"LZW without a Clear first",
+       Bilevel(8, 1).Entry(259, 3, {5}).Strip({0x20, 0x80, 0x40}).Build(),
        "Invalid image data in file %s", 8, 1, 1},
-      {"a strip above 32000 bytes that stops short", Bilevel(800, 400).Entry(259, 3, {32773}).Strip(big).Build(),
-       "Invalid image data in file %s", 800, 400, 1},
+      {"a strip above 32000 bytes that stops short",
+       Bilevel(800, 400).Entry(259, 3, {32773}).Strip(big).Build(), "Invalid image data in file %s",
+       800, 400, 1},
   };
   for (const auto& c : cases) {
     MakePicture(30, 10, 1);  // the picture before, not white
@@ -147,7 +149,13 @@ TEST_F(TiffLoad, KindsTheReaderCannotTakeGoToLibtiff) {
       {"CCITT Group 3", compressed(3), broken, 16},
       {"CCITT Group 4", compressed(4), broken, 16},
       {"Deflate", compressed(8), broken, 16},
-      {"tiles", Bilevel(16, 16).Entry(322, 3, {16}).Entry(323, 3, {16}).Entry(324, 4, {200}).Entry(325, 4, {32}).Build(),
+      {"tiles",
+       Bilevel(16, 16)
+           .Entry(322, 3, {16})
+           .Entry(323, 3, {16})
+           .Entry(324, 4, {200})
+           .Entry(325, 4, {32})
+           .Build(),
        broken, 16},
       {"a compression nobody knows", compressed(50123), unknown, 50},
   };
@@ -194,7 +202,8 @@ TEST_F(TiffLoad, SavingFromTheZoomedOutViewGivesZeroAndKeepsTitleAndFlag) {
   EXPECT_EQ(imageWid, 32);
   std::vector<Bytes> all = PatternRows(64, 8, 2), rows = PictureRows();
   for (size_t r = 0; r < 4; r++)
-    EXPECT_EQ(Bytes(rows[r].begin(), rows[r].begin() + 4), Bytes(all[r + 2].begin() + 2, all[r + 2].begin() + 6));
+    EXPECT_EQ(Bytes(rows[r].begin(), rows[r].begin() + 4),
+              Bytes(all[r + 2].begin() + 2, all[r + 2].begin() + 6));
 }
 
 }  // namespace

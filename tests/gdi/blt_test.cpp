@@ -70,35 +70,37 @@ void ForEachRasterIsa(F&& f) {
 
 TEST(RasterOps, All256OnMonochromeRowsAtEveryAlignment) {
   ForEachRasterIsa([] {
-  const int W = 83, H = 9;
-  Canvas dst(W, H), src(W, H);
-  auto dbits = RandomBytes(size_t(dst.surface().stride) * H, 1);
-  auto sbits = RandomBytes(size_t(src.surface().stride) * H, 2);
-  SetBitmapBits(src.bitmap(), DWORD(sbits.size()), sbits.data());
-  uint8_t pat[8];
-  for (int i = 0; i < 8; ++i) pat[i] = uint8_t(RandomBytes(8, 3)[size_t(i)]);
-  HBRUSH brush = MonoPatternBrush(pat);
-  HBRUSH old = SelectObject(dst.dc(), brush);
-  SetBrushOrg(dst.dc(), 3, 6);
-  // Offsets that differ within a byte (the source is shifted either way),
-  // aligned ones, and widths with partial words at one or both ends.
-  struct Case { int dx, sx, w; };
-  for (Case c : {Case{3, 13, 69}, Case{0, 0, 64}, Case{8, 1, 70}, Case{7, 0, 76}, Case{13, 3, 1}})
-  for (int rop = 0; rop < 256; ++rop) {
-    const int dx = c.dx, dy = 1, sx = c.sx, sy = 2, w = c.w, h = 7;
-    SetBitmapBits(dst.bitmap(), DWORD(dbits.size()), dbits.data());
-    ASSERT_TRUE(BitBlt(dst.dc(), dx, dy, w, h, src.dc(), sx, sy, Code(rop)));
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) {
-        int d = (dbits[size_t(y) * dst.surface().stride + size_t(x >> 3)] >> (7 - (x & 7))) & 1;
-        int expect = d;
-        if (x >= dx && x < dx + w && y >= dy && y < dy + h)
-          expect = RopBit(rop, PatBit(pat, x + 3, y + 6), src.Bit(x - dx + sx, y - dy + sy), d);
-        ASSERT_EQ(int(dst.Bit(x, y)), expect) << "rop " << rop << " at " << x << "," << y;
+    const int W = 83, H = 9;
+    Canvas dst(W, H), src(W, H);
+    auto dbits = RandomBytes(size_t(dst.surface().stride) * H, 1);
+    auto sbits = RandomBytes(size_t(src.surface().stride) * H, 2);
+    SetBitmapBits(src.bitmap(), DWORD(sbits.size()), sbits.data());
+    uint8_t pat[8];
+    for (int i = 0; i < 8; ++i) pat[i] = uint8_t(RandomBytes(8, 3)[size_t(i)]);
+    HBRUSH brush = MonoPatternBrush(pat);
+    HBRUSH old = SelectObject(dst.dc(), brush);
+    SetBrushOrg(dst.dc(), 3, 6);
+    // Offsets that differ within a byte (the source is shifted either way),
+    // aligned ones, and widths with partial words at one or both ends.
+    struct Case {
+      int dx, sx, w;
+    };
+    for (Case c : {Case{3, 13, 69}, Case{0, 0, 64}, Case{8, 1, 70}, Case{7, 0, 76}, Case{13, 3, 1}})
+      for (int rop = 0; rop < 256; ++rop) {
+        const int dx = c.dx, dy = 1, sx = c.sx, sy = 2, w = c.w, h = 7;
+        SetBitmapBits(dst.bitmap(), DWORD(dbits.size()), dbits.data());
+        ASSERT_TRUE(BitBlt(dst.dc(), dx, dy, w, h, src.dc(), sx, sy, Code(rop)));
+        for (int y = 0; y < H; ++y)
+          for (int x = 0; x < W; ++x) {
+            int d = (dbits[size_t(y) * dst.surface().stride + size_t(x >> 3)] >> (7 - (x & 7))) & 1;
+            int expect = d;
+            if (x >= dx && x < dx + w && y >= dy && y < dy + h)
+              expect = RopBit(rop, PatBit(pat, x + 3, y + 6), src.Bit(x - dx + sx, y - dy + sy), d);
+            ASSERT_EQ(int(dst.Bit(x, y)), expect) << "rop " << rop << " at " << x << "," << y;
+          }
       }
-  }
-  SelectObject(dst.dc(), old);
-  DeleteObject(brush);
+    SelectObject(dst.dc(), old);
+    DeleteObject(brush);
   });
 }
 
@@ -111,7 +113,10 @@ TEST(RasterOps, All256OnMonochromeRowsAtEveryAlignment) {
 TEST(RasterOps, EveryBitOffsetOfSourceAndDestination) {
   const int rops[] = {0xCC, 0x33, 0x66, 0x22, 0xB8, 0xE2, 0x5A, 0x55, 0xF0};
   const uint8_t hatch[8] = {0x08, 0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08};  // HS_CROSS
-  struct Case { int width, w1, w2; bool transparent; };
+  struct Case {
+    int width, w1, w2;
+    bool transparent;
+  };
   // Canvas widths; spans of w1 and w2 bits and to the row's end, in turn.
   for (Case c : {Case{1400, 9, 777, false}, Case{1400, 513, 65, true}, Case{40, 1, 13, false}})
     ForEachRasterIsa([&] {
@@ -122,7 +127,8 @@ TEST(RasterOps, EveryBitOffsetOfSourceAndDestination) {
       SetBitmapBits(src.bitmap(), DWORD(sbits.size()), sbits.data());
       uint8_t pat[8];
       for (int i = 0; i < 8; ++i) pat[i] = RandomBytes(8, 23)[size_t(i)];
-      HBRUSH brush = c.transparent ? CreateHatchBrush(HS_CROSS, RGB(0, 0, 0)) : MonoPatternBrush(pat);
+      HBRUSH brush =
+          c.transparent ? CreateHatchBrush(HS_CROSS, RGB(0, 0, 0)) : MonoPatternBrush(pat);
       HBRUSH old = SelectObject(dst.dc(), brush);
       SetBkMode(dst.dc(), c.transparent ? TRANSPARENT : OPAQUE);
       SetBrushOrg(dst.dc(), 5, 3);
@@ -144,7 +150,8 @@ TEST(RasterOps, EveryBitOffsetOfSourceAndDestination) {
             want = dbits;
             for (int y = dy; y < dy + h; ++y)
               for (int x = dx; x < dx + w; ++x) {
-                const int d = bit(dbits, y * stride, x), s = bit(sbits, (y - dy + sy) * stride, x - dx + sx);
+                const int d = bit(dbits, y * stride, x),
+                          s = bit(sbits, (y - dy + sy) * stride, x - dx + sx);
                 const int px = (x + 5) & 7, py = (y + 3) & 7;
                 int r;
                 const bool usesPattern = ((rop >> 4) ^ rop) & 0x0F;
@@ -155,8 +162,8 @@ TEST(RasterOps, EveryBitOffsetOfSourceAndDestination) {
                 uint8_t& b = want[y * stride + size_t(x >> 3)];
                 b = uint8_t(r ? b | (0x80 >> (x & 7)) : b & ~(0x80 >> (x & 7)));
               }
-            ASSERT_EQ(got, want) << "rop " << rop << ", destination at " << dx << ", source at " << sx
-                                 << ", " << w << " wide on a canvas of " << W;
+            ASSERT_EQ(got, want) << "rop " << rop << ", destination at " << dx << ", source at "
+                                 << sx << ", " << w << " wide on a canvas of " << W;
           }
         }
       SelectObject(dst.dc(), old);
@@ -189,11 +196,12 @@ TEST(RasterOps, CopiesBetweenFormatsAtEveryOffsetAndLength) {
             for (int x = 0; x < W; ++x) {
               const bool inside = x >= dx && x < dx + w;
               const uint32_t want = inside ? (mono.Bit(x - dx + sx, y) ? bkPixel : textPixel) : 0;
-              ASSERT_EQ(colour.Pixel(x, y), want) << sx << " to " << dx << ", " << w << " wide, at " << x;
+              ASSERT_EQ(colour.Pixel(x, y), want)
+                  << sx << " to " << dx << ", " << w << " wide, at " << x;
               // Back: the background colour is white, the rest black.
               const bool there = x >= sx && x < sx + w;
-              ASSERT_EQ(back.Bit(x, y), there && mono.Bit(x, y)) << dx << " to " << sx << ", " << w
-                                                                  << " wide, at " << x;
+              ASSERT_EQ(back.Bit(x, y), there && mono.Bit(x, y))
+                  << dx << " to " << sx << ", " << w << " wide, at " << x;
             }
         }
   });
@@ -245,8 +253,9 @@ TEST(RasterOps, MonochromeToColourTakesTheDestinationsTextAndBackgroundColours) 
     BitBlt(dst.dc(), 0, 0, 16, 4, src.dc(), 0, 0, Code(rop));
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 16; ++x) {
-        uint32_t s = src.Bit(x, y) ? ((GetRValue(bk) << 16) | (GetGValue(bk) << 8) | GetBValue(bk))
-                          : ((GetRValue(text) << 16) | (GetGValue(text) << 8) | GetBValue(text));
+        uint32_t s = src.Bit(x, y)
+                         ? ((GetRValue(bk) << 16) | (GetGValue(bk) << 8) | GetBValue(bk))
+                         : ((GetRValue(text) << 16) | (GetGValue(text) << 8) | GetBValue(text));
         ASSERT_EQ(dst.Pixel(x, y), RopWord(rop, 0, s, before[size_t(y * 16 + x)])) << rop;
       }
   }
@@ -275,7 +284,8 @@ TEST(RasterOps, PatternsConvertLikeSources) {
   HBRUSH old = SelectObject(colour.dc(), mono);
   PatBlt(colour.dc(), 0, 0, 8, 8, PATCOPY);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) ASSERT_EQ(colour.Pixel(x, y), PatBit(rows, x, y) ? 0x0000FFu : 0xFF0000u);
+    for (int x = 0; x < 8; ++x)
+      ASSERT_EQ(colour.Pixel(x, y), PatBit(rows, x, y) ? 0x0000FFu : 0xFF0000u);
   SelectObject(colour.dc(), old);
   // A colour pattern on a monochrome surface: the background colour is white.
   HBITMAP cbm;
@@ -298,7 +308,9 @@ TEST(RasterOps, PatternsConvertLikeSources) {
 // colour pattern where it has the destination's.
 TEST(RasterOps, All256AcrossFormats) {
   const int W = 21, H = 5;
-  auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); };
+  auto rgb = [](COLORREF c) {
+    return uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+  };
   const COLORREF text = RGB(200, 10, 30), bk = RGB(5, 150, 250);
   const uint8_t rows[8] = {0xF0, 0x0F, 0xAA, 0x55, 0xFF, 0x00, 0x81, 0x7E};
 
@@ -334,7 +346,8 @@ TEST(RasterOps, All256AcrossFormats) {
   SetBkColor(colour.dc(), bk);
   Canvas patColour(8, 8, 24);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) SetPixel(patColour.dc(), x, y, PatBit(rows, x, y) ? text : inks[(x + y) % 4]);
+    for (int x = 0; x < 8; ++x)
+      SetPixel(patColour.dc(), x, y, PatBit(rows, x, y) ? text : inks[(x + y) % 4]);
   HBITMAP pbm;
   HBRUSH colourBrush = ColourPatternBrush(patColour.dc(), &pbm);
   SetBkColor(mono.dc(), text);  // the pattern's white
@@ -402,7 +415,9 @@ TEST(RasterOps, OverlappingCopyWithinOneBitmapMovesThePicture) {
   Canvas c(40, 20);
   auto bits = RandomBytes(size_t(c.surface().stride) * 20, 8);
   SetBitmapBits(c.bitmap(), DWORD(bits.size()), bits.data());
-  auto bit = [&](int x, int y) { return (bits[size_t(y) * c.surface().stride + size_t(x >> 3)] >> (7 - (x & 7))) & 1; };
+  auto bit = [&](int x, int y) {
+    return (bits[size_t(y) * c.surface().stride + size_t(x >> 3)] >> (7 - (x & 7))) & 1;
+  };
   for (auto [dx, dy] : {std::pair{3, 2}, std::pair{-5, -1}, std::pair{11, 0}}) {
     SetBitmapBits(c.bitmap(), DWORD(bits.size()), bits.data());
     BitBlt(c.dc(), 6 + dx, 6 + dy, 20, 10, c.dc(), 6, 6, SRCCOPY);
@@ -515,7 +530,8 @@ std::vector<uint8_t> PatternOf(HBRUSH brush, int x = 0, int y = 0, POINT org = {
   SelectObject(c.dc(), old);
   std::vector<uint8_t> rows(8);
   for (int j = 0; j < 8; ++j)
-    for (int i = 0; i < 8; ++i) rows[size_t(j)] = uint8_t((rows[size_t(j)] << 1) | c.Bit(x + i, y + j));
+    for (int i = 0; i < 8; ++i)
+      rows[size_t(j)] = uint8_t((rows[size_t(j)] << 1) | c.Bit(x + i, y + j));
   return rows;
 }
 
@@ -555,8 +571,8 @@ TEST(Brushes, PatternFollowsTheBrushOrigin) {
 }
 
 TEST(Brushes, SolidColoursDitherByBrightnessOnMonochrome) {
-  const int levels[28] = {0,   255, 9,   128, 18,  137, 27,  146, 37,  155, 46,  164, 55,  173,
-                          63,  182, 73,  191, 82,  201, 92,  212, 101, 222, 110, 231, 119, 245};
+  const int levels[28] = {0,  255, 9,  128, 18, 137, 27, 146, 37,  155, 46,  164, 55,  173,
+                          63, 182, 73, 191, 82, 201, 92, 212, 101, 222, 110, 231, 119, 245};
   std::vector<int> sorted(levels, levels + 28);
   std::sort(sorted.begin(), sorted.end());
   std::set<std::vector<uint8_t>> patterns;
@@ -638,8 +654,10 @@ TEST(Stretch, MonochromeSourcesAgainstTheModel) {
     Canvas src(SW, SH), dst(DW, DH, colour ? 24 : 1, colour ? bk : RGB(255, 255, 255));
     auto sbits = RandomBytes(size_t(src.surface().stride) * SH, unsigned(trial));
     SetBitmapBits(src.bitmap(), DWORD(sbits.size()), sbits.data());
-    const int mode = std::array{BLACKONWHITE, WHITEONBLACK, COLORONCOLOR}[size_t(trial % 3 + trial / 3) % 3];
-    const int rop = trial % 4 == 1 ? 0xB8 : 0xCC;  // (pattern and source) or destination... or a copy
+    const int mode =
+        std::array{BLACKONWHITE, WHITEONBLACK, COLORONCOLOR}[size_t(trial % 3 + trial / 3) % 3];
+    const int rop =
+        trial % 4 == 1 ? 0xB8 : 0xCC;  // (pattern and source) or destination... or a copy
     SetStretchBltMode(dst.dc(), mode);
     SetTextColor(dst.dc(), text);
     SetBkColor(dst.dc(), bk);
@@ -647,14 +665,18 @@ TEST(Stretch, MonochromeSourcesAgainstTheModel) {
     // Extents and origins: either sign, the source partly off its bitmap.
     const int w = pick(1, DW) * (g() % 2 ? 1 : -1), h = pick(1, DH) * (g() % 2 ? 1 : -1);
     const int sw = pick(1, SW + 4) * (g() % 2 ? 1 : -1), sh = pick(1, SH + 2) * (g() % 2 ? 1 : -1);
-    const int x = w > 0 ? pick(0, DW - w) : pick(-w - 1, DW - 1), y = h > 0 ? pick(0, DH - h) : pick(-h - 1, DH - 1);
+    const int x = w > 0 ? pick(0, DW - w) : pick(-w - 1, DW - 1),
+              y = h > 0 ? pick(0, DH - h) : pick(-h - 1, DH - 1);
     const int sx = pick(-3, SW), sy = pick(-2, SH);
     std::vector<uint32_t> before;
     for (int yy = 0; yy < DH; ++yy)
-      for (int xx = 0; xx < DW; ++xx) before.push_back(colour ? dst.Pixel(xx, yy) : dst.Bit(xx, yy));
+      for (int xx = 0; xx < DW; ++xx)
+        before.push_back(colour ? dst.Pixel(xx, yy) : dst.Bit(xx, yy));
     ASSERT_TRUE(StretchBlt(dst.dc(), x, y, w, h, src.dc(), sx, sy, sw, sh, Code(rop)));
     SelectObject(dst.dc(), old);
-    auto span = [](int o, int n) { return n > 0 ? std::pair{o, o + n} : std::pair{o + n + 1, o + 1}; };
+    auto span = [](int o, int n) {
+      return n > 0 ? std::pair{o, o + n} : std::pair{o + n + 1, o + 1};
+    };
     const auto [dl, dr] = span(x, w);
     const auto [dt, db] = span(y, h);
     const auto [sl, sr] = span(sx, sw);
@@ -666,9 +688,12 @@ TEST(Stretch, MonochromeSourcesAgainstTheModel) {
         const uint32_t was = before[size_t(yy * DW + xx)];
         uint32_t want = was;
         if (xx >= dl && xx < dr && yy >= dt && yy < db) {
-          const int kx = mx ? adw - 1 - (xx - dl) : xx - dl, ky = my ? adh - 1 - (yy - dt) : yy - dt;
-          const int ax = int((long long)kx * asw / adw), bx = std::max(ax + 1, int((long long)(kx + 1) * asw / adw));
-          const int ay = int((long long)ky * ash / adh), by = std::max(ay + 1, int((long long)(ky + 1) * ash / adh));
+          const int kx = mx ? adw - 1 - (xx - dl) : xx - dl,
+                    ky = my ? adh - 1 - (yy - dt) : yy - dt;
+          const int ax = int((long long)kx * asw / adw),
+                    bx = std::max(ax + 1, int((long long)(kx + 1) * asw / adw));
+          const int ay = int((long long)ky * ash / adh),
+                    by = std::max(ay + 1, int((long long)(ky + 1) * ash / adh));
           int v = -1;  // -1: no source pixel on the bitmap
           for (int j = ay; j < (mode == COLORONCOLOR ? ay + 1 : by); ++j)
             for (int i = ax; i < (mode == COLORONCOLOR ? ax + 1 : bx); ++i) {
@@ -680,7 +705,9 @@ TEST(Stretch, MonochromeSourcesAgainstTheModel) {
           if (v >= 0) {
             const int pbit = PatBit(rows, xx, yy);
             if (colour) {
-              auto rgb = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); };
+              auto rgb = [](COLORREF c) {
+                return uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+              };
               want = RopWord(rop, pbit ? rgb(bk) : rgb(text), v ? rgb(bk) : rgb(text), was);
             } else {
               want = uint32_t(RopBit(rop, pbit, v, int(was)));
@@ -688,9 +715,10 @@ TEST(Stretch, MonochromeSourcesAgainstTheModel) {
           }
         }
         const uint32_t got = colour ? dst.Pixel(xx, yy) : dst.Bit(xx, yy);
-        ASSERT_EQ(got, want) << "trial " << trial << " at " << xx << "," << yy << ": " << SW << "x" << SH
-                             << " -> " << DW << "x" << DH << " (" << x << "," << y << " " << w << "x" << h
-                             << " from " << sx << "," << sy << " " << sw << "x" << sh << ") mode " << mode;
+        ASSERT_EQ(got, want) << "trial " << trial << " at " << xx << "," << yy << ": " << SW << "x"
+                             << SH << " -> " << DW << "x" << DH << " (" << x << "," << y << " " << w
+                             << "x" << h << " from " << sx << "," << sy << " " << sw << "x" << sh
+                             << ") mode " << mode;
       }
   }
   DeleteObject(brush);

@@ -11,8 +11,7 @@
 class Canvas {
  public:
   // bits 1: monochrome, filled white; 24: colour, filled with `fill`.
-  Canvas(int w, int h, int bits = 1, COLORREF fill = RGB(255, 255, 255))
-      : w_(w), h_(h) {
+  Canvas(int w, int h, int bits = 1, COLORREF fill = RGB(255, 255, 255)) : w_(w), h_(h) {
     dc_ = CreateCompatibleDC(HDC());
     bm_ = CreateBitmap(w, h, 1, BYTE(bits), nullptr);
     old_ = SelectObject(dc_, bm_);

@@ -13,8 +13,9 @@ using platform::LiveCount;
 namespace {
 
 struct Counts {
-  size_t dcs = LiveCount(Kind::DC), bitmaps = LiveCount(Kind::Bitmap), brushes = LiveCount(Kind::Brush),
-         pens = LiveCount(Kind::Pen), fonts = LiveCount(Kind::Font), regions = LiveCount(Kind::Region);
+  size_t dcs = LiveCount(Kind::DC), bitmaps = LiveCount(Kind::Bitmap),
+         brushes = LiveCount(Kind::Brush), pens = LiveCount(Kind::Pen),
+         fonts = LiveCount(Kind::Font), regions = LiveCount(Kind::Region);
   bool operator==(const Counts& o) const {
     return dcs == o.dcs && bitmaps == o.bitmaps && brushes == o.brushes && pens == o.pens &&
            fonts == o.fonts && regions == o.regions;
@@ -160,9 +161,9 @@ TEST(DeviceCaps, ScreenAndMemoryDCsDescribeTheScreen) {
   HDC mem = CreateCompatibleDC(HDC());
   struct {
     int index, value;
-  } cases[] = {{HORZRES, 1024}, {VERTRES, 768},  {LOGPIXELSX, 96}, {LOGPIXELSY, 96},
-               {BITSPIXEL, 24},  {PLANES, 1},     {HORZSIZE, 271}, {VERTSIZE, 203},
-               {TECHNOLOGY, DT_RASDISPLAY}};
+  } cases[] = {{HORZRES, 1024},  {VERTRES, 768},  {LOGPIXELSX, 96},
+               {LOGPIXELSY, 96}, {BITSPIXEL, 24}, {PLANES, 1},
+               {HORZSIZE, 271},  {VERTSIZE, 203}, {TECHNOLOGY, DT_RASDISPLAY}};
   for (auto c : cases) EXPECT_EQ(GetDeviceCaps(mem, c.index), c.value) << c.index;
   EXPECT_TRUE(GetDeviceCaps(mem, RASTERCAPS) & RC_BITBLT);
   EXPECT_TRUE(GetDeviceCaps(mem, RASTERCAPS) & RC_STRETCHBLT);

@@ -58,9 +58,7 @@ class FakePrinter : public platform::Device {
         gLog->docName.assign(static_cast<const char*>(in), size_t(count));
         band_ = -1;
         return 1;
-      case SETABORTPROC:
-        abort_ = reinterpret_cast<ABORTPROC>(const_cast<void*>(in));
-        return 1;
+      case SETABORTPROC: abort_ = reinterpret_cast<ABORTPROC>(const_cast<void*>(in)); return 1;
       case SETCOPYCOUNT: {
         int want = 0;
         std::memcpy(&want, in, sizeof want);
@@ -119,7 +117,8 @@ class FakePrinter : public platform::Device {
   ABORTPROC abort_ = nullptr;
 };
 
-std::unique_ptr<platform::Device> Open(const char* device, const char* port, const void*, bool info) {
+std::unique_ptr<platform::Device> Open(const char* device, const char* port, const void*,
+                                       bool info) {
   gLog->device = device;
   gLog->port = port;
   gLog->info = info;

@@ -15,7 +15,10 @@ TEST(Lines, LastPixelIsLeftOut) {
   struct Case {
     POINT a, b;
     int pixels;
-  } cases[] = {{{2, 3}, {10, 3}, 8}, {{4, 9}, {4, 1}, 8}, {{1, 1}, {6, 6}, 5}, {{9, 2}, {1, 5}, 8},
+  } cases[] = {{{2, 3}, {10, 3}, 8},
+               {{4, 9}, {4, 1}, 8},
+               {{1, 1}, {6, 6}, 5},
+               {{9, 2}, {1, 5}, 8},
                {{5, 5}, {5, 5}, 0}};
   for (const Case& c : cases) {
     Canvas cv(16, 12);
@@ -86,7 +89,8 @@ TEST(Figures, RightAndBottomAreExclusive) {
 }
 
 TEST(Figures, EllipseTouchesEverySideOfItsBoxAndIsSymmetric) {
-  for (auto [w, h] : {std::pair{2, 2}, std::pair{3, 9}, std::pair{17, 6}, std::pair{40, 40}, std::pair{60, 3}}) {
+  for (auto [w, h] :
+       {std::pair{2, 2}, std::pair{3, 9}, std::pair{17, 6}, std::pair{40, 40}, std::pair{60, 3}}) {
     Canvas cv(w + 4, h + 4);
     SelectObject(cv.dc(), Stock(NULL_PEN));
     SelectObject(cv.dc(), Stock(BLACK_BRUSH));

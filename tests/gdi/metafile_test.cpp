@@ -130,7 +130,8 @@ TEST(MetaFiles, EveryKindOfRecordPlaysBackAsDrawn) {
   SetBitmapBits(pattern, sizeof rows, rows);
   Canvas direct(60, 40);
   SecondScene(direct.dc(), pattern);
-  size_t regions = LiveCount(Kind::Region), brushes = LiveCount(Kind::Brush), fonts = LiveCount(Kind::Font);
+  size_t regions = LiveCount(Kind::Region), brushes = LiveCount(Kind::Brush),
+         fonts = LiveCount(Kind::Font);
   HDC rec = CreateMetaFile(nullptr);
   SecondScene(rec, pattern);
   HMETAFILE mf = CloseMetaFile(rec);

@@ -42,7 +42,8 @@ TEST(Regions, CombineModes) {
                {RGN_DIFF, COMPLEXREGION, 75, {2, 2}, {7, 7}},
                {RGN_COPY, SIMPLEREGION, 100, {7, 7}, {12, 12}}};
   for (const Case& c : cases) {
-    HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 15, 15), d = CreateRectRgn(0, 0, 0, 0);
+    HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 15, 15),
+         d = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(CombineRgn(d, a, b, c.mode), c.type) << c.mode;
     int area = 0;
     for (int y = -1; y < 16; ++y)
@@ -145,7 +146,8 @@ void ExpectIs(const Region& r, const Pixels& want, const std::string& what) {
   RECT box = r.Box();
   EXPECT_EQ(PixelsOf(box) & want, want) << what << ": box too small";
   for (int y = 0; y < kGrid; ++y)
-    for (int x = 0; x < kGrid; ++x) EXPECT_EQ(r.Contains(x, y), want[size_t(y * kGrid + x)]) << what;
+    for (int x = 0; x < kGrid; ++x)
+      EXPECT_EQ(r.Contains(x, y), want[size_t(y * kGrid + x)]) << what;
   int type = want.none() ? NULLREGION : PixelsOf(box) == want ? SIMPLEREGION : COMPLEXREGION;
   EXPECT_EQ(r.Type(), type) << what;
 }
@@ -170,7 +172,8 @@ TEST(Regions, OperationsAgreeWithTheirPixels) {
       RECT r = rect();
       Region b = region();
       Pixels pr = PixelsOf(r), pb = PixelsOf(b);
-      std::string what = "round " + std::to_string(round) + " step " + std::to_string(step) + " op ";
+      std::string what =
+          "round " + std::to_string(round) + " step " + std::to_string(step) + " op ";
       switch (int op = int(rng() % 7)) {
         case 0: a.Add(r), pa |= pr; break;
         case 1: a.Subtract(r), pa &= ~pr; break;
@@ -178,9 +181,7 @@ TEST(Regions, OperationsAgreeWithTheirPixels) {
         case 3: a.Add(b), pa |= pb; break;
         case 4: a.Subtract(b), pa &= ~pb; break;
         case 5: a.Intersect(b), pa &= pb; break;
-        default:
-          a = Region::Combine(a, b, RGN_XOR), pa ^= pb;
-          what += std::to_string(op);
+        default: a = Region::Combine(a, b, RGN_XOR), pa ^= pb; what += std::to_string(op);
       }
       ExpectIs(a, pa, what);
       if (HasFatalFailure()) return;

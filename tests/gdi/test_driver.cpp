@@ -40,11 +40,8 @@ class Page : public platform::Device {
         gInk = ink;
         return 1;
       }
-      case ENDDOC:
-        page_.reset();
-        return 1;
-      default:
-        return 0;
+      case ENDDOC: page_.reset(); return 1;
+      default: return 0;
     }
   }
   platform::DeviceTarget Target() const override {

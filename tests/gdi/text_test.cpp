@@ -255,7 +255,8 @@ namespace {
 std::string ThirteenPixelFace(const std::string& family) {
   std::string s = "STARTFONT 2.1\nFONT -test-" + family +
                   "-medium-r-normal--13-130-75-75-p-60-iso10646-1\nSIZE 13 75 75\n"
-                  "FONTBOUNDINGBOX 6 13 0 -3\nSTARTPROPERTIES 8\nFAMILY_NAME \"" + family +
+                  "FONTBOUNDINGBOX 6 13 0 -3\nSTARTPROPERTIES 8\nFAMILY_NAME \"" +
+                  family +
                   "\"\nWEIGHT_NAME \"Medium\"\nSLANT \"R\"\nPIXEL_SIZE 13\nFONT_ASCENT 10\n"
                   "FONT_DESCENT 3\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n"
                   "ENDPROPERTIES\nCHARS 2\n";
@@ -294,7 +295,8 @@ TEST(Fonts, TheFacesFollowWinIniFontsSection) {
   };
   writeIni("[windows]\r\n");
   EXPECT_FALSE(Listed("Gdi Thirteen"));
-  writeIni("[windows]\r\n[fonts]\r\nGdi Thirteen 13 (test)=" + font + "\r\nGone=/no/such/file.bdf\r\n");
+  writeIni("[windows]\r\n[fonts]\r\nGdi Thirteen 13 (test)=" + font +
+           "\r\nGone=/no/such/file.bdf\r\n");
   EXPECT_TRUE(Listed("Gdi Thirteen"));
   // A bitmap face of its one height, drawn as its file has it.
   std::vector<Enumerated> fonts = Enum("Gdi Thirteen");

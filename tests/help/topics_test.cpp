@@ -199,8 +199,8 @@ TEST(ManualInHelp, EverySectionWithTextIsInATopic) {
   // Not about the running program: the manual's contents, how to start the
   // program from a shell, and the list of grayed commands; and a section
   // that only points to the Cut-outs.
-  const std::set<std::string> outside = {"Limnar user manual", "Starting Limnar", "Installing", "Not yet available",
-                                         "Scissors and Pick"};
+  const std::set<std::string> outside = {"Limnar user manual", "Starting Limnar", "Installing",
+                                         "Not yet available", "Scissors and Pick"};
   std::set<std::string> named, whole;
   {
     std::ifstream in(fs::path(LIMNAR_SOURCE_DIR) / "help" / "topics.txt");

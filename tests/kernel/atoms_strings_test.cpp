@@ -11,7 +11,7 @@ TEST(Atoms, CountedCaseInsensitiveAndIntegers) {
   EXPECT_EQ(GlobalFindAtom("Lns"), a);
   char name[16];
   EXPECT_EQ(GlobalGetAtomName(a, name, sizeof name), 3);
-  EXPECT_STREQ(name, "lns");  // as first added
+  EXPECT_STREQ(name, "lns");                    // as first added
   EXPECT_EQ(GlobalGetAtomName(a, name, 3), 2);  // cut to the buffer
   EXPECT_STREQ(name, "ln");
   ATOM b = GlobalAddAtom("scan");
@@ -30,7 +30,7 @@ TEST(Atoms, CountedCaseInsensitiveAndIntegers) {
   EXPECT_EQ(GlobalGetAtomName(123, name, sizeof name), 4);
   EXPECT_STREQ(name, "#123");
   EXPECT_EQ(GlobalDeleteAtom(123), 0);
-  EXPECT_EQ(GlobalAddAtom("#49152"), 0);  // beyond the integer range
+  EXPECT_EQ(GlobalAddAtom("#49152"), 0);     // beyond the integer range
   EXPECT_GE(GlobalAddAtom("#12a"), 0xC000);  // not a number: a string atom
   EXPECT_EQ(GlobalAddAtom(""), 0);
   EXPECT_EQ(GlobalAddAtom(std::string(256, 'x').c_str()), 0);
@@ -43,7 +43,8 @@ TEST(Strings, AnsiCaseAndComparison) {
   AnsiLower(s);
   EXPECT_STREQ(s, "abc \xE0\xE9\xFF\x9A\xF7\xDF z");
   // A character passed in place of a pointer is converted and given back.
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(AnsiUpper(reinterpret_cast<LPSTR>(uintptr_t(0xE0)))), 0xC0u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(AnsiUpper(reinterpret_cast<LPSTR>(uintptr_t(0xE0)))),
+            0xC0u);
   EXPECT_EQ(AnsiLowerChar('\xD7'), '\xD7');  // multiplication sign
   EXPECT_EQ(AnsiUpperChar('q'), 'Q');
   EXPECT_EQ(lstrcmpi("\xC9t\xC9", "\xE9T\xE9"), 0);

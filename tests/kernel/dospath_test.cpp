@@ -52,9 +52,9 @@ TEST_F(DosPaths, NewNamesInCapitalsAreMadeLowerCase) {
   struct {
     const char* name;
     const char* host;
-  } cases[] = {{"NEW.LMR", "new.lmr"},      {"New.LMR", "New.LMR"},
-               {"CAT.LMR", "Cat.lmr"},      {"\xC9T\xC9.TXT", "\xC3\xA9t\xC3\xA9.txt"},
-               {"123", "123"},              {"sub", "Sub"}};
+  } cases[] = {{"NEW.LMR", "new.lmr"}, {"New.LMR", "New.LMR"},
+               {"CAT.LMR", "Cat.lmr"}, {"\xC9T\xC9.TXT", "\xC3\xA9t\xC3\xA9.txt"},
+               {"123", "123"},         {"sub", "Sub"}};
   for (auto& c : cases)
     EXPECT_EQ(DosToHostForCreate(dos + "\\PICS\\" + c.name), root + "/Pics/" + c.host) << c.name;
   int err = 0;
@@ -168,7 +168,8 @@ TEST(DosWildcards, Match) {
       {"*.", "README", true},       {"*.", "a.txt", false},       {"CAT.*", "cat", true},
       {"C?T.LMR", "Cat.lmr", true}, {"C?T.LMR", "Ct.lmr", false}, {"cat.lmr", "CAT.LMR", true},
       {"*.TIF", "x.tiff", false},   {"\xC9*", "\xE9t\xE9", true}, {"", "x", false}};
-  for (auto& c : cases) EXPECT_EQ(DosWildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  for (auto& c : cases)
+    EXPECT_EQ(DosWildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 TEST_F(DosPaths, ListsMatchingEntries) {

@@ -114,7 +114,8 @@ TEST_F(Files, TheStampIsTheLocalTimeOfTheChange) {
     int h = OpenFile(D("T.TXT").c_str(), &of, OF_READ);
     EXPECT_NE(h, HFILE_ERROR);
     _lclose(h);
-    return std::vector<int>{of.reserved[3] << 8 | of.reserved[2], of.reserved[1] << 8 | of.reserved[0]};
+    return std::vector<int>{of.reserved[3] << 8 | of.reserved[2],
+                            of.reserved[1] << 8 | of.reserved[0]};
   };
   auto dos = [](int y, int mo, int d, int h, int mi, int s) {
     return std::vector<int>{(y - 1980) << 9 | mo << 5 | d, h << 11 | mi << 5 | s / 2};
@@ -213,9 +214,8 @@ TEST_F(Files, PositionsAndFilesThatCannotSeek) {
 
 TEST_F(Files, TaskEndClosesItsFiles) {
   BatonGuard guard;
-  Task* t = TaskStart("t", "", 1, [&](Task*) {
-    return _lcreat(D("LEFT.TXT").c_str(), 0) == HFILE_ERROR ? 1 : 0;
-  });
+  Task* t = TaskStart(
+      "t", "", 1, [&](Task*) { return _lcreat(D("LEFT.TXT").c_str(), 0) == HFILE_ERROR ? 1 : 0; });
   EXPECT_EQ(TaskJoin(t), 0);
   EXPECT_EQ(debug::OpenFileCount(), opened);
 }
@@ -390,7 +390,8 @@ TEST_F(Files, RenameOntoALinkReplacesTheFileItLeadsTo) {
   ktest::WriteFile(dir + "/save.tmp", "new far picture");
   EXPECT_TRUE(DosRename(D("SAVE.TMP").c_str(), D("FAR.LMR").c_str()));
   EXPECT_EQ(ktest::ReadFile(other + "/pic.lmr"), "new far picture");
-  EXPECT_EQ(fs::status(other + "/pic.lmr").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(other + "/pic.lmr").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_TRUE(fs::is_symlink(dir + "/far.lmr"));
   EXPECT_FALSE(fs::exists(dir + "/save.tmp"));
   EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
@@ -403,7 +404,8 @@ TEST_F(Files, MakeDeleteRename) {
   EXPECT_FALSE(DosMkDir(D("newdir").c_str()));  // exists already
   ktest::WriteFile(dir + "/Pic.lmr", "old picture");
   ktest::WriteFile(dir + "/save.tmp", "new picture");
-  fs::permissions(dir + "/Pic.lmr", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::permissions(dir + "/Pic.lmr",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   // The saver's rename replaces the old file in one step, keeping its name
   // and its permissions.
   EXPECT_TRUE(DosRename(D("SAVE.TMP").c_str(), D("PIC.LMR").c_str()));
@@ -453,7 +455,8 @@ TEST_F(Files, CommitAndReplaceReachTheDiskInOrder) {
   _lclose(h);
   debug::ClearFileFaults();
   debug::FailDirectoryFlush(dos);
-  EXPECT_EQ(DosReplaceFile(D("SUB\\OTHER.TMP").c_str(), D("SUB\\PIC.LMR").c_str()), 0) << "another directory";
+  EXPECT_EQ(DosReplaceFile(D("SUB\\OTHER.TMP").c_str(), D("SUB\\PIC.LMR").c_str()), 0)
+      << "another directory";
   EXPECT_EQ(DosReplaceFile(D("NEW.TMP").c_str(), D("PIC.LMR").c_str()), 29);
   EXPECT_EQ(ktest::ReadFile(target), "third");
   EXPECT_FALSE(fs::exists(temp));

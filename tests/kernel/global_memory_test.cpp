@@ -17,10 +17,10 @@ namespace {
 
 // What the notification procedure of a test does.
 struct NotifyScript {
-  std::string offered;                        // names in the order offered
-  std::map<WORD, char> names;                 // handle -> name
-  std::string refuse;                         // names the procedure keeps
-  std::function<void(char)> during;           // extra work inside the call
+  std::string offered;               // names in the order offered
+  std::map<WORD, char> names;        // handle -> name
+  std::string refuse;                // names the procedure keeps
+  std::function<void(char)> during;  // extra work inside the call
 };
 NotifyScript* script = nullptr;
 
@@ -144,32 +144,77 @@ TEST_P(DiscardOrder, Table) {
 INSTANTIATE_TEST_SUITE_P(
     Budget, DiscardOrder,
     ::testing::Values(
-        DiscardCase{"nothing goes while it fits", {{'A', 300, kSwap, false}}, "", "", 700, true, "", ""},
+        DiscardCase{
+            "nothing goes while it fits", {{'A', 300, kSwap, false}}, "", "", 700, true, "", ""},
         DiscardCase{"least recently used first",
                     {{'A', 300, kSwap, false}, {'B', 300, kSwap, false}, {'C', 300, kSwap, false}},
-                    "A", "", 200, true, "B", "B"},
+                    "A",
+                    "",
+                    200,
+                    true,
+                    "B",
+                    "B"},
         DiscardCase{"use order decides, not creation order",
                     {{'A', 300, kSwap, false}, {'B', 300, kSwap, false}, {'C', 300, kSwap, false}},
-                    "CBA", "", 500, true, "CB", "BC"},
+                    "CBA",
+                    "",
+                    500,
+                    true,
+                    "CB",
+                    "BC"},
         DiscardCase{"locked blocks never go",
                     {{'A', 300, kSwap, true}, {'B', 300, kSwap, false}, {'C', 300, kSwap, false}},
-                    "", "", 200, true, "B", "B"},
+                    "",
+                    "",
+                    200,
+                    true,
+                    "B",
+                    "B"},
         DiscardCase{"refusal keeps the block, the next one goes",
                     {{'A', 300, kSwap, false}, {'B', 300, kSwap, false}, {'C', 300, kSwap, false}},
-                    "", "A", 200, true, "AB", "B"},
+                    "",
+                    "A",
+                    200,
+                    true,
+                    "AB",
+                    "B"},
         DiscardCase{"blocks without notification go unasked",
                     {{'A', 300, kPlain, false}, {'B', 300, kSwap, false}},
-                    "", "", 800, true, "B", "AB"},
+                    "",
+                    "",
+                    800,
+                    true,
+                    "B",
+                    "AB"},
         DiscardCase{"neither fixed nor non-discardable blocks go",
-                    {{'A', 300, GMEM_FIXED, false}, {'B', 300, GMEM_MOVEABLE, false},
+                    {{'A', 300, GMEM_FIXED, false},
+                     {'B', 300, GMEM_MOVEABLE, false},
                      {'C', 300, kSwap, false}},
-                    "", "", 300, true, "C", "C"},
+                    "",
+                    "",
+                    300,
+                    true,
+                    "C",
+                    "C"},
         DiscardCase{"fails only after everything that may go has gone",
-                    {{'A', 300, kSwap, true}, {'B', 300, kSwap, false}, {'C', 300, kSwap, false},
+                    {{'A', 300, kSwap, true},
+                     {'B', 300, kSwap, false},
+                     {'C', 300, kSwap, false},
                      {'D', 100, kSwap, false}},
-                    "", "C", 800, false, "BCD", "BD"},
+                    "",
+                    "C",
+                    800,
+                    false,
+                    "BCD",
+                    "BD"},
         DiscardCase{"larger than the budget fails",
-                    {{'A', 100, kSwap, false}}, "", "", 1001, false, "A", "A"}),
+                    {{'A', 100, kSwap, false}},
+                    "",
+                    "",
+                    1001,
+                    false,
+                    "A",
+                    "A"}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& ch : n)
@@ -426,12 +471,10 @@ TEST_P(BudgetSetting, EnvironmentOverridesWinIni) {
     EXPECT_GT(got, uint64_t(64) << 20);  // half the machine
 }
 
-INSTANTIATE_TEST_SUITE_P(Budget, BudgetSetting,
-                         ::testing::Values(BudgetCase{nullptr, "65536", 65536},
-                                           BudgetCase{nullptr, "512K", 512 << 10},
-                                           BudgetCase{nullptr, "64m", 64 << 20},
-                                           BudgetCase{nullptr, "2GB", uint64_t(2) << 30},
-                                           BudgetCase{"3M", "512K", 3 << 20},
-                                           BudgetCase{"junk", "1K", 1024},
-                                           BudgetCase{nullptr, "12Q", 0},
-                                           BudgetCase{nullptr, nullptr, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Budget, BudgetSetting,
+    ::testing::Values(BudgetCase{nullptr, "65536", 65536}, BudgetCase{nullptr, "512K", 512 << 10},
+                      BudgetCase{nullptr, "64m", 64 << 20},
+                      BudgetCase{nullptr, "2GB", uint64_t(2) << 30},
+                      BudgetCase{"3M", "512K", 3 << 20}, BudgetCase{"junk", "1K", 1024},
+                      BudgetCase{nullptr, "12Q", 0}, BudgetCase{nullptr, nullptr, 0}));

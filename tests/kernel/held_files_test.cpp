@@ -95,16 +95,16 @@ TEST_F(HeldFiles, AStartRemovesOnlyWhatAGoneProcessMade) {
   const std::string upper = Make("~LN00A0.TMP");
   const std::string replaced = Make("~vme0002.tmp");
   const std::string oldInode = Line(replaced);
-  fs::rename(Make("new"), replaced);  // another file under the same name
+  fs::rename(Make("new"), replaced);                // another file under the same name
   const std::string reborn = Make("~vme0008.tmp");  // made after the record's file
-  const std::string picture = Make("cat.lmr");  // not a temporary file's name
+  const std::string picture = Make("cat.lmr");      // not a temporary file's name
   const std::string target = Make("target");
   const std::string link = dir + "/~vme0003.tmp";
   fs::create_symlink(target, link);
   const std::string liveHeld = Make("~vme0004.tmp");
   const std::string unrecorded = Make("~vme0005.tmp");
-  ktest::WriteFile(records + "/99999-dead.held", Line(made, "", Birth(made)) + Line(upper) + oldInode +
-                                                     Line(reborn, "", "1") +
+  ktest::WriteFile(records + "/99999-dead.held", Line(made, "", Birth(made)) + Line(upper) +
+                                                     oldInode + Line(reborn, "", "1") +
                                                      Line(picture) + Line(link, target) +
                                                      Line(liveHeld) + "a line of no meaning\n");
   HoldInChild(liveHeld);
@@ -122,12 +122,11 @@ TEST_F(HeldFiles, AStartRemovesOnlyWhatAGoneProcessMade) {
     std::string path;
     bool stays;
   } cases[] = {
-      {made, false},      {upper, false},     {replaced, true}, {reborn, true}, {picture, true},
-      {link, true},       {target, true},     {liveHeld, true}, {unrecorded, true},
-      {live, true},       {own, true},
+      {made, false},      {upper, false}, {replaced, true}, {reborn, true},
+      {picture, true},    {link, true},   {target, true},   {liveHeld, true},
+      {unrecorded, true}, {live, true},   {own, true},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(fs::exists(fs::symlink_status(c.path)), c.stays) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(fs::symlink_status(c.path)), c.stays) << c.path;
   EXPECT_FALSE(fs::exists(records + "/99999-dead.held"));
   EXPECT_TRUE(fs::exists(records + "/99998-live.held"));
 }

@@ -37,7 +37,9 @@ Started Spawn(const char* path, const std::string& tail, const WORD* show) {
   return s;
 }
 
-std::string Tail(const std::string& text) { return std::string(1, char(text.size())) + text + "\r"; }
+std::string Tail(const std::string& text) {
+  return std::string(1, char(text.size())) + text + "\r";
+}
 
 TEST(Loader, StartsAProgramWithItsCommandLineAndShowCommand) {
   BatonGuard baton;
@@ -56,7 +58,10 @@ TEST(Loader, StartsAProgramWithItsCommandLineAndShowCommand) {
       {"C:\\NOWHERE\\testprog.exe", Tail("x"), "x"},
       {bin + "\\TestProg.Exe", Tail(""), ""},
       // The count is the text's length, the carriage return not counted.
-      {"TESTPROG.EXE", std::string("\x03" "abcdef\r"), "abc"},
+      {"TESTPROG.EXE",
+       std::string("\x03"
+                   "abcdef\r"),
+       "abc"},
   };
   for (const Case& c : cases) {
     Started s = Spawn(c.path.c_str(), c.tail, show);

@@ -58,13 +58,13 @@ class PathCache : public ::testing::Test {
 
 struct ChangeCase {
   const char* what;
-  const char* query;                                  // below the case's directory
-  std::function<void(const std::string&)> prepare;    // extra layout, before the first lookup
-  const char* before;                                 // host path below it, as first found
-  std::function<void(const std::string&)> change;     // behind the kernel's back
-  const char* after;                                  // host path found afterwards, or null
-  int error;                                          // when not found
-  bool kept = true;  // whether the path can be kept at all
+  const char* query;                                // below the case's directory
+  std::function<void(const std::string&)> prepare;  // extra layout, before the first lookup
+  const char* before;                               // host path below it, as first found
+  std::function<void(const std::string&)> change;   // behind the kernel's back
+  const char* after;                                // host path found afterwards, or null
+  int error;                                        // when not found
+  bool kept = true;                                 // whether the path can be kept at all
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.what; }
@@ -100,9 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"file deleted", "PICS\\DATA.TXT", nullptr, "Pics/Data.txt",
                    [](auto& r) { fs::remove(r + "/Pics/Data.txt"); }, nullptr, kDosFileNotFound},
         ChangeCase{"the exact spelling made beside it", "Pics\\data.txt", nullptr, "Pics/Data.txt",
-                   [](auto& r) { ktest::WriteFile(r + "/Pics/data.txt", "x"); }, "Pics/data.txt", 0},
+                   [](auto& r) { ktest::WriteFile(r + "/Pics/data.txt", "x"); }, "Pics/data.txt",
+                   0},
         ChangeCase{"directory on the way renamed away", "PICS\\SUB", nullptr, "Pics/Sub",
-                   [](auto& r) { Rename(r + "/Pics", r + "/Pictures"); }, nullptr, kDosPathNotFound},
+                   [](auto& r) { Rename(r + "/Pics", r + "/Pictures"); }, nullptr,
+                   kDosPathNotFound},
         ChangeCase{"directory on the way renamed to another case", "PICS\\DATA.TXT", nullptr,
                    "Pics/Data.txt", [](auto& r) { Rename(r + "/Pics", r + "/PICS"); },
                    "PICS/Data.txt", 0},
@@ -176,12 +178,15 @@ INSTANTIATE_TEST_SUITE_P(
         AppearCase{"made in another case", "PICS\\NEW.TXT",
                    [](auto& r) { ktest::WriteFile(r + "/Pics/New.Txt", "n"); }, "Pics/New.Txt"},
         AppearCase{"made by another process", "PICS\\NEW.TXT",
-                   [](auto& r) { ASSERT_EQ(RunProgram({"/bin/cp", "/dev/null", r + "/Pics/nEw.txt"}), 0); },
+                   [](auto& r) {
+                     ASSERT_EQ(RunProgram({"/bin/cp", "/dev/null", r + "/Pics/nEw.txt"}), 0);
+                   },
                    "Pics/nEw.txt"},
         AppearCase{"renamed into place", "PICS\\NEW.TXT",
-                   [](auto& r) { Rename(r + "/Pics/Data.txt", r + "/Pics/new.txt"); }, "Pics/new.txt"},
-        AppearCase{"a directory made", "PICS\\NEW", [](auto& r) { fs::create_directory(r + "/Pics/New"); },
-                   "Pics/New"},
+                   [](auto& r) { Rename(r + "/Pics/Data.txt", r + "/Pics/new.txt"); },
+                   "Pics/new.txt"},
+        AppearCase{"a directory made", "PICS\\NEW",
+                   [](auto& r) { fs::create_directory(r + "/Pics/New"); }, "Pics/New"},
         AppearCase{"the directory replaced by one that holds it", "PICS\\SUB\\NEW.TXT",
                    [](auto& r) {
                      Rename(r + "/Pics/Sub", r + "/Pics/Old");
@@ -316,25 +321,24 @@ INSTANTIATE_TEST_SUITE_P(
                    [](auto& p, auto&) { ktest::WriteFile(p + "/Data.txt", "longer data"); },
                    "Data.txt", "longer data"},
         // No directory on the way tells of a change where a link leads.
-        ReopenCase{"a link whose target another process replaced",
-                   [](auto& p, auto&) {
-                     ktest::WriteFile(p + "/../far/new", "linked anew");
-                     ASSERT_EQ(RunProgram({"/bin/mv", p + "/../far/new", p + "/../far/Data.txt"}),
-                               0);
-                   },
-                   "Data.txt", "linked anew", 0,
-                   [](auto& p) {
-                     fs::create_directory(p + "/../far");
-                     fs::rename(p + "/Data.txt", p + "/../far/Data.txt");
-                     fs::create_symlink("../far/Data.txt", p + "/Data.txt");
-                   }},
-        ReopenCase{"removed", [](auto& p, auto&) { fs::remove(p + "/Data.txt"); }, nullptr,
-                   nullptr, kDosFileNotFound},
-        ReopenCase{"no longer to be opened",
-                   [](auto&, auto& d) {
-                     debug::FailOpen(debug::FaultTarget::Path(d + "\\DATA.TXT"));
-                   },
-                   nullptr, nullptr, kDosAccessDenied}),
+        ReopenCase{
+            "a link whose target another process replaced",
+            [](auto& p, auto&) {
+              ktest::WriteFile(p + "/../far/new", "linked anew");
+              ASSERT_EQ(RunProgram({"/bin/mv", p + "/../far/new", p + "/../far/Data.txt"}), 0);
+            },
+            "Data.txt", "linked anew", 0,
+            [](auto& p) {
+              fs::create_directory(p + "/../far");
+              fs::rename(p + "/Data.txt", p + "/../far/Data.txt");
+              fs::create_symlink("../far/Data.txt", p + "/Data.txt");
+            }},
+        ReopenCase{"removed", [](auto& p, auto&) { fs::remove(p + "/Data.txt"); }, nullptr, nullptr,
+                   kDosFileNotFound},
+        ReopenCase{
+            "no longer to be opened",
+            [](auto&, auto& d) { debug::FailOpen(debug::FaultTarget::Path(d + "\\DATA.TXT")); },
+            nullptr, nullptr, kDosAccessDenied}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& ch : n)

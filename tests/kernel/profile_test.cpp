@@ -31,7 +31,8 @@ TEST_F(Profile, FirstRunWritesTheDefaultFile) {
   ASSERT_TRUE(std::filesystem::exists(ktest::WinIni()));
   // The port is a directory given as a DOS path.
   EXPECT_EQ(Get("devices", "PDF Printer"), device.substr(strlen("PDF Printer,")));
-  for (const char* key : {"Pictures", "cutouts", "colors"}) EXPECT_EQ(Get("Limnar", key), "") << key;
+  for (const char* key : {"Pictures", "cutouts", "colors"})
+    EXPECT_EQ(Get("Limnar", key), "") << key;
   // The help file is looked for beside the program.
   auto helpDir = platform::DosToHost(Get("Limnar", "help"));
   ASSERT_TRUE(helpDir);
@@ -64,7 +65,8 @@ void PrintTo(const ListCase& c, std::ostream* os) { *os << "buffer of " << c.siz
 class KeyListing : public Profile, public ::testing::WithParamInterface<ListCase> {};
 
 TEST_P(KeyListing, TruncatesToTwoZeros) {
-  ktest::WriteFile(ktest::WinIni(), "[s]\nalpha=1\n; note\nbe=2\nALPHA=3\nc=\nnot a key\n[t]\nd=4\n");
+  ktest::WriteFile(ktest::WinIni(),
+                   "[s]\nalpha=1\n; note\nbe=2\nALPHA=3\nc=\nnot a key\n[t]\nd=4\n");
   const ListCase& c = GetParam();
   char buf[32];
   memset(buf, 'x', sizeof buf);
@@ -75,7 +77,8 @@ TEST_P(KeyListing, TruncatesToTwoZeros) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profile, KeyListing,
-                         ::testing::Values(ListCase{20, std::string("alpha\0be\0c\0\0xxxxxxxx", 20), 11},
+                         ::testing::Values(ListCase{20, std::string("alpha\0be\0c\0\0xxxxxxxx", 20),
+                                                    11},
                                            ListCase{12, std::string("alpha\0be\0c\0\0", 12), 11},
                                            ListCase{11, std::string("alpha\0be\0\0\0", 11), 9},
                                            ListCase{8, std::string("alpha\0\0\0", 8), 6},
@@ -183,7 +186,7 @@ TEST_F(Profile, PrivateProfiles) {
   EXPECT_STREQ(buf, "d");
   EXPECT_FALSE(std::filesystem::exists(dir + "/app.ini"));  // reading creates nothing
   EXPECT_TRUE(WritePrivateProfileString("a", "k", "v", dos.c_str()));
-  EXPECT_EQ(ktest::ReadFile(dir + "/app.ini"), "[a]\nk=v\n");  // upper-case name made lower
+  EXPECT_EQ(ktest::ReadFile(dir + "/app.ini"), "[a]\nk=v\n");    // upper-case name made lower
   EXPECT_EQ(GetPrivateProfileInt("A", "K", 5, dos.c_str()), 0);  // not a number
   EXPECT_TRUE(WritePrivateProfileString("a", "n", "12", dos.c_str()));
   EXPECT_EQ(GetPrivateProfileInt("A", "N", 5, dos.c_str()), 12);

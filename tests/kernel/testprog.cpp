@@ -9,8 +9,9 @@
 #include "platform/resources.h"
 
 extern "C" __attribute__((visibility("default"))) int PASCAL WinMain(HINSTANCE hInstance,
-                                                                    HINSTANCE hPrevInstance,
-                                                                    LPSTR lpCmdLine, int nCmdShow) {
+                                                                     HINSTANCE hPrevInstance,
+                                                                     LPSTR lpCmdLine,
+                                                                     int nCmdShow) {
   char text[64];
   LoadString(hInstance, 1, text, sizeof text);
   char record[255];

@@ -139,7 +139,7 @@ TEST_F(Ems, BlocksOfEightUpToBelowSixteenKilobytesGoThere) {
   struct Case {
     DWORD size;
     WORD where;
-  } cases[] = {{1024, VF_GLOBAL}, {8191, VF_GLOBAL}, {8192, VF_EMS}, {12345, VF_EMS},
+  } cases[] = {{1024, VF_GLOBAL}, {8191, VF_GLOBAL},  {8192, VF_EMS},    {12345, VF_EMS},
                {16383, VF_EMS},   {16384, VF_GLOBAL}, {40000, VF_GLOBAL}};
   uint32_t seed = 10;
   for (const Case& c : cases) {

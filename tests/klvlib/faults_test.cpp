@@ -6,8 +6,8 @@
 namespace klvtest {
 namespace {
 
-using platform::debug::FaultTarget;
 using klvlib::debug::StagingRecords;
+using platform::debug::FaultTarget;
 
 class Faults : public KlvTest {};
 
@@ -19,7 +19,8 @@ TEST_F(Faults, AFailedWriteOutKeepsTheBlock) {
     void (*inject)();
   } cases[] = {
       {"writes fail", [] { platform::debug::FailWrites(FaultTarget::SwapFiles()); }},
-      {"writes come up short", [] { platform::debug::ShortWritesAfter(FaultTarget::SwapFiles(), 1000); }},
+      {"writes come up short",
+       [] { platform::debug::ShortWritesAfter(FaultTarget::SwapFiles(), 1000); }},
       {"the disk is full", [] { platform::debug::DiskFullAfter(FaultTarget::SwapFiles(), 1000); }},
       {"the file cannot be reopened", [] { platform::debug::FailOpen(FaultTarget::SwapFiles()); }},
   };

@@ -50,7 +50,8 @@ TEST(GapIndex, AgreesWithAPlainListOfPlaces) {
         const Place& some = list[pick(uint32_t(list.size()))];
         sizes.insert(sizes.end(), {some.gap, some.gap + 1, some.gap - 1});
         for (uint32_t size : sizes) {
-          auto it = std::find_if(list.begin(), list.end(), [&](const Place& p) { return p.gap >= size; });
+          auto it =
+              std::find_if(list.begin(), list.end(), [&](const Place& p) { return p.gap >= size; });
           ASSERT_EQ(index->FirstFit(f, size), it == list.end() ? -1 : it->node)
               << "file " << f << ", size " << size << ", operation " << op;
         }

@@ -104,7 +104,8 @@ std::string KlvTest::Compare(const char* p, DWORD size, uint32_t seed) {
   uint32_t x = seed * 2654435761u + 1;
   for (DWORD i = 0; i < size; ++i) {
     x = x * 1664525u + 1013904223u;
-    if (p[i] != char(x >> 24)) return "byte " + std::to_string(i) + " of " + std::to_string(size) + " differs";
+    if (p[i] != char(x >> 24))
+      return "byte " + std::to_string(i) + " of " + std::to_string(size) + " differs";
   }
   return {};
 }
@@ -140,10 +141,11 @@ int64_t KlvTest::SwapFileLength(int k) {
 std::vector<fs::path> KlvTest::SwapFilesOnDisk() const {
   std::vector<fs::path> found;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(root_, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     std::string name = it->path().filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (it->is_regular_file() && name.find("vme") != std::string::npos) found.push_back(it->path());
   }
   return found;

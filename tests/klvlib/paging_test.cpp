@@ -41,7 +41,8 @@ TEST_F(Paging, SmallBlocksAreStagedLargerOnesWritten) {
     // Back intact; a staged copy stays dirty (it was the only copy), a
     // stored one is clean.
     EXPECT_EQ(Verify(c, h, k.size, k.size), "");
-    EXPECT_EQ(Flags(h) & kResidency, (k.after & VF_ONDISK) ? VF_GLOBAL | VF_ONDISK : VF_GLOBAL | VF_DIRTY);
+    EXPECT_EQ(Flags(h) & kResidency,
+              (k.after & VF_ONDISK) ? VF_GLOBAL | VF_ONDISK : VF_GLOBAL | VF_DIRTY);
     EXPECT_EQ(StagingRecords(true), 0);
     KLVVIRTUALFREE(c, h);
   }

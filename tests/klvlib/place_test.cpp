@@ -156,7 +156,8 @@ TEST_F(Place, SearchGivesTheWalksAnswerOnRandomChains) {
       const EntryView& cur = chain[k].second;
       const EntryView& next = chain[k + 1].second;
       if (FileOf(next) != FileOf(cur)) continue;
-      ASSERT_GE(next.offset, cur.offset + cur.size) << "places overlap after entry " << chain[k].first;
+      ASSERT_GE(next.offset, cur.offset + cur.size)
+          << "places overlap after entry " << chain[k].first;
       const DWORD gap = next.offset - (cur.offset + cur.size);
       if (gap > 0) sizes.insert({gap - 1, gap, gap + 1});
     }
@@ -174,7 +175,8 @@ TEST_F(Place, SearchGivesTheWalksAnswerOnRandomChains) {
   EXPECT_GT(placesSeen / kOps, 100);
   EXPECT_GT(compared, 20 * kOps);
   for (int f = 0; f < 3; ++f) EXPECT_GT(SwapFileLength(f), 100000) << "file " << f;
-  for (const auto& [h, b] : blocks) EXPECT_EQ(Verify(c, h, b.intact, uint32_t(h)), "") << "block " << h;
+  for (const auto& [h, b] : blocks)
+    EXPECT_EQ(Verify(c, h, b.intact, uint32_t(h)), "") << "block " << h;
 }
 
 }  // namespace

@@ -21,8 +21,7 @@ TEST_F(Realloc, FromEveryState) {
       {"resident", 3000, [](short, VHANDLE) {}},
       {"swapped", 3000, [](short, VHANDLE) { DiscardAll(); }},
       {"staged", 700, [](short, VHANDLE) { DiscardAll(); }},
-      {"resident with a clean place",
-       3000,
+      {"resident with a clean place", 3000,
        [](short c, VHANDLE h) {
          DiscardAll();
          KLVVIRTUALLOCK(c, h);
@@ -94,7 +93,8 @@ TEST_F(Realloc, FlagsAndLimits) {
 
 TEST_F(Realloc, ToNothingDropsEveryCopy) {
   short c = Start();
-  VHANDLE staged = NewBlock(c, 500, 1), swapped = NewBlock(c, 3000, 2), resident = NewBlock(c, 3000, 3);
+  VHANDLE staged = NewBlock(c, 500, 1), swapped = NewBlock(c, 3000, 2),
+          resident = NewBlock(c, 3000, 3);
   DiscardAll();
   ASSERT_EQ(Flags(resident) & VF_ONDISK, VF_ONDISK);
   ASSERT_EQ(Entry(resident).offset, 3000u);

@@ -38,9 +38,9 @@ void Stress::RandomMix(bool ems) {
   auto pick = [&](uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng); };
 
   for (const char* d : {"c", "d", "e"}) fs::create_directories(Dir(d));
-  ConfigureRaw(DosOf(Dir("c")) + ";D:\\;E:\\",
-               std::string(ems ? "MaxEMS=400\r\n" : "") + "[drives]\r\nD=" + Dir("d").string() +
-                   "\r\nE=" + Dir("e").string() + "\r\n");
+  ConfigureRaw(DosOf(Dir("c")) + ";D:\\;E:\\", std::string(ems ? "MaxEMS=400\r\n" : "") +
+                                                   "[drives]\r\nD=" + Dir("d").string() +
+                                                   "\r\nE=" + Dir("e").string() + "\r\n");
   if (ems) platform::debug::SetExpandedMemory(40);  // at most 25 pages for the store
   // Small first drives, so that blocks spill into the later files. Each
   // drive's free space shrinks as its swap file grows.

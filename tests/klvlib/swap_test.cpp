@@ -59,15 +59,16 @@ TEST_F(Swap, FirstFitIntoGaps) {
   EXPECT_EQ(SwapFileLength(0), 7000);
   EXPECT_EQ(SwapFree(0), free - 7000);
   VHANDLE e = NewBlock(c, 2500, 4), g = NewBlock(c, 1500, 5), h = NewBlock(c, 400, 6);
-  DiscardAll();  // e, then g: each takes the first place that fits
-  EXPECT_EQ(Entry(e).offset, 2000u);            // into the gap, file unchanged
-  EXPECT_EQ(Entry(g).offset, 7000u);            // 500 left in the gap is too little
+  DiscardAll();                       // e, then g: each takes the first place that fits
+  EXPECT_EQ(Entry(e).offset, 2000u);  // into the gap, file unchanged
+  EXPECT_EQ(Entry(g).offset, 7000u);  // 500 left in the gap is too little
   EXPECT_TRUE(Flags(h) & VF_STAGED);
   EXPECT_EQ(SwapFree(0), free - 7000 - 1500);  // only the extending write counts
   EXPECT_EQ(Chain(), (std::vector<int>{0, a, e, d, g}));
   EXPECT_EQ(Entry(e).prev, a);
   EXPECT_EQ(Entry(d).prev, e);
-  for (auto [blk, size, seed] : {std::tuple{a, 2000u, 1u}, {d, 2000u, 3u}, {e, 2500u, 4u}, {g, 1500u, 5u}})
+  for (auto [blk, size, seed] :
+       {std::tuple{a, 2000u, 1u}, {d, 2000u, 3u}, {e, 2500u, 4u}, {g, 1500u, 5u}})
     EXPECT_EQ(Verify(c, blk, size, seed), "");
 }
 
@@ -167,7 +168,8 @@ TEST_F(Swap, EachDriveCountsOnce) {
       EXPECT_EQ(SwapFileLength(0), 500);
       EXPECT_EQ(Entry(s3).offset, 700u);
       EXPECT_EQ(SwapFileLength(1), 1400);
-      for (auto [blk, size, seed] : {std::tuple{s1, 500u, 6u}, {s2, 700u, 7u}, {s3, 700u, 8u}, {s4, 1000u, 9u}})
+      for (auto [blk, size, seed] :
+           {std::tuple{s1, 500u, 6u}, {s2, 700u, 7u}, {s3, 700u, 8u}, {s4, 1000u, 9u}})
         EXPECT_EQ(Verify(c, blk, size, seed), "");
     }
     LeaveAll();
@@ -256,7 +258,8 @@ TEST_F(Swap, AnExistingSwapFileIsNotTruncated) {
 TEST_F(Swap, CompactionMovesOnlyTheCallersBlocks) {
   FakeFree(kDriveC, 10000);
   short mine = Start(0x1111), theirs = Start(0x2222);
-  VHANDLE a1 = NewBlock(mine, 3000, 1), b1 = NewBlock(theirs, 2000, 2), a2 = NewBlock(mine, 3000, 3);
+  VHANDLE a1 = NewBlock(mine, 3000, 1), b1 = NewBlock(theirs, 2000, 2),
+          a2 = NewBlock(mine, 3000, 3);
   DiscardAll();
   ASSERT_EQ(Chain(), (std::vector<int>{0, a1, b1, a2}));
   const DWORD room = SwapFree(0);

@@ -16,7 +16,7 @@ TEST_F(Table, LowestFreeIndexAndNewEntries) {
   VHANDLE a = KLVVIRTUALALLOC(c, 0, 100);
   VHANDLE b = KLVVIRTUALALLOC(c, VA_WRITEONLOCK, 200);
   VHANDLE d = KLVVIRTUALALLOC(c, 0xFFFE, 300);  // only bit 0 counts
-  EXPECT_EQ(a, 1);  // entry 0 is the head of the swap file
+  EXPECT_EQ(a, 1);                              // entry 0 is the head of the swap file
   EXPECT_EQ(b, 2);
   EXPECT_EQ(d, 3);
   EXPECT_EQ(Flags(a), VF_INUSE);
@@ -106,9 +106,9 @@ TEST_F(Table, RefusedHandles) {
     VHANDLE handle;
     const char* what;
   } cases[] = {
-      {mine, 0, "zero"},       {mine, -1, "negative"},      {mine, 1, "head of file 1"},
-      {mine, 2, "head of 2"},  {mine, 16, "past the table"}, {mine, 5, "free entry"},
-      {mine, theirs, "other's"}, {15, 1, "head client"},   {-1, own, "no client"},
+      {mine, 0, "zero"},         {mine, -1, "negative"},       {mine, 1, "head of file 1"},
+      {mine, 2, "head of 2"},    {mine, 16, "past the table"}, {mine, 5, "free entry"},
+      {mine, theirs, "other's"}, {15, 1, "head client"},       {-1, own, "no client"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

@@ -54,9 +54,11 @@ TEST_F(ScanTest, ADeviceThatFailsIsToldAndLeavesNothing) {
     const char* message;
     const char* status;
   } const cases[] = {
-      {"width=300,lines=200,failat=120", "The scanner stopped in the middle of the scan: Error during device I/O.",
+      {"width=300,lines=200,failat=120",
+       "The scanner stopped in the middle of the scan: Error during device I/O.",
        "The scan failed."},
-      {"startfail=1", "The scanner cannot start: Scanner cover is open.", "The scanner did not start."},
+      {"startfail=1", "The scanner cannot start: Scanner cover is open.",
+       "The scanner did not start."},
       {"width=40000", "A picture of 40000 x 80 pixels is larger than Limnar can take",
        "The picture would be too large."},
       {"lines=50,deliver=0", "The scanner sent no picture.", "The scanner sent no picture."},
@@ -106,7 +108,8 @@ TEST_F(ScanTest, APictureTheStoreHasNoRoomForIsTold) {
   });
   Answer("There is not enough memory and disk space*");
   Click(IDC_SCAN);
-  EXPECT_TRUE(LastMessageStarts("There is not enough memory and disk space for a picture of 2000 x 2000 pixels."));
+  EXPECT_TRUE(LastMessageStarts(
+      "There is not enough memory and disk space for a picture of 2000 x 2000 pixels."));
   EXPECT_EQ(LimnarWidth(d), 50);
   EXPECT_EQ(Now(), before);
   d.WithBaton([] { platform::debug::ClearFakeDiskFree(); });

@@ -76,23 +76,44 @@ const SANE_Device* deviceList[] = {&theDevice, nullptr};
 
 void Describe() {
   auto& c = options[kCount];
-  c = SANE_Option_Descriptor{SANE_NAME_NUM_OPTIONS, SANE_TITLE_NUM_OPTIONS, "", SANE_TYPE_INT, SANE_UNIT_NONE,
-                             sizeof(SANE_Word), SANE_CAP_SOFT_DETECT, SANE_CONSTRAINT_NONE, {nullptr}};
+  c = SANE_Option_Descriptor{SANE_NAME_NUM_OPTIONS, SANE_TITLE_NUM_OPTIONS, "",
+                             SANE_TYPE_INT,         SANE_UNIT_NONE,         sizeof(SANE_Word),
+                             SANE_CAP_SOFT_DETECT,  SANE_CONSTRAINT_NONE,   {nullptr}};
   auto& m = options[kMode];
-  m = SANE_Option_Descriptor{SANE_NAME_SCAN_MODE, SANE_TITLE_SCAN_MODE, "", SANE_TYPE_STRING, SANE_UNIT_NONE,
-                             8, SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT, SANE_CONSTRAINT_STRING_LIST,
+  m = SANE_Option_Descriptor{SANE_NAME_SCAN_MODE,
+                             SANE_TITLE_SCAN_MODE,
+                             "",
+                             SANE_TYPE_STRING,
+                             SANE_UNIT_NONE,
+                             8,
+                             SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT,
+                             SANE_CONSTRAINT_STRING_LIST,
                              {nullptr}};
   m.constraint.string_list = modes;
   auto& r = options[kResolution];
-  r = SANE_Option_Descriptor{SANE_NAME_SCAN_RESOLUTION, SANE_TITLE_SCAN_RESOLUTION, "", SANE_TYPE_INT,
-                             SANE_UNIT_DPI, sizeof(SANE_Word), SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT,
-                             SANE_CONSTRAINT_RANGE, {nullptr}};
+  r = SANE_Option_Descriptor{SANE_NAME_SCAN_RESOLUTION,
+                             SANE_TITLE_SCAN_RESOLUTION,
+                             "",
+                             SANE_TYPE_INT,
+                             SANE_UNIT_DPI,
+                             sizeof(SANE_Word),
+                             SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT,
+                             SANE_CONSTRAINT_RANGE,
+                             {nullptr}};
   r.constraint.range = &dpiRange;
-  const char* names[4] = {SANE_NAME_SCAN_TL_X, SANE_NAME_SCAN_TL_Y, SANE_NAME_SCAN_BR_X, SANE_NAME_SCAN_BR_Y};
+  const char* names[4] = {SANE_NAME_SCAN_TL_X, SANE_NAME_SCAN_TL_Y, SANE_NAME_SCAN_BR_X,
+                          SANE_NAME_SCAN_BR_Y};
   for (int i = 0; i < 4; ++i) {
     auto& g = options[kTlX + i];
-    g = SANE_Option_Descriptor{names[i], names[i], "", SANE_TYPE_FIXED, SANE_UNIT_MM, sizeof(SANE_Word),
-                               SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT, SANE_CONSTRAINT_RANGE, {nullptr}};
+    g = SANE_Option_Descriptor{names[i],
+                               names[i],
+                               "",
+                               SANE_TYPE_FIXED,
+                               SANE_UNIT_MM,
+                               sizeof(SANE_Word),
+                               SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT,
+                               SANE_CONSTRAINT_RANGE,
+                               {nullptr}};
     g.constraint.range = &mmRange;
   }
 }
@@ -129,8 +150,8 @@ EXPORT const SANE_Option_Descriptor* sane_lnsfault_get_option_descriptor(SANE_Ha
   return n >= 0 && n < kOptions ? &options[n] : nullptr;
 }
 
-EXPORT SANE_Status sane_lnsfault_control_option(SANE_Handle, SANE_Int n, SANE_Action action, void* value,
-                                                SANE_Int* info) {
+EXPORT SANE_Status sane_lnsfault_control_option(SANE_Handle, SANE_Int n, SANE_Action action,
+                                                void* value, SANE_Int* info) {
   if (info) *info = 0;
   if (n < 0 || n >= kOptions || device.scanning) return SANE_STATUS_INVAL;
   SANE_Word* w = static_cast<SANE_Word*>(value);
@@ -142,9 +163,11 @@ EXPORT SANE_Status sane_lnsfault_control_option(SANE_Handle, SANE_Int n, SANE_Ac
     return SANE_STATUS_GOOD;
   }
   if (action != SANE_ACTION_SET_VALUE || n == kCount) return SANE_STATUS_INVAL;
-  if (n == kMode) return strcmp(static_cast<char*>(value), SANE_VALUE_SCAN_MODE_GRAY) ? SANE_STATUS_INVAL
-                                                                                      : SANE_STATUS_GOOD;
-  if (n == kResolution) device.dpi = *w < dpiRange.min ? dpiRange.min : *w > dpiRange.max ? dpiRange.max : *w;
+  if (n == kMode)
+    return strcmp(static_cast<char*>(value), SANE_VALUE_SCAN_MODE_GRAY) ? SANE_STATUS_INVAL
+                                                                        : SANE_STATUS_GOOD;
+  if (n == kResolution)
+    device.dpi = *w < dpiRange.min ? dpiRange.min : *w > dpiRange.max ? dpiRange.max : *w;
   if (n >= kTlX) device.area[n - kTlX] = *w < 0 ? 0 : *w > mmRange.max ? mmRange.max : *w;
   return SANE_STATUS_GOOD;
 }
@@ -167,7 +190,8 @@ EXPORT SANE_Status sane_lnsfault_start(SANE_Handle) {
   return SANE_STATUS_GOOD;
 }
 
-EXPORT SANE_Status sane_lnsfault_read(SANE_Handle, SANE_Byte* data, SANE_Int max, SANE_Int* length) {
+EXPORT SANE_Status sane_lnsfault_read(SANE_Handle, SANE_Byte* data, SANE_Int max,
+                                      SANE_Int* length) {
   *length = 0;
   if (!device.scanning) return SANE_STATUS_CANCELLED;
   if (device.b.failAt >= 0 && device.line >= device.b.failAt) return SANE_STATUS_IO_ERROR;
@@ -193,4 +217,6 @@ EXPORT SANE_Status sane_lnsfault_set_io_mode(SANE_Handle, SANE_Bool nonBlocking)
   return nonBlocking ? SANE_STATUS_UNSUPPORTED : SANE_STATUS_GOOD;
 }
 
-EXPORT SANE_Status sane_lnsfault_get_select_fd(SANE_Handle, SANE_Int*) { return SANE_STATUS_UNSUPPORTED; }
+EXPORT SANE_Status sane_lnsfault_get_select_fd(SANE_Handle, SANE_Int*) {
+  return SANE_STATUS_UNSUPPORTED;
+}

@@ -80,7 +80,8 @@ TEST_F(HelperTest, AHelperThatDiesOrHangsIsToldAndTheNextScanWorks) {
     const auto t0 = std::chrono::steady_clock::now();
     Click(IDC_SCAN);
     RunScan(100000);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(Text(IDC_STATUS), lost);
     EXPECT_EQ(LastMessage().rfind(lost, 0), 0u) << LastMessage();
     // Within the limit (and a margin for a loaded machine), not for ever.

@@ -18,9 +18,9 @@ namespace lnscantest {
 namespace fs = std::filesystem;
 
 std::ostream& operator<<(std::ostream& os, const Counts& c) {
-  return os << "{globals " << c.globals << ", tasks " << c.tasks << ", windows " << c.windows << ", dcs "
-            << c.dcs << ", bitmaps " << c.bitmaps << ", brushes " << c.brushes << ", files " << c.files
-            << ", entries " << c.entries << "}";
+  return os << "{globals " << c.globals << ", tasks " << c.tasks << ", windows " << c.windows
+            << ", dcs " << c.dcs << ", bitmaps " << c.bitmaps << ", brushes " << c.brushes
+            << ", files " << c.files << ", entries " << c.entries << "}";
 }
 
 void ScanTest::SetUp() {
@@ -104,7 +104,8 @@ void ScanTest::Choose(int listId, const std::string& start) {
 }
 
 void ScanTest::Fill(int id, const std::string& text) {
-  driver_->WithBaton([&] { EXPECT_TRUE(platform::dialogs::Fill(scanner_, std::to_string(id), text)); });
+  driver_->WithBaton(
+      [&] { EXPECT_TRUE(platform::dialogs::Fill(scanner_, std::to_string(id), text)); });
   driver_->RunUntilIdle();
 }
 
@@ -136,7 +137,8 @@ Bits ScanTest::Picture() const {
     ReleaseDC(HWND(), screen);
     for (int y = 0; y < imageHgt; ++y) {
       std::vector<int> row(static_cast<size_t>(imageWid));
-      for (int x = 0; x < imageWid; ++x) row[size_t(x)] = (bits[size_t(y * rowBytes + x / 8)] >> (7 - x % 8)) & 1;
+      for (int x = 0; x < imageWid; ++x)
+        row[size_t(x)] = (bits[size_t(y * rowBytes + x / 8)] >> (7 - x % 8)) & 1;
       b.rows.push_back(std::move(row));
     }
   });
@@ -148,19 +150,16 @@ Counts ScanTest::Now() const {
   driver_->WithBaton([&] {
     using platform::Kind;
     using platform::LiveCount;
-    c = Counts{LiveCount(Kind::GlobalMemory),
-               LiveCount(Kind::Task),
-               LiveCount(Kind::Window),
-               LiveCount(Kind::DC),
-               LiveCount(Kind::Bitmap),
-               LiveCount(Kind::Brush),
-               platform::debug::OpenFileCount(),
-               klvlib::debug::EntriesInUse()};
+    c = Counts{LiveCount(Kind::GlobalMemory),    LiveCount(Kind::Task),
+               LiveCount(Kind::Window),          LiveCount(Kind::DC),
+               LiveCount(Kind::Bitmap),          LiveCount(Kind::Brush),
+               platform::debug::OpenFileCount(), klvlib::debug::EntriesInUse()};
   });
   return c;
 }
 
-bool ScanTest::ScanImage(const std::string& options, int* width, int* height, std::vector<int>* grey) const {
+bool ScanTest::ScanImage(const std::string& options, int* width, int* height,
+                         std::vector<int>* grey) const {
   std::string command = "scanimage -d test:0 --format=pnm " + options + " 2>/dev/null";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return false;
@@ -196,7 +195,8 @@ bool ScanTest::ScanImage(const std::string& options, int* width, int* height, st
     if (data.size() < at + size_t(rowBytes) * size_t(*height)) return false;
     for (int y = 0; y < *height; ++y)
       for (int x = 0; x < *width; ++x)
-        grey->push_back((BYTE(data[at + size_t(y * rowBytes + x / 8)]) >> (7 - x % 8)) & 1 ? 0 : 255);
+        grey->push_back((BYTE(data[at + size_t(y * rowBytes + x / 8)]) >> (7 - x % 8)) & 1 ? 0
+                                                                                           : 255);
     return true;
   }
   if (magic != "P5" || data.size() < at + size_t(*width) * size_t(*height)) return false;

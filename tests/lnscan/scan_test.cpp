@@ -16,9 +16,9 @@ bool HaveScanImage() { return system("scanimage --version >/dev/null 2>&1") == 0
 
 struct Case {
   const char* name;
-  int picture;     // the radio button
+  int picture;      // the radio button
   const char* dpi;  // the resolution list's item
-  const char* left, *top, *width, *height;
+  const char *left, *top, *width, *height;
   const char* options;  // scanimage's for the same scan
 };
 
@@ -41,7 +41,10 @@ TEST_F(ScanTest, TheScannedPictureIsWhatSaneDelivered) {
     Fill(IDC_HEIGHT, c.height);
     Click(c.picture);
     // The scan before has left Limnar's picture unsaved: it asks first.
-    if (&c != cases) driver_->WithBaton([] { platform::dialogs::QueueAnswer({"Save current image %s ?", {}, "No"}); });
+    if (&c != cases)
+      driver_->WithBaton([] {
+        platform::dialogs::QueueAnswer({"Save current image %s ?", {}, "No"});
+      });
     Click(IDC_SCAN);
     RunScan();
     EXPECT_EQ(Text(IDC_STATUS).rfind("The picture is in Limnar", 0), 0u) << Text(IDC_STATUS);
@@ -108,7 +111,8 @@ TEST_F(ScanTest, EachScanLeavesTheCountsWhereTheyWere) {
       EXPECT_EQ(imageWid, 157);
       AllocImg(50, 50, 1, 1, 1);
       EXPECT_EQ(ddeInProgress, 0);
-      for (const char* name : {"lns", "scan", "scanparms"}) EXPECT_EQ(GlobalFindAtom(name), 0) << name;
+      for (const char* name : {"lns", "scan", "scanparms"})
+        EXPECT_EQ(GlobalFindAtom(name), 0) << name;
     });
     EXPECT_EQ(Now(), before);
   }
@@ -166,7 +170,8 @@ TEST_F(ScanTest, AScannerLimnarDidNotStartTellsSoAndEnds) {
       {"LNSCAN", "LNScan scans pictures for Limnar. Start it from Limnar: File, Scan Image."},
       {"LNSCAN FFFE", "LNScan scans pictures for Limnar. Start it from Limnar: File, Scan Image."},
       {"LNSCAN 12345", "LNScan scans pictures for Limnar. Start it from Limnar: File, Scan Image."},
-      {std::string("LNSCAN ") + id, "Limnar does not answer: it is working with another LNScan already, or it has closed."},
+      {std::string("LNSCAN ") + id,
+       "Limnar does not answer: it is working with another LNScan already, or it has closed."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

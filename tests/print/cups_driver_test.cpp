@@ -67,7 +67,8 @@ TEST_F(CupsDriver, APdfQueueGetsThePagesAsPdfAndMakesTheCopies) {
   int escape = SETCOPYCOUNT;
   EXPECT_EQ(Escape(dc, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), nullptr),
             1);
-  ASSERT_EQ(Document(dc, "CAT.LMR", 1, 3, [](HDC d) { PatBlt(d, 40, 30, 200, 100, BLACKNESS); }), 1);
+  ASSERT_EQ(Document(dc, "CAT.LMR", 1, 3, [](HDC d) { PatBlt(d, 40, 30, 200, 100, BLACKNESS); }),
+            1);
   DeleteDC(dc);
   ASSERT_TRUE(cupsd_.WaitForJobs("pdfq", 1)) << cupsd_.Log();
   const int job = cupsd_.CompletedJobs("pdfq").front();
@@ -192,16 +193,15 @@ TEST(CupsProgram, TheProgramFindsTheServersQueuesAndPrintsToOne) {
   const std::string dir = dtest::NewDir("program");
   const std::string ini = dir + "/WIN.INI";
   std::ofstream(ini) << "[windows]\ndevice=\n[KLVLIB]\nlntemp=" << dir << "\n";
-  std::ofstream(dir + "/print.script")
-      << "use id 1\n"
-         "drag 10 10 60 40\n"
-         "use title \"Limnar - Untitled\"\n"
-         "menu \"File/Printer Setup...\"\n"
-         "choose 140 \"Test PDF Queue on pdfq\"\n"
-         "push OK\n"
-         "menu \"File/Print...\"\n"
-         "fill 128 2\n"
-         "push OK\n";
+  std::ofstream(dir + "/print.script") << "use id 1\n"
+                                          "drag 10 10 60 40\n"
+                                          "use title \"Limnar - Untitled\"\n"
+                                          "menu \"File/Printer Setup...\"\n"
+                                          "choose 140 \"Test PDF Queue on pdfq\"\n"
+                                          "push OK\n"
+                                          "menu \"File/Print...\"\n"
+                                          "fill 128 2\n"
+                                          "push OK\n";
   const std::string command = "LIMNAR_WININI=" + printtest::Quoted(ini) + " timeout 60 " +
                               printtest::Quoted(std::string(LIMNAR_BINARY_DIR) + "/limnar") +
                               " --headless --screen 800x600 --script " +

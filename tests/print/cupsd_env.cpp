@@ -157,10 +157,9 @@ bool PrivateCupsd::Start(std::string* why) {
                                      Queue("closedq", "Closed Queue", dir_, false));
   Write(dir_ + "/cups-files.conf",
         "FileDevice Yes\nServerRoot " + dir_ + "\nDataDir " + dir_ + "/data\nStateDir " + dir_ +
-            "/state\nCacheDir " + dir_ + "/cache\nRequestRoot " + dir_ + "/spool\nTempDir " +
-            dir_ + "/spool\nAccessLog " + dir_ + "/log/access_log\nErrorLog " + dir_ +
-            "/log/error_log\nPageLog " + dir_ + "/log/page_log\nPrintcap " + dir_ +
-            "/printcap\n");
+            "/state\nCacheDir " + dir_ + "/cache\nRequestRoot " + dir_ + "/spool\nTempDir " + dir_ +
+            "/spool\nAccessLog " + dir_ + "/log/access_log\nErrorLog " + dir_ +
+            "/log/error_log\nPageLog " + dir_ + "/log/page_log\nPrintcap " + dir_ + "/printcap\n");
   for (int attempt = 0; attempt < 3; attempt++)
     if (Launch(why)) return true;
   return false;
@@ -238,8 +237,8 @@ void PrivateCupsd::Kill() {
 std::vector<int> PrivateCupsd::CompletedJobs(const std::string& queue) const {
   std::vector<int> ids;
   cups_job_t* jobs = nullptr;
-  http_t* http = httpConnect2("127.0.0.1", port_, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1, 5000,
-                              nullptr);
+  http_t* http =
+      httpConnect2("127.0.0.1", port_, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
   if (!http) return ids;
   int n = cupsGetJobs2(http, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_COMPLETED);
   for (int i = 0; i < n; i++)
@@ -260,8 +259,8 @@ bool PrivateCupsd::WaitForJobs(const std::string& queue, size_t count) const {
 }
 
 int PrivateCupsd::JobCopies(int job) const {
-  http_t* http = httpConnect2("127.0.0.1", port_, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1, 5000,
-                              nullptr);
+  http_t* http =
+      httpConnect2("127.0.0.1", port_, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
   if (!http) return -1;
   ipp_t* req = Request(IPP_OP_GET_JOB_ATTRIBUTES);
   const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);

@@ -23,7 +23,7 @@ class PrivateCupsd {
   // Starts it in a new directory of its own and points CUPS_SERVER at it.
   // False, with the reason, when cupsd cannot run on this machine.
   bool Start(std::string* why);
-  void Stop();  // and removes its directory
+  void Stop();                 // and removes its directory
   std::string Server() const;  // "127.0.0.1:port"
 
   // The completed jobs of a queue, oldest first.

@@ -75,9 +75,7 @@ class FakePrinter : public platform::Device {
         bands_ = 0;
         band_ = -1;
         return 1;
-      case SETABORTPROC:
-        abort_ = reinterpret_cast<ABORTPROC>(const_cast<void*>(in));
-        return 1;
+      case SETABORTPROC: abort_ = reinterpret_cast<ABORTPROC>(const_cast<void*>(in)); return 1;
       case SETCOPYCOUNT: {
         gLog.copyRequests.push_back(ReadInt(in));
         int granted = std::min(ReadInt(in), gSpec.copiesLimit);
@@ -179,7 +177,8 @@ void RemoveFakePrinter() {
 }
 
 bool PageBlack(const platform::Surface& page, int x, int y) {
-  if (page.bitsPerPixel == 1) return !(page.bits[size_t(y) * page.stride + x / 8] & (0x80 >> (x % 8)));
+  if (page.bitsPerPixel == 1)
+    return !(page.bits[size_t(y) * page.stride + x / 8] & (0x80 >> (x % 8)));
   return (const_cast<platform::Surface&>(page).Row32(y)[x] & 0xFFFFFF) == 0;
 }
 

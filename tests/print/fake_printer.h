@@ -17,11 +17,11 @@ struct FakeSpec {
   int width = 2400, height = 3150;  // HORZRES, VERTRES
   int hsize = 203, vsize = 266;     // HORZSIZE, VERTSIZE
   int dpi = 300;
-  int bits = 1, planes = 1, colors = 2;  // colour printers draw on 32-bit bands
-  POINT scaling{0, 0};                   // GETSCALINGFACTOR
-  int copiesLimit = 0;                   // what SETCOPYCOUNT grants at most; 0: not supported
-  bool colorTable = false;               // SETCOLORTABLE supported
-  bool bitblt = true;                    // RC_BITBLT
+  int bits = 1, planes = 1, colors = 2;    // colour printers draw on 32-bit bands
+  POINT scaling{0, 0};                     // GETSCALINGFACTOR
+  int copiesLimit = 0;                     // what SETCOPYCOUNT grants at most; 0: not supported
+  bool colorTable = false;                 // SETCOLORTABLE supported
+  bool bitblt = true;                      // RC_BITBLT
   std::vector<std::string> withoutBitBlt;  // devices of the driver that lack it all the same
   int bandRows = 500;
   // Faults: the n-th NEXTBAND of the document (from 1), or STARTDOC, gives
@@ -40,7 +40,7 @@ struct FakeLog {
   std::vector<int> copyRequests;
   std::vector<COLORTABLE_STRUCT> colorTable;
   std::vector<std::shared_ptr<platform::Surface>> pages;  // whole pages, device pixels
-  std::vector<std::string> opened;   // the devices opened (CreateDC and CreateIC), in order
+  std::vector<std::string> opened;  // the devices opened (CreateDC and CreateIC), in order
   int Count(const std::string& escape) const;
 };
 

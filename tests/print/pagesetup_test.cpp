@@ -16,7 +16,8 @@ class PageSetup : public PrintTest {
   }
   // The dialog as a modeless window, so that the test works its fields.
   HWND Open() {
-    HWND hDlg = CreateDialog(hInst, MAKEINTRESOURCE(IDD_PAGESETUP), limnarWnd[PARENTWND], PageSetDlg);
+    HWND hDlg =
+        CreateDialog(hInst, MAKEINTRESOURCE(IDD_PAGESETUP), limnarWnd[PARENTWND], PageSetDlg);
     EXPECT_TRUE(hDlg);
     return hDlg;
   }
@@ -252,7 +253,8 @@ TEST_F(PageSetup, TheMarginsPlaceThePrintoutOnThePage) {
   ASSERT_EQ(Log().pages.size(), 1u);
   EXPECT_EQ(WrongPixels(*Log().pages[0], RECT{290, 140, 650, 490},
                         [&](int x, int y) {
-                          return x >= page.left && x < page.right && y >= page.top && y < page.bottom;
+                          return x >= page.left && x < page.right && y >= page.top &&
+                                 y < page.bottom;
                         }),
             0);
   // Another printer: the printout keeps its place in printer units.

@@ -116,8 +116,8 @@ TEST_F(PdfDriver, BandsDrawnArePixelsOfThePdfAtTheDriversResolution) {
   struct Box {
     int x, y, cx, cy;
   };
-  std::vector<Box> boxes = {{0, 0, 1, 1},         {w - 1, 0, 1, 1},    {0, h - 1, 1, 1},
-                            {w - 1, h - 1, 1, 1}, {100, 100, 50, 40},  {0, 1000, w, 1},
+  std::vector<Box> boxes = {{0, 0, 1, 1},         {w - 1, 0, 1, 1},   {0, h - 1, 1, 1},
+                            {w - 1, h - 1, 1, 1}, {100, 100, 50, 40}, {0, 1000, w, 1},
                             {300, 0, 7, h}};
   int bands = 0, firstBandEnd = 0;
   ASSERT_EQ(Escape(dc, STARTDOC, 7, "CAT.LMR", nullptr), 1);
@@ -164,8 +164,8 @@ TEST_F(PdfDriver, FilesAreNamedAfterTheDocumentAndNeverReplaced) {
     const char* doc;
     const char* file;
   } cases[] = {
-      {"C:\\PICS\\CAT.LMR", "cat.pdf"},  {"CAT.LMR", "cat-2.pdf"}, {"", "Untitled.pdf"},
-      {"Untitled", "Untitled-2.pdf"},    {"a*b?.tif", "a_b_.pdf"},  {"..", "Untitled-3.pdf"},
+      {"C:\\PICS\\CAT.LMR", "cat.pdf"}, {"CAT.LMR", "cat-2.pdf"}, {"", "Untitled.pdf"},
+      {"Untitled", "Untitled-2.pdf"},   {"a*b?.tif", "a_b_.pdf"}, {"..", "Untitled-3.pdf"},
       {"../../etc/x.lmr", "x.pdf"},
   };
   for (const Case& c : cases) {

@@ -70,7 +70,8 @@ std::optional<Bitmap> RenderPage(const std::string& pdf, int page, int dpi) {
     const int rowBytes = (w + 7) / 8;
     std::vector<unsigned char> row(static_cast<size_t>(rowBytes));
     for (int y = 0; y < h && in.read(reinterpret_cast<char*>(row.data()), rowBytes); y++)
-      for (int x = 0; x < w; x++) b.black[size_t(y) * w + x] = (row[size_t(x / 8)] >> (7 - x % 8)) & 1;
+      for (int x = 0; x < w; x++)
+        b.black[size_t(y) * w + x] = (row[size_t(x / 8)] >> (7 - x % 8)) & 1;
     if (in) result = std::move(b);
   }
   unlink((base + ".pbm").c_str());

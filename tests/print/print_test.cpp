@@ -60,10 +60,13 @@ TEST_F(PrintTest, APartOfThePictureIsStretchedIntoThePageRectangle) {
   RECT src = {10, 20, 42, 52}, dst = {100, 200, 164, 264};  // twice the size
   PrintImg(&src, &dst, 0, 1);
   ASSERT_EQ(Log().pages.size(), 1u);
-  EXPECT_EQ(WrongPixels(*Log().pages[0], RECT{90, 190, 180, 280}, [&](int x, int y) {
-              if (x < dst.left || x >= dst.right || y < dst.top || y >= dst.bottom) return false;
-              return Black(rows, src.left + (x - dst.left) / 2, src.top + (y - dst.top) / 2);
-            }),
+  EXPECT_EQ(WrongPixels(*Log().pages[0], RECT{90, 190, 180, 280},
+                        [&](int x, int y) {
+                          if (x < dst.left || x >= dst.right || y < dst.top || y >= dst.bottom)
+                            return false;
+                          return Black(rows, src.left + (x - dst.left) / 2,
+                                       src.top + (y - dst.top) / 2);
+                        }),
             0);
 }
 
@@ -85,7 +88,8 @@ TEST_F(PrintTest, APictureOfNarrowBandsShrunkByMoreThanABandIsPrintedWhole) {
   RECT src = {0, 0, 8000, 400}, dst = {0, 0, 800, 40};
   PrintImg(&src, &dst, 0, 1);
   ASSERT_EQ(Log().pages.size(), 1u);
-  EXPECT_EQ(WrongPixels(*Log().pages[0], RECT{0, 0, 800, 41}, [](int, int y) { return y >= 36 && y < 40; }),
+  EXPECT_EQ(WrongPixels(*Log().pages[0], RECT{0, 0, 800, 41},
+                        [](int, int y) { return y >= 36 && y < 40; }),
             0);
 }
 
@@ -130,7 +134,8 @@ TEST_F(PrintTest, ThePageRectangleMayReachTheRightEdgeButNotPassIt) {
   ASSERT_GE(shown.size(), 3u);
   bool warned = false;
   for (const auto& s : shown)
-    for (const auto& c : s.facts.controls) warned |= c.text == "wider than the printer's piece of paper.";
+    for (const auto& c : s.facts.controls)
+      warned |= c.text == "wider than the printer's piece of paper.";
   EXPECT_TRUE(warned);
 }
 
@@ -265,7 +270,9 @@ TEST_F(PrintTest, TheCancelDialogNamesThePicture) {
   struct Case {
     const char* fileName;
     const char* shown;
-  } cases[] = {{"", "Untitled"}, {"CAT.LMR", "CAT.LMR"}, {"D:\\PICS\\CAT.LMR", "D:CAT.LMR"},
+  } cases[] = {{"", "Untitled"},
+               {"CAT.LMR", "CAT.LMR"},
+               {"D:\\PICS\\CAT.LMR", "D:CAT.LMR"},
                {"pics/dog.tif", "dog.tif"}};
   MakePicture(16, 16, 2);
   for (const Case& c : cases) {
@@ -302,9 +309,11 @@ TEST_F(PrintTest, AOneBitPictureOnAColourPrinterIsPaintedInBlackAndWhite) {
     PrintImg(&src, &dst, 0, 1);
     ASSERT_EQ(Log().pages.size(), 1u);
     EXPECT_EQ(Log().pages[0]->bitsPerPixel, 32);
-    EXPECT_EQ(WrongPixels(*Log().pages[0], RECT{0, 0, 130, 100}, [&](int x, int y) {
-                return x >= 5 && x < 125 && y >= 5 && y < 95 && Black(rows, x - 5, y - 5);
-              }),
+    EXPECT_EQ(WrongPixels(*Log().pages[0], RECT{0, 0, 130, 100},
+                          [&](int x, int y) {
+                            return x >= 5 && x < 125 && y >= 5 && y < 95 &&
+                                   Black(rows, x - 5, y - 5);
+                          }),
               0);
     // A printer that takes a colour table gets the screen's.
     EXPECT_EQ(Log().colorTable.size(), c.table ? 16u : 0u);
@@ -325,13 +334,21 @@ TEST_F(PrintTest, ADriverFailureEndsTheDocumentAndIsToldUnlessTheDriverHasToldIt
     const char* message;  // null: none
     std::vector<std::string> escapes;
   } cases[] = {
-      {false, SP_OUTOFDISK, "Not enough disk space to print the picture",
+      {false,
+       SP_OUTOFDISK,
+       "Not enough disk space to print the picture",
        {"STARTDOC", "NEXTBAND", "NEXTBAND", "ABORTDOC"}},
-      {false, SP_OUTOFDISK & ~SP_NOTREPORTED, nullptr,
+      {false,
+       SP_OUTOFDISK & ~SP_NOTREPORTED,
+       nullptr,
        {"STARTDOC", "NEXTBAND", "NEXTBAND", "ABORTDOC"}},
-      {false, SP_OUTOFMEMORY, "Not enough memory to print the picture",
+      {false,
+       SP_OUTOFMEMORY,
+       "Not enough memory to print the picture",
        {"STARTDOC", "NEXTBAND", "NEXTBAND", "ABORTDOC"}},
-      {false, SP_ERROR, "The picture could not be printed",
+      {false,
+       SP_ERROR,
+       "The picture could not be printed",
        {"STARTDOC", "NEXTBAND", "NEXTBAND", "ABORTDOC"}},
       {true, SP_ERROR, "The picture could not be printed", {"STARTDOC"}},
       {true, SP_ERROR & ~SP_NOTREPORTED, nullptr, {"STARTDOC"}},
@@ -397,9 +414,9 @@ TEST(StrNum, ANumberIsDigitsWithOnePointAndMaybeAMinusAndAWordAfterABlank) {
     const char* text;
     int number;
   } cases[] = {
-      {"12.5", 1}, {"-3", 1},  {"7", 1},     {"7 cm", 1}, {"  42", 1}, {"\t5", 1},  {"-.5", 1},
-      {"5.", 1},   {"7cm", 0}, {"", 0},      {" ", 0},    {".", 0},    {"1.2.3", 0}, {"-", 0},
-      {"--1", 0},  {"1-", 0},  {"+1", 0},    {"1e3", 0},  {"- 1", 0},
+      {"12.5", 1}, {"-3", 1},  {"7", 1},  {"7 cm", 1}, {"  42", 1}, {"\t5", 1},   {"-.5", 1},
+      {"5.", 1},   {"7cm", 0}, {"", 0},   {" ", 0},    {".", 0},    {"1.2.3", 0}, {"-", 0},
+      {"--1", 0},  {"1-", 0},  {"+1", 0}, {"1e3", 0},  {"- 1", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(StrNum(c.text), c.number) << '"' << c.text << '"';
   EXPECT_EQ(StrNum(nullptr), 0);

@@ -53,7 +53,8 @@ class PrinterSetup : public PrintTest {
 
 TEST_F(PrinterSetup, TheListHoldsThePrintersThatCanTakeBitmapsEachOnItsFirstPort) {
   HWND hDlg = Open();
-  EXPECT_EQ(Items(hDlg), (std::vector<std::string>{"Also on LPT4:", "Fake on LPT1:", "Twin on LPT1:"}));
+  EXPECT_EQ(Items(hDlg),
+            (std::vector<std::string>{"Also on LPT4:", "Fake on LPT1:", "Twin on LPT1:"}));
   EXPECT_EQ(Chosen(hDlg), "Fake on LPT1:");
   EXPECT_EQ(SendDlgItemMessage(hDlg, IDC_PRINTERLIST, LB_GETCURSEL, 0, 0), 1);
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hDlg, IDC_SETUP)));

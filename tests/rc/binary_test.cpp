@@ -16,7 +16,10 @@ ResourceModule Module() {
   m.name = "BINTEST";
   MenuTemplate menu;
   menu.items = {
-      {menuflag::kPopup, 0, "&F", {{menuflag::kChecked, 101, "O", {}}, {menuflag::kSeparator, 0, "", {}}}},
+      {menuflag::kPopup,
+       0,
+       "&F",
+       {{menuflag::kChecked, 101, "O", {}}, {menuflag::kSeparator, 0, "", {}}}},
       {0, 200, "A", {}},
   };
   m.resources.push_back({4, ResourceId("M"), menu});
@@ -87,13 +90,12 @@ TEST(LoadResource, MenusAcceleratorsStringsAndRawData) {
   size_t blocks = LiveCount(Kind::GlobalMemory);
   // Header, then each level's items; the last of a level carries MF_END.
   EXPECT_EQ(Load(h, "m", RT_MENU),
-            (Bytes{0, 0, 0, 0,                       // version, offset
-                   0x10, 0, '&', 'F', 0,             // pop-up "&F"
-                   0x08, 0, 101, 0, 'O', 0,          // checked item 101 "O"
-                   0x80, 0, 0, 0, 0,                 // separator, last of the pop-up
-                   0x80, 0, 200, 0, 'A', 0}));       // item 200, last of the bar
-  EXPECT_EQ(Load(h, "a", RT_ACCELERATOR),
-            (Bytes{0x09, 'N', 0, 107, 0, 0x80, 14, 0, 0x34, 0x12}));
+            (Bytes{0,    0, 0,   0,               // version, offset
+                   0x10, 0, '&', 'F', 0,          // pop-up "&F"
+                   0x08, 0, 101, 0,   'O', 0,     // checked item 101 "O"
+                   0x80, 0, 0,   0,   0,          // separator, last of the pop-up
+                   0x80, 0, 200, 0,   'A', 0}));  // item 200, last of the bar
+  EXPECT_EQ(Load(h, "a", RT_ACCELERATOR), (Bytes{0x09, 'N', 0, 107, 0, 0x80, 14, 0, 0x34, 0x12}));
   // Block 2 holds strings 16 to 31.
   Bytes block = Load(h, MAKEINTRESOURCE(2), RT_STRING);
   Bytes want = {2, 'a', 'b'};
@@ -112,15 +114,16 @@ TEST(LoadResource, MenusAcceleratorsStringsAndRawData) {
 TEST(LoadResource, DialogTemplate) {
   HANDLE h = Instance();
   EXPECT_EQ(Load(h, MAKEINTRESOURCE(3), RT_DIALOG),
-            (Bytes{0x40, 0, 0xC0, 0x80,            // style
-                   2,                              // items
-                   1, 0, 2, 0, 0x2C, 1, 0xFF, 0xFF,  // x, y, cx, cy
-                   0xFF, 5, 0,                     // menu number 5
-                   0,                              // the dialog class
-                   'H', 'i', 0,                    // caption
-                   8, 0, 'H', 0,                   // font
-                   3, 0, 4, 0, 5, 0, 6, 0, 0xFF, 0xFF, 0x01, 0, 0, 0x50, 0x80, 'O', 'K', 0, 0,
-                   0, 0, 0, 0, 1, 0, 1, 0, 7, 0, 0, 0, 0, 0, 'M', 'e', 't', 'e', 'r', 0, 0, 0}));
+            (Bytes{0x40, 0,   0xC0, 0x80,                         // style
+                   2,                                             // items
+                   1,    0,   2,    0,    0x2C, 1,   0xFF, 0xFF,  // x, y, cx, cy
+                   0xFF, 5,   0,                                  // menu number 5
+                   0,                                             // the dialog class
+                   'H',  'i', 0,                                  // caption
+                   8,    0,   'H',  0,                            // font
+                   3,    0,   4,    0,    5,    0,   6,    0,    0xFF, 0xFF, 0x01, 0, 0, 0x50,
+                   0x80, 'O', 'K',  0,    0,    0,   0,    0,    0,    1,    0,    1, 0, 7,
+                   0,    0,   0,    0,    0,    'M', 'e',  't',  'e',  'r',  0,    0, 0}));
 }
 
 TEST(LoadResource, ImagesAsDeviceIndependentBitmaps) {
@@ -132,10 +135,10 @@ TEST(LoadResource, ImagesAsDeviceIndependentBitmaps) {
   Bytes bmp = Load(h, "b", RT_BITMAP);
   ASSERT_EQ(bmp.size(), 40u + 16 * 4 + 4);
   EXPECT_EQ(dword(bmp, 0), 40u);
-  EXPECT_EQ(dword(bmp, 4), 3u);   // width
-  EXPECT_EQ(dword(bmp, 8), 1u);   // height
-  EXPECT_EQ(bmp[14], 4);          // bits per pixel
-  EXPECT_EQ(dword(bmp, 32), 16u);  // colours
+  EXPECT_EQ(dword(bmp, 4), 3u);                    // width
+  EXPECT_EQ(dword(bmp, 8), 1u);                    // height
+  EXPECT_EQ(bmp[14], 4);                           // bits per pixel
+  EXPECT_EQ(dword(bmp, 32), 16u);                  // colours
   EXPECT_EQ(dword(bmp, 40 + 9 * 4), 0x00FF0000u);  // RGBQUAD of red: blue, green, red
   EXPECT_EQ(Bytes(bmp.begin() + 104, bmp.end()), (Bytes{0x9F, 0x40, 0, 0}));
 

@@ -199,8 +199,9 @@ END
 }
 
 TEST(RcDialog, DefaultStyleAndNoCaption) {
-  auto r = Compile("1 DIALOG 0, 0, 10, 10\nBEGIN\nEND\n"
-                   "2 DIALOG 72, 10, 154, 105 STYLE WS_POPUP | WS_DLGFRAME { }\n");
+  auto r = Compile(
+      "1 DIALOG 0, 0, 10, 10\nBEGIN\nEND\n"
+      "2 DIALOG 72, 10, 154, 105 STYLE WS_POPUP | WS_DLGFRAME { }\n");
   EXPECT_EQ(Get<DialogTemplate>(r, 0).style, 0x80880000u);  // WS_POPUP | WS_BORDER | WS_SYSMENU
   EXPECT_EQ(Get<DialogTemplate>(r, 1).style, 0x80400000u);
   EXPECT_TRUE(Get<DialogTemplate>(r, 1).menu.Empty());
@@ -249,13 +250,14 @@ TEST(RcPreprocessor, HeadersConditionalsAndExpressions) {
 STRINGTABLE BEGIN IDM_FIRST, "first" IDM_LAST, "last" 0x10 | 3, "or" (5 - 8) & 0xFF, "and" END
 #endif
 )",
-                   {{"ids.h", "#pragma once\n#ifndef IDS_H\n#define IDS_H\n"
-                              "/* ids shared with the program */\n"
-                              "#define IDM_BASE 100 // the first\n"
-                              "#define IDM_LAST \\\n  (IDM_BASE + 99)\n"
-                              "#define IDS_NAME \"limnar\"\n"
-                              "#ifndef RC_INVOKED\nconstexpr int kIds[] = {'a', ::x[0]};\n"
-                              "const char* s = \"\\u00e9\";\n#endif\n#endif\n"}});
+                   {{"ids.h",
+                     "#pragma once\n#ifndef IDS_H\n#define IDS_H\n"
+                     "/* ids shared with the program */\n"
+                     "#define IDM_BASE 100 // the first\n"
+                     "#define IDM_LAST \\\n  (IDM_BASE + 99)\n"
+                     "#define IDS_NAME \"limnar\"\n"
+                     "#ifndef RC_INVOKED\nconstexpr int kIds[] = {'a', ::x[0]};\n"
+                     "const char* s = \"\\u00e9\";\n#endif\n#endif\n"}});
   EXPECT_EQ(r.module.strings.at(101), "first");
   EXPECT_EQ(r.module.strings.at(199), "last");
   EXPECT_EQ(r.module.strings.at(19), "or");
@@ -285,13 +287,19 @@ TEST(RcErrors, NameTheFileAndLine) {
       {"m MENU\nBEGIN\n  MENUITEM \"x\", 1, BOLD\nEND\n", "t.rc:3: error: expected a menu option"},
       {"m MENU\nBEGIN\n  MENUITEM \"x\", 1,\nEND\n", "t.rc:3: error: expected a menu option"},
       {"\nm WIDGET BEGIN END\n", "t.rc:2: error: unknown resource type 'WIDGET'"},
-      {"STRINGTABLE BEGIN\n1 \"a\"\n1 \"b\"\nEND\n", "t.rc:3: error: duplicate string id 1 (first defined at t.rc:2)"},
+      {"STRINGTABLE BEGIN\n1 \"a\"\n1 \"b\"\nEND\n",
+       "t.rc:3: error: duplicate string id 1 (first defined at t.rc:2)"},
       {"m MENU { }\n\nM MENU { }\n", "t.rc:3: error: duplicate MENU M"},
-      {"STRINGTABLE BEGIN\n1, IDS_MISSING\nEND\n", "t.rc:2: error: expected a string, found 'IDS_MISSING'"},
-      {"d DIALOG 0, 0, 10, 10\nBEGIN\n  PUSHBUTTON \"OK\", IDOK, 1, 2, 3\nEND\n", "t.rc:3: error: expected ','"},
-      {"d DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", ID_UNKNOWN, 1, 2, 3, 4\nEND\n", "t.rc:3: error: undefined name 'ID_UNKNOWN'"},
-      {"d DIALOG 0, 0, 10, 10\nBEGIN\n  BUTTON \"a\", 1, 1, 2, 3, 4\nEND\n", "t.rc:3: error: expected a control statement"},
-      {"d DIALOG 0, 0, 10, 10 STYLE WS_POPUP | WS_NOSUCH {}\n", "t.rc:1: error: undefined name 'WS_NOSUCH'"},
+      {"STRINGTABLE BEGIN\n1, IDS_MISSING\nEND\n",
+       "t.rc:2: error: expected a string, found 'IDS_MISSING'"},
+      {"d DIALOG 0, 0, 10, 10\nBEGIN\n  PUSHBUTTON \"OK\", IDOK, 1, 2, 3\nEND\n",
+       "t.rc:3: error: expected ','"},
+      {"d DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", ID_UNKNOWN, 1, 2, 3, 4\nEND\n",
+       "t.rc:3: error: undefined name 'ID_UNKNOWN'"},
+      {"d DIALOG 0, 0, 10, 10\nBEGIN\n  BUTTON \"a\", 1, 1, 2, 3, 4\nEND\n",
+       "t.rc:3: error: expected a control statement"},
+      {"d DIALOG 0, 0, 10, 10 STYLE WS_POPUP | WS_NOSUCH {}\n",
+       "t.rc:1: error: undefined name 'WS_NOSUCH'"},
       {"d DIALOG 0, 0, 100000, 10 {}\n", "t.rc:1: error: width 100000 out of range"},
       {"0 DIALOG 0, 0, 1, 1 {}\n", "t.rc:1: error: resource name 0 out of range 1 to 65535"},
       {"STRINGTABLE BEGIN\n1 \"unterminated\nEND\n", "t.rc:2: error: unterminated string"},

@@ -23,8 +23,8 @@ TEST(RcFixture, GeneratedSourceRegistersWhatTheScriptSays) {
   HANDLE h = LoadDriver();
   const ResourceModule* loaded = FindResourceModule("rctest");
   ASSERT_NE(loaded, nullptr);
-  rc::ParseResult parsed = rc::CompileScript(LIMNAR_SOURCE_DIR "/tests/rc/data/fixture.rc", {},
-                                             {}, "RCTEST", false);
+  rc::ParseResult parsed =
+      rc::CompileScript(LIMNAR_SOURCE_DIR "/tests/rc/data/fixture.rc", {}, {}, "RCTEST", false);
   EXPECT_FALSE(loaded->program);
   EXPECT_EQ(loaded->strings, parsed.module.strings);
   ASSERT_EQ(loaded->resources.size(), parsed.module.resources.size());

@@ -51,20 +51,51 @@ TEST(LimnarResources, MenusHoldEveryCommandWithItsText) {
     WORD id;
     const char* text;
   } items[] = {
-      {101, "&Clear..."}, {107, "&New\t^N"}, {102, "&Open..."}, {103, "&Save\t^S"},
-      {104, "Save &As..."}, {108, "Scan &Image..."}, {111, "Page Se&tup..."},
-      {105, "&Print..."}, {112, "P&rinter Setup..."}, {106, "S&how Screen\t^C"},
-      {110, "E&xit"}, {900, "Accept\t ^A"}, {201, "&Undo\tAlt+BackSpace"},
-      {202, "Cu&t\tShift+Del"}, {203, "&Copy\tCtrl+Ins"}, {204, "&Paste\tShift+Ins"},
-      {205, "Copy &To..."}, {206, "Paste &From..."}, {701, "Zoom &In\t^Z"},
-      {702, "Zoom &Out\t^O"}, {801, "&Tools and Linesize"}, {802, "&Palette"},
-      {803, "Display &All"}, {804, "Display &None"}, {707, "&Mouse Position"},
-      {3000, "........"}, {401, "&Normal\tF5"}, {402, "&Bold\tF6"}, {403, "&Italic\tF7"},
-      {404, "&Underline\tF8"}, {405, "&Outline"}, {406, "&Shadow"},
-      {601, "Flip &Horizontal"}, {602, "Flip &Vertical"}, {603, "&Inverse"},
-      {604, "&Shrink + Grow"}, {605, "&Tilt"}, {606, "&Clear"}, {703, "&Brush Shapes..."},
-      {704, "&Edit Patterns..."}, {705, "&Get Patterns..."}, {706, "&Save Patterns..."},
-      {1000, "&Help...        F1"}, {1001, "Help &Index...  ^X"}, {200, "A&bout Limnar..."},
+      {101, "&Clear..."},
+      {107, "&New\t^N"},
+      {102, "&Open..."},
+      {103, "&Save\t^S"},
+      {104, "Save &As..."},
+      {108, "Scan &Image..."},
+      {111, "Page Se&tup..."},
+      {105, "&Print..."},
+      {112, "P&rinter Setup..."},
+      {106, "S&how Screen\t^C"},
+      {110, "E&xit"},
+      {900, "Accept\t ^A"},
+      {201, "&Undo\tAlt+BackSpace"},
+      {202, "Cu&t\tShift+Del"},
+      {203, "&Copy\tCtrl+Ins"},
+      {204, "&Paste\tShift+Ins"},
+      {205, "Copy &To..."},
+      {206, "Paste &From..."},
+      {701, "Zoom &In\t^Z"},
+      {702, "Zoom &Out\t^O"},
+      {801, "&Tools and Linesize"},
+      {802, "&Palette"},
+      {803, "Display &All"},
+      {804, "Display &None"},
+      {707, "&Mouse Position"},
+      {3000, "........"},
+      {401, "&Normal\tF5"},
+      {402, "&Bold\tF6"},
+      {403, "&Italic\tF7"},
+      {404, "&Underline\tF8"},
+      {405, "&Outline"},
+      {406, "&Shadow"},
+      {601, "Flip &Horizontal"},
+      {602, "Flip &Vertical"},
+      {603, "&Inverse"},
+      {604, "&Shrink + Grow"},
+      {605, "&Tilt"},
+      {606, "&Clear"},
+      {703, "&Brush Shapes..."},
+      {704, "&Edit Patterns..."},
+      {705, "&Get Patterns..."},
+      {706, "&Save Patterns..."},
+      {1000, "&Help...        F1"},
+      {1001, "Help &Index...  ^X"},
+      {200, "A&bout Limnar..."},
   };
   const MenuTemplate* m2 = FindMenuResource(Inst(), "limnar2");
   const MenuTemplate* m1 = FindMenuResource(Inst(), "LIMNAR");
@@ -93,8 +124,8 @@ TEST(LimnarResources, MenusHoldEveryCommandWithItsText) {
   EXPECT_EQ(c2.size(), std::size(items) + 39);
   EXPECT_EQ(std::set<WORD>(c2.begin(), c2.end()).size(), c2.size());  // no id twice
   EXPECT_EQ(m2->FindCommand(109), nullptr);
-  const char* popups[] = {"File", "Edit", "Display", "Font", "Style", "Size", "Pick", "Options",
-                          "Help"};
+  const char* popups[] = {"File", "Edit", "Display", "Font", "Style",
+                          "Size", "Pick", "Options", "Help"};
   for (const MenuTemplate* m : {m1, m2}) {
     ASSERT_EQ(m->items.size(), 9u);
     for (size_t i = 0; i < 9; ++i) {
@@ -128,11 +159,21 @@ TEST(LimnarResources, AcceleratorTable) {
     BYTE mods;
     WORD cmd;
   } keys[] = {
-      {'N', af::kControl, 107}, {'S', af::kControl, 103}, {'C', af::kControl, 106},
-      {'A', af::kControl, 900}, {0x08, af::kAlt, 201},    {0x2E, af::kShift, 202},
-      {0x2D, af::kControl, 203}, {0x2D, af::kShift, 204}, {'Z', af::kControl, 701},
-      {'O', af::kControl, 702}, {0x74, 0, 401},           {0x75, 0, 402},
-      {0x76, 0, 403},           {0x77, 0, 404},           {0x70, 0, 1000},
+      {'N', af::kControl, 107},
+      {'S', af::kControl, 103},
+      {'C', af::kControl, 106},
+      {'A', af::kControl, 900},
+      {0x08, af::kAlt, 201},
+      {0x2E, af::kShift, 202},
+      {0x2D, af::kControl, 203},
+      {0x2D, af::kShift, 204},
+      {'Z', af::kControl, 701},
+      {'O', af::kControl, 702},
+      {0x74, 0, 401},
+      {0x75, 0, 402},
+      {0x76, 0, 403},
+      {0x77, 0, 404},
+      {0x70, 0, 1000},
       {'X', af::kControl, 1001},
   };
   ASSERT_EQ(t->entries.size(), std::size(keys));
@@ -149,35 +190,65 @@ TEST(LimnarResources, StringTable) {
     WORD id;
     const char* text;
   } strings[] = {
-      {100, "limnar"}, {200, "About Limnar..."}, {300, "Limnar"},
-      {1000, "Not enough memory for this operation"}, {1001, "Unable to open %s"},
-      {1002, "Unable to read header of %s"}, {1003, "Invalid header in file %s"},
-      {1004, "Invalid image data in file %s"}, {1005, "Can't allocate memory for image"},
-      {1006, "File %s does not exist"}, {1007, "Overwrite existing %s?"},
-      {1008, "Not enough memory to run program"}, {1009, "Save current image %s ?"},
-      {1010, "Invalid entry"}, {1011, "Left and Right Margins too wide"},
-      {1012, "Top and Bottom Margins too wide"}, {1013, "Invalid top margin"},
-      {1014, "Invalid left margin"}, {1015, "Invalid copy count"}, {1016, "Invalid number"},
-      {1019, "Can't create file %s"}, {1020, "Can't save header of %s"},
+      {100, "limnar"},
+      {200, "About Limnar..."},
+      {300, "Limnar"},
+      {1000, "Not enough memory for this operation"},
+      {1001, "Unable to open %s"},
+      {1002, "Unable to read header of %s"},
+      {1003, "Invalid header in file %s"},
+      {1004, "Invalid image data in file %s"},
+      {1005, "Can't allocate memory for image"},
+      {1006, "File %s does not exist"},
+      {1007, "Overwrite existing %s?"},
+      {1008, "Not enough memory to run program"},
+      {1009, "Save current image %s ?"},
+      {1010, "Invalid entry"},
+      {1011, "Left and Right Margins too wide"},
+      {1012, "Top and Bottom Margins too wide"},
+      {1013, "Invalid top margin"},
+      {1014, "Invalid left margin"},
+      {1015, "Invalid copy count"},
+      {1016, "Invalid number"},
+      {1019, "Can't create file %s"},
+      {1020, "Can't save header of %s"},
       {1021, "Not enough disk space for %s"},
-      {1023, "Oversized clip - replace image? (can't Undo)"}, {1024, "No DC's left"},
-      {1025, "No Brushes Left"}, {1026, "Not Enough Memory Left for this Operation"},
+      {1023, "Oversized clip - replace image? (can't Undo)"},
+      {1024, "No DC's left"},
+      {1025, "No Brushes Left"},
+      {1026, "Not Enough Memory Left for this Operation"},
       {1027, "This is an old format; \nTranslate to LMR format?"},
-      {1028, "Invalid right margin"}, {1029, "Invalid bottom margin"}, {1030, " on "},
-      {1031, "Virt Init Failed"}, {1032, "Copy done, Cut failed"},
-      {1033, "Clipboard does not contain a bitmap"}, {1034, "Clipboard not Available"},
+      {1028, "Invalid right margin"},
+      {1029, "Invalid bottom margin"},
+      {1030, " on "},
+      {1031, "Virt Init Failed"},
+      {1032, "Copy done, Cut failed"},
+      {1033, "Clipboard does not contain a bitmap"},
+      {1034, "Clipboard not Available"},
       {1035, "No Paste can be done from this file"},
-      {1038, "Image requested is too large, Reducing Height"}, {1039, "Copy Failed"},
-      {1040, "File %s is not a bitmap"}, {1041, "Untitled"},
+      {1038, "Image requested is too large, Reducing Height"},
+      {1039, "Copy Failed"},
+      {1040, "File %s is not a bitmap"},
+      {1041, "Untitled"},
       {1042, "Could Not Find LNScan.exe"},
       {1043, "This version of Limnar \nonly displays black and white images."},
-      {1044, "Paste from file..."}, {1045, "Open a picture file..."},
-      {1046, "No default printer"}, {1047, "&Open"}, {1048, "&Paste"}, {1049, "Open From"},
-      {1050, "Paste From"}, {1051, "Save a picture to disk as..."},
-      {1052, "Copy cut-out to disk..."}, {1053, "Save As"}, {1054, "Copy To"},
-      {1055, "&Save"}, {1056, "&Copy"},
-      {10008, "Unable to open HELP file"}, {10009, "Help System Warning"},
-      {10010, "Help Topic %d not found in help file"}, {10013, "Help System Filename"},
+      {1044, "Paste from file..."},
+      {1045, "Open a picture file..."},
+      {1046, "No default printer"},
+      {1047, "&Open"},
+      {1048, "&Paste"},
+      {1049, "Open From"},
+      {1050, "Paste From"},
+      {1051, "Save a picture to disk as..."},
+      {1052, "Copy cut-out to disk..."},
+      {1053, "Save As"},
+      {1054, "Copy To"},
+      {1055, "&Save"},
+      {1056, "&Copy"},
+      {10008, "Unable to open HELP file"},
+      {10009, "Help System Warning"},
+      {10010, "Help Topic %d not found in help file"},
+      {10013, "Help System Filename"},
       {10019, "Too many Help Messages - add a constant to n_NumHelpMessages"},
       {10021, "Duplicate help topic index %d"},
       {10022, "The Help System has not been initialized"},
@@ -201,8 +272,8 @@ namespace {
 
 struct DialogWant {
   WORD number;
-  std::vector<int> ids;      // controls that must be there
-  std::vector<int> absent;   // and ones that must not
+  std::vector<int> ids;     // controls that must be there
+  std::vector<int> absent;  // and ones that must not
 };
 
 // Width of a text in the system font: about 4 dialog units a character.
@@ -324,7 +395,14 @@ TEST(LimnarResources, EveryDialogWithItsControls) {
   EXPECT_EQ(FindDialogResource(Inst(), MAKEINTRESOURCE(17))->caption, "Page Setup");
   EXPECT_EQ(FindDialogResource(Inst(), MAKEINTRESOURCE(18))->caption, "Printer Setup");
   // The radio buttons the procedures check themselves are not automatic.
-  for (auto [dlg, id] : {std::pair{2, 102}, {2, 104}, {3, 143}, {4, 146}, {13, 129}, {17, 103}, {30, 172}, {30, 174}})
+  for (auto [dlg, id] : {std::pair{2, 102},
+                         {2, 104},
+                         {3, 143},
+                         {4, 146},
+                         {13, 129},
+                         {17, 103},
+                         {30, 172},
+                         {30, 174}})
     EXPECT_EQ(item(dlg, id)->style & 0xF, 4u) << dlg << "/" << id;  // BS_RADIOBUTTON
 }
 
@@ -334,9 +412,9 @@ TEST(LimnarResources, ToolboxBitmaps) {
     int height;
     int bpp;
   } bitmaps[] = {
-      {"pToolboxC", 104, 1},  {"pToolboxCF", 136, 1}, {"pToolboxE", 207, 4},
-      {"pToolboxEF", 239, 4}, {"pToolboxEB", 207, 1}, {"pToolboxEBF", 239, 1},
-      {"pToolboxV", 281, 4},  {"pToolboxVF", 327, 4}, {"pToolboxVB", 282, 1},
+      {"pToolboxC", 104, 1},   {"pToolboxCF", 136, 1}, {"pToolboxE", 207, 4},
+      {"pToolboxEF", 239, 4},  {"pToolboxEB", 207, 1}, {"pToolboxEBF", 239, 1},
+      {"pToolboxV", 281, 4},   {"pToolboxVF", 327, 4}, {"pToolboxVB", 282, 1},
       {"pToolboxVBF", 327, 1},
   };
   for (const B& b : bitmaps) {
@@ -365,9 +443,9 @@ TEST(LimnarResources, ToolboxBitmaps) {
 }
 
 TEST(LimnarResources, CursorsInBothVariantsWithHotSpots) {
-  const char* names[] = {"scissor", "pick",  "crossh",  "text",    "flood", "curve",
-                         "line",    "ebox",  "fbox",    "erbox",   "frbox", "ecircle",
-                         "fcircle", "epoly", "fpoly",   "hand"};
+  const char* names[] = {"scissor", "pick",  "crossh", "text",  "flood", "curve",
+                         "line",    "ebox",  "fbox",   "erbox", "frbox", "ecircle",
+                         "fcircle", "epoly", "fpoly",  "hand"};
   for (const char* n : names) {
     for (std::string name : {std::string(n), std::string("x") + n}) {
       SCOPED_TRACE(name);

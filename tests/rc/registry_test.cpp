@@ -52,11 +52,16 @@ TEST(ResourceRegistry, FindsByNameInAnyCaseAndByNumber) {
     LPCSTR name;
     bool menu, dialog, cursor;
   } cases[] = {
-      {"MAIN", true, false, false},          {"main", true, false, false},
-      {"Main", true, false, false},          {MAKEINTRESOURCE(7), false, true, false},
-      {"#7", false, true, false},            {"pick", false, false, true},
-      {"#07", false, true, false},           {"MAIN2", false, false, false},
-      {MAKEINTRESOURCE(8), false, false, false}, {"7", false, false, false},
+      {"MAIN", true, false, false},
+      {"main", true, false, false},
+      {"Main", true, false, false},
+      {MAKEINTRESOURCE(7), false, true, false},
+      {"#7", false, true, false},
+      {"pick", false, false, true},
+      {"#07", false, true, false},
+      {"MAIN2", false, false, false},
+      {MAKEINTRESOURCE(8), false, false, false},
+      {"7", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(IsIntResource(c.name) ? "#" + std::to_string(uintptr_t(c.name)) : c.name);
@@ -137,9 +142,12 @@ TEST(LoadString, CopiesTruncatesAndReportsMissingIds) {
     int result;
     const char* text;
   } cases[] = {
-      {100, 32, 6, "limnar"},  {100, 7, 6, "limnar"},    // exactly fits with the zero
-      {100, 6, 5, "limna"},    {100, 1, 0, ""},          // cut to size - 1
-      {1041, 32, 8, "Untitled"}, {999, 32, 0, ""},       // missing id: empty
+      {100, 32, 6, "limnar"},
+      {100, 7, 6, "limnar"},  // exactly fits with the zero
+      {100, 6, 5, "limna"},
+      {100, 1, 0, ""},  // cut to size - 1
+      {1041, 32, 8, "Untitled"},
+      {999, 32, 0, ""},  // missing id: empty
       {5, 32, 0, ""},
   };
   for (const Case& c : cases) {
@@ -166,9 +174,9 @@ TEST(ResourceImages, PacksPlanesInBitmapBitsLayout) {
   img.palette = MonoPalette();
   img.pixels.assign(34, 0);
   img.mask.assign(34, 0);
-  img.pixels[0] = 1;       // (0,0) white
-  img.pixels[16] = 1;      // (16,0) white: first bit of the second word
-  img.mask[17 + 1] = 1;    // (1,1)
+  img.pixels[0] = 1;     // (0,0) white
+  img.pixels[16] = 1;    // (16,0) white: first bit of the second word
+  img.mask[17 + 1] = 1;  // (1,1)
   ASSERT_EQ(img.PlaneWidthBytes(), 4);
   EXPECT_EQ(img.MonoBits(), (std::vector<BYTE>{0x80, 0, 0x80, 0, 0, 0, 0, 0}));
   EXPECT_EQ(img.MaskBits(), (std::vector<BYTE>{0, 0, 0, 0, 0x40, 0, 0, 0}));

@@ -22,8 +22,8 @@ std::string ErrorOfImage(const std::string& text) {
 }  // namespace
 
 TEST(TextImage, ReadsEveryKind) {
-  Image mono = ReadTextImage("; two by three\nbitmap 2x3 mono\n#.\n\n.#\n; between rows\n##\n",
-                             "a.txt");
+  Image mono =
+      ReadTextImage("; two by three\nbitmap 2x3 mono\n#.\n\n.#\n; between rows\n##\n", "a.txt");
   EXPECT_EQ(mono.kind, ImageKind::Bitmap);
   EXPECT_EQ(mono.bitsPerPixel, 1);
   EXPECT_EQ(mono.pixels, (std::vector<BYTE>{0, 1, 1, 0, 0, 0}));
@@ -87,7 +87,8 @@ TEST(TextImage, ErrorsNameTheLine) {
       {"bitmap 2x2 mono\n##\n#\n", "img.txt:3: error: row is 1 pixels wide, 2 expected"},
       {"bitmap 2x2 mono\n##\n", "img.txt:2: error: image has 1 rows, 2 expected"},
       {"bitmap 2x1 mono\n##\n..\n", "img.txt:3: error: more rows than the height of 1"},
-      {"bitmap 2x1 mono\n#R\n", "img.txt:2: error: column 2: 'R' is no pixel here (allowed: '#' '.')"},
+      {"bitmap 2x1 mono\n#R\n",
+       "img.txt:2: error: column 2: 'R' is no pixel here (allowed: '#' '.')"},
       {"bitmap 2x1 mono\n#-\n", "img.txt:2: error: column 2: '-' is no pixel here"},
       {"bitmap 2x1 color\n#~\n", "img.txt:2: error: column 2: '~' is no pixel here"},
       {"cursor 2x1 hotspot 0,0\n#R\n", "img.txt:2: error: column 2: 'R' is no pixel here"},
@@ -114,8 +115,8 @@ TEST(TextImage, ScriptStatementsCheckTheKind) {
   EXPECT_EQ(r.module.resources[2].id.name, "PTOOLBOXC");
   EXPECT_EQ(r.imageFiles.size(), 3u);
 
-  std::string err = rctest::ErrorOf("\nx BITMAP \"c.txt\"\n",
-                                    {{"c.txt", "cursor 1x1 hotspot 0,0\n-\n"}});
+  std::string err =
+      rctest::ErrorOf("\nx BITMAP \"c.txt\"\n", {{"c.txt", "cursor 1x1 hotspot 0,0\n-\n"}});
   EXPECT_EQ(err, "t.rc:2: error: 'c.txt' holds a cursor, BITMAP needs a bitmap");
   // An error inside an image names the image's own file and line.
   err = rctest::ErrorOf("x ICON \"i.txt\"\n", {{"i.txt", "icon 2x1\n#\n"}});

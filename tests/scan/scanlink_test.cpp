@@ -127,7 +127,8 @@ class ScanLinkTest : public ShellTest {
   }
   void Poke(HWND from, HANDLE data, ATOM item) {
     Log().clear();
-    EXPECT_EQ(SendMessage(Parent(), WM_DDE_POKE, WPARAM(WORD(from)), MAKELONG(WORD(data), item)), 0);
+    EXPECT_EQ(SendMessage(Parent(), WM_DDE_POKE, WPARAM(WORD(from)), MAKELONG(WORD(data), item)),
+              0);
   }
   HWND scanner_;
 };
@@ -137,9 +138,9 @@ TEST_F(ScanLinkTest, OnlyTheFirstThreeAndFourLettersOfTheNamesCount) {
     const char *app, *topic;
     bool opens;
   } const cases[] = {
-      {"lns", "scan", true},      {"lnsX", "scan", true},  {"lns", "scanparms", true},
-      {"LNS", "scan", false},     {"lns", "Scan", false},  {"ln", "scan", false},
-      {"lns", "sca", false},      {nullptr, "scan", false}, {"lns", nullptr, false},
+      {"lns", "scan", true},  {"lnsX", "scan", true},   {"lns", "scanparms", true},
+      {"LNS", "scan", false}, {"lns", "Scan", false},   {"ln", "scan", false},
+      {"lns", "sca", false},  {nullptr, "scan", false}, {"lns", nullptr, false},
       {"lnx", "scan", false},
   };
   for (const Case& c : cases) {
@@ -180,7 +181,9 @@ TEST_F(ScanLinkTest, APokeIsTakenFromTheScannerWithTheItemScanparmsOnly) {
     const char* why;
     HWND from;
     ATOM item;
-  } const refused[] = {{"another window", other, item}, {"another item", scanner_, wrongItem}, {"no item", scanner_, 0}};
+  } const refused[] = {{"another window", other, item},
+                       {"another item", scanner_, wrongItem},
+                       {"no item", scanner_, 0}};
   for (const Refused& r : refused) {
     SCOPED_TRACE(r.why);
     Poke(r.from, s.data, r.item);
@@ -374,8 +377,8 @@ TEST_F(ScanLinkTest, ScanImageStartsTheScannerWithOurIdOrSaysItCannot) {
 }
 
 TEST_F(ScanLinkTest, ScanImageDuringAConversationBringsTheScannerForward) {
-  HWND scanner = CreateWindow("TestScanner", "scanner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
-                              HWND(), HMENU(), hInst, NULL);
+  HWND scanner = CreateWindow("TestScanner", "scanner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100,
+                              100, HWND(), HMENU(), hInst, NULL);
   ASSERT_TRUE(Initiate(scanner, "lns", "scan"));
   ShowWindow(scanner, SW_MINIMIZE);
   SetActiveWindow(Parent());

@@ -163,12 +163,18 @@ TEST_F(LimitsTest, AnUndoThatCannotPageInKeepsTheViewChanged) {
   Start("[kernel]\r\nGlobalBudget=256K\r\n");
   WhitePicture(2048, 4096);
   PaintBox(20, 30);
-  Baton([] { dbg::FailOpen(dbg::FaultTarget::SwapFiles()); GlobalCompact(0xFFFFFFFF); });
+  Baton([] {
+    dbg::FailOpen(dbg::FaultTarget::SwapFiles());
+    GlobalCompact(0xFFFFFFFF);
+  });
   Baton([] { dlg::QueueAnswer({"Not enough memory for this operation", {}, "OK"}); });
   EXPECT_TRUE(d_->ChooseMenu(parent_, "Edit/Undo"));
   Baton([] { EXPECT_EQ(dlg::PendingAnswers(), 0u) << "the failed Undo is not reported"; });
   Baton([] { EXPECT_EQ(updateFlag, 1); });
-  Baton([] { dbg::ClearFileFaults(); dlg::ClearAnswers(); });
+  Baton([] {
+    dbg::ClearFileFaults();
+    dlg::ClearAnswers();
+  });
   EXPECT_TRUE(d_->ChooseMenu(parent_, "Edit/Undo"));
   EXPECT_EQ(d_->ClientPixel(paint_, 25, 35), RGB(255, 255, 255));
   Baton([] { EXPECT_EQ(updateFlag, 0); });

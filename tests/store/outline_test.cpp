@@ -79,10 +79,10 @@ TEST_F(OutlineTest, OutlinesThatFitACursor) {
     int index, brush, size, fits;
   };
   const Case cases[] = {
-      {5, 0, 6, 1},  {5, 0, 7, 0},   // eraser: 4s + 4 = 28 fits, 32 does not
-      {18, 0, 7, 0}, {4, 0, 6, 1},   // the other erasers alike
-      {7, 0, 15, 1}, {7, 0, 16, 0},  // brush square: 2s = 30 fits, 32 does not
-      {7, 2, 16, 0}, {7, 3, 16, 0}, {7, 6, 16, 1},  // a shape above 5 always fits
+      {5, 0, 6, 1},  {5, 0, 7, 0},                   // eraser: 4s + 4 = 28 fits, 32 does not
+      {18, 0, 7, 0}, {4, 0, 6, 1},                   // the other erasers alike
+      {7, 0, 15, 1}, {7, 0, 16, 0},                  // brush square: 2s = 30 fits, 32 does not
+      {7, 2, 16, 0}, {7, 3, 16, 0},  {7, 6, 16, 1},  // a shape above 5 always fits
       {0, 0, 10, 1}, {17, 0, 10, 1}, {20, 0, 0, 0}, {25, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -122,7 +122,8 @@ TEST_F(OutlineTest, TheSweptBoxJoinsBothBoxes) {
     PolyTo(dc.dc(), a, b, 4, 4);
     for (POINT p : {a, b})
       for (int y = 1; y < 3; ++y)
-        for (int x = 1; x < 3; ++x) EXPECT_FALSE(dc.Pixel(p.x + x, p.y + y)) << dir << ": " << x << "," << y;
+        for (int x = 1; x < 3; ++x)
+          EXPECT_FALSE(dc.Pixel(p.x + x, p.y + y)) << dir << ": " << x << "," << y;
     // Nothing outside the two boxes' bounds, and the corners the sweep
     // does not reach stay white.
     for (int y = 0; y < 24; ++y) {

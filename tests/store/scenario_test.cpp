@@ -261,7 +261,8 @@ TEST_F(ScenarioTest, TheToolboxWithTheMouse) {
 
   // The selected button is shown inverted: choosing 17 turns both back.
   POINT b16 = Button(tools_, *d_, 16), b17 = Button(tools_, *d_, 17);
-  COLORREF p16 = d_->ClientPixel(tools_, b16.x - 10, b16.y), p17 = d_->ClientPixel(tools_, b17.x - 10, b17.y);
+  COLORREF p16 = d_->ClientPixel(tools_, b16.x - 10, b16.y),
+           p17 = d_->ClientPixel(tools_, b17.x - 10, b17.y);
   d_->Click(tools_, b17.x, b17.y);
   EXPECT_EQ(tool(), 17);
   EXPECT_EQ(d_->ClientPixel(tools_, b16.x - 10, b16.y), p16 ^ 0xFFFFFF);
@@ -292,7 +293,7 @@ TEST_F(ScenarioTest, ThePaletteWithTheMouse) {
   EXPECT_EQ(bg, 0);
   EXPECT_EQ(d_->ClientPixel(colors_, 2, 2), RGB(0, 0, 0));          // the background sample
   EXPECT_EQ(d_->ClientPixel(colors_, cw, ch), RGB(255, 255, 255));  // the foreground over it
-  d_->Click(colors_, 3, 3);  // on the samples: nothing
+  d_->Click(colors_, 3, 3);                                         // on the samples: nothing
   Baton([&] { fg = theForeg; });
   EXPECT_EQ(fg, 1);
 }

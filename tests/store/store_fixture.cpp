@@ -28,7 +28,8 @@ MonoDC::~MonoDC() {
 std::vector<BYTE> MonoDC::Row(int y) const {
   std::vector<BYTE> all(size_t(byteWid_) * height_);
   GetBitmapBits(bm_, LONG(all.size()), all.data());
-  return std::vector<BYTE>(all.begin() + size_t(y) * byteWid_, all.begin() + size_t(y + 1) * byteWid_);
+  return std::vector<BYTE>(all.begin() + size_t(y) * byteWid_,
+                           all.begin() + size_t(y + 1) * byteWid_);
 }
 
 void MonoDC::SetRow(int y, const std::vector<BYTE>& bytes) {
@@ -38,9 +39,7 @@ void MonoDC::SetRow(int y, const std::vector<BYTE>& bytes) {
   SetBitmapBits(bm_, DWORD(all.size()), all.data());
 }
 
-bool MonoDC::Pixel(int x, int y) const {
-  return (Row(y)[size_t(x / 8)] >> (7 - x % 8)) & 1;
-}
+bool MonoDC::Pixel(int x, int y) const { return (Row(y)[size_t(x / 8)] >> (7 - x % 8)) & 1; }
 
 std::vector<BYTE> PatternRow(int y, int byteWid, uint32_t seed) {
   std::vector<BYTE> row(static_cast<size_t>(byteWid));

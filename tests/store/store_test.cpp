@@ -45,14 +45,13 @@ TEST_P(GeometryTest, RowsBandsAndTable) {
   VirtualUnlock(hImageBitmap);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GeometryTest,
-                         ::testing::Values(Geometry{640, 480, 80, 204, 3, 480},
-                                           Geometry{50, 50, 8, 2048, 1, 50},
-                                           Geometry{20000, 100, 2500, 6, 17, 100},
-                                           Geometry{1, 1, 2, 8192, 1, 1}),
-                         [](const ::testing::TestParamInfo<Geometry>& p) {
-                           return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GeometryTest,
+    ::testing::Values(Geometry{640, 480, 80, 204, 3, 480}, Geometry{50, 50, 8, 2048, 1, 50},
+                      Geometry{20000, 100, 2500, 6, 17, 100}, Geometry{1, 1, 2, 8192, 1, 1}),
+    [](const ::testing::TestParamInfo<Geometry>& p) {
+      return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
+    });
 
 TEST_F(StoreTest, ReplacingAPictureFreesTheOldOne) {
   ASSERT_TRUE(AllocImg(640, 480, 1, 1, 1));
@@ -79,9 +78,7 @@ static void SwapRoom(uint64_t bytes) {
   VIRTRECALCDISKSPACE();
 }
 
-static std::vector<platform::dialogs::Shown> Boxes() {
-  return platform::dialogs::Transcript();
-}
+static std::vector<platform::dialogs::Shown> Boxes() { return platform::dialogs::Transcript(); }
 
 class MessageTest : public StoreTest {
  protected:
@@ -205,7 +202,7 @@ TEST_F(StoreTest, WithoutAPicturePagingFails) {
 }
 
 TEST_F(StoreTest, ClearingKeepsTheBackgroundPatternAlignedAcrossStrips) {
-  theBackg = 3;  // a mid grey: a halftone, not a solid
+  theBackg = 3;                            // a mid grey: a halftone, not a solid
   ASSERT_TRUE(AllocImg(64, 17, 1, 1, 1));  // a strip of 16 rows and one of 1
   std::vector<std::vector<BYTE>> rows;
   for (int y = 0; y < 17; ++y) rows.push_back(BandRow(y));
@@ -263,7 +260,9 @@ TEST_F(StoreTest, TheFileStrip) {
 // between the strip and the bands as they are; the others through a blit:
 // either way the same pixels arrive, across a band's end too.
 TEST_F(StoreTest, TheFileStripPagesRowsBothWays) {
-  struct Case { int width, bandEnd; };  // bandEnd: the first row of the second band
+  struct Case {
+    int width, bandEnd;
+  };  // bandEnd: the first row of the second band
   for (Case c : {Case{640, 204}, Case{100, 1170}}) {
     SCOPED_TRACE(c.width);
     ASSERT_TRUE(AllocImg(c.width, 1300, 1, 1, 1));
@@ -278,7 +277,8 @@ TEST_F(StoreTest, TheFileStripPagesRowsBothWays) {
       SetBitmapBits(fileBitmap, DWORD(strip.size()), strip.data());
       ASSERT_TRUE(PageOut(0, y, c.width, 3, fileDC, 0, 0));
       for (int k = 0; k < 3; ++k)
-        EXPECT_TRUE(SamePixels(BandRow(y + k), PatternRow(y + k, bw, 5), c.width)) << "row " << y + k;
+        EXPECT_TRUE(SamePixels(BandRow(y + k), PatternRow(y + k, bw, 5), c.width))
+            << "row " << y + k;
 
       // Back into a black strip.
       std::vector<BYTE> black(strip.size(), 0), got(strip.size());

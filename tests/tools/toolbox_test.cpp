@@ -115,10 +115,9 @@ TEST_F(ToolWindowsTest, DoubleClicksOnTheButtons) {
     bool eraseAll, beep;
   };
   const Case cases[] = {
-      {0, 0, false, true},   {1, 106, false, false}, {2, 0, false, true},
-      {3, 0, false, true},   {4, 0, true, false},    {5, 107, false, false},
-      {6, 0, false, true},   {7, 703, false, false}, {8, 0, false, true},
-      {12, 0, false, true},  {17, 0, false, true},
+      {0, 0, false, true}, {1, 106, false, false}, {2, 0, false, true},  {3, 0, false, true},
+      {4, 0, true, false}, {5, 107, false, false}, {6, 0, false, true},  {7, 703, false, false},
+      {8, 0, false, true}, {12, 0, false, true},   {17, 0, false, true},
   };
   for (const Case& c : cases) {
     Log().clear();
@@ -292,8 +291,8 @@ TEST_F(PaletteTest, TheSamplesShowBackgroundAndForeground) {
   int cw = (limnarRct[COLORWND].right - limnarRct[COLORWND].left) / 16;
   int ch = (limnarRct[COLORWND].bottom - limnarRct[COLORWND].top) / 2;
   HDC hdc = GetDC(colors);
-  EXPECT_EQ(GetPixel(hdc, 2, 2), RGB(0, 0, 0));            // background around
-  EXPECT_EQ(GetPixel(hdc, cw, ch), RGB(255, 255, 255));    // foreground in the middle
+  EXPECT_EQ(GetPixel(hdc, 2, 2), RGB(0, 0, 0));          // background around
+  EXPECT_EQ(GetPixel(hdc, cw, ch), RGB(255, 255, 255));  // foreground in the middle
   POINT e0 = Entry(0), e1 = Entry(1);
   EXPECT_EQ(GetPixel(hdc, e0.x, e0.y), RGB(0, 0, 0));
   EXPECT_EQ(GetPixel(hdc, e1.x, e1.y), RGB(255, 255, 255));

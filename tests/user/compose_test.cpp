@@ -33,17 +33,13 @@ LRESULT CALLBACK PaintProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         ReleaseDC(h, dc);
       }
       return 0;
-    case WM_LBUTTONUP:
-      ReleaseCapture();
-      return 0;
+    case WM_LBUTTONUP: ReleaseCapture(); return 0;
     case WM_SETFOCUS:
       CreateCaret(h, HBITMAP(), 2, 14);
       SetCaretPos(30, 30);
       ShowCaret(h);
       return 0;
-    case WM_KILLFOCUS:
-      DestroyCaret();
-      return 0;
+    case WM_KILLFOCUS: DestroyCaret(); return 0;
     case WM_DESTROY:
       if (h == mainWnd) PostQuitMessage(0);
       return 0;
@@ -60,10 +56,10 @@ int PASCAL ComposeMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nCmdShow) {
   wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
   wc.lpszClassName = "ComposeMain";
   RegisterClass(&wc);
-  otherWnd = CreateWindow("ComposeMain", "Other", WS_OVERLAPPEDWINDOW, 300, 200, 300, 200, HWND(), HMENU(),
-                          hInst, nullptr);
-  mainWnd = CreateWindow("ComposeMain", "Compose", WS_OVERLAPPEDWINDOW, 40, 40, 400, 300, HWND(), HMENU(),
-                         hInst, nullptr);
+  otherWnd = CreateWindow("ComposeMain", "Other", WS_OVERLAPPEDWINDOW, 300, 200, 300, 200, HWND(),
+                          HMENU(), hInst, nullptr);
+  mainWnd = CreateWindow("ComposeMain", "Compose", WS_OVERLAPPEDWINDOW, 40, 40, 400, 300, HWND(),
+                         HMENU(), hInst, nullptr);
   ShowWindow(otherWnd, SW_SHOWNOACTIVATE);
   ShowWindow(mainWnd, nCmdShow);
   MSG msg;
@@ -129,7 +125,8 @@ TEST_F(ComposeChanges, GiveTheScreenAFullCompositionGives) {
   Check("an icon");
   ASSERT_TRUE(d_.Perform([] { ShowWindow(mainWnd, SW_RESTORE); }));
   Check("restored");
-  ASSERT_TRUE(d_.Perform([] { SetWindowPos(otherWnd, HWND(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }));
+  ASSERT_TRUE(
+      d_.Perform([] { SetWindowPos(otherWnd, HWND(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }));
   Check("the other window on top");
   ASSERT_TRUE(d_.Perform([] { ShowWindow(otherWnd, SW_HIDE); }));
   Check("the other window hidden");

@@ -13,15 +13,13 @@ namespace {
 constexpr UINT kAsk = WM_USER + 1;
 constexpr UINT kPromise = WM_USER + 2;
 HWND mainWnd;
-int rendered = 0;   // WM_RENDERFORMATs the window was asked for
-int answered = 0;   // the button of the box kAsk opened
+int rendered = 0;  // WM_RENDERFORMATs the window was asked for
+int answered = 0;  // the button of the box kAsk opened
 bool spinning = false;
 
 LRESULT CALLBACK MainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   switch (m) {
-    case kAsk:
-      answered = MessageBox(h, "Go on?", "Driver", MB_YESNO | MB_ICONQUESTION);
-      return 42;
+    case kAsk: answered = MessageBox(h, "Go on?", "Driver", MB_YESNO | MB_ICONQUESTION); return 42;
     case kPromise:
       // Text promised, to be rendered when someone asks for it.
       OpenClipboard(h);
@@ -29,9 +27,7 @@ LRESULT CALLBACK MainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       SetClipboardData(CF_TEXT, HANDLE());
       CloseClipboard();
       return 0;
-    case WM_RENDERFORMAT:
-      ++rendered;
-      return 0;
+    case WM_RENDERFORMAT: ++rendered; return 0;
     case WM_LBUTTONDOWN: {
       // Never waits: spins until the loop is told to quit.
       spinning = true;
@@ -42,9 +38,7 @@ LRESULT CALLBACK MainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
           return 0;
         }
     }
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
   }
   return DefWindowProc(h, m, w, l);
 }
@@ -56,8 +50,8 @@ int PASCAL DriverMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nCmdShow) {
   wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
   wc.lpszClassName = "DriverMain";
   RegisterClass(&wc);
-  mainWnd = CreateWindow("DriverMain", "Driver", WS_OVERLAPPEDWINDOW, 40, 40, 300, 200, HWND(), HMENU(), hInst,
-                         nullptr);
+  mainWnd = CreateWindow("DriverMain", "Driver", WS_OVERLAPPEDWINDOW, 40, 40, 300, 200, HWND(),
+                         HMENU(), hInst, nullptr);
   ShowWindow(mainWnd, nCmdShow);
   MSG m;
   while (GetMessage(&m, HWND(), 0, 0)) {

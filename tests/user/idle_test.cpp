@@ -18,12 +18,8 @@ LRESULT ChainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       // Each message posts the next: idle only once the chain has ended.
       if (++chain < 500) PostMessage(h, WM_USER, 0, 0);
       return 0;
-    case WM_USER + 1:
-      SetTimer(h, 1, 100, nullptr);
-      return 0;
-    case WM_TIMER:
-      ++ticks;
-      return 0;
+    case WM_USER + 1: SetTimer(h, 1, 100, nullptr); return 0;
+    case WM_TIMER: ++ticks; return 0;
     case WM_PAINT: {
       ++paints;
       PAINTSTRUCT ps;
@@ -41,7 +37,8 @@ int PASCAL ChainMain(HINSTANCE hInst, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) 
   wc.hInstance = hInst;
   wc.lpszClassName = "Chain";
   RegisterClass(&wc);
-  wnd = CreateWindow("Chain", lpCmdLine, WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, HWND(), HMENU(), hInst, nullptr);
+  wnd = CreateWindow("Chain", lpCmdLine, WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, HWND(), HMENU(),
+                     hInst, nullptr);
   ShowWindow(wnd, nCmdShow);
   PostMessage(wnd, WM_USER, 0, 0);
   MSG m;

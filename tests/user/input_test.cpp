@@ -21,11 +21,12 @@ int PASCAL InputMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nCmdShow) {
   wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
   wc.lpszClassName = "NoDbl";
   RegisterClass(&wc);
-  mainWnd = CreateWindow("Rec", "Input", WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, HWND(), HMENU(), hInst, nullptr);
-  childWnd = CreateWindow("NoDbl", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 200, 20, 100, 80, mainWnd, HMENU(3), hInst,
-                          nullptr);
-  otherWnd = CreateWindow("Rec", "Other", WS_OVERLAPPEDWINDOW, 600, 100, 200, 150, HWND(), HMENU(), hInst,
-                          nullptr);
+  mainWnd = CreateWindow("Rec", "Input", WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, HWND(), HMENU(),
+                         hInst, nullptr);
+  childWnd = CreateWindow("NoDbl", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 200, 20, 100, 80, mainWnd,
+                          HMENU(3), hInst, nullptr);
+  otherWnd = CreateWindow("Rec", "Other", WS_OVERLAPPEDWINDOW, 600, 100, 200, 150, HWND(), HMENU(),
+                          hInst, nullptr);
   ShowWindow(mainWnd, nCmdShow);
   UpdateWindow(mainWnd);
   MSG m;
@@ -79,9 +80,11 @@ TEST_F(Input, DoubleClicksNeedTheClassStyleAndTime) {
   std::vector<UINT> mainMsgs, childMsgs;
   for (auto& b : Buttons(mainWnd)) mainMsgs.push_back(b.first);
   for (auto& b : Buttons(childWnd)) childMsgs.push_back(b.first);
-  EXPECT_EQ(mainMsgs, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+  EXPECT_EQ(mainMsgs,
+            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
   // Without CS_DBLCLKS the second press is a press.
-  EXPECT_EQ(childMsgs, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  EXPECT_EQ(childMsgs,
+            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
   // Too slow, or too far apart: two presses.
   d->WithBaton([] { Rec().Clear(); });
   d->Click(mainWnd, 30, 30);

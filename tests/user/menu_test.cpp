@@ -156,7 +156,9 @@ TEST_F(SampleMenus, ArrowsCrossColumns) {
   const Case cases[] = {
       {"Right from Grid: the next column's top", {VK_RIGHT}, IDM_SIZE1},
       {"Right from Ruler: the next column's top", {VK_DOWN, VK_RIGHT}, IDM_SIZE1},
-      {"Right, then Left: back to the first column", {VK_DOWN, VK_RIGHT, VK_DOWN, VK_LEFT}, IDM_GRID},
+      {"Right, then Left: back to the first column",
+       {VK_DOWN, VK_RIGHT, VK_DOWN, VK_LEFT},
+       IDM_GRID},
       {"Right from the last column: the next title", {VK_RIGHT, VK_RIGHT}, IDM_HELP},
   };
   for (const Case& c : cases) {
@@ -245,9 +247,9 @@ TEST_F(SampleMenus, ArrowsAlongTheBarGoOnDroppingPastAGrayedTitle) {
 TEST_F(SampleMenus, Accelerators) {
   d->Key('N', platform::kCtrl);
   d->Key(VK_F5);
-  d->Key(VK_F6);                 // needs Shift: nothing
+  d->Key(VK_F6);  // needs Shift: nothing
   d->Key(VK_F6, platform::kShift);
-  d->Key('N');                   // without Ctrl: an ordinary key
+  d->Key('N');                      // without Ctrl: an ordinary key
   d->Key(VK_BACK, platform::kAlt);  // Alt with a key: the menu bar stays closed
   d->Key(VK_DOWN);
   EXPECT_FALSE(d->FindWindow("#32768", nullptr));

@@ -18,8 +18,8 @@ namespace {
 
 TEST(ScrollBars, AnEmptyRangeHidesTheBar) {
   RegisterRecordingClass();
-  HWND h = CreateWindow("Rec", "", WS_POPUP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 200, 100,
-                        HWND(), HMENU(), HINSTANCE(), nullptr);
+  HWND h = CreateWindow("Rec", "", WS_POPUP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0,
+                        0, 200, 100, HWND(), HMENU(), HINSTANCE(), nullptr);
   SetScrollRange(h, SB_VERT, 0, 50, FALSE);
   SetScrollRange(h, SB_HORZ, 0, 50, FALSE);
   RECT c;
@@ -82,7 +82,8 @@ class SampleScroll : public ::testing::Test {
 TEST_F(SampleScroll, ArrowsRepeatWhileHeldAndTheThumbTracks) {
   int arrow = GetSystemMetrics(SM_CYVSCROLL);
   d->Click(barX, bottom - arrow / 2);  // the down arrow
-  EXPECT_EQ(Scrolls(), (std::vector<std::pair<int, int>>{{WM_VSCROLL, SB_LINEDOWN}, {WM_VSCROLL, SB_ENDSCROLL}}));
+  EXPECT_EQ(Scrolls(), (std::vector<std::pair<int, int>>{{WM_VSCROLL, SB_LINEDOWN},
+                                                         {WM_VSCROLL, SB_ENDSCROLL}}));
   // Held: again after a delay, then at a steady rate.
   d->AdvanceTime(GetDoubleClickTime() + 1);
   d->MoveTo(barX, bottom - arrow / 2);
@@ -153,9 +154,7 @@ TEST_F(SampleScroll, PointerAndCursors) {
   // Over a black area of the window: black, white, inverted (white) and
   // transparent (black) quarters, placed by the hot spot (2, 3).
   d->MoveTo(main, 60, 45);
-  d->WithBaton([&] {
-    SetClassWord(main, GCW_HCURSOR, WORD(custom));
-  });
+  d->WithBaton([&] { SetClassWord(main, GCW_HCURSOR, WORD(custom)); });
   d->MoveTo(main, 61, 45);
   POINT p = d->CursorPos();
   auto px = [&](int dx, int dy) { return d->ScreenPixel(p.x - 2 + dx, p.y - 3 + dy, true); };
@@ -170,8 +169,8 @@ TEST_F(SampleScroll, PointerAndCursors) {
     SetClassWord(main, GCW_HCURSOR, WORD(HCURSOR()));
     SetCursor(built);
   });
-  EXPECT_EQ(d->ScreenPixel(p.x, p.y, true), RGB(255, 255, 255));   // row 0 inverts the black
-  EXPECT_EQ(d->ScreenPixel(p.x, p.y + 1, true), RGB(0, 0, 0));     // row 1 is black
+  EXPECT_EQ(d->ScreenPixel(p.x, p.y, true), RGB(255, 255, 255));  // row 0 inverts the black
+  EXPECT_EQ(d->ScreenPixel(p.x, p.y + 1, true), RGB(0, 0, 0));    // row 1 is black
   // Hidden: the screen as it is.
   d->WithBaton([] { EXPECT_EQ(ShowCursor(FALSE), -1); });
   EXPECT_EQ(d->ScreenPixel(p.x, p.y, true), RGB(0, 0, 0));
@@ -188,7 +187,7 @@ TEST_F(SampleScroll, CaretBlinksOnTheClock) {
   EXPECT_EQ(d->ScreenPixel(c.left + 30, c.top + 30), RGB(255, 255, 255));  // shown: inverted
   EXPECT_EQ(d->ScreenPixel(c.left + 32, c.top + 30), RGB(0, 0, 0));
   d->AdvanceTime(GetCaretBlinkTime());
-  EXPECT_EQ(d->ScreenPixel(c.left + 30, c.top + 30), RGB(0, 0, 0));        // blinked off
+  EXPECT_EQ(d->ScreenPixel(c.left + 30, c.top + 30), RGB(0, 0, 0));  // blinked off
   d->AdvanceTime(GetCaretBlinkTime());
   EXPECT_EQ(d->ScreenPixel(c.left + 30, c.top + 30), RGB(255, 255, 255));
   d->WithBaton([&] { HideCaret(main); });

@@ -15,8 +15,8 @@ TEST(HitTest, EveryPartOfTheFrame) {
   RegisterRecordingClass();
   HMENU bar = CreateMenu();
   AppendMenu(bar, MF_STRING, 1, "&Item");
-  HWND h = CreateWindow("Rec", "Hits", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 100, 100,
-                        300, 200, HWND(), bar, HINSTANCE(), nullptr);
+  HWND h = CreateWindow("Rec", "Hits", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE,
+                        100, 100, 300, 200, HWND(), bar, HINSTANCE(), nullptr);
   SetScrollRange(h, SB_VERT, 0, 10, FALSE);
   SetScrollRange(h, SB_HORZ, 0, 10, FALSE);
   RECT w, c;
@@ -24,7 +24,8 @@ TEST(HitTest, EveryPartOfTheFrame) {
   GetClientRect(h, &c);
   POINT co{0, 0};
   ClientToScreen(h, &co);
-  int f = GetSystemMetrics(SM_CXFRAME), cap = GetSystemMetrics(SM_CYCAPTION), sz = GetSystemMetrics(SM_CXSIZE);
+  int f = GetSystemMetrics(SM_CXFRAME), cap = GetSystemMetrics(SM_CYCAPTION),
+      sz = GetSystemMetrics(SM_CXSIZE);
   struct Case {
     int x, y, hit;
   } cases[] = {
@@ -50,8 +51,8 @@ TEST(HitTest, EveryPartOfTheFrame) {
     EXPECT_EQ(short(SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(k.x, k.y))), k.hit)
         << "at " << k.x - w.left << "," << k.y - w.top;
   // A window without a thick frame has a border, no sizing edges.
-  HWND p = CreateWindow("Rec", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 10, 10, 50, 50, HWND(), HMENU(), HINSTANCE(),
-                        nullptr);
+  HWND p = CreateWindow("Rec", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 10, 10, 50, 50, HWND(),
+                        HMENU(), HINSTANCE(), nullptr);
   EXPECT_EQ(SendMessage(p, WM_NCHITTEST, 0, MAKELPARAM(10, 30)), HTBORDER);
   EXPECT_EQ(SendMessage(p, WM_NCHITTEST, 0, MAKELPARAM(30, 30)), HTCLIENT);
   ShowWindow(h, SW_MINIMIZE);
@@ -176,7 +177,8 @@ TEST_F(SystemCommands, SystemMenuFromTheKeyboard) {
   EXPECT_EQ(m.left, r.left + 16);
   EXPECT_EQ(m.top, r.top + 8);
   // A double click on the system-menu box closes the window.
-  d->DoubleClick(m.left + GetSystemMetrics(SM_CXFRAME) + 3, m.top + GetSystemMetrics(SM_CYFRAME) + 5);
+  d->DoubleClick(m.left + GetSystemMetrics(SM_CXFRAME) + 3,
+                 m.top + GetSystemMetrics(SM_CYFRAME) + 5);
   EXPECT_EQ(d->WaitForExit(), 7);
 }
 

@@ -44,14 +44,18 @@ RECT Painted(TestDriver& d, HWND h) {
 int PASCAL PaintMain(HINSTANCE hInst, HINSTANCE, LPSTR, int) {
   RegisterRecordingClass(hInst);
   Rec().hook = RecordPaint;
-  win = CreateWindow("Rec", "Scroll", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(), hInst, nullptr);
+  win = CreateWindow("Rec", "Scroll", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(), hInst,
+                     nullptr);
   // Two overlapping children, B above A; A clips its siblings.
-  kidA = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 40, 40, win, HMENU(1), hInst, nullptr);
-  kidB = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 30, 30, 40, 40, win, HMENU(2), hInst, nullptr);
+  kidA = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 40, 40, win,
+                      HMENU(1), hInst, nullptr);
+  kidB =
+      CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 30, 30, 40, 40, win, HMENU(2), hInst, nullptr);
   SetWindowPos(kidB, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  clipParent = CreateWindow("Rec", "Clip", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 200, 0, 100, 100, HWND(), HMENU(),
-                            hInst, nullptr);
-  clipKid = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 20, 20, 30, 30, clipParent, HMENU(3), hInst, nullptr);
+  clipParent = CreateWindow("Rec", "Clip", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 200, 0, 100,
+                            100, HWND(), HMENU(), hInst, nullptr);
+  clipKid = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 20, 20, 30, 30, clipParent, HMENU(3),
+                         hInst, nullptr);
   MSG m;
   while (GetMessage(&m, HWND(), 0, 0)) DispatchMessage(&m);
   return 0;
@@ -135,7 +139,8 @@ TEST(Paint, AChildPaintedBeforeItsParentPaintsAgain) {
   EXPECT_EQ(order.front(), kidB);
   auto lastParent = std::find(order.rbegin(), order.rend(), win);
   auto lastChild = std::find(order.rbegin(), order.rend(), kidB);
-  EXPECT_LT(lastChild - order.rbegin(), lastParent - order.rbegin());  // the child's last paint is later
+  EXPECT_LT(lastChild - order.rbegin(),
+            lastParent - order.rbegin());  // the child's last paint is later
 }
 
 TEST(Paint, ChildrenAndSiblingsClip) {
@@ -149,9 +154,9 @@ TEST(Paint, ChildrenAndSiblingsClip) {
     Fill(clipKid, RECT{0, 0, 30, 30}, kBlue);
     Fill(clipParent, RECT{0, 0, 100, 100}, kRed);
   });
-  EXPECT_EQ(d.ClientPixel(win, 15, 15), kBlue);   // A, not covered
-  EXPECT_EQ(d.ClientPixel(win, 45, 45), kRed);    // under B: A did not draw there
-  EXPECT_EQ(d.ClientPixel(win, 65, 65), kRed);    // B's own area, drawn over by the parent
+  EXPECT_EQ(d.ClientPixel(win, 15, 15), kBlue);  // A, not covered
+  EXPECT_EQ(d.ClientPixel(win, 45, 45), kRed);   // under B: A did not draw there
+  EXPECT_EQ(d.ClientPixel(win, 65, 65), kRed);   // B's own area, drawn over by the parent
   EXPECT_EQ(d.ClientPixel(clipParent, 25, 25), kBlue);
   EXPECT_EQ(d.ClientPixel(clipParent, 5, 5), kRed);
   // Hiding B uncovers part of A: A is asked to paint there, the parent too.
@@ -174,7 +179,8 @@ TEST(Paint, AnOwnDCKeepsWhatIsSetOnIt) {
   wc.lpfnWndProc = DefWindowProc;
   wc.lpszClassName = "OwnDC";
   ASSERT_TRUE(RegisterClass(&wc));
-  HWND h = CreateWindow("OwnDC", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, HWND(), HMENU(), HINSTANCE(), nullptr);
+  HWND h = CreateWindow("OwnDC", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, HWND(), HMENU(),
+                        HINSTANCE(), nullptr);
   HDC a = GetDC(h);
   SetTextColor(a, RGB(1, 2, 3));
   ReleaseDC(h, a);
@@ -203,8 +209,8 @@ HWND PlainWindow() {
     wc.lpszClassName = "PlainPaint";
     registered = RegisterClass(&wc);
   }
-  return CreateWindow("PlainPaint", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(), HINSTANCE(),
-                      nullptr);
+  return CreateWindow("PlainPaint", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(),
+                      HINSTANCE(), nullptr);
 }
 
 TEST(Paint, UpdateRegionsKeepTheirShapeThroughTheRegionCalls) {
@@ -308,8 +314,8 @@ HWND StripWindow() {
     wc.lpszClassName = "StripPaint";
     registered = RegisterClass(&wc);
   }
-  return CreateWindow("StripPaint", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(), HINSTANCE(),
-                      nullptr);
+  return CreateWindow("StripPaint", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(),
+                      HINSTANCE(), nullptr);
 }
 
 // What a paint handler invalidates again stays invalid for the next
@@ -320,7 +326,7 @@ TEST(Paint, AnAreaInvalidatedDuringItsPaintWaitsForTheNext) {
     const char* name;
     bool inside, begins, byUpdateWindow;
     bool stillInvalid;
-    int allPaints;    // once the queue is empty
+    int allPaints;  // once the queue is empty
   };
   const Case cases[] = {
       {"inside BeginPaint, from UpdateWindow", true, true, true, true, 4},

@@ -27,8 +27,9 @@ class Script : public ::testing::Test {
 
   Outcome Execute(const std::string& script, const std::string& extra = "") {
     std::ofstream(dir + "/test.script") << script;
-    std::string cmd = "XDG_CACHE_HOME='" + dir + "' " + std::string(LIMNAR_BINARY_DIR) + "/user_sample_program --headless --script '" + dir +
-                      "/test.script' " + extra + " > '" + dir + "/out' 2> '" + dir + "/err'";
+    std::string cmd = "XDG_CACHE_HOME='" + dir + "' " + std::string(LIMNAR_BINARY_DIR) +
+                      "/user_sample_program --headless --script '" + dir + "/test.script' " +
+                      extra + " > '" + dir + "/out' 2> '" + dir + "/err'";
     int rc = std::system(cmd.c_str());
     Outcome r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -76,9 +77,11 @@ TEST_F(Script, WorksTheProgramAndPrintsWhatItShows) {
 }
 
 TEST_F(Script, TitlesArePrintedInUtf8) {
-  Outcome r = Execute("print windows\nexpect title \"Caf\u00e9\"\nmenu \"File/Exit\"\n", "Caf\u00e9");
+  Outcome r =
+      Execute("print windows\nexpect title \"Caf\u00e9\"\nmenu \"File/Exit\"\n", "Caf\u00e9");
   EXPECT_EQ(r.status, 7) << r.err;
-  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "  \"Caf\u00e9\" (SampleMain) at 40,30 size 480x320 active");
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+            "  \"Caf\u00e9\" (SampleMain) at 40,30 size 480x320 active");
   EXPECT_NE(r.out.find("window \"Caf\u00e9\" (SampleMain) hidden"), std::string::npos) << r.out;
 }
 

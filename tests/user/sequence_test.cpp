@@ -19,8 +19,8 @@ class Sequence : public ::testing::Test {
     Rec().hook = nullptr;
   }
   HWND Overlapped(const char* title = "Main", DWORD extra = 0) {
-    return CreateWindow("Rec", title, WS_OVERLAPPEDWINDOW | extra, 50, 40, 400, 300, HWND(), HMENU(),
-                        HINSTANCE(), nullptr);
+    return CreateWindow("Rec", title, WS_OVERLAPPEDWINDOW | extra, 50, 40, 400, 300, HWND(),
+                        HMENU(), HINSTANCE(), nullptr);
   }
 };
 
@@ -28,11 +28,12 @@ TEST_F(Sequence, CreationThenFirstShow) {
   HWND h = Overlapped();
   ASSERT_TRUE(h);
   // Creation only: no size or move until the window is first shown.
-  EXPECT_EQ(Rec().Of(h), (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE}));
+  EXPECT_EQ(Rec().Of(h),
+            (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE}));
   Rec().Clear();
   EXPECT_FALSE(ShowWindow(h, SW_SHOWNORMAL));
-  EXPECT_EQ(Rec().Of(h), (std::vector<UINT>{WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE,
-                                            WM_SETFOCUS, WM_SIZE, WM_MOVE}));
+  EXPECT_EQ(Rec().Of(h), (std::vector<UINT>{WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_NCACTIVATE,
+                                            WM_ACTIVATE, WM_SETFOCUS, WM_SIZE, WM_MOVE}));
   const Msg* size = Rec().Last(h, WM_SIZE);
   RECT c;
   GetClientRect(h, &c);
@@ -55,8 +56,8 @@ TEST_F(Sequence, CreatedVisibleAndChild) {
   HWND child = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 50, parent,
                             HMENU(7), HINSTANCE(), nullptr);
   ASSERT_TRUE(child);
-  EXPECT_EQ(Rec().Of(child), (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SHOWWINDOW,
-                                                WM_SIZE, WM_MOVE}));
+  EXPECT_EQ(Rec().Of(child), (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE,
+                                                WM_SHOWWINDOW, WM_SIZE, WM_MOVE}));
   const Msg* pn = Rec().Last(parent, WM_PARENTNOTIFY);
   ASSERT_TRUE(pn);
   EXPECT_EQ(pn->wParam, WPARAM(WM_CREATE));
@@ -144,8 +145,8 @@ TEST_F(Sequence, Activation) {
 TEST_F(Sequence, OwnedPopupsStayAboveTheirOwner) {
   HWND owner = Overlapped("Owner", WS_VISIBLE);
   HWND other = Overlapped("Other", WS_VISIBLE);
-  HWND popup = CreateWindow("Rec", "", WS_POPUP | WS_CAPTION | WS_VISIBLE, 60, 50, 80, 40, owner, HMENU(),
-                            HINSTANCE(), nullptr);
+  HWND popup = CreateWindow("Rec", "", WS_POPUP | WS_CAPTION | WS_VISIBLE, 60, 50, 80, 40, owner,
+                            HMENU(), HINSTANCE(), nullptr);
   // The pop-up (with its owner) is on top; activating the owner keeps it there.
   SetActiveWindow(owner);
   EXPECT_EQ(GetWindow(owner, GW_HWNDFIRST), popup);
@@ -167,8 +168,8 @@ TEST_F(Sequence, OwnedPopupsStayAboveTheirOwner) {
 // as system keys, not to a window that is not shown.
 TEST_F(Sequence, MinimisingTakesTheFocusFromTheChildren) {
   HWND main = Overlapped("Main", WS_VISIBLE);
-  HWND child = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, main, HMENU(1), HINSTANCE(),
-                            nullptr);
+  HWND child = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, main, HMENU(1),
+                            HINSTANCE(), nullptr);
   SetFocus(child);
   ASSERT_EQ(GetFocus(), child);
   ShowWindow(main, SW_MINIMIZE);
@@ -182,10 +183,12 @@ TEST_F(Sequence, MinimisingTakesTheFocusFromTheChildren) {
 
 TEST_F(Sequence, DestroyOrder) {
   HWND top = Overlapped("Top", WS_VISIBLE);
-  HWND child = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top, HMENU(1), HINSTANCE(), nullptr);
-  HWND grand = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, child, HMENU(2), HINSTANCE(), nullptr);
-  HWND owned = CreateWindow("Rec", "Owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 80, 60, top, HMENU(),
+  HWND child = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top, HMENU(1),
                             HINSTANCE(), nullptr);
+  HWND grand = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, child, HMENU(2),
+                            HINSTANCE(), nullptr);
+  HWND owned = CreateWindow("Rec", "Owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 80, 60,
+                            top, HMENU(), HINSTANCE(), nullptr);
   size_t windows = platform::LiveCount(platform::Kind::Window);
   Rec().Clear();
   DestroyWindow(top);
@@ -193,9 +196,9 @@ TEST_F(Sequence, DestroyOrder) {
   for (const Msg& m : Rec().log)
     if (m.msg == WM_DESTROY || m.msg == WM_NCDESTROY) order.push_back({m.hwnd, m.msg});
   // Owned pop-ups first; WM_DESTROY down the tree, WM_NCDESTROY back up.
-  std::vector<std::pair<HWND, UINT>> want{{owned, WM_DESTROY}, {owned, WM_NCDESTROY}, {top, WM_DESTROY},
-                                          {child, WM_DESTROY},  {grand, WM_DESTROY},   {grand, WM_NCDESTROY},
-                                          {child, WM_NCDESTROY}, {top, WM_NCDESTROY}};
+  std::vector<std::pair<HWND, UINT>> want{
+      {owned, WM_DESTROY}, {owned, WM_NCDESTROY}, {top, WM_DESTROY},     {child, WM_DESTROY},
+      {grand, WM_DESTROY}, {grand, WM_NCDESTROY}, {child, WM_NCDESTROY}, {top, WM_NCDESTROY}};
   EXPECT_EQ(order, want);
   EXPECT_FALSE(IsWindow(top));
   EXPECT_FALSE(IsWindow(grand));

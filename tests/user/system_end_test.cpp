@@ -15,9 +15,9 @@ namespace {
 
 using platform::Kind;
 
-const Kind kFreed[] = {Kind::DC,     Kind::MetaFile, Kind::Bitmap, Kind::Brush, Kind::Pen,
-                       Kind::Font,   Kind::Region,   Kind::Window, Kind::Menu,  Kind::Cursor,
-                       Kind::Icon,   Kind::Module};
+const Kind kFreed[] = {Kind::DC,   Kind::MetaFile, Kind::Bitmap, Kind::Brush,
+                       Kind::Pen,  Kind::Font,     Kind::Region, Kind::Window,
+                       Kind::Menu, Kind::Cursor,   Kind::Icon,   Kind::Module};
 
 // Registered before anything of the system exists, so it runs after the
 // system's own end: each kind still alive ends the process with its number.

@@ -21,7 +21,8 @@ int PASCAL SecondMain(HINSTANCE hInst, HINSTANCE, LPSTR, int) {
     *handled = true;
     return LRESULT(w * 2 + (h == winB ? 1 : 0));
   };
-  winB = CreateWindow("Rec", "B", WS_OVERLAPPEDWINDOW, 500, 100, 200, 150, HWND(), HMENU(), hInst, nullptr);
+  winB = CreateWindow("Rec", "B", WS_OVERLAPPEDWINDOW, 500, 100, 200, 150, HWND(), HMENU(), hInst,
+                      nullptr);
   MSG m;
   while (GetMessage(&m, HWND(), 0, 0)) DispatchMessage(&m);
   return 5;
@@ -29,14 +30,15 @@ int PASCAL SecondMain(HINSTANCE hInst, HINSTANCE, LPSTR, int) {
 
 int PASCAL FirstMain(HINSTANCE hInst, HINSTANCE, LPSTR, int) {
   RegisterRecordingClass(hInst);
-  winA = CreateWindow("Rec", "A", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 100, 200, 150, HWND(), HMENU(), hInst,
-                      nullptr);
+  winA = CreateWindow("Rec", "A", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 100, 200, 150, HWND(),
+                      HMENU(), hInst, nullptr);
   taskB = platform::TaskStart("second", "", SW_SHOWNORMAL, [](platform::Task* t) {
     return SecondMain(t->hInstance, HINSTANCE(), nullptr, t->nCmdShow);
   });
   MSG m;
   while (GetMessage(&m, HWND(), 0, 0)) {
-    if (m.message == WM_USER + 2) answer = SendMessage(winB, WM_USER + 1, 20, 0);  // to the other task
+    if (m.message == WM_USER + 2)
+      answer = SendMessage(winB, WM_USER + 1, 20, 0);  // to the other task
     DispatchMessage(&m);
   }
   return 0;
@@ -95,8 +97,8 @@ int PASCAL LeavingMain(HINSTANCE hInst, HINSTANCE, LPSTR, int) {
   };
   localBlock = LocalAlloc(LMEM_MOVEABLE, 100);
   globalBlock = GlobalAlloc(GMEM_MOVEABLE, 200);
-  CreateWindow("Rec", "Leaving", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 150, HWND(), HMENU(), hInst,
-               nullptr);
+  CreateWindow("Rec", "Leaving", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 150, HWND(),
+               HMENU(), hInst, nullptr);
   MSG m;
   while (GetMessage(&m, HWND(), 0, 0)) DispatchMessage(&m);
   return 0;

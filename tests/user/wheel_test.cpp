@@ -18,12 +18,14 @@ HWND framed, plain, barred, bare;
 
 int PASCAL WheelMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nCmdShow) {
   RegisterRecordingClass(hInst);
-  framed = CreateWindow("Rec", "Framed", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 50, 50, 400, 300, HWND(),
-                        HMENU(), hInst, nullptr);
-  plain = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 80, framed, HMENU(1), hInst, nullptr);
-  barred = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 150, 10, 100, 80, framed,
-                        HMENU(2), hInst, nullptr);
-  bare = CreateWindow("Rec", "Bare", WS_OVERLAPPED | WS_CAPTION, 500, 400, 200, 150, HWND(), HMENU(), hInst, nullptr);
+  framed = CreateWindow("Rec", "Framed", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 50, 50, 400,
+                        300, HWND(), HMENU(), hInst, nullptr);
+  plain = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 80, framed,
+                       HMENU(1), hInst, nullptr);
+  barred = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 150, 10, 100, 80,
+                        framed, HMENU(2), hInst, nullptr);
+  bare = CreateWindow("Rec", "Bare", WS_OVERLAPPED | WS_CAPTION, 500, 400, 200, 150, HWND(),
+                      HMENU(), hInst, nullptr);
   ShowWindow(framed, nCmdShow);
   ShowWindow(bare, SW_SHOWNOACTIVATE);
   MSG m;
@@ -45,7 +47,8 @@ struct Scroll {
 };
 
 std::ostream& operator<<(std::ostream& os, const Scroll& s) {
-  return os << "{" << WORD(s.hwnd) << (s.msg == WM_VSCROLL ? " V " : " H ") << s.code << " " << s.lParam << "}";
+  return os << "{" << WORD(s.hwnd) << (s.msg == WM_VSCROLL ? " V " : " H ") << s.code << " "
+            << s.lParam << "}";
 }
 
 class Wheel : public ::testing::Test {
@@ -61,7 +64,8 @@ class Wheel : public ::testing::Test {
     std::vector<Scroll> out;
     d->WithBaton([&] {
       for (const Msg& m : Rec().log)
-        if (m.msg == WM_VSCROLL || m.msg == WM_HSCROLL) out.push_back({m.hwnd, m.msg, m.wParam, m.lParam});
+        if (m.msg == WM_VSCROLL || m.msg == WM_HSCROLL)
+          out.push_back({m.hwnd, m.msg, m.wParam, m.lParam});
       Rec().Clear();
     });
     return out;
@@ -79,10 +83,12 @@ TEST_F(Wheel, ScrollsTheNearestWindowWithTheBarAsArrowClicksWould) {
     UINT msg;
     WORD code;
   } cases[] = {
-      {"a child without bars: its parent's", &plain, -1, false, false, &framed, WM_VSCROLL, SB_LINEDOWN},
+      {"a child without bars: its parent's", &plain, -1, false, false, &framed, WM_VSCROLL,
+       SB_LINEDOWN},
       {"the window's own bar", &barred, -1, false, false, &barred, WM_VSCROLL, SB_LINEDOWN},
       {"towards the start", &plain, 1, false, false, &framed, WM_VSCROLL, SB_LINEUP},
-      {"Shift: sideways, where the bar is", &barred, -1, false, true, &framed, WM_HSCROLL, SB_LINERIGHT},
+      {"Shift: sideways, where the bar is", &barred, -1, false, true, &framed, WM_HSCROLL,
+       SB_LINERIGHT},
       {"a tilted wheel", &plain, 1, true, false, &framed, WM_HSCROLL, SB_LINELEFT},
       {"no window has the bar", &bare, -1, false, false, nullptr, 0, 0},
   };

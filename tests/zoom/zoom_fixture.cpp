@@ -65,7 +65,8 @@ Text ZoomTest::Cells(int i, int j, int n, int m) {
   Text t;
   for (int y = j; y < j + m; y++) {
     std::string row;
-    for (int x = i; x < i + n; x++) row += Colour(d_->ClientPixel(paint_, x * z + z / 2, y * z + z / 2));
+    for (int x = i; x < i + n; x++)
+      row += Colour(d_->ClientPixel(paint_, x * z + z / 2, y * z + z / 2));
     t.push_back(row);
   }
   return t;
@@ -90,7 +91,8 @@ static void SizeClient(HWND hwnd, int w, int h) {
   GetClientRect(hwnd, &client);
   POINT at = {outer.left, outer.top};
   ScreenToClient(GetParent(hwnd), &at);
-  int dw = (outer.right - outer.left) - client.right, dh = (outer.bottom - outer.top) - client.bottom;
+  int dw = (outer.right - outer.left) - client.right,
+      dh = (outer.bottom - outer.top) - client.bottom;
   MoveWindow(hwnd, at.x, at.y, w + dw, h + dh, TRUE);
 }
 

@@ -147,11 +147,11 @@ TEST_F(ZoomInTest, ThePencilPaintsBesideTheInsetAndNotOverIt) {
     bool paints;
     char after;
   } cases[] = {
-      {20, 5, Button::Left, true, '#'},                      // right of the inset
-      {1, ext.y / 8 + 1, Button::Left, true, '#'},           // below it
-      {ext.x / 8 + 1, 0, Button::Left, true, '#'},           // beside it, top row
-      {1, 1, Button::Left, false, '.'},                      // under it
-      {25, 10, Button::Right, true, '.'},                    // the background on black
+      {20, 5, Button::Left, true, '#'},             // right of the inset
+      {1, ext.y / 8 + 1, Button::Left, true, '#'},  // below it
+      {ext.x / 8 + 1, 0, Button::Left, true, '#'},  // beside it, top row
+      {1, 1, Button::Left, false, '.'},             // under it
+      {25, 10, Button::Right, true, '.'},           // the background on black
   };
   for (const auto& c : cases) {
     char before = Cells(c.i, c.j, 1, 1)[0][0];
@@ -167,7 +167,8 @@ TEST_F(ZoomInTest, ThePencilPaintsBesideTheInsetAndNotOverIt) {
   EXPECT_FALSE(PicturePixel(20, 5)) << "nothing in the store before Accept";
   Accept();
   ASSERT_EQ(Global(inMagnify), 0);
-  for (const auto& c : cases) EXPECT_EQ(PicturePixel(c.i, c.j), c.after == '#') << c.i << "," << c.j;
+  for (const auto& c : cases)
+    EXPECT_EQ(PicturePixel(c.i, c.j), c.after == '#') << c.i << "," << c.j;
   EXPECT_EQ(Screen(20, 5, 1, 1)[0][0], '#') << "the normal view shows it";
 }
 
@@ -322,7 +323,8 @@ TEST_F(ZoomInTest, TheMenusWhileZoomedAndAfter) {
   d_->Key('Z', platform::kCtrl);
   EXPECT_EQ(Global(theTool), 7);
   for (WORD id : {IDM_ACCEPT, IDM_UNDO}) EXPECT_FALSE(Grayed(id)) << id;
-  for (WORD id : {IDM_COPY, IDM_CUT, IDM_COPYTO, IDM_PASTE, IDM_PASTEFROM}) EXPECT_TRUE(Grayed(id)) << id;
+  for (WORD id : {IDM_COPY, IDM_CUT, IDM_COPYTO, IDM_PASTE, IDM_PASTEFROM})
+    EXPECT_TRUE(Grayed(id)) << id;
   for (int pos : {0, 2, 3, 4, 5, 6, 7}) EXPECT_TRUE(PositionGrayed(pos)) << pos;
   for (int pos : {1, 8}) EXPECT_FALSE(PositionGrayed(pos)) << pos;
   Click(10, 10);
@@ -334,7 +336,8 @@ TEST_F(ZoomInTest, TheMenusWhileZoomedAndAfter) {
   EXPECT_TRUE(PositionGrayed(6)) << "Pick, with the brush";
   Baton([&] {
     EXPECT_EQ(DrawProc, dpArray[7]);
-    EXPECT_FALSE(GetWindowLong(paint_, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) << "the picture fits";
+    EXPECT_FALSE(GetWindowLong(paint_, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL))
+        << "the picture fits";
   });
   EXPECT_EQ(Global(imageFlag), 0) << "the frame's click changed nothing";
 }
@@ -342,8 +345,8 @@ TEST_F(ZoomInTest, TheMenusWhileZoomedAndAfter) {
 // The right button, another tool or Undo while the frame is placed ends
 // the choosing: the tool and the menus are back.
 TEST_F(ZoomInTest, TheChoosingEndsWithoutZooming) {
-  const std::function<void()> cancels[] = {
-      [&] { Click(50, 50, Button::Right); }, [&] { ChooseTool(7); }, [&] { Undo(); }};
+  const std::function<void()> cancels[] = {[&] { Click(50, 50, Button::Right); },
+                                           [&] { ChooseTool(7); }, [&] { Undo(); }};
   for (const auto& cancel : cancels) {
     d_->Key('Z', platform::kCtrl);
     MoveTo(50, 50);
@@ -515,7 +518,8 @@ TEST_F(ZoomInTest, TheMousePositionBoxShowsThePicturePixel) {
     ASSERT_TRUE(mouseWnd);
     EXPECT_EQ(int(GetDlgItemInt(mouseWnd, IDC_MOUSEX, NULL, TRUE)),
               imageView.left + zoomView.left + 10);
-    EXPECT_EQ(int(GetDlgItemInt(mouseWnd, IDC_MOUSEY, NULL, TRUE)), imageView.top + zoomView.top + 7);
+    EXPECT_EQ(int(GetDlgItemInt(mouseWnd, IDC_MOUSEY, NULL, TRUE)),
+              imageView.top + zoomView.top + 7);
   });
 }
 

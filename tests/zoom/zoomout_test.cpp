@@ -52,8 +52,8 @@ class ZoomOutTest : public ZoomTest {
   // P(aste) O (copy to) F(rom), each in upper case when enabled.
   std::string EditState() {
     std::string s;
-    const std::pair<WORD, char> items[] = {{IDM_ACCEPT, 'a'}, {IDM_UNDO, 'u'},    {IDM_CUT, 't'},
-                                           {IDM_COPY, 'c'},   {IDM_PASTE, 'p'},   {IDM_COPYTO, 'o'},
+    const std::pair<WORD, char> items[] = {{IDM_ACCEPT, 'a'},   {IDM_UNDO, 'u'},  {IDM_CUT, 't'},
+                                           {IDM_COPY, 'c'},     {IDM_PASTE, 'p'}, {IDM_COPYTO, 'o'},
                                            {IDM_PASTEFROM, 'f'}};
     for (auto [id, c] : items) s += Grayed(id) ? c : char(toupper(c));
     return s;
@@ -121,7 +121,7 @@ TEST_F(ZoomOutTest, MarkingStaysInTheFrame) {
     const char* state;
   } cases[] = {{{100, 100}, {200, 180}, {100, 100, 200, 180}, "auTCpOf"},
                {{300, 200}, {450, 390}, {300, 200, 400, 350}, "auTCpOf"},  // each starts beside
-               {{250, 190}, {-50, 10}, {0, 50, 250, 190}, "auTCpOf"},     // the mark before
+               {{250, 190}, {-50, 10}, {0, 50, 250, 190}, "auTCpOf"},      // the mark before
                {{350, 300}, {350, 300}, {}, "autcpoF"},
                {{150, 20}, {250, 120}, {}, "autcpoF"}};
   for (const auto& c : cases) {
@@ -202,7 +202,8 @@ TEST_F(ZoomOutTest, APasteDraggedPartlyOffWritesThePartOnThePicture) {
     // (-8, -4) in the window is (-12, -6) in the picture.
     Text want(20, std::string(30, '.'));
     for (int y = 0; y < 4; y++)
-      for (int x = 0; x < 8; x++) want[size_t(y)][size_t(x)] = bitmap[size_t(y + 6)][size_t(x + 12)];
+      for (int x = 0; x < 8; x++)
+        want[size_t(y)][size_t(x)] = bitmap[size_t(y + 6)][size_t(x + 12)];
     EXPECT_EQ(Picture(0, 0, 30, 20), want) << (copied ? "copied" : "fetched again");
     d_->Key(VK_ESCAPE);
   }
@@ -282,8 +283,8 @@ TEST_F(ZoomOutTest, AFilePasteOfGreysAsksFirst) {
     for (char c : row) pgm += char(c == '#' ? 60 : 200);
   filestest::WriteBytes(dir + "/grey.pgm", filestest::Bytes(pgm.begin(), pgm.end()));
   int status = 0;
-  filestest::Run(python + " -c \"from PIL import Image; Image.open('" + dir +
-                     "/grey.pgm').save('" + dir + "/GREY.PNG')\"",
+  filestest::Run(python + " -c \"from PIL import Image; Image.open('" + dir + "/grey.pgm').save('" +
+                     dir + "/GREY.PNG')\"",
                  &status);
   ASSERT_EQ(status, 0);
   // The question open now, answered with the threshold's button and push.
@@ -336,7 +337,8 @@ TEST_F(ZoomOutTest, AFilePasteHasTheFilesSize) {
     const char* name;
     RECT mark;
     const char* message;
-  } cases[] = {{"CUT.LMR", {0, 50, 10, 53}, ""}, {"NOSUCH.LMR", {}, "No Paste can be done from this file"}};
+  } cases[] = {{"CUT.LMR", {0, 50, 10, 53}, ""},
+               {"NOSUCH.LMR", {}, "No Paste can be done from this file"}};
   for (const auto& c : cases) {
     Baton([&] {
       lstrcpy(clipName, Dos(dir + "/" + c.name).c_str());
@@ -416,7 +418,8 @@ TEST_F(ZoomOutTest, DisplayNoneAndAllLayTheViewOut) {
     EXPECT_EQ(view.top - client.top, place.top) << item;
     RECT r = OutRect();
     bool painted = true;
-    for (const std::string& row : ViewText(r.left + 1, r.top + 1, r.right - r.left - 2, r.bottom - r.top - 2))
+    for (const std::string& row :
+         ViewText(r.left + 1, r.top + 1, r.right - r.left - 2, r.bottom - r.top - 2))
       painted = painted && row.find('-') == std::string::npos;
     EXPECT_TRUE(painted) << item << ": the whole picture is there again";
     EXPECT_FALSE(d_->Visible(paint_));
@@ -455,8 +458,10 @@ TEST_F(ZoomOutTest, TheMousePositionBoxShowsThePicturePixel) {
     d_->MoveTo(View(), c.at.x, c.at.y);
     Baton([&] {
       ASSERT_TRUE(mouseWnd);
-      EXPECT_EQ(int(GetDlgItemInt(mouseWnd, IDC_MOUSEX, NULL, TRUE)), c.x) << c.at.x << "," << c.at.y;
-      EXPECT_EQ(int(GetDlgItemInt(mouseWnd, IDC_MOUSEY, NULL, TRUE)), c.y) << c.at.x << "," << c.at.y;
+      EXPECT_EQ(int(GetDlgItemInt(mouseWnd, IDC_MOUSEX, NULL, TRUE)), c.x)
+          << c.at.x << "," << c.at.y;
+      EXPECT_EQ(int(GetDlgItemInt(mouseWnd, IDC_MOUSEY, NULL, TRUE)), c.y)
+          << c.at.x << "," << c.at.y;
     });
   }
 }
@@ -509,12 +514,12 @@ TEST_F(ZoomOutTest, EachFailureSaysWhatWentWrong) {
     bool onClipboard;
     bool cleared;
   } cases[] = {
-      {"no DC", [] { platform::debug::FailGdiCreationAfter(Kind::DC, 0); }, "Copy", "No DC's left", 1,
-       false, false},
-      {"no bitmap", [] { platform::debug::FailGdiCreationAfter(Kind::Bitmap, 0); }, "Copy", "Copy Failed",
+      {"no DC", [] { platform::debug::FailGdiCreationAfter(Kind::DC, 0); }, "Copy", "No DC's left",
        1, false, false},
-      {"clipboard held", [] { ASSERT_TRUE(OpenClipboard(HWND())); }, "Copy", "Clipboard not Available",
-       0, false, false},
+      {"no bitmap", [] { platform::debug::FailGdiCreationAfter(Kind::Bitmap, 0); }, "Copy",
+       "Copy Failed", 1, false, false},
+      {"clipboard held", [] { ASSERT_TRUE(OpenClipboard(HWND())); }, "Copy",
+       "Clipboard not Available", 0, false, false},
       // The strip is the second bitmap a cut makes, after the clipboard's (the
       // store pages through a bitmap it keeps).
       {"no strip", [] { platform::debug::FailGdiCreationAfter(Kind::Bitmap, 1); }, "Cut",
@@ -710,9 +715,7 @@ class LargePictureTest : public ZoomOutTest {
   void SaveArea(const std::string& dir, const char* name) {
     Baton([&] { lstrcpy(clipPath, Dos(dir).c_str()); });
     ViewDrag(100, 125, 300, 275);
-    Baton([&] {
-      platform::dialogs::QueueAnswer({"", {{"106", name}}, "1"});
-    });
+    Baton([&] { platform::dialogs::QueueAnswer({"", {{"106", name}}, "1"}); });
     Menu("Copy To...");
     EXPECT_EQ(platform::dialogs::PendingAnswers(), 0u);
   }
@@ -739,7 +742,8 @@ TEST_F(LargePictureTest, TheMarkedAreaIsCopiedCutAndSavedExactly) {
   bool same = image.width == 2000 && image.height == 1500;
   for (int y = 0; same && y < image.height; y++)
     for (int x = 0; same && x < image.width; x++)
-      same = ((image.rows[size_t(y)][size_t(x / 8)] >> (7 - x % 8)) & 1) == !PatternBlack(1000 + x, 750 + y);
+      same = ((image.rows[size_t(y)][size_t(x / 8)] >> (7 - x % 8)) & 1) ==
+             !PatternBlack(1000 + x, 750 + y);
   EXPECT_TRUE(same) << "libtiff's pixels";
   std::string py = filestest::Python();
   for (const char* file : {"area.tif", "area.bmp"}) {
@@ -747,10 +751,11 @@ TEST_F(LargePictureTest, TheMarkedAreaIsCopiedCutAndSavedExactly) {
     // Pillow's black pixels of every row, against the pattern's.
     int status = 0;
     std::string out = filestest::Run(
-        py + " -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('1'); "
-             "w, h = im.size; px = im.load(); "
-             "print(w, h, sum(px[x, y] == 0 for y in range(h) for x in range(w)), "
-             "sum(x * 3 + y for y in range(h) for x in range(w) if px[x, y] == 0))\" '" +
+        py +
+            " -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('1'); "
+            "w, h = im.size; px = im.load(); "
+            "print(w, h, sum(px[x, y] == 0 for y in range(h) for x in range(w)), "
+            "sum(x * 3 + y for y in range(h) for x in range(w) if px[x, y] == 0))\" '" +
             dir + "/" + file + "'",
         &status);
     long long black = 0, sum = 0;

@@ -1,6 +1,6 @@
 // The test driver's dialog steps (the testing library): what the open
-// dialogs and message boxes show, acting on their controls as the user would, answers given before a
-// box appears, and the record of every box shown and how it ended.
+// dialogs and message boxes show, acting on their controls as the user would, answers given before
+// a box appears, and the record of every box shown and how it ended.
 //
 //   d.WithBaton([] { platform::dialogs::QueueAnswer({"Save current image %s ?", {}, "No"}); });
 //   d.ChooseMenu(main, "File/New...");                  // the box is answered
@@ -21,26 +21,26 @@
 namespace platform::dialogs {
 
 struct ControlFacts {
-  int id = 0;              // -1 for the unnumbered labels of templates
-  std::string className;   // "button", "edit", "static", "listbox", "scrollbar" or the program's
+  int id = 0;             // -1 for the unnumbered labels of templates
+  std::string className;  // "button", "edit", "static", "listbox", "scrollbar" or the program's
   std::string text;
   DWORD style = 0;
   bool enabled = true;
   bool visible = true;
-  int checked = 0;         // buttons: BM_GETCHECK
+  int checked = 0;                 // buttons: BM_GETCHECK
   std::vector<std::string> items;  // list boxes: their items
-  int selected = -1;       // list boxes: the selected item
-  RECT rect{};             // in the dialog's client coordinates
+  int selected = -1;               // list boxes: the selected item
+  RECT rect{};                     // in the dialog's client coordinates
 };
 
 struct DialogFacts {
   HWND hwnd;
   std::string caption;
   bool messageBox = false;
-  std::string text;        // message boxes: the message
-  std::string icon;        // message boxes: "hand", "question", "exclamation", "asterisk" or ""
-  WORD style = 0;          // message boxes: the MB_ style they were made with
-  RECT client{};           // the client rectangle
+  std::string text;  // message boxes: the message
+  std::string icon;  // message boxes: "hand", "question", "exclamation", "asterisk" or ""
+  WORD style = 0;    // message boxes: the MB_ style they were made with
+  RECT client{};     // the client rectangle
   std::vector<ControlFacts> controls;
 };
 

@@ -1,6 +1,7 @@
 // Test access to the kernel: the global-memory budget and its figures, the
 // MessageBeep record, open files, fault injection in the file layer, the
-// cache of resolved paths and fake disk-free figures. Nothing here is part of the program interface.
+// cache of resolved paths and fake disk-free figures. Nothing here is part of the program
+// interface.
 #pragma once
 
 #include <cstddef>

@@ -139,7 +139,7 @@ struct DialogTemplate {
   ResourceId menu;                   // Empty(): no menu
   std::string className;             // empty: the system's dialog class
   std::string caption;
-  WORD pointSize = 0;                // 0: the system font
+  WORD pointSize = 0;  // 0: the system font
   std::string faceName;
   std::vector<DialogItemTemplate> items;
 
@@ -171,11 +171,11 @@ struct Image {
   ImageKind kind = ImageKind::Bitmap;
   int width = 0;
   int height = 0;
-  int bitsPerPixel = 1;             // 1: black (0) and white (1); 4: the 16 colours
-  std::vector<COLORREF> palette;    // 2 or 16 entries, indexed by pixel value
-  std::vector<BYTE> pixels;         // width x height palette indices, top row first
-  std::vector<BYTE> mask;           // cursors and icons: width x height 0/1; empty for bitmaps
-  POINT hotSpot{0, 0};              // cursors: the point that acts, from the top left
+  int bitsPerPixel = 1;           // 1: black (0) and white (1); 4: the 16 colours
+  std::vector<COLORREF> palette;  // 2 or 16 entries, indexed by pixel value
+  std::vector<BYTE> pixels;       // width x height palette indices, top row first
+  std::vector<BYTE> mask;         // cursors and icons: width x height 0/1; empty for bitmaps
+  POINT hotSpot{0, 0};            // cursors: the point that acts, from the top left
 
   BYTE PixelAt(int x, int y) const { return pixels[size_t(y) * width + x]; }
   BYTE MaskAt(int x, int y) const { return mask.empty() ? 0 : mask[size_t(y) * width + x]; }
@@ -209,15 +209,17 @@ using ResourceData =
     std::variant<MenuTemplate, AcceleratorTable, DialogTemplate, Image, std::vector<BYTE>>;
 
 struct Resource {
-  WORD type = 0;  // RT_ number: RT_MENU, RT_ACCELERATOR, RT_DIALOG, RT_BITMAP, RT_CURSOR, RT_ICON, RT_RCDATA
+  WORD type = 0;  // RT_ number: RT_MENU, RT_ACCELERATOR, RT_DIALOG, RT_BITMAP, RT_CURSOR, RT_ICON,
+                  // RT_RCDATA
   ResourceId id;
-  ResourceData data;  // MenuTemplate, AcceleratorTable, DialogTemplate, Image, or raw bytes (RT_RCDATA)
+  ResourceData
+      data;  // MenuTemplate, AcceleratorTable, DialogTemplate, Image, or raw bytes (RT_RCDATA)
   bool operator==(const Resource&) const = default;
 };
 
 struct ResourceModule {
-  std::string name;      // the module's name ("LIMNAR"), compared ignoring case
-  bool program = true;   // a program (false: a library or driver)
+  std::string name;     // the module's name ("LIMNAR"), compared ignoring case
+  bool program = true;  // a program (false: a library or driver)
   std::vector<Resource> resources;
   std::map<WORD, std::string> strings;  // the string table
 

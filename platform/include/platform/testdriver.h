@@ -123,7 +123,7 @@ class TestDriver {
   HWND Focus() const;
   std::string Title(HWND hwnd) const;
   std::string ClassName(HWND hwnd) const;
-  RECT WindowRect(HWND hwnd) const;        // screen
+  RECT WindowRect(HWND hwnd) const;  // screen
   RECT ClientRectOnScreen(HWND hwnd) const;
   bool Visible(HWND hwnd) const;
 
@@ -151,18 +151,18 @@ class TestDriver {
 
 struct ScriptContext {
   TestDriver& driver;
-  std::ostream& out;          // what the program shows, and what steps print
-  HWND target;                // the window coordinates refer to (null: the screen)
-  std::string baseDir;        // the script's directory (for file arguments)
+  std::ostream& out;    // what the program shows, and what steps print
+  HWND target;          // the window coordinates refer to (null: the screen)
+  std::string baseDir;  // the script's directory (for file arguments)
 };
 
 // A step: false with *error set when it failed (the script stops there).
-using ScriptStep =
-    std::function<bool(ScriptContext& ctx, const std::vector<std::string>& args, std::string* error)>;
+using ScriptStep = std::function<bool(ScriptContext& ctx, const std::vector<std::string>& args,
+                                      std::string* error)>;
 // Adds a step to the runner (parts of the platform add their own).
 void RegisterScriptStep(const std::string& name, const std::string& usage, ScriptStep step);
 // Runs the steps of a script, one per line; returns 0 when all succeeded.
-int RunScript(TestDriver& driver, std::istream& script, const std::string& baseDir, std::ostream& out,
-              std::ostream& err);
+int RunScript(TestDriver& driver, std::istream& script, const std::string& baseDir,
+              std::ostream& out, std::ostream& err);
 
 }  // namespace platform

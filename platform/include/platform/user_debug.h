@@ -18,7 +18,7 @@ std::string WindowText(HWND hwnd);
 struct MenuItemPlace {
   std::string label;  // its text without the shortcut: "&Open..."
   bool separator = false;
-  RECT rect{};       // screen coordinates
+  RECT rect{};  // screen coordinates
 };
 // The items of the window's menu bar (laid out first); empty without one.
 std::vector<MenuItemPlace> MenuBarItems(HWND hwnd);

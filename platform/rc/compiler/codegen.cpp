@@ -132,8 +132,8 @@ std::string GenerateSource(const ResourceModule& m, const std::string& scriptNam
       o << "    t.items = {\n";
       for (const auto& it : d->items)
         o << "      {" << it.x << ", " << it.y << ", " << it.cx << ", " << it.cy << ", " << it.id
-          << ", " << Hex(it.style) << ", " << CppString(it.className) << ", "
-          << CppString(it.text) << "},\n";
+          << ", " << Hex(it.style) << ", " << CppString(it.className) << ", " << CppString(it.text)
+          << "},\n";
       o << "    };\n";
     } else if (const auto* img = std::get_if<Image>(&r.data)) {
       size_t n = size_t(img->width) * img->height;

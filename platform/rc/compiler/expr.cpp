@@ -27,9 +27,9 @@ struct BinOp {
 
 // C's binary operators, weakest first.
 const BinOp kOps[] = {
-    {"||", 1}, {"&&", 2}, {"|", 3}, {"^", 4},  {"&", 5},  {"==", 6}, {"!=", 6},
-    {"<", 7},  {">", 7},  {"<=", 7}, {">=", 7}, {"<<", 8}, {">>", 8}, {"+", 9},
-    {"-", 9},  {"*", 10}, {"/", 10}, {"%", 10},
+    {"||", 1}, {"&&", 2}, {"|", 3}, {"^", 4},  {"&", 5},  {"==", 6},
+    {"!=", 6}, {"<", 7},  {">", 7}, {"<=", 7}, {">=", 7}, {"<<", 8},
+    {">>", 8}, {"+", 9},  {"-", 9}, {"*", 10}, {"/", 10}, {"%", 10},
 };
 
 const BinOp* FindOp(const Token& t) {
@@ -75,24 +75,42 @@ int64_t EvalExpr(TokenCursor& cur, const std::function<int64_t(const Token&)>& i
     int64_t rhs = EvalExpr(cur, ident, op->precedence + 1);
     std::string o = op->text;
     if ((o == "/" || o == "%") && rhs == 0) throw Error(loc, "division by zero");
-    if (o == "||") lhs = lhs || rhs;
-    else if (o == "&&") lhs = lhs && rhs;
-    else if (o == "|") lhs = lhs | rhs;
-    else if (o == "^") lhs = lhs ^ rhs;
-    else if (o == "&") lhs = lhs & rhs;
-    else if (o == "==") lhs = lhs == rhs;
-    else if (o == "!=") lhs = lhs != rhs;
-    else if (o == "<") lhs = lhs < rhs;
-    else if (o == ">") lhs = lhs > rhs;
-    else if (o == "<=") lhs = lhs <= rhs;
-    else if (o == ">=") lhs = lhs >= rhs;
-    else if (o == "<<") lhs = (rhs < 0 || rhs > 62) ? 0 : lhs << rhs;
-    else if (o == ">>") lhs = (rhs < 0 || rhs > 62) ? 0 : lhs >> rhs;
-    else if (o == "+") lhs = lhs + rhs;
-    else if (o == "-") lhs = lhs - rhs;
-    else if (o == "*") lhs = lhs * rhs;
-    else if (o == "/") lhs = lhs / rhs;
-    else lhs = lhs % rhs;
+    if (o == "||")
+      lhs = lhs || rhs;
+    else if (o == "&&")
+      lhs = lhs && rhs;
+    else if (o == "|")
+      lhs = lhs | rhs;
+    else if (o == "^")
+      lhs = lhs ^ rhs;
+    else if (o == "&")
+      lhs = lhs & rhs;
+    else if (o == "==")
+      lhs = lhs == rhs;
+    else if (o == "!=")
+      lhs = lhs != rhs;
+    else if (o == "<")
+      lhs = lhs < rhs;
+    else if (o == ">")
+      lhs = lhs > rhs;
+    else if (o == "<=")
+      lhs = lhs <= rhs;
+    else if (o == ">=")
+      lhs = lhs >= rhs;
+    else if (o == "<<")
+      lhs = (rhs < 0 || rhs > 62) ? 0 : lhs << rhs;
+    else if (o == ">>")
+      lhs = (rhs < 0 || rhs > 62) ? 0 : lhs >> rhs;
+    else if (o == "+")
+      lhs = lhs + rhs;
+    else if (o == "-")
+      lhs = lhs - rhs;
+    else if (o == "*")
+      lhs = lhs * rhs;
+    else if (o == "/")
+      lhs = lhs / rhs;
+    else
+      lhs = lhs % rhs;
     // Keep values in a range where further arithmetic cannot overflow.
     if (lhs > 0xFFFFFFFFll || lhs < -0xFFFFFFFFll) throw Error(loc, "value out of range");
   }

@@ -12,8 +12,7 @@ namespace rc {
 // Reads tokens one after another; the end has a token of kind End.
 class TokenCursor {
  public:
-  explicit TokenCursor(const std::vector<Token>& tokens, SourceLoc endLoc = {})
-      : tokens_(tokens) {
+  explicit TokenCursor(const std::vector<Token>& tokens, SourceLoc endLoc = {}) : tokens_(tokens) {
     end_.loc = tokens.empty() ? endLoc : tokens.back().loc;
   }
   const Token& Peek(size_t ahead = 0) const {

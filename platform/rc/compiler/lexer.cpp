@@ -16,10 +16,10 @@ bool Token::IsKeyword(const char* word) const {
 int CodePointTo1252(uint32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return int(cp);
   // The printable characters that Windows-1252 puts at 0x80 to 0x9F.
-  static const uint16_t high[32] = {
-      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  static const uint16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   for (int i = 0; i < 32; ++i)
     if (high[i] && high[i] == cp) return 0x80 + i;
   return -1;
@@ -218,7 +218,8 @@ class Lexer {
       case '"': out += '"'; return;
       case '\'': out += '\''; return;
       case '?': out += '?'; return;
-      case 'x': case 'X': {
+      case 'x':
+      case 'X': {
         int v = 0, n = 0;
         while (n < 2 && std::isxdigit(static_cast<unsigned char>(Peek(0)))) {
           char c = char(std::tolower(static_cast<unsigned char>(s_[pos_++])));

@@ -13,8 +13,8 @@ enum class TokKind { Ident, Number, String, HeaderName, Punct, End };
 
 struct Token {
   TokKind kind = TokKind::End;
-  std::string text;       // identifier, punctuator, decoded string (Windows-1252), header name
-  int64_t value = 0;      // numbers
+  std::string text;   // identifier, punctuator, decoded string (Windows-1252), header name
+  int64_t value = 0;  // numbers
   bool atLineStart = false;
   bool spaceBefore = false;  // blanks or a line end came before it
   SourceLoc loc;

@@ -63,16 +63,23 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string v;
-    if (a == "-I" && value(v)) includes.push_back(v);
-    else if (a.rfind("-I", 0) == 0 && a.size() > 2) includes.push_back(a.substr(2));
-    else if (a == "-D" && value(v)) defines.push_back(v);
-    else if (a.rfind("-D", 0) == 0 && a.size() > 2) defines.push_back(a.substr(2));
-    else if (a == "--module" && value(module)) {}
-    else if (a == "--library") program = false;
-    else if (a == "--depfile" && value(depfile)) {}
-    else if (a == "-o" && value(out)) {}
-    else if (!a.empty() && a[0] != '-' && script.empty()) script = a;
-    else return Usage();
+    if (a == "-I" && value(v))
+      includes.push_back(v);
+    else if (a.rfind("-I", 0) == 0 && a.size() > 2)
+      includes.push_back(a.substr(2));
+    else if (a == "-D" && value(v))
+      defines.push_back(v);
+    else if (a.rfind("-D", 0) == 0 && a.size() > 2)
+      defines.push_back(a.substr(2));
+    else if (a == "--module" && value(module)) {
+    } else if (a == "--library")
+      program = false;
+    else if (a == "--depfile" && value(depfile)) {
+    } else if (a == "-o" && value(out)) {
+    } else if (!a.empty() && a[0] != '-' && script.empty())
+      script = a;
+    else
+      return Usage();
   }
   if (script.empty() || out.empty()) return Usage();
   if (module.empty()) {

@@ -138,9 +138,12 @@ void Parser::Dialog(const ResourceId& id, const SourceLoc& loc) {
       d.menu = Name("menu name");
     } else if (cur_.AcceptKeyword("CLASS")) {
       const Token& t = cur_.Peek();
-      if (t.kind == TokKind::String) d.className = String("class name");
-      else if (t.kind == TokKind::Ident) d.className = cur_.Next().text;
-      else Expected("a class name");
+      if (t.kind == TokKind::String)
+        d.className = String("class name");
+      else if (t.kind == TokKind::Ident)
+        d.className = cur_.Next().text;
+      else
+        Expected("a class name");
     } else if (cur_.AcceptKeyword("FONT")) {
       d.pointSize = WORD(NumberIn("point size", 1, 255));
       Comma();
@@ -161,8 +164,7 @@ void Parser::Dialog(const ResourceId& id, const SourceLoc& loc) {
     const ControlKind* kind = nullptr;
     for (const ControlKind& k : kControls)
       if (t.IsKeyword(k.keyword)) kind = &k;
-    if (!kind)
-      Expected("a control statement (LTEXT, PUSHBUTTON, EDITTEXT, ..., CONTROL) or END");
+    if (!kind) Expected("a control statement (LTEXT, PUSHBUTTON, EDITTEXT, ..., CONTROL) or END");
     cur_.Next();
     DialogItemTemplate item;
     ControlStatement(*this, *kind, item);

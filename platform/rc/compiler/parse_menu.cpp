@@ -20,9 +20,9 @@ WORD MenuOptions(TokenCursor& cur) {
   static const struct {
     const char* word;
     WORD flag;
-  } options[] = {{"CHECKED", mf::kChecked},           {"GRAYED", mf::kGrayed},
-                 {"INACTIVE", mf::kDisabled},         {"MENUBARBREAK", mf::kMenuBarBreak},
-                 {"MENUBREAK", mf::kMenuBreak},       {"HELP", mf::kHelp}};
+  } options[] = {{"CHECKED", mf::kChecked},     {"GRAYED", mf::kGrayed},
+                 {"INACTIVE", mf::kDisabled},   {"MENUBARBREAK", mf::kMenuBarBreak},
+                 {"MENUBREAK", mf::kMenuBreak}, {"HELP", mf::kHelp}};
   WORD flags = 0;
   for (;;) {
     bool comma = cur.Peek().IsPunct(",");
@@ -34,8 +34,10 @@ WORD MenuOptions(TokenCursor& cur) {
         found = true;
       }
     if (!found) {
-      if (comma) cur.Fail("expected a menu option (CHECKED, GRAYED, INACTIVE, MENUBARBREAK, "
-                          "MENUBREAK, HELP) after ','");
+      if (comma)
+        cur.Fail(
+            "expected a menu option (CHECKED, GRAYED, INACTIVE, MENUBARBREAK, "
+            "MENUBREAK, HELP) after ','");
       return flags;
     }
     if (comma) cur.Next();
@@ -101,12 +103,18 @@ void Parser::Accelerators(const ResourceId& id, const SourceLoc& loc) {
     while (cur_.AcceptPunct(",") ||
            (cur_.Peek().kind == TokKind::Ident && !cur_.Peek().IsKeyword("END"))) {
       const Token& o = cur_.Next();
-      if (o.IsKeyword("VIRTKEY")) virtkey = true;
-      else if (o.IsKeyword("ASCII")) ascii = true;
-      else if (o.IsKeyword("NOINVERT")) e.flags |= af::kNoInvert;
-      else if (o.IsKeyword("SHIFT")) e.flags |= af::kShift;
-      else if (o.IsKeyword("CONTROL")) e.flags |= af::kControl;
-      else if (o.IsKeyword("ALT")) e.flags |= af::kAlt;
+      if (o.IsKeyword("VIRTKEY"))
+        virtkey = true;
+      else if (o.IsKeyword("ASCII"))
+        ascii = true;
+      else if (o.IsKeyword("NOINVERT"))
+        e.flags |= af::kNoInvert;
+      else if (o.IsKeyword("SHIFT"))
+        e.flags |= af::kShift;
+      else if (o.IsKeyword("CONTROL"))
+        e.flags |= af::kControl;
+      else if (o.IsKeyword("ALT"))
+        e.flags |= af::kAlt;
       else
         throw Error(o.loc, "expected VIRTKEY, ASCII, NOINVERT, SHIFT, CONTROL or ALT, found " +
                                Describe(o));
@@ -119,12 +127,14 @@ void Parser::Accelerators(const ResourceId& id, const SourceLoc& loc) {
       throw Error(entryLoc, "SHIFT and CONTROL need VIRTKEY");
     if (!text.empty()) {
       if (text.size() == 2) {
-        unsigned char c = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(text[1])));
+        unsigned char c =
+            static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(text[1])));
         if (virtkey) throw Error(entryLoc, "\"^" + text.substr(1) + "\" cannot be a VIRTKEY");
         if (c < '@' || c > '_') throw Error(entryLoc, "no control character ^" + text.substr(1));
         code = c - '@';
       } else if (virtkey) {
-        unsigned char c = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(text[0])));
+        unsigned char c =
+            static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(text[0])));
         if (!std::isalnum(c))
           throw Error(entryLoc, "a VIRTKEY given as a string must be a letter or a digit");
         code = c;

@@ -107,8 +107,8 @@ bool Parser::AtBlockEnd() {
 
 // Loading options of the original system; they mean nothing here.
 void Parser::MemoryOptions() {
-  static const char* options[] = {"PRELOAD", "LOADONCALL", "FIXED",   "MOVEABLE",
-                                  "DISCARDABLE", "PURE",   "IMPURE"};
+  static const char* options[] = {"PRELOAD",     "LOADONCALL", "FIXED", "MOVEABLE",
+                                  "DISCARDABLE", "PURE",       "IMPURE"};
   for (bool more = true; more;) {
     more = false;
     for (const char* o : options)
@@ -152,14 +152,22 @@ ParseResult Parser::Run(const std::string& moduleName, bool program) {
     if (kind.kind != TokKind::Ident) Expected("a resource type after " + id.ToString());
     std::string k = Upper(kind.text);
     cur_.Next();
-    if (k == "MENU") Menu(id, loc);
-    else if (k == "ACCELERATORS") Accelerators(id, loc);
-    else if (k == "DIALOG") Dialog(id, loc);
-    else if (k == "BITMAP") ImageStatement(TypeOf(RT_BITMAP), id, loc);
-    else if (k == "CURSOR") ImageStatement(TypeOf(RT_CURSOR), id, loc);
-    else if (k == "ICON") ImageStatement(TypeOf(RT_ICON), id, loc);
-    else if (k == "RCDATA") RcData(id, loc);
-    else throw Error(kind.loc, "unknown resource type '" + kind.text + "'");
+    if (k == "MENU")
+      Menu(id, loc);
+    else if (k == "ACCELERATORS")
+      Accelerators(id, loc);
+    else if (k == "DIALOG")
+      Dialog(id, loc);
+    else if (k == "BITMAP")
+      ImageStatement(TypeOf(RT_BITMAP), id, loc);
+    else if (k == "CURSOR")
+      ImageStatement(TypeOf(RT_CURSOR), id, loc);
+    else if (k == "ICON")
+      ImageStatement(TypeOf(RT_ICON), id, loc);
+    else if (k == "RCDATA")
+      RcData(id, loc);
+    else
+      throw Error(kind.loc, "unknown resource type '" + kind.text + "'");
   }
   return std::move(result_);
 }
@@ -189,8 +197,8 @@ void Parser::ImageStatement(WORD type, const ResourceId& id, const SourceLoc& lo
   SourceLoc fileLoc = cur_.Peek().loc;
   std::string file = String("an image file name");
   namespace fs = std::filesystem;
-  fs::path path = fs::path(file).is_absolute() ? fs::path(file)
-                                               : fs::path(fileLoc.file).parent_path() / file;
+  fs::path path =
+      fs::path(file).is_absolute() ? fs::path(file) : fs::path(fileLoc.file).parent_path() / file;
   std::string p = path.lexically_normal().string();
   platform::Image img = ReadTextImageFile(p, fileLoc);
   result_.imageFiles.push_back(p);
@@ -199,8 +207,8 @@ void Parser::ImageStatement(WORD type, const ResourceId& id, const SourceLoc& lo
                              : type == TypeOf(RT_CURSOR) ? platform::ImageKind::Cursor
                                                          : platform::ImageKind::Icon;
   if (img.kind != want)
-    throw Error(fileLoc, "'" + file + "' holds " + kinds[int(img.kind)] + ", " +
-                             TypeName(type) + " needs " + kinds[int(want)]);
+    throw Error(fileLoc, "'" + file + "' holds " + kinds[int(img.kind)] + ", " + TypeName(type) +
+                             " needs " + kinds[int(want)]);
   Add(type, id, loc, std::move(img));
 }
 

@@ -62,7 +62,7 @@ class Parser {
  private:
   TokenCursor cur_;
   ParseResult result_;
-  std::map<std::string, SourceLoc> seen_;     // "type/NAME" -> where defined
+  std::map<std::string, SourceLoc> seen_;  // "type/NAME" -> where defined
   std::map<WORD, SourceLoc> stringsSeen_;
 };
 

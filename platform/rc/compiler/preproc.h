@@ -34,15 +34,15 @@ class Preprocessor {
     SourceLoc loc;
   };
   struct Cond {
-    bool active;     // this branch's text is read
-    bool taken;      // a branch of this #if has been taken
+    bool active;  // this branch's text is read
+    bool taken;   // a branch of this #if has been taken
     bool sawElse;
     SourceLoc loc;
   };
 
   void ProcessFile(const std::string& path, const SourceLoc& from, std::vector<Token>& out);
-  void Directive(const std::vector<Token>& line, const std::string& path,
-                 std::vector<Cond>& conds, std::vector<Token>& out);
+  void Directive(const std::vector<Token>& line, const std::string& path, std::vector<Cond>& conds,
+                 std::vector<Token>& out);
   void Expand(const Token& t, std::vector<Token>& out, std::set<std::string>& active,
               const SourceLoc& useLoc);
   bool EvalCondition(const std::vector<Token>& line, size_t start);

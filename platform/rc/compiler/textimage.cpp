@@ -96,7 +96,9 @@ Image ReadTextImage(const std::string& text, const std::string& fileName) {
   std::vector<Line> lines = ContentLines(text);
   if (lines.empty()) throw Error({fileName, 1}, "empty text image");
   const Line& header = lines[0];
-  auto fail = [&](int line, const std::string& msg) -> Error { return Error({fileName, line}, msg); };
+  auto fail = [&](int line, const std::string& msg) -> Error {
+    return Error({fileName, line}, msg);
+  };
 
   std::istringstream words(header.text);
   std::vector<std::string> w;
@@ -171,9 +173,7 @@ std::string WriteTextImage(const Image& img, const std::string& comment) {
     case ImageKind::Cursor:
       out << "cursor " << size << " hotspot " << img.hotSpot.x << "," << img.hotSpot.y << "\n";
       break;
-    case ImageKind::Icon:
-      out << "icon " << size << "\n";
-      break;
+    case ImageKind::Icon: out << "icon " << size << "\n"; break;
   }
   for (int y = 0; y < img.height; ++y) {
     std::string row;

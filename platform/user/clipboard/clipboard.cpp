@@ -27,16 +27,16 @@ namespace {
 
 struct ClipboardState {
   bool open = false;
-  HWND openedBy;               // may be null: opened by a task without a window
+  HWND openedBy;  // may be null: opened by a task without a window
   platform::Task* openTask = nullptr;
-  HWND owner;                  // the window that last emptied it
-  bool changed = false;        // since it was opened
-  std::map<WORD, HANDLE> data; // format -> handle (0: rendered on request)
-  std::vector<WORD> order;     // formats in the order they were set
-  HWND viewer;                 // the first window of the viewer chain
-  int rendering = 0;           // inside WM_RENDERFORMAT or WM_RENDERALLFORMATS
-  bool textSet = false;        // CF_TEXT put in since it was opened
-  bool fromHost = false;       // the host's own content is being put in
+  HWND owner;                   // the window that last emptied it
+  bool changed = false;         // since it was opened
+  std::map<WORD, HANDLE> data;  // format -> handle (0: rendered on request)
+  std::vector<WORD> order;      // formats in the order they were set
+  HWND viewer;                  // the first window of the viewer chain
+  int rendering = 0;            // inside WM_RENDERFORMAT or WM_RENDERALLFORMATS
+  bool textSet = false;         // CF_TEXT put in since it was opened
+  bool fromHost = false;        // the host's own content is being put in
 
   // The edge to the host's clipboard: who hears the text put in, and the
   // host's text as last given to it or taken from it.
@@ -71,9 +71,7 @@ void FreeData(WORD format, HANDLE h) {
   switch (format) {
     case CF_BITMAP:
     case CF_DSPBITMAP:
-    case CF_PALETTE:
-      DeleteObject(HGDIOBJ(h));
-      break;
+    case CF_PALETTE: DeleteObject(HGDIOBJ(h)); break;
     case CF_METAFILEPICT:
     case CF_DSPMETAFILEPICT:
       if (auto* mfp = reinterpret_cast<METAFILEPICT*>(GlobalLock(h))) {
@@ -377,7 +375,8 @@ namespace {
 // Whether every pixel of a colour image is black or white.
 bool BlackAndWhite(const Surface& image) {
   for (int y = 0; y < image.height; ++y) {
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(image.bits.data() + size_t(y) * image.stride);
+    const uint32_t* row =
+        reinterpret_cast<const uint32_t*>(image.bits.data() + size_t(y) * image.stride);
     for (int x = 0; x < image.width; ++x)
       if ((row[x] & 0xFFFFFF) != 0 && (row[x] & 0xFFFFFF) != 0xFFFFFF) return false;
   }

@@ -23,9 +23,12 @@ struct Button {
 
 int TypeOf(HWND hwnd) { return int(GetWindowLong(hwnd, GWL_STYLE) & 0x0F); }
 
-bool IsPush(int type) { return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_PUSHBOX; }
+bool IsPush(int type) {
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_PUSHBOX;
+}
 bool IsCheck(int type) {
-  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
+  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+         type == BS_AUTO3STATE;
 }
 bool IsRadio(int type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
 
@@ -35,8 +38,12 @@ COLORREF TextColor(HWND hwnd, COLORREF normal) {
 
 // --- Drawing ------------------------------------------------------------------
 
-void HLine(HDC hdc, int x1, int x2, int y, COLORREF c) { FillSolid(hdc, RECT{x1, y, x2, y + 1}, c); }
-void VLine(HDC hdc, int x, int y1, int y2, COLORREF c) { FillSolid(hdc, RECT{x, y1, x + 1, y2}, c); }
+void HLine(HDC hdc, int x1, int x2, int y, COLORREF c) {
+  FillSolid(hdc, RECT{x1, y, x2, y + 1}, c);
+}
+void VLine(HDC hdc, int x, int y1, int y2, COLORREF c) {
+  FillSolid(hdc, RECT{x, y1, x + 1, y2}, c);
+}
 
 // The push button of the time: a black frame with its corner pixels left
 // out (two pixels thick for the default button), a face with a white bevel
@@ -287,18 +294,13 @@ void UncheckGroup(HWND hwnd) {
 // hears BN_CLICKED.
 void Click(HWND hwnd, Button& b) {
   switch (TypeOf(hwnd)) {
-    case BS_AUTOCHECKBOX:
-      SetCheck(hwnd, b, (b.state & kCheckMask) ? 0 : 1);
-      break;
-    case BS_AUTO3STATE:
-      SetCheck(hwnd, b, WORD(((b.state & kCheckMask) + 1) % 3));
-      break;
+    case BS_AUTOCHECKBOX: SetCheck(hwnd, b, (b.state & kCheckMask) ? 0 : 1); break;
+    case BS_AUTO3STATE: SetCheck(hwnd, b, WORD(((b.state & kCheckMask) + 1) % 3)); break;
     case BS_AUTORADIOBUTTON:
       UncheckGroup(hwnd);
       SetCheck(hwnd, b, 1);
       break;
-    default:
-      break;
+    default: break;
   }
   NotifyParent(hwnd, BN_CLICKED);
 }
@@ -335,25 +337,18 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   int type = TypeOf(hwnd);
   switch (msg) {
-    case WM_NCDESTROY:
-      FreeState(hwnd);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_NCDESTROY: FreeState(hwnd); return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_NCHITTEST:
       if (type == BS_GROUPBOX) return HTTRANSPARENT;
       return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(hwnd, *b);
-      return 0;
-    case WM_GETDLGCODE:
-      return DlgCode(hwnd);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: Paint(hwnd, *b); return 0;
+    case WM_GETDLGCODE: return DlgCode(hwnd);
     case WM_SETFONT:
       b->font = HFONT(WORD(wParam));
       if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT:
-      return WORD(b->font);
+    case WM_GETFONT: return WORD(b->font);
     case WM_SETTEXT:
     case WM_ENABLE: {
       LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
@@ -405,10 +400,8 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         Click(hwnd, *b);
       }
       return 0;
-    case WM_CHAR:
-      return 0;
-    case BM_GETCHECK:
-      return b->state & kCheckMask;
+    case WM_CHAR: return 0;
+    case BM_GETCHECK: return b->state & kCheckMask;
     case BM_SETCHECK:
       if (IsCheck(type) || IsRadio(type)) {
         WORD max = (type == BS_3STATE || type == BS_AUTO3STATE) ? 2 : 1;
@@ -416,11 +409,8 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetCheck(hwnd, *b, v);
       }
       return 0;
-    case BM_GETSTATE:
-      return b->state;
-    case BM_SETSTATE:
-      SetHilite(hwnd, *b, wParam != 0);
-      return 0;
+    case BM_GETSTATE: return b->state;
+    case BM_SETSTATE: SetHilite(hwnd, *b, wParam != 0); return 0;
     case BM_SETSTYLE: {
       LONG style = GetWindowLong(hwnd, GWL_STYLE);
       SetWindowLong(hwnd, GWL_STYLE, (style & ~0x0FL) | LONG(wParam & 0x0F));
@@ -435,8 +425,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       SetHilite(hwnd, *b, false);
       if (IsWindow(hwnd)) Click(hwnd, *b);
       return 0;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 

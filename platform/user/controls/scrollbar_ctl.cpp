@@ -111,10 +111,22 @@ void Key(HWND hwnd, const ScrollBar& sb, WPARAM vk) {
   bool v = Vertical(hwnd);
   WORD code;
   switch (vk) {
-    case VK_UP: if (!v) return; code = SB_LINEUP; break;
-    case VK_LEFT: if (v) return; code = SB_LINEUP; break;
-    case VK_DOWN: if (!v) return; code = SB_LINEDOWN; break;
-    case VK_RIGHT: if (v) return; code = SB_LINEDOWN; break;
+    case VK_UP:
+      if (!v) return;
+      code = SB_LINEUP;
+      break;
+    case VK_LEFT:
+      if (v) return;
+      code = SB_LINEUP;
+      break;
+    case VK_DOWN:
+      if (!v) return;
+      code = SB_LINEDOWN;
+      break;
+    case VK_RIGHT:
+      if (v) return;
+      code = SB_LINEDOWN;
+      break;
     case VK_PRIOR: code = SB_PAGEUP; break;
     case VK_NEXT: code = SB_PAGEDOWN; break;
     case VK_HOME: code = SB_TOP; break;
@@ -141,11 +153,8 @@ LRESULT ScrollBarCtlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
   }
   switch (msg) {
-    case WM_NCDESTROY:
-      FreeState(hwnd);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_NCDESTROY: FreeState(hwnd); return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hwnd, &ps);
@@ -153,11 +162,8 @@ LRESULT ScrollBarCtlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_ENABLE:
-      Redraw(hwnd, *sb);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
+    case WM_ENABLE: Redraw(hwnd, *sb); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_SETFOCUS:
       sb->focus = true;
       sb->caretW = sb->caretH = 0;
@@ -176,19 +182,16 @@ LRESULT ScrollBarCtlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (GetWindowLong(hwnd, GWL_STYLE) & WS_TABSTOP) SetFocus(hwnd);
       if (IsWindow(hwnd)) Track(hwnd, lParam);
       return 0;
-    case WM_KEYDOWN:
-      Key(hwnd, *sb, wParam);
-      return 0;
+    case WM_KEYDOWN: Key(hwnd, *sb, wParam); return 0;
     case SBM_SETPOS: {
       int old = sb->info.pos;
       int pos = int(wParam);
-      sb->info.pos = sb->info.max > sb->info.min ? std::clamp(pos, sb->info.min, sb->info.max)
-                                                 : sb->info.min;
+      sb->info.pos =
+          sb->info.max > sb->info.min ? std::clamp(pos, sb->info.min, sb->info.max) : sb->info.min;
       if (lParam && old != sb->info.pos) Redraw(hwnd, *sb);
       return old;
     }
-    case SBM_GETPOS:
-      return sb->info.pos;
+    case SBM_GETPOS: return sb->info.pos;
     case SBM_SETRANGE:
     case SBM_SETRANGEREDRAW:
       SetRange(*sb, int(wParam), int(lParam));
@@ -198,8 +201,7 @@ LRESULT ScrollBarCtlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (auto* p = reinterpret_cast<int*>(wParam)) *p = sb->info.min;
       if (auto* p = reinterpret_cast<int*>(lParam)) *p = sb->info.max;
       return 0;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 

@@ -97,24 +97,16 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       if (TypeOf(hwnd) == SS_ICON) SetIconFromText(hwnd, *s);
       return 0;
-    case WM_NCDESTROY:
-      FreeState(hwnd);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_NCHITTEST:
-      return HTTRANSPARENT;
-    case WM_GETDLGCODE:
-      return DLGC_STATIC;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(hwnd, *s);
-      return 0;
+    case WM_NCDESTROY: FreeState(hwnd); return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_NCHITTEST: return HTTRANSPARENT;
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: Paint(hwnd, *s); return 0;
     case WM_SETFONT:
       s->font = HFONT(WORD(wParam));
       if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT:
-      return WORD(s->font);
+    case WM_GETFONT: return WORD(s->font);
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
       if (TypeOf(hwnd) == SS_ICON) SetIconFromText(hwnd, *s);
@@ -122,11 +114,8 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       UpdateWindow(hwnd);
       return r;
     }
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 

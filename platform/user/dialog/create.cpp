@@ -295,8 +295,8 @@ const platform::DialogTemplate* AsTemplate(const void* p) {
   return static_cast<const platform::DialogTemplate*>(p);
 }
 
-int BoxFrom(HINSTANCE hInstance, const platform::DialogTemplate* t, HWND hWndParent,
-            DLGPROC proc, LPARAM param) {
+int BoxFrom(HINSTANCE hInstance, const platform::DialogTemplate* t, HWND hWndParent, DLGPROC proc,
+            LPARAM param) {
   if (!t) return -1;
   HWND owner = OwnerWindow(hWndParent);
   HWND hDlg = CreateFromTemplate(hInstance, *t, owner, proc, param, true);

@@ -34,12 +34,11 @@ void SaveFocus(HWND hDlg, DialogState& st) {
 LRESULT Default(HWND hDlg, DialogState* st, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!st) return DefWindowProc(hDlg, msg, wParam, lParam);
   switch (msg) {
-    case WM_INITDIALOG:
-      return st->proc ? FALSE : TRUE;
+    case WM_INITDIALOG: return st->proc ? FALSE : TRUE;
     case WM_ERASEBKGND: {
       HDC hdc = HDC(WORD(wParam));
-      HBRUSH b = HBRUSH(WORD(SendMessage(hDlg, WM_CTLCOLOR, wParam,
-                                         MAKELPARAM(WORD(hDlg), CTLCOLOR_DLG))));
+      HBRUSH b = HBRUSH(
+          WORD(SendMessage(hDlg, WM_CTLCOLOR, wParam, MAKELPARAM(WORD(hDlg), CTLCOLOR_DLG))));
       if (!b) b = st->background;
       RECT rc;
       GetClientRect(hDlg, &rc);
@@ -61,9 +60,7 @@ LRESULT Default(HWND hDlg, DialogState* st, UINT msg, WPARAM wParam, LPARAM lPar
       SendMessage(hDlg, WM_COMMAND, IDCANCEL, MAKELPARAM(WORD(cancel), BN_CLICKED));
       return 0;
     }
-    case WM_SETFOCUS:
-      RestoreFocus(hDlg, *st);
-      return 0;
+    case WM_SETFOCUS: RestoreFocus(hDlg, *st); return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE)
         SaveFocus(hDlg, *st);
@@ -78,24 +75,19 @@ LRESULT Default(HWND hDlg, DialogState* st, UINT msg, WPARAM wParam, LPARAM lPar
       if (to && IsChild(hDlg, to)) SetDialogFocus(hDlg, to, true);
       return 0;
     }
-    case DM_GETDEFID:
-      return st->defId ? MAKELONG(st->defId, DC_HASDEFID) : 0;
+    case DM_GETDEFID: return st->defId ? MAKELONG(st->defId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
       st->defId = WORD(wParam);
       UpdateDefaultButton(hDlg, GetFocus());
       return TRUE;
-    case WM_SETFONT:
-      st->font = HFONT(WORD(wParam));
-      return 0;
-    case WM_GETFONT:
-      return WORD(st->font);
+    case WM_SETFONT: st->font = HFONT(WORD(wParam)); return 0;
+    case WM_GETFONT: return WORD(st->font);
     case WM_NCDESTROY: {
       LRESULT r = DefWindowProc(hDlg, msg, wParam, lParam);
       ForgetDialog(hDlg);
       return r;
     }
-    default:
-      return DefWindowProc(hDlg, msg, wParam, lParam);
+    default: return DefWindowProc(hDlg, msg, wParam, lParam);
   }
 }
 

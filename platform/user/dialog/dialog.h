@@ -25,17 +25,17 @@ struct MessageBoxFacts {
 
 struct DialogState {
   DLGPROC proc = nullptr;
-  HFONT font;             // the template's font; 0: the system font
-  bool ownFont = false;   // made for this dialog, deleted with it
-  int baseX = 8;          // the dialog's base units: average character width
-  int baseY = 16;         // and height of its font
-  HWND savedFocus;        // where the focus goes back to on activation
-  WORD defId = 0;         // DM_SETDEFID; 0: none
+  HFONT font;            // the template's font; 0: the system font
+  bool ownFont = false;  // made for this dialog, deleted with it
+  int baseX = 8;         // the dialog's base units: average character width
+  int baseY = 16;        // and height of its font
+  HWND savedFocus;       // where the focus goes back to on activation
+  WORD defId = 0;        // DM_SETDEFID; 0: none
   bool modal = false;
-  bool ended = false;     // EndDialog was called
+  bool ended = false;  // EndDialog was called
   int result = 0;
-  HBRUSH background;      // the window colour, for WM_CTLCOLOR and erasing
-  POINT frame{0, 0};      // window size less client size, for resizing
+  HBRUSH background;  // the window colour, for WM_CTLCOLOR and erasing
+  POINT frame{0, 0};  // window size less client size, for resizing
   bool isMessageBox = false;
   MessageBoxFacts box;
 };

@@ -46,7 +46,8 @@ std::string PathOfItem(std::string_view item, bool* isDirectory) {
   if (isDirectory) *isDirectory = bracketed;
   if (!bracketed) return std::string(item);
   std::string_view inner = item.substr(1, item.size() - 2);
-  if (inner.size() == 3 && inner[0] == '-' && inner[2] == '-') return std::string(1, inner[1]) + ":";
+  if (inner.size() == 3 && inner[0] == '-' && inner[2] == '-')
+    return std::string(1, inner[1]) + ":";
   return std::string(inner) + "\\";
 }
 

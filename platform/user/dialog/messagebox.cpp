@@ -22,7 +22,8 @@ struct ButtonDef {
 std::vector<ButtonDef> ButtonsFor(WORD type) {
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_ABORTRETRYIGNORE:
+      return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
     case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
     case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
     case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
@@ -48,7 +49,8 @@ struct Box {
 };
 
 bool HasButton(const Box& b, WORD id) {
-  return std::any_of(b.buttons.begin(), b.buttons.end(), [id](const ButtonDef& d) { return d.id == id; });
+  return std::any_of(b.buttons.begin(), b.buttons.end(),
+                     [id](const ButtonDef& d) { return d.id == id; });
 }
 
 std::string WithoutPrefix(const char* s) {
@@ -67,7 +69,8 @@ std::string BreakLongWords(HDC hdc, const std::string& text, int maxWidth) {
     size_t end = text.find_first_of(" \t\n", i);
     if (end == std::string::npos) end = text.size();
     std::string word = text.substr(i, end - i);
-    while (!word.empty() && int(LOWORD(GetTextExtent(hdc, word.c_str(), int(word.size())))) > maxWidth) {
+    while (!word.empty() &&
+           int(LOWORD(GetTextExtent(hdc, word.c_str(), int(word.size())))) > maxWidth) {
       size_t n = 1;
       while (n < word.size() &&
              int(LOWORD(GetTextExtent(hdc, word.c_str(), int(n + 1)))) <= maxWidth)
@@ -167,8 +170,7 @@ BOOL MessageBoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!HasButton(b, IDCANCEL) && b.buttons.size() != 1) return TRUE;
       }
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -156,7 +156,8 @@ void PressCancelButton(HWND hDlg) { PressCancel(hDlg); }
 void SetDialogFocus(HWND hDlg, HWND ctl, bool selectText) {
   if (!ctl) return;
   SetFocus(ctl);
-  if (selectText && (CodeOf(ctl) & DLGC_HASSETSEL)) SendMessage(ctl, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+  if (selectText && (CodeOf(ctl) & DLGC_HASSETSEL))
+    SendMessage(ctl, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
   if (DialogState* st = StateOf(hDlg)) st->savedFocus = ctl;
 }
 
@@ -229,14 +230,9 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg) {
           if (code & DLGC_WANTARROWS) break;
           Arrow(hDlg, GetFocus(), lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP);
           return TRUE;
-        case VK_RETURN:
-          PressDefault(hDlg);
-          return TRUE;
-        case VK_ESCAPE:
-          PressCancel(hDlg);
-          return TRUE;
-        default:
-          break;
+        case VK_RETURN: PressDefault(hDlg); return TRUE;
+        case VK_ESCAPE: PressCancel(hDlg); return TRUE;
+        default: break;
       }
       break;
     }
@@ -251,8 +247,7 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg) {
     case WM_SYSCHAR:
       if (Mnemonic(hDlg, char(lpMsg->wParam))) return TRUE;
       break;
-    default:
-      break;
+    default: break;
   }
   TranslateMessage(lpMsg);
   DispatchMessage(lpMsg);

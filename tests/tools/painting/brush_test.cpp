@@ -26,9 +26,7 @@ std::vector<std::pair<int, int>> Runs(const std::string& row) {
 
 TEST_F(BrushTest, SizesZeroAndOneGiveTheSameTwoPixelBox) {
   ChooseTool(7);
-  const struct {
-    int size, x, side;
-  } cases[] = {{0, 10, 2}, {1, 30, 2}, {2, 50, 4}, {5, 70, 10}};
+  const struct { int size, x, side; } cases[] = {{0, 10, 2}, {1, 30, 2}, {2, 50, 4}, {5, 70, 10}};
   for (const auto& c : cases) {
     SetSize(c.size);
     Click(c.x, 20);  // the point is the box's top left
@@ -73,7 +71,7 @@ TEST_F(BrushTest, EveryShapeJoinsItsDabsInEveryDirection) {
   ChooseTool(7);
   SetSize(3);
   const POINT moves[] = {{20, -6}, {6, -20}, {-6, -20}, {-20, -6},
-                         {-20, 6}, {-6, 20}, {6, 20},  {20, 6}};
+                         {-20, 6}, {-6, 20}, {6, 20},   {20, 6}};
   for (int shape = 0; shape < 6; shape++) {
     SetBrush(shape);
     for (const POINT& m : moves) {
@@ -197,7 +195,7 @@ TEST_F(BrushShapesTest, TheFrameFollowsTheClicksAndCancelKeepsTheShape) {
   // Each button shows its shape in black in its middle third.
   RECT r = d_->ClientRectOnScreen(Shape(dlg, 1));
   int w = r.right - r.left, h = r.bottom - r.top;
-  EXPECT_EQ(d_->ClientPixel(Shape(dlg, 1), w / 2, h / 2), RGB(0, 0, 0));         // circle
+  EXPECT_EQ(d_->ClientPixel(Shape(dlg, 1), w / 2, h / 2), RGB(0, 0, 0));               // circle
   EXPECT_EQ(d_->ClientPixel(Shape(dlg, 2), w / 2, (3 * (h / 3)) >> 1), RGB(0, 0, 0));  // across
   EXPECT_EQ(d_->ClientPixel(Shape(dlg, 3), (3 * (w / 3)) >> 1, h / 2), RGB(0, 0, 0));  // down
   Push(dlg, IDCANCEL);

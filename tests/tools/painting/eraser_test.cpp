@@ -140,7 +140,8 @@ TEST_F(EraserTest, AfterAScrollThePatternIsOnlyPartlyErased) {
     }
     ChooseTool(4);
     SetSize(10);
-    for (int y = 15; y <= 65; y += 10) d_->Drag(paint_, 0, y - offset, 119, y - offset, platform::Button::Left, 4);
+    for (int y = 15; y <= 65; y += 10)
+      d_->Drag(paint_, 0, y - offset, 119, y - offset, platform::Button::Left, 4);
     Accept();
     // A black pixel stays where the window's pattern is white.
     Text pattern = Pattern(8), t = Picture(0, 0, 120, 100);
@@ -183,7 +184,7 @@ TEST_F(EraserTest, ADoubleClickOnTheColourEraserErasesTheWholeView) {
 TEST_F(EraserTest, TheLocalUndoEraserRestoresTheLastWriteBackForOneStroke) {
   NewPicture(120, 80);
   BlackBox(10, 10, 50, 50);
-  Accept();                 // written back: stays
+  Accept();                   // written back: stays
   BlackBox(70, 10, 110, 50);  // painted since: goes where the stroke passes
   MoveTo(30, 60);
   d_->Key(VK_BACK);
@@ -275,7 +276,9 @@ TEST_F(EraserTest, TheRollerFillsOnlyWhatIsVisible) {
   Text pattern = Pattern(3), view = Picture(0, 0, 120, hgt);
   for (int y = 0; y < hgt; y++)
     for (int x = 0; x < 120; x++) {
-      char want = x == 30 || x == 60 ? '#' : x > 30 && x < 60 ? pattern[size_t(y % 8)][size_t(x % 8)] : '.';
+      char want = x == 30 || x == 60 ? '#'
+                  : x > 30 && x < 60 ? pattern[size_t(y % 8)][size_t(x % 8)]
+                                     : '.';
       ASSERT_EQ(view[size_t(y)][size_t(x)], want) << x << "," << y;
     }
   Text below = Picture(0, hgt, 120, 1000 - hgt);

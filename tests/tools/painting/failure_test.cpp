@@ -130,8 +130,8 @@ TEST_F(FailureTest, FiguresWithoutAPatternStayBlackAndFillsAreLeftOut) {
   const struct {
     int tool;
     bool black;  // the figure is there in black, or not at all
-  } cases[] = {{9, true}, {8, true}, {10, true}, {12, true}, {14, true}, {16, true},
-               {11, false}, {13, false}, {15, false}, {17, false}};
+  } cases[] = {{9, true},  {8, true},   {10, true},  {12, true},  {14, true},
+               {16, true}, {11, false}, {13, false}, {15, false}, {17, false}};
   WarmUp();
   for (const auto& c : cases) {
     NewPicture(120, 80);
@@ -232,8 +232,9 @@ TEST_F(FailureTest, WithoutBitmapsEveryToolChangesNothingAndKeepsNothing) {
     int tool;
     const char* message;
   };
-  const Case cases[] = {{2, kNoMemory}, {6, "No Brushes Left"}, {8, ""}, {9, ""}, {10, ""},
-                        {14, ""},       {16, ""},               {4, ""}, {5, kNoMemory}, {-1, kNoMemory}};
+  const Case cases[] = {
+      {2, kNoMemory}, {6, "No Brushes Left"}, {8, ""},        {9, ""}, {10, ""}, {14, ""}, {16, ""},
+      {4, ""},        {5, kNoMemory},         {-1, kNoMemory}};
   WarmUp();
   for (const Case& c : cases) {
     const bool black = c.tool == 4 || c.tool == 5 || c.tool < 0;
@@ -248,7 +249,8 @@ TEST_F(FailureTest, WithoutBitmapsEveryToolChangesNothingAndKeepsNothing) {
     GdiCounts counts = CountGdi();
     Baton([] { platform::debug::FailGdiCreationAfter(platform::Kind::Bitmap, 0); });
     const int drags = c.tool == 8 ? 3 : 1;  // the curve's three drags
-    for (int i = 0; i < drags; ++i) d_->Drag(paint_, 20, 20 + i * 10, 60, 50, platform::Button::Left, 3);
+    for (int i = 0; i < drags; ++i)
+      d_->Drag(paint_, 20, 20 + i * 10, 60, 50, platform::Button::Left, 3);
     if (c.tool == 16) d_->DoubleClick(paint_, 60, 50);  // the polygon ends
     Baton([] { platform::debug::ClearGdiFaults(); });
     EXPECT_EQ(TakeMessageBox(), c.message) << "tool " << c.tool;

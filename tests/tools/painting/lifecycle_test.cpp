@@ -87,9 +87,7 @@ TEST_P(GestureTest, EveryGestureReleasesWhatItMade) {
         else
           d_->DoubleClick(paint_, 40, 40);
         break;
-      case 6:
-        Click(50, 50);
-        break;
+      case 6: Click(50, 50); break;
       default:
         if (terminated)
           Terminated(*d_, paint_);
@@ -136,10 +134,15 @@ TEST_P(GestureTest, EveryGestureReleasesWhatItMade) {
 }
 
 std::string ToolName(const ::testing::TestParamInfo<int>& p) {
-  static const char* const names[] = {
-      "Scissors", "Pick", "Airbrush", "Text", "ColourEraser", "Eraser", "Roller", "Brush", "Curve",
-      "Line", "Box", "FilledBox", "RoundedBox", "FilledRoundedBox", "Oval", "FilledOval",
-      "Polygon", "FilledPolygon"};
+  static const char* const names[] = {"Scissors",     "Pick",
+                                      "Airbrush",     "Text",
+                                      "ColourEraser", "Eraser",
+                                      "Roller",       "Brush",
+                                      "Curve",        "Line",
+                                      "Box",          "FilledBox",
+                                      "RoundedBox",   "FilledRoundedBox",
+                                      "Oval",         "FilledOval",
+                                      "Polygon",      "FilledPolygon"};
   return names[p.param];
 }
 

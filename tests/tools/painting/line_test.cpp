@@ -12,14 +12,22 @@ struct SnapCase {
 TEST(SnapLineTest, HorizontalVerticalOrDiagonalWhicheverIsNearer) {
   const POINT s = {50, 50};
   const SnapCase cases[] = {
-      {{60, 50}, {60, 50}}, {{40, 50}, {40, 50}}, {{50, 30}, {50, 30}},  // on an axis
-      {{60, 60}, {60, 60}}, {{40, 40}, {40, 40}}, {{65, 35}, {65, 35}},  // on a diagonal
-      {{60, 53}, {60, 50}}, {{60, 57}, {60, 60}},                        // near one or the other
+      {{60, 50}, {60, 50}},
+      {{40, 50}, {40, 50}},
+      {{50, 30}, {50, 30}},  // on an axis
+      {{60, 60}, {60, 60}},
+      {{40, 40}, {40, 40}},
+      {{65, 35}, {65, 35}},  // on a diagonal
+      {{60, 53}, {60, 50}},
+      {{60, 57}, {60, 60}},  // near one or the other
       // Exactly halfway towards the diagonal: the diagonal when it lies
       // above or left of the start, the axis otherwise.
-      {{60, 45}, {60, 40}}, {{60, 55}, {60, 50}},
-      {{45, 40}, {40, 40}}, {{55, 40}, {50, 40}},
-      {{60, 44}, {60, 40}}, {{60, 46}, {60, 50}},                        // beside halfway
+      {{60, 45}, {60, 40}},
+      {{60, 55}, {60, 50}},
+      {{45, 40}, {40, 40}},
+      {{55, 40}, {50, 40}},
+      {{60, 44}, {60, 40}},
+      {{60, 46}, {60, 50}},  // beside halfway
   };
   for (const SnapCase& c : cases) {
     POINT e;
@@ -74,7 +82,7 @@ TEST_F(LineTest, WithShiftTheLineSnapsToTheNearestDirection) {
   ChooseTool(9);
   SetSize(0);
   ShiftDown();
-  d_->Drag(paint_, 10, 40, 60, 44, platform::Button::Left, 4);  // across
+  d_->Drag(paint_, 10, 40, 60, 44, platform::Button::Left, 4);   // across
   d_->Drag(paint_, 70, 70, 100, 41, platform::Button::Left, 4);  // up and right: 45 degrees
   ShiftUp();
   Accept();
@@ -180,8 +188,17 @@ TEST_F(CurveTest, AQuadraticCurveHasAtLeastFiveStepsAndStaysAPreviewUntilTheThir
   d_->Drag(paint_, 30, 30, 60, 10, platform::Button::Left, 4);  // bends it: (60, 10)
   EXPECT_EQ(Global(numPts), 3);
   Text preview = Screen(0, 0, 120, 80);
-  Text want = Polyline({{10, 60}, {20, 51}, {30, 44}, {40, 39}, {50, 36}, {60, 35}, {70, 36},
-                        {80, 39}, {90, 44}, {100, 51}, {110, 60}},
+  Text want = Polyline({{10, 60},
+                        {20, 51},
+                        {30, 44},
+                        {40, 39},
+                        {50, 36},
+                        {60, 35},
+                        {70, 36},
+                        {80, 39},
+                        {90, 44},
+                        {100, 51},
+                        {110, 60}},
                        120, 80);
   EXPECT_EQ(preview, want) << Show(preview);
   Accept();  // the construction is cancelled, nothing is painted

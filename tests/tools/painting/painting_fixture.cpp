@@ -96,9 +96,7 @@ HWND PaintingTest::OpenBrushShapes() {
 // The mouse goes to the toolbox first, as it goes to the line-size or the
 // palette window: the tool takes its outline away before it changes. The
 // outline is set up again when the mouse next enters.
-void PaintingTest::LeavePaintWindow() {
-  d_->MoveTo(tools_, 2, 2);
-}
+void PaintingTest::LeavePaintWindow() { d_->MoveTo(tools_, 2, 2); }
 
 void PaintingTest::SetSize(int size) {
   LeavePaintWindow();

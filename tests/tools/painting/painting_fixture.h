@@ -65,7 +65,9 @@ class PaintingTest : public ::testing::Test {
   void MoveTo(int x, int y) { d_->MoveTo(paint_, x, y); }
   void Press(platform::Button b = platform::Button::Left) { d_->Press(b); }
   void Release(platform::Button b = platform::Button::Left) { d_->Release(b); }
-  void Click(int x, int y, platform::Button b = platform::Button::Left) { d_->Click(paint_, x, y, b); }
+  void Click(int x, int y, platform::Button b = platform::Button::Left) {
+    d_->Click(paint_, x, y, b);
+  }
   // A press at the first point, a move to each further one, a release.
   void Stroke(const std::vector<POINT>& pts);
   void ShiftDown() { d_->KeyDown(VK_SHIFT); }

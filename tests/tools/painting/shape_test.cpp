@@ -88,9 +88,9 @@ TEST_F(ShapeTest, AFilledBoxIsFramedInTheBackgroundAboveSizeZero) {
     EXPECT_EQ(row.find("##"), std::string::npos) << Show(plain);
   EXPECT_GT(Ink(plain), 30 * 30 / 3);
 
-  Text framed = Picture(65, 5, 40, 40);  // the box from 5, 5 to 35, 35
-  EXPECT_EQ(framed[20].substr(3, 4), "####") << Show(framed);    // 68..71
-  EXPECT_EQ(framed[20].substr(34, 4), "####") << Show(framed);   // 99..102
+  Text framed = Picture(65, 5, 40, 40);                         // the box from 5, 5 to 35, 35
+  EXPECT_EQ(framed[20].substr(3, 4), "####") << Show(framed);   // 68..71
+  EXPECT_EQ(framed[20].substr(34, 4), "####") << Show(framed);  // 99..102
   EXPECT_EQ(framed[3].substr(6, 29), std::string(29, '#')) << Show(framed);
   EXPECT_EQ(framed[20][2], '.');
   EXPECT_EQ(framed[20][38], '.');
@@ -101,8 +101,8 @@ TEST_F(ShapeTest, AFilledBoxIsFramedInTheBackgroundAboveSizeZero) {
 TEST_F(ShapeTest, RoundedCornersGrowWithTheBoxUpToThirty) {
   ChooseTool(12);
   SetSize(0);
-  d_->Drag(paint_, 5, 10, 7, 70, platform::Button::Left, 2);       // 2 wide: no rounding across
-  d_->Drag(paint_, 15, 10, 115, 70, platform::Button::Left, 3);    // 100 wide: 30, not 33
+  d_->Drag(paint_, 5, 10, 7, 70, platform::Button::Left, 2);     // 2 wide: no rounding across
+  d_->Drag(paint_, 15, 10, 115, 70, platform::Button::Left, 3);  // 100 wide: 30, not 33
   Accept();
   Text t = Picture(0, 0, 120, 80);
   Text want = Reference([](HDC dc) {
@@ -118,7 +118,7 @@ TEST_F(ShapeTest, ShiftMakesTheBoxAndTheOvalSquareKeepingTheQuadrant) {
   SetSize(0);
   ChooseTool(10);
   ShiftDown();
-  d_->Drag(paint_, 10, 10, 60, 30, platform::Button::Left, 3);  // wider than high: 20 x 20
+  d_->Drag(paint_, 10, 10, 60, 30, platform::Button::Left, 3);    // wider than high: 20 x 20
   d_->Drag(paint_, 110, 70, 100, 30, platform::Button::Left, 3);  // up and left: 10 x 10
   ShiftUp();
   Accept();
@@ -227,9 +227,9 @@ TEST_F(ShapeTest, WithShiftEachEdgeSnapsFromTheLastVertex) {
   ChooseTool(16);
   SetSize(0);
   ShiftDown();
-  d_->Drag(paint_, 10, 10, 50, 14, platform::Button::Left, 3);   // across
-  d_->Drag(paint_, 50, 10, 71, 33, platform::Button::Left, 3);   // down and right
-  d_->Drag(paint_, 71, 33, 69, 70, platform::Button::Left, 3);   // down
+  d_->Drag(paint_, 10, 10, 50, 14, platform::Button::Left, 3);  // across
+  d_->Drag(paint_, 50, 10, 71, 33, platform::Button::Left, 3);  // down and right
+  d_->Drag(paint_, 71, 33, 69, 70, platform::Button::Left, 3);  // down
   ShiftUp();
   auto v = Vertices();
   ASSERT_EQ(v.size(), 4u);

@@ -53,8 +53,10 @@ class WheelTest : public PaintingTest {
   POINT Arrow(bool horizontal) {
     RECT r = d_->ClientRectOnScreen(paint_);
     if (horizontal)
-      return POINT{r.right - GetSystemMetrics(SM_CXHSCROLL) / 2, r.bottom + GetSystemMetrics(SM_CYHSCROLL) / 2};
-    return POINT{r.right + GetSystemMetrics(SM_CXVSCROLL) / 2, r.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2};
+      return POINT{r.right - GetSystemMetrics(SM_CXHSCROLL) / 2,
+                   r.bottom + GetSystemMetrics(SM_CYHSCROLL) / 2};
+    return POINT{r.right + GetSystemMetrics(SM_CXVSCROLL) / 2,
+                 r.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2};
   }
 };
 

@@ -26,8 +26,7 @@ class PatternEditor : public PictureTest {
     Pump();
   }
   void Scroll(int bar, int code, int pos = 0) {
-    SendMessage(colorWnd, WM_HSCROLL, WPARAM(code),
-                MAKELONG(pos, WORD(GetDlgItem(colorWnd, bar))));
+    SendMessage(colorWnd, WM_HSCROLL, WPARAM(code), MAKELONG(pos, WORD(GetDlgItem(colorWnd, bar))));
     Pump();
   }
   void Push(int id) {
@@ -106,9 +105,9 @@ TEST_F(PatternEditor, ANumberIsClampedAndCopiedIntoTheOtherFields) {
     const char* typed;
     int grey;
     const char* shown;  // what the typed field shows afterwards
-  } cases[] = {{"300", 255, "255"}, {"", 0, ""},          {"grey", 0, "grey"},
-               {"77", 77, "77"},    {"40000", 255, "255"}, {"65535", 255, "255"},
-               {"99999", 255, "255"}, {"1 2", 0, "1 2"}, {"0", 0, "0"}};
+  } cases[] = {{"300", 255, "255"},   {"", 0, ""},           {"grey", 0, "grey"},
+               {"77", 77, "77"},      {"40000", 255, "255"}, {"65535", 255, "255"},
+               {"99999", 255, "255"}, {"1 2", 0, "1 2"},     {"0", 0, "0"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     Type(IDC_GREENEDIT, c.typed);
@@ -124,11 +123,16 @@ TEST_F(PatternEditor, AnySliderMovesAllThree) {
   const struct {
     int bar, code, pos, want;
   } cases[] = {
-      {IDC_REDBAR, SB_BOTTOM, 0, 255},     {IDC_GREENBAR, SB_LINEDOWN, 0, 255},
-      {IDC_BLUEBAR, SB_PAGEUP, 0, 245},    {IDC_REDBAR, SB_LINEUP, 0, 244},
-      {IDC_GREENBAR, SB_THUMBTRACK, 9, 9}, {IDC_BLUEBAR, SB_PAGEUP, 0, 0},
-      {IDC_REDBAR, SB_LINEUP, 0, 0},       {IDC_GREENBAR, SB_PAGEDOWN, 0, 10},
-      {IDC_BLUEBAR, SB_THUMBPOSITION, 128, 128}, {IDC_REDBAR, SB_ENDSCROLL, 0, 128},
+      {IDC_REDBAR, SB_BOTTOM, 0, 255},
+      {IDC_GREENBAR, SB_LINEDOWN, 0, 255},
+      {IDC_BLUEBAR, SB_PAGEUP, 0, 245},
+      {IDC_REDBAR, SB_LINEUP, 0, 244},
+      {IDC_GREENBAR, SB_THUMBTRACK, 9, 9},
+      {IDC_BLUEBAR, SB_PAGEUP, 0, 0},
+      {IDC_REDBAR, SB_LINEUP, 0, 0},
+      {IDC_GREENBAR, SB_PAGEDOWN, 0, 10},
+      {IDC_BLUEBAR, SB_THUMBPOSITION, 128, 128},
+      {IDC_REDBAR, SB_ENDSCROLL, 0, 128},
       {IDC_GREENBAR, SB_TOP, 0, 0},
   };
   for (const auto& c : cases) {

@@ -69,9 +69,9 @@ TEST_F(PaletteFiles, SavedThenGotTheyGiveThePaletteBack) {
 
 TEST_F(PaletteFiles, AColouredEntryIsReadAsItsGrey) {
   std::vector<COLORREF> entries = Greys(0);
-  entries[0] = RGB(255, 0, 0);    // 30 * 255 / 100 = 76.5
-  entries[1] = RGB(0, 255, 0);    // 150.45
-  entries[2] = RGB(0, 0, 255);    // 28.05
+  entries[0] = RGB(255, 0, 0);  // 30 * 255 / 100 = 76.5
+  entries[1] = RGB(0, 255, 0);  // 150.45
+  entries[2] = RGB(0, 0, 255);  // 28.05
   entries[3] = RGB(255, 255, 255);
   WriteBytes(Path("c.pal"), PaletteFile(entries));
   ASSERT_EQ(LoadColr(limnarWnd[PARENTWND], Path("c.pal").c_str()), 1);
@@ -115,8 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ShortHeader", Cut(PaletteFile(Greys(0)), 49), "Unable to read header of %s"},
         BadFile{"WrongMark", PaletteFile(Greys(0), 0x44), "Invalid header in file %s"},
         BadFile{"CountTooLarge", PaletteFile(Greys(0), 0x43, 29), "Invalid header in file %s"},
-        BadFile{"CountOutOfRange", PaletteFile(Greys(0), 0x43, 0xFFFF), "Invalid header in file %s"},
-        BadFile{"CountInHighByte", PaletteFile(Greys(0), 0x43, 28 + 256), "Invalid header in file %s"},
+        BadFile{"CountOutOfRange", PaletteFile(Greys(0), 0x43, 0xFFFF),
+                "Invalid header in file %s"},
+        BadFile{"CountInHighByte", PaletteFile(Greys(0), 0x43, 28 + 256),
+                "Invalid header in file %s"},
         BadFile{"HundredBytes", Cut(PaletteFile(Greys(0)), 100), "Invalid image data in file %s"},
         BadFile{"OneByteShort", Cut(PaletteFile(Greys(0)), 161), "Invalid image data in file %s"}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -130,9 +132,15 @@ TEST_F(PaletteFiles, ASaveThatFailsSaysWhyAndKeepsTheOldFile) {
   } cases[] = {
       {"nowhere to create", [](const std::string& d) { dbg::FailCreateIn(d); },
        "Can't create file %s"},
-      {"header refused", [](const std::string& d) { dbg::DiskFullAfter(dbg::FaultTarget::Path(d + "\\~LN0000.TMP"), 0); },
+      {"header refused",
+       [](const std::string& d) {
+         dbg::DiskFullAfter(dbg::FaultTarget::Path(d + "\\~LN0000.TMP"), 0);
+       },
        "Can't save header of %s"},
-      {"entries refused", [](const std::string& d) { dbg::DiskFullAfter(dbg::FaultTarget::Path(d + "\\~LN0000.TMP"), 50); },
+      {"entries refused",
+       [](const std::string& d) {
+         dbg::DiskFullAfter(dbg::FaultTarget::Path(d + "\\~LN0000.TMP"), 50);
+       },
        "Not enough disk space for %s"},
       {"flush refused", [](const std::string& d) { dbg::FailFileFlushIn(d); },
        "Not enough disk space for %s"},

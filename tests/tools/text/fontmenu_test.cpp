@@ -40,8 +40,8 @@ class MenuTest : public TextTest {
       for (int i = 0; i < n; i++) {
         char text[64] = "";
         GetMenuString(sub, WORD(i), text, sizeof text, MF_BYPOSITION);
-        items.push_back({text, GetMenuState(sub, WORD(i), MF_BYPOSITION),
-                         WORD(GetMenuItemID(sub, i))});
+        items.push_back(
+            {text, GetMenuState(sub, WORD(i), MF_BYPOSITION), WORD(GetMenuItemID(sub, i))});
       }
     });
     return items;
@@ -243,8 +243,7 @@ TEST_F(MenuTest, AfterAWinIniChangeTheMenusStillShowTheFontInUse) {
   });
   d_->RunUntilIdle();
   WORD now = FaceItem(outline);
-  for (const Item& it : Popup(3))
-    EXPECT_EQ((it.state & MF_CHECKED) != 0, it.id == now) << it.text;
+  for (const Item& it : Popup(3)) EXPECT_EQ((it.state & MF_CHECKED) != 0, it.id == now) << it.text;
   EXPECT_EQ(SizeItem(6).text, "2.9 ");
   EXPECT_EQ(SizeItem(84).text, "40.3 ");
   EXPECT_EQ(SizeItem(16).text, "7.7*");

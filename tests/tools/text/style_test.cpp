@@ -19,8 +19,8 @@ struct StyleKey {
 // the same baseline.
 TEST_F(TextTest, StyleKeysRedrawTheBlockInPlace) {
   const StyleKey steps[] = {
-      {"Bold", VK_F6, 700, 0, 0},       {"BoldItalic", VK_F7, 700, 1, 0},
-      {"AllThree", VK_F8, 700, 1, 1},   {"ItalicUnderline", VK_F6, 500, 1, 1},
+      {"Bold", VK_F6, 700, 0, 0},     {"BoldItalic", VK_F7, 700, 1, 0},
+      {"AllThree", VK_F8, 700, 1, 1}, {"ItalicUnderline", VK_F6, 500, 1, 1},
       {"Normal", VK_F5, 500, 0, 0},
   };
   ClickText(12, 36);
@@ -34,7 +34,8 @@ TEST_F(TextTest, StyleKeysRedrawTheBlockInPlace) {
     EXPECT_EQ(lf.lfItalic, s.italic) << s.name;
     EXPECT_EQ(lf.lfUnderline, s.underline) << s.name;
     TEXTMETRIC tm = Metrics(lf);
-    EXPECT_EQ(ScreenAll(), Reference(lf, 12, 36, {"Style", "kept"}, tm.tmHeight + tm.tmExternalLeading))
+    EXPECT_EQ(ScreenAll(),
+              Reference(lf, 12, 36, {"Style", "kept"}, tm.tmHeight + tm.tmExternalLeading))
         << s.name << Show(ScreenAll());
   }
 }
@@ -118,7 +119,8 @@ TEST_P(DrawnStyles, TurnedOnWhileTypingTheEdgeFollowsTheGlyphs) {
   int extra = c.script ? 0 : c.margin;
   int line = c.margin + tm.tmHeight + tm.tmExternalLeading;
   Text glyphs = Reference(lf, 10, 40, {"Ax", "W"}, line, extra);
-  EXPECT_EQ(ScreenAll(), Edge(glyphs, c.edge, c.textOffset)) << c.name << Diff(ScreenAll(), Edge(glyphs, c.edge, c.textOffset));
+  EXPECT_EQ(ScreenAll(), Edge(glyphs, c.edge, c.textOffset))
+      << c.name << Diff(ScreenAll(), Edge(glyphs, c.edge, c.textOffset));
   // The caret after the last character: its advance widened too.
   TEXTMETRIC plain = tm;
   POINT caret = Caret();
@@ -137,7 +139,8 @@ TEST_P(DrawnStyles, TurnedOnWhileTypingTheEdgeFollowsTheGlyphs) {
   // Typed on in the style, a character lands as in the redrawn line.
   Type("o");
   glyphs = Reference(lf, 10, 40, {"Ax", "Wo"}, line, extra);
-  EXPECT_EQ(ScreenAll(), Edge(glyphs, c.edge, c.textOffset)) << c.name << Diff(ScreenAll(), Edge(glyphs, c.edge, c.textOffset));
+  EXPECT_EQ(ScreenAll(), Edge(glyphs, c.edge, c.textOffset))
+      << c.name << Diff(ScreenAll(), Edge(glyphs, c.edge, c.textOffset));
 }
 
 const std::vector<POINT> kRing = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};

@@ -19,8 +19,8 @@ std::string BitmapFace(const std::string& family, int ascent, int descent) {
   const std::string chars = " ?AHabcdefghijklmnopqrstuvwxyz";
   o << "CHARS " << chars.size() << "\n";
   for (char c : chars) {
-    o << "STARTCHAR c" << int(c) << "\nENCODING " << int(c)
-      << "\nSWIDTH 500 0\nDWIDTH 7 0\nBBX 7 " << h << " 0 " << -descent << "\nBITMAP\n";
+    o << "STARTCHAR c" << int(c) << "\nENCODING " << int(c) << "\nSWIDTH 500 0\nDWIDTH 7 0\nBBX 7 "
+      << h << " 0 " << -descent << "\nBITMAP\n";
     for (int y = 0; y < h; y++) {
       bool ink = c != ' ' && y >= 2 && y < ascent;
       o << (ink ? "FC" : "00") << "\n";

@@ -177,7 +177,8 @@ TEST_F(TextTest, TypedAfterAChangeTheTextGoesOnWhereItEnded) {
   Type("ab");
   Command(IDM_ITALIC);
   Type("c");
-  EXPECT_EQ(ScreenAll(), Reference(Font(), 10, 40, {"abc"}, 0)) << Diff(ScreenAll(), Reference(Font(), 10, 40, {"abc"}, 0));
+  EXPECT_EQ(ScreenAll(), Reference(Font(), 10, 40, {"abc"}, 0))
+      << Diff(ScreenAll(), Reference(Font(), 10, 40, {"abc"}, 0));
 }
 
 // The kinds of GDI objects a block holds: none once it ended.

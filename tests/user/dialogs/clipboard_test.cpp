@@ -168,8 +168,7 @@ LRESULT ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       else if (next)
         SendMessage(next, msg, wParam, lParam);
       return 0;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -257,7 +256,10 @@ TEST(ClipboardHostText, ConvertsTheCodePageAndTheLineEnds) {
   }
   // What the code page lacks, and what is not UTF-8, is one '?' a character;
   // the host's line ends become CR LF, those that are CR LF already stay.
-  for (const Case& c : {Case{"a?b", "a→b"}, Case{"?!", "😀!"}, Case{"?x", "\xff" "x"},
+  for (const Case& c : {Case{"a?b", "a→b"}, Case{"?!", "😀!"},
+                        Case{"?x",
+                             "\xff"
+                             "x"},
                         Case{"\xe9?", "é\xa9"}, Case{"L?", "L\xc3"}, Case{"e?", "e\xcc\x81"},
                         Case{"a\r\nb\r\n\r\nc", "a\nb\r\n\nc"}, Case{"a\rb", "a\rb"}}) {
     EXPECT_EQ(platform::user::ClipboardTextFromHost(c.host), c.ansi) << c.host;
@@ -341,7 +343,9 @@ TEST_F(ClipboardHostTest, TheHostsTextComesInOwnedByNoWindowWithTheNotices) {
   EXPECT_EQ(GetClipboardOwner(), HWND());
   EXPECT_EQ(CountClipboardFormats(), 1);
   EXPECT_EQ(LiveCount(Kind::Bitmap), bitmaps);  // the program's bitmap went with the emptying
-  EXPECT_EQ(TextNow(), "L\xe9" "a\r\nBo");
+  EXPECT_EQ(TextNow(),
+            "L\xe9"
+            "a\r\nBo");
   EXPECT_TRUE(given.empty());  // not back to the host
 
   // An edit field pastes it.
@@ -352,7 +356,9 @@ TEST_F(ClipboardHostTest, TheHostsTextComesInOwnedByNoWindowWithTheNotices) {
   Key(VK_INSERT, HWND(), true);  // Shift+Ins
   char buf[32];
   GetWindowText(e, buf, sizeof buf);
-  EXPECT_STREQ(buf, "L\xe9" "a");
+  EXPECT_STREQ(buf,
+               "L\xe9"
+               "a");
   // The field copies it back: the host hears it again, and has it.
   SendMessage(e, EM_SETSEL, 0, MAKELPARAM(0, 3));
   Key(VK_INSERT, HWND(), false, true);  // Ctrl+Ins

@@ -149,10 +149,9 @@ TEST(ListItems, ALetterFindsDirectoriesAndDrivesByTheirNames) {
     int found;
   };
   const Case cases[] = {
-      {-1, 's', 2}, {2, 's', 3}, {3, 'S', 2},  // the next one, wrapping
-      {-1, 'c', 4}, {-1, 'l', 1},
-      {-1, 'd', 5}, {5, 'd', 6},  // the drive, then the file
-      {-1, '[', 0}, {0, '[', 1},  // the bracket itself still works
+      {-1, 's', 2},  {2, 's', 3},   {3, 'S', 2},                // the next one, wrapping
+      {-1, 'c', 4},  {-1, 'l', 1},  {-1, 'd', 5}, {5, 'd', 6},  // the drive, then the file
+      {-1, '[', 0},  {0, '[', 1},                               // the bracket itself still works
       {-1, '-', -1}, {-1, 'x', -1},
   };
   for (const Case& c : cases) {

@@ -652,8 +652,8 @@ TEST_F(ControlTest, AFocusedScrollBarBlinksItsThumb) {
 }
 
 TEST_F(ControlTest, AVerticalScrollBarControlSendsWmVscroll) {
-  HWND sb = Make("scrollbar", "", SBS_VERT | WS_TABSTOP, 81, 10, 10,
-                 GetSystemMetrics(SM_CXVSCROLL), 200);
+  HWND sb =
+      Make("scrollbar", "", SBS_VERT | WS_TABSTOP, 81, 10, 10, GetSystemMetrics(SM_CXVSCROLL), 200);
   SetScrollRange(sb, SB_CTL, 0, 100, FALSE);
   SetFocus(sb);
   ClearLog();
@@ -686,9 +686,9 @@ TEST_F(ControlTest, ButtonsLookAsTheyDidThen) {
   EXPECT_EQ(PixelOf(push, 0, 0), window);  // the corner
   EXPECT_EQ(PixelOf(push, 1, 0), black);
   EXPECT_EQ(PixelOf(push, 0, 1), black);
-  EXPECT_EQ(PixelOf(push, 1, 1), white);   // the bevel
+  EXPECT_EQ(PixelOf(push, 1, 1), white);  // the bevel
   EXPECT_EQ(PixelOf(push, 78, 28), shadow);
-  EXPECT_EQ(PixelOf(def, 1, 1), black);    // the heavy frame
+  EXPECT_EQ(PixelOf(def, 1, 1), black);  // the heavy frame
   EXPECT_EQ(PixelOf(def, 2, 2), white);
   SendMessage(push, BM_SETSTATE, TRUE, 0);  // pressed: no white bevel
   EXPECT_NE(PixelOf(push, 1, 1), white);

@@ -206,13 +206,11 @@ std::vector<std::pair<int, int>> Commands() {
 BOOL RecordingDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   Log().push_back(Msg{hDlg, msg, wParam, lParam});
   switch (msg) {
-    case WM_INITDIALOG:
-      return TRUE;
+    case WM_INITDIALOG: return TRUE;
     case WM_COMMAND:
       if (wParam == IDOK || wParam == IDCANCEL) EndDialog(hDlg, int(wParam));
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -45,8 +45,8 @@ void Type(const std::string& text, HWND dlg = HWND());
 
 struct Tmpl {
   platform::DialogTemplate t;
-  explicit Tmpl(int cx = 200, int cy = 100, DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU |
-                                                       DS_MODALFRAME | WS_VISIBLE,
+  explicit Tmpl(int cx = 200, int cy = 100,
+                DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE,
                 const char* caption = "Test");
   Tmpl& Add(const char* cls, const char* text, int id, DWORD style, int x, int y, int cx, int cy);
   const void* get() const { return &t; }

@@ -247,11 +247,13 @@ struct IntCase {
 TEST_F(DialogTest, GetDlgItemIntReadsNumbersAndSaysWhenItCannot) {
   Open();
   const IntCase cases[] = {
-      {"123", FALSE, TRUE, 123},   {"  600", FALSE, TRUE, 600},  {"42 ", FALSE, TRUE, 42},
-      {"65535", FALSE, TRUE, 65535}, {"65536", FALSE, FALSE, 0}, {"-5", FALSE, FALSE, 0},
-      {"-5", TRUE, TRUE, WORD(-5)}, {"32767", TRUE, TRUE, 32767}, {"32768", TRUE, FALSE, 0},
-      {"-32768", TRUE, TRUE, WORD(-32768)}, {"", FALSE, FALSE, 0}, {"12a", FALSE, FALSE, 0},
-      {"1 2", FALSE, FALSE, 0}, {"abc", TRUE, FALSE, 0},
+      {"123", FALSE, TRUE, 123},    {"  600", FALSE, TRUE, 600},
+      {"42 ", FALSE, TRUE, 42},     {"65535", FALSE, TRUE, 65535},
+      {"65536", FALSE, FALSE, 0},   {"-5", FALSE, FALSE, 0},
+      {"-5", TRUE, TRUE, WORD(-5)}, {"32767", TRUE, TRUE, 32767},
+      {"32768", TRUE, FALSE, 0},    {"-32768", TRUE, TRUE, WORD(-32768)},
+      {"", FALSE, FALSE, 0},        {"12a", FALSE, FALSE, 0},
+      {"1 2", FALSE, FALSE, 0},     {"abc", TRUE, FALSE, 0},
   };
   for (const IntCase& c : cases) {
     SetDlgItemText(dlg, 101, c.text);

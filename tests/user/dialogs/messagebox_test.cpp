@@ -24,8 +24,8 @@ class MessageBoxTest : public ::testing::Test {
     Pump();
   }
   // Shows a box answered with button; returns its result and what it showed.
-  int Show(const char* text, WORD style, const std::string& button, dlg::DialogFacts* facts = nullptr,
-           const char* caption = "Limnar") {
+  int Show(const char* text, WORD style, const std::string& button,
+           dlg::DialogFacts* facts = nullptr, const char* caption = "Limnar") {
     dlg::QueueAnswer({"", {}, button});
     int r = MessageBox(owner, text, caption, style);
     std::vector<dlg::Shown> shown = dlg::Transcript();
@@ -160,9 +160,7 @@ constexpr UINT kShowBoxBusy = WM_USER + 2;
 
 LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_LBUTTONDOWN:
-      ++clicks;
-      return 0;
+    case WM_LBUTTONDOWN: ++clicks; return 0;
     case kShowBox:
       result = MessageBox(HWND(), "Save current image C:\\PIC.LMR ?", "Limnar", boxStyle);
       return 0;
@@ -171,11 +169,8 @@ LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
       result = MessageBox(hwnd, "Save current image C:\\PIC.LMR ?", "Limnar", boxStyle);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -263,9 +258,9 @@ TEST(SystemModalMessageBox, EveryOtherWindowRefusesInputWhileItIsUp) {
   bool sysModal = false;
   EXPECT_EQ(sysmodal::ClicksWhileBoxIsUp(MB_YESNOCANCEL | MB_ICONQUESTION, &sysModal), 1);
   EXPECT_FALSE(sysModal);
-  EXPECT_EQ(sysmodal::ClicksWhileBoxIsUp(MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL,
-                                         &sysModal),
-            0);
+  EXPECT_EQ(
+      sysmodal::ClicksWhileBoxIsUp(MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL, &sysModal),
+      0);
   EXPECT_TRUE(sysModal);
 }
 

@@ -35,22 +35,23 @@ LRESULT MainWP(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-      r.clicks.push_back({msg, MAKEPOINT(lParam)});
-      return 0;
-    case WM_CHAR:
-      r.typed.push_back(char(wParam));
-      return 0;
+    case WM_RBUTTONDOWN: r.clicks.push_back({msg, MAKEPOINT(lParam)}); return 0;
+    case WM_CHAR: r.typed.push_back(char(wParam)); return 0;
     case WM_HSCROLL:
     case WM_VSCROLL: {
       r.scrolls.push_back({int(msg), int(wParam)});
       int bar = msg == WM_VSCROLL ? SB_VERT : SB_HORZ;
       int pos = GetScrollPos(hwnd, bar);
-      if (wParam == SB_LINEDOWN) pos += 1;
-      else if (wParam == SB_LINEUP) pos -= 1;
-      else if (wParam == SB_PAGEDOWN) pos += 10;
-      else if (wParam == SB_PAGEUP) pos -= 10;
-      else if (wParam == SB_THUMBPOSITION) pos = LOWORD(lParam);
+      if (wParam == SB_LINEDOWN)
+        pos += 1;
+      else if (wParam == SB_LINEUP)
+        pos -= 1;
+      else if (wParam == SB_PAGEDOWN)
+        pos += 10;
+      else if (wParam == SB_PAGEUP)
+        pos -= 10;
+      else if (wParam == SB_THUMBPOSITION)
+        pos = LOWORD(lParam);
       SetScrollPos(hwnd, bar, pos, TRUE);
       return 0;
     }
@@ -64,9 +65,7 @@ LRESULT MainWP(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_DESTROY:
-      PostQuitMessage(7);
-      return 0;
+    case WM_DESTROY: PostQuitMessage(7); return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -92,8 +91,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow
   if (!RegisterClass(&wc)) return 0;
   char title[32];
   LoadString(hInstance, IDS_TITLE, title, sizeof title);
-  HWND hwnd = CreateWindow("SampleMain", title, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 40, 30,
-                           480, 320, HWND(), HMENU(), hInstance, nullptr);
+  HWND hwnd = CreateWindow("SampleMain", title, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 40,
+                           30, 480, 320, HWND(), HMENU(), hInstance, nullptr);
   if (!hwnd) return 0;
   Seen().main = hwnd;
   // A command line becomes the title, for tests of how titles are shown.

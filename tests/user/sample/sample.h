@@ -13,11 +13,11 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrev, LPSTR lpCmdLine, int nC
 
 // What the program saw (read with the baton held, e.g. in TestDriver::WithBaton).
 struct Record {
-  std::vector<WORD> commands;           // WM_COMMAND ids, in order
-  std::vector<UINT> messages;           // every message of the main window
+  std::vector<WORD> commands;                  // WM_COMMAND ids, in order
+  std::vector<UINT> messages;                  // every message of the main window
   std::vector<std::pair<UINT, POINT>> clicks;  // button messages and their points
   std::vector<std::pair<int, int>> scrolls;    // (WM_HSCROLL/WM_VSCROLL, code)
-  std::string typed;                    // WM_CHAR characters
+  std::string typed;                           // WM_CHAR characters
   HWND main;
   int paints = 0;
 };

@@ -7,6 +7,6 @@
 #define IDM_SIZE1 203
 #define IDM_SIZE2 204
 #define IDM_HELP 301
-#define IDM_NOITEM 401  // an accelerator's command that no menu item has
+#define IDM_NOITEM 401     // an accelerator's command that no menu item has
 #define IDM_SYSMIN 0xF020  // an accelerator for the system menu's Minimize
 #define IDS_TITLE 1
