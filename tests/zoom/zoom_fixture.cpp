@@ -37,13 +37,17 @@ void ZoomTest::Draw(int x, int y, const Text& t) {
   });
 }
 
+Text PatternText(int x, int y, int w, int h) {
+  Text t(size_t(h), std::string(size_t(w), '.'));
+  for (int j = 0; j < h; j++)
+    for (int i = 0; i < w; i++)
+      if (PatternBlack(x + i, y + j)) t[size_t(j)][size_t(i)] = '#';
+  return t;
+}
+
 void ZoomTest::PatternPicture(int w, int h) {
   NewPicture(w, h);
-  Text t(size_t(h), std::string(size_t(w), '.'));
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++)
-      if (PatternBlack(x, y)) t[size_t(y)][size_t(x)] = '#';
-  Draw(0, 0, t);
+  Draw(0, 0, PatternText(0, 0, w, h));
   Baton([&] { InvalidateRect(paint_, NULL, FALSE); });
   d_->RunUntilIdle();
 }

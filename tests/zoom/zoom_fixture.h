@@ -25,6 +25,8 @@ using painting::Text;
 // The test pattern: pixel (x, y) is black when (x * 7 + y * 3) % 5 is 0, so
 // that every part of a picture is told from its neighbours.
 inline bool PatternBlack(int x, int y) { return (x * 7 + y * 3) % 5 == 0; }
+// The pattern's w x h pixels from (x, y).
+Text PatternText(int x, int y, int w, int h);
 
 class ZoomTest : public painting::PaintingTest {
  protected:

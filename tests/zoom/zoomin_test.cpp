@@ -11,14 +11,6 @@ namespace {
 
 using platform::Button;
 
-Text PatternText(int x, int y, int w, int h) {
-  Text t(size_t(h), std::string(size_t(w), '.'));
-  for (int j = 0; j < h; j++)
-    for (int i = 0; i < w; i++)
-      if (PatternBlack(x + i, y + j)) t[size_t(j)][size_t(i)] = '#';
-  return t;
-}
-
 class ZoomInTest : public ZoomTest {
  protected:
   void SetUp() override {
